@@ -28,12 +28,15 @@ void CAttributCommun::vSerialise(CVJBufferMark& cl) const {
 }
 
 bool CAttributCommun::vbDeserialise(CVJBufferMark& cl, unsigned int) {
-  const unsigned int nFin = CVJBufferMark::s_dwReadBeginMark(&cl, nullptr);
+  // The common section lies within the buffer: one that says more than the
+  // bytes left would leave the cursor at the buffer's end, where a boolean
+  // (which has no value bytes) would still read.
+  u32 nFin = 0;
+  if (!bOuvreSection(cl, nFin)) return false;
   u32 nType = 0;
   CTString clTexte;
-  const bool bOk = bLitU32(cl, nType) && cl.bReadString(clTexte, CVJBuffer::MTS_LECTURE, kCP_ANSI) &&
-                   cl.dwGetOffset() <= nFin;
-  CVJBufferMark::s_ReadEndMark(&cl, nFin);
+  const bool bLu = bLitU32(cl, nType) && cl.bReadString(clTexte, CVJBuffer::MTS_LECTURE, kCP_ANSI);
+  const bool bOk = bFermeSection(cl, nFin) && bLu;
   if (!bOk) return false;
   m_eTypeAttribut = static_cast<ETypeAttribut>(nType);
   m_clTexte.Set(clTexte.pszGet());
@@ -99,7 +102,16 @@ int CAttributCommunAny::vnGetValeur() const {
 }
 
 const wchar_t* CAttributCommunAny::vpszGetValeur() const {
-  if (m_clValeur.__nFillString(&m_clTexte, nullptr) >= 100) m_clTexte.nAffecteConversion(nullptr, 0);
+  if (!m_bTexte.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> verrou(m_mutexTexte);
+    if (!m_bTexte.load(std::memory_order_relaxed)) {
+      // Converted aside: the kept text is written once, whole.
+      CXYString<wchar_t> clTexte;
+      if (m_clValeur.__nFillString(&clTexte, nullptr) >= 100) return L"";
+      m_clTexte = clTexte;
+      m_bTexte.store(true, std::memory_order_release);
+    }
+  }
   return m_clTexte.pszGet();
 }
 
@@ -107,7 +119,13 @@ CAttributCommunAny* CAttributCommunAny::vpclClone() const { return new (std::not
 
 void CAttributCommunAny::_vSerialiseValeur(CVJBufferMark& cl) const { m_clValeur.Serialise(cl); }
 
-bool CAttributCommunAny::_vbDeserialiseValeur(CVJBufferMark& cl) { return m_clValeur.Deserialise(cl); }
+bool CAttributCommunAny::_vbDeserialiseValeur(CVJBufferMark& cl) {
+  // A new value: its text is made again when asked (reading is not run
+  // while others ask).
+  m_bTexte.store(false, std::memory_order_release);
+  m_clTexte.Vide();
+  return m_clValeur.Deserialise(cl);
+}
 
 // ---------------------------------------------------------------------------
 // Lists
@@ -177,7 +195,12 @@ bool CListeAttributCommun::bDeserialise(CVJBufferMark& cl) {
   if (!bOuvreSection(cl, nFin)) return false;
   u32 nVersion = 0;
   if (!bLitU32(cl, nVersion)) return false;
-  CVJBufferMark::s_ReadEndMark(&cl, CVJBufferMark::s_dwReadBeginMark(&cl, nullptr));  // reserved
+  // The reserved section: at least its length field, within the list (a
+  // shorter length would step the cursor back onto its own field, whose bytes
+  // would then read as the count).
+  u32 nFinReserve = 0;
+  if (!bOuvreSection(cl, nFinReserve) || nFinReserve > nFin) return false;
+  CVJBufferMark::s_ReadEndMark(&cl, nFinReserve);
   i32 n = 0;
   if (!cl.Get(&n, sizeof(n))) return false;
   if (n >= 1) {

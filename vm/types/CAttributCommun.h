@@ -37,6 +37,9 @@
 // a time.
 #pragma once
 
+#include <atomic>
+#include <mutex>
+
 #include "include/IAttributExtension.h"
 #include "include/IListeAttribut.h"
 #include "util/any/CAny.h"
@@ -144,7 +147,11 @@ class CAttributCommunAny final : public CAttributCommun {
   CAttributCommunAny(const CAttributCommunAny& cl) : CAttributCommun(cl), m_clValeur(cl.m_clValeur) {}
   ETypeValeur veGetTypeValeur() const override { return TYPE_VALEUR_ANY; }
   int vnGetValeur() const override;
-  // The value's text, kept until the next call.
+  // The value's text, made at the first call that can convert it and kept
+  // for the attribute's life: the attributes of a type are shared by every
+  // thread that maps or serialises its objects, and each holds the pointer
+  // it was given while it reads it. An empty text while the value does not
+  // convert.
   const wchar_t* vpszGetValeur() const override;
   void vRemplitValeur(CAny& cl) const override { cl = m_clValeur; }
   const CAny* vpclGetValeur() const override { return &m_clValeur; }
@@ -157,7 +164,9 @@ class CAttributCommunAny final : public CAttributCommun {
 
  private:
   CAny m_clValeur;
-  mutable CXYString<wchar_t> m_clTexte;
+  mutable CXYString<wchar_t> m_clTexte;   // set once, under m_mutexTexte
+  mutable std::atomic<bool> m_bTexte{false};
+  mutable std::mutex m_mutexTexte;
 };
 
 // The owning array of a list's attributes: deleting it deletes them.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeInfoLocale.h"
@@ -109,6 +111,48 @@ TEST_F(Alphabet, EachThreadReachesItsMachinesContext) {
   const int n = CContexteAlphabet::s_nGetNbContexte();
   clRusse->ChangeNationContexte(LANGUE_RUSSE, nullptr);  // the previous context released
   EXPECT_EQ(CContexteAlphabet::s_nGetNbContexte(), n);
+}
+
+TEST_F(Alphabet, TwoThreadsWithTwoAlphabetsAtOnce) {
+  m_clProcessus.vSetCurrentLocale(0, 1036);
+  test::CEnvironnementVM env;
+  test::CInfoLocaleScope scopeProcessus(&m_clProcessus);
+  test::CVMTenue clRusse(env.pclCreeProjet());
+  CAlphabet clCyrillique(204, 0x0419);
+  clRusse->ChangeNationContexte(LANGUE_RUSSE, &clCyrillique);
+  test::CVMTenue clGrec(env.pclCreeProjet());
+  CAlphabet clGrecque(161, 0x0408);
+  clGrec->ChangeNationContexte(LANGUE_GREC, &clGrecque);
+
+  // Both threads start together and ask the manager many times, each under
+  // its own machine; a third asks without a machine. No answer may come
+  // from another thread's alphabet.
+  struct Cas {
+    CVM* pclVM;
+    int nCharset;
+    unsigned int nLCID;
+  };
+  const Cas cas[] = {{clRusse.pcl(), 204, 0x0419}, {clGrec.pcl(), 161, 0x0408}, {nullptr, 0, 1036}};
+  std::atomic<int> nPrets{0};
+  std::atomic<int> nFausses{0};
+  std::vector<std::thread> tabThread;
+  for (const Cas& c : cas) {
+    tabThread.emplace_back([&, c] {
+      CThread clThread;
+      clThread.m_pclVMCourante = c.pclVM;
+      if (c.pclVM != nullptr) CThread::s_SetThreadCourant(&clThread);
+      nPrets.fetch_add(1);
+      while (nPrets.load() < 3) std::this_thread::yield();
+      for (int i = 0; i < 20000; ++i) {
+        if (m_clManager.vnGetCurrentCharset() != c.nCharset || m_clManager.vnGetCurrentLCID() != c.nLCID) {
+          nFausses.fetch_add(1);
+        }
+      }
+      CThread::s_SetThreadCourant(nullptr);
+    });
+  }
+  for (std::thread& t : tabThread) t.join();
+  EXPECT_EQ(nFausses.load(), 0);
 }
 
 }  // namespace

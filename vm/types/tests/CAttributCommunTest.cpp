@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "tests/support/MachineCalculTest.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -190,6 +195,106 @@ TEST_F(AttributCommun, DamagedLists) {
   clCompte.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   EXPECT_FALSE(clLu.bDeserialise(clCompte));
   EXPECT_EQ(clLu.nGetNbAttribut(), 0);
+}
+
+TEST_F(AttributCommun, TheTextOfADynamicValueAskedFromThreadsAtOnce) {
+  // A class's attributes are shared by every thread that serialises or maps
+  // its objects: each asks the text of the same attribute, and every answer
+  // must stay the text while it is read.
+  struct Cas {
+    const char* pszCas;
+    CAny clValeur;
+    const wchar_t* pszTexte;
+  };
+  const Cas cas[] = {
+      {"a text", test::AnyTexte(L"NomDeSerialisation"), L"NomDeSerialisation"},
+      {"an 8-bit text", test::AnyTexte(CXYString<char>("octets")), L"octets"},
+      {"an integer", test::AnyEntier(8, 1234), L"1234"},
+  };
+  test::CMachineCalculTest calcul;  // the conversions of the 8-bit text and the integer
+  for (const Cas& c : cas) {
+    const CAttributCommunAny cl(Genre(26), c.clValeur);
+    std::atomic<int> nPrets{0};
+    std::atomic<int> nFaux{0};
+    std::vector<std::thread> tab;
+    for (int t = 0; t < 4; ++t) {
+      tab.emplace_back([&] {
+        nPrets.fetch_add(1);
+        while (nPrets.load() < 4) std::this_thread::yield();
+        for (int i = 0; i < 20000; ++i) {
+          const wchar_t* psz = cl.vpszGetValeur();
+          if (psz == nullptr || std::wcscmp(psz, c.pszTexte) != 0) nFaux.fetch_add(1);
+        }
+      });
+    }
+    for (std::thread& t : tab) t.join();
+    EXPECT_EQ(nFaux.load(), 0) << c.pszCas;
+    EXPECT_STREQ(cl.vpszGetValeur(), c.pszTexte) << c.pszCas;
+    CAny clCopie;
+    cl.vRemplitValeur(clCopie);
+    EXPECT_EQ(clCopie.nGetType(), c.clValeur.nGetType()) << c.pszCas;
+  }
+}
+
+TEST_F(AttributCommun, SectionsThatMisstateTheirLengthAreRefused) {
+  // Two lists: a boolean then an integer, and a boolean alone (its record
+  // ends with the buffer, and a boolean has no value bytes after its
+  // common section).
+  CListeAttributCommun clDeux;
+  clDeux.AjouteAttributBooleen(Genre(1));
+  clDeux.bAjoute(new CAttributCommunEntier(Genre(2), 3));
+  CVJBufferMark clBufferDeux;
+  clDeux.Serialise(clBufferDeux);
+  const std::string sDeux = Octets(clBufferDeux);
+  CListeAttributCommun clUn;
+  clUn.AjouteAttributBooleen(Genre(1));
+  CVJBufferMark clBufferUn;
+  clUn.Serialise(clBufferUn);
+  const std::string sUn = Octets(clBufferUn);
+  // The known offsets: the reserved section's length at 8, the first
+  // record's common section's at 24.
+  ASSERT_EQ(sDeux.size(), 54u);
+  ASSERT_EQ(test::Hex(sUn.data(), sUn.size()),
+            "21 00 00 00 02 00 00 00 04 00 00 00 01 00 00 00 11 00 00 00 01 00 00 00 09 00 00 00 01 00 00 00 00");
+
+  struct Cas {
+    const char* pszCas;
+    const std::string* ps;
+    std::size_t nOffset;
+    u32 nLongueur;
+  };
+  const Cas cas[] = {
+      {"reserved section of length 0, two attributes", &sDeux, 8, 0},
+      {"reserved section of length 0, one attribute", &sUn, 8, 0},
+      {"reserved section of length 2", &sDeux, 8, 2},
+      {"reserved section past the list", &sDeux, 8, 0x100},
+      {"reserved section past the buffer", &sUn, 8, 0xFFFFFFFFu},
+      {"common section past the buffer by 1", &sUn, 24, 10},
+      {"common section past the buffer by 1,000", &sUn, 24, 1009},
+      {"common section of 2^32 - 1", &sUn, 24, 0xFFFFFFFFu},
+      {"common section shorter than its fields", &sUn, 24, 4},
+      {"common section past its record", &sDeux, 24, 13},
+  };
+  for (const Cas& c : cas) {
+    std::string s = *c.ps;
+    s.replace(c.nOffset, 4, std::string(reinterpret_cast<const char*>(&c.nLongueur), 4));
+    CVJBufferMark clBuffer;
+    clBuffer.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CListeAttributCommun clLu;
+    EXPECT_FALSE(clLu.bDeserialise(clBuffer)) << c.pszCas;
+    EXPECT_LE(clBuffer.dwGetOffset(), s.size()) << c.pszCas;
+  }
+  // Untouched, both read whole.
+  for (const std::string* ps : {&sDeux, &sUn}) {
+    CVJBufferMark clBuffer;
+    clBuffer.SetAll(ps->data(), static_cast<unsigned long>(ps->size()));
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CListeAttributCommun clLu;
+    ASSERT_TRUE(clLu.bDeserialise(clBuffer));
+    EXPECT_EQ(clLu.nGetNbAttribut(), ps == &sDeux ? 2 : 1);
+    EXPECT_EQ(clBuffer.dwGetOffset(), ps->size());
+  }
 }
 
 }  // namespace

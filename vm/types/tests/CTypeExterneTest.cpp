@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -126,6 +128,66 @@ TEST_F(TypeExterneTest, CombinationItems) {
   EXPECT_FALSE(c->vbAnyVersValeurQB(cl, aby, 1, &m_clErreur));
   EXPECT_EQ(aby[0], 0x77);
   EXPECT_NE(std::wstring(m_clErreur.pszGetDebugMessage()).find(L"149"), std::wstring::npos);
+}
+
+TEST_F(TypeExterneTest, SixtyFourOptionsAtTheirWidest) {
+  // Options O0 ... O63 valued 2^0 ... 2^63 (8-byte integers): the item
+  // fills its 8 bytes, the top option is the top bit of the last byte.
+  auto* pcl = new CCombinaisonExterne(L"Large");
+  pcl->vAddRef();
+  CTient<CCombinaisonExterne> c(pcl);
+  std::wstring sTous;
+  for (int i = 0; i < 64; ++i) {
+    const std::wstring s = L"O" + std::to_wstring(i);
+    pcl->DeclareMembre(Option(s.c_str(), STRef{-1, i}, test::AnyEntier(9, 1ull << i)));
+    sTous += (i != 0 ? L"+" : L"") + s;
+  }
+  ASSERT_TRUE(pcl->bConstruitOptionReelle());
+  EXPECT_EQ(c->vnGetTailleValeurQB(), 8u);
+  unsigned char aby[8] = {};
+  ASSERT_TRUE(c->vbChaineVersValeurQB(sTous.c_str(), aby, 8, &m_clErreur));
+  EXPECT_EQ(Hex(aby, 8), "FF FF FF FF FF FF FF FF");
+  CAny cl;
+  ASSERT_TRUE(c->vbValeurQBVersAny(aby, 8, cl, &m_clErreur));
+  ASSERT_NE(CObjetCombinaison::s_pclDepuisAny(cl), nullptr);
+  EXPECT_EQ(CObjetCombinaison::s_pclDepuisAny(cl)->nGetNbOption(), 64);
+  ASSERT_TRUE(c->vbChaineVersValeurQB(L"O63,O0", aby, 8, &m_clErreur));
+  EXPECT_EQ(Hex(aby, 8), "01 00 00 00 00 00 00 80");
+  ASSERT_TRUE(c->vbValeurQBVersAny(aby, 8, cl, &m_clErreur));
+  EXPECT_EQ(Texte(CObjetCombinaison::s_pclDepuisAny(cl)), L"O0+O63");
+
+  // From integers: the top bit alone, every bit (-1), and the 32-bit -1,
+  // sign-extended to every bit too.
+  struct Cas {
+    CAny clEntier;
+    int nOptions;
+    const char* pszItem;
+  };
+  const Cas cas[] = {
+      {test::AnyEntier(9, 0x8000000000000000ull), 1, "00 00 00 00 00 00 00 80"},
+      {test::AnyEntier(9, ~0ull), 64, "FF FF FF FF FF FF FF FF"},
+      {test::AnyEntier32(-1), 64, "FF FF FF FF FF FF FF FF"},
+      {test::AnyEntier(4, 0x80000001ull), 2, "01 00 00 80 00 00 00 00"},
+  };
+  for (const Cas& k : cas) {
+    CManipuleCombinaison clValeur(c->pclDepuisValeur(k.clEntier, &m_clErreur));
+    ASSERT_NE(clValeur.pclGet(), nullptr) << k.pszItem;
+    EXPECT_EQ(clValeur.pclGet()->nGetNbOption(), k.nOptions) << k.pszItem;
+    unsigned char abyItem[8] = {};
+    ASSERT_TRUE(c->bValeurKLVersValeurQB(clValeur.pclGet(), abyItem, &m_clErreur));
+    EXPECT_EQ(Hex(abyItem, 8), k.pszItem);
+  }
+
+  // A 65th name the type does not have: 1189 with the name and the type,
+  // the bits of the 64 before it set.
+  m_clErreur.RAZ();
+  std::memset(aby, 0, sizeof aby);
+  EXPECT_FALSE(c->vbChaineVersValeurQB((sTous + L"+O64").c_str(), aby, 8, &m_clErreur));
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1189u);
+  const std::wstring sMessage = m_clErreur.pszGetUserMessage();
+  EXPECT_NE(sMessage.find(L"O64"), std::wstring::npos) << sMessage;
+  EXPECT_NE(sMessage.find(L"Large"), std::wstring::npos) << sMessage;
+  EXPECT_EQ(Hex(aby, 8), "FF FF FF FF FF FF FF FF");
 }
 
 TEST_F(TypeExterneTest, CombinationItemsOfOtherTypesAndExclusions) {
