@@ -120,6 +120,18 @@ bool CVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
   while (clReveil) {
     m_pclThread->vThreadAttend(clReveil.Get(), -1, 0, nullptr, CThread::kBLOCAGE_ATTENTE);
     clReveil->Reset();
+    if (m_pclThread->m_bArret.load()) {
+      // Stopped while it waited: asking again would queue it once more each
+      // round (its wait ends at once now) and leave the section, once
+      // handed to it, owned by a thread that has gone. It gives its place
+      // up as the global section's entry does: out of the queue, and a
+      // hand-off that reached it already is passed on.
+      CThreadQueue& clFile = pclTraitement->clGetFileThread();
+      clFile.Retire(m_pclThread);
+      if (pthread_equal(clFile.nGetProprietaire(), m_pclThread->m_nThreadSysteme)) clFile.Sort();
+      if (pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().unlock();
+      return false;
+    }
     gpclMainVM->DebutSectionCritiqueTraitement(pclTraitement, m_pclThread, clReveil);
   }
   return true;
