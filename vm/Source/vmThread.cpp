@@ -56,8 +56,14 @@ bool CVM::bDebutSectionCritiqueKL() {
   const bool bProprietaire = pthread_equal(ms_clFileSectionCritiqueKL.nGetProprietaire(), pclThread->m_nThreadSysteme);
   if (pclThread->m_bArret.load() && !bReentree) {
     // A thread being stopped does not hold the section: one that was handed
-    // it passes it on; one taken out of the queue owns nothing.
-    if (bProprietaire) ms_clFileSectionCritiqueKL.Sort();
+    // it passes it on; one taken out of the queue owns nothing. One that
+    // was stopped before it asked was queued and its wait ended at once:
+    // it takes its place out, or the section would later be handed to a
+    // thread that never leaves it.
+    ms_clFileSectionCritiqueKL.Retire(pclThread);
+    if (pthread_equal(ms_clFileSectionCritiqueKL.nGetProprietaire(), pclThread->m_nThreadSysteme)) {
+      ms_clFileSectionCritiqueKL.Sort();
+    }
     return false;
   }
   if (!bProprietaire) return false;

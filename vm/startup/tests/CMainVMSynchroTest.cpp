@@ -349,6 +349,28 @@ TEST_F(SectionKL, AThreadStoppedWhileQueuedGetsFalse) {
   EXPECT_EQ(static_cast<pthread_t>(0), CVM::ms_clFileSectionCritiqueKL.nGetProprietaire());
 }
 
+// A thread already asked to stop that asks for the held section: its wait
+// ends at once and it does not get it; it leaves no place behind it in the
+// queue, so the holder's exit frees the section (it is not handed to a
+// thread that will never leave it).
+TEST_F(SectionKL, AThreadAlreadyStoppedThatAsksLeavesNoPlaceInTheQueue) {
+  CVM* pclVM = m_projet.pcl();
+  ASSERT_TRUE(pclVM->bDebutSectionCritiqueKL());
+  auto pcl = Record(L"arretee");
+  test::CVMTenue vm(pclMachine(pcl.get()));
+  pcl->vArreteEtAttend();
+  std::atomic<int> nResultat{-1};
+  std::thread t([&] {
+    pcl->SetThreadSystemeCourant();
+    nResultat = vm->bDebutSectionCritiqueKL() ? 1 : 0;
+  });
+  t.join();
+  EXPECT_EQ(0, nResultat.load());
+  EXPECT_EQ(0, CVM::ms_clFileSectionCritiqueKL.nGetNbAttente());
+  pclVM->FinSectionCritiqueKL();
+  EXPECT_EQ(static_cast<pthread_t>(0), CVM::ms_clFileSectionCritiqueKL.nGetProprietaire());
+}
+
 // ---- The procedures' sections ---------------------------------------------------------------
 
 TEST_F(SectionKL, InFreeModeTwoThreadsRunOneProcedureAtOnceOtherwiseTheSecondWaits) {
