@@ -56,8 +56,14 @@ bool CVM::bDebutSectionCritiqueKL() {
   const bool bProprietaire = pthread_equal(ms_clFileSectionCritiqueKL.nGetProprietaire(), pclThread->m_nThreadSysteme);
   if (pclThread->m_bArret.load() && !bReentree) {
     // A thread being stopped does not hold the section: one that was handed
-    // it passes it on; one taken out of the queue owns nothing.
-    if (bProprietaire) ms_clFileSectionCritiqueKL.Sort();
+    // it passes it on; one taken out of the queue owns nothing. One that
+    // was stopped before it asked was queued and its wait ended at once:
+    // it takes its place out, or the section would later be handed to a
+    // thread that never leaves it.
+    ms_clFileSectionCritiqueKL.Retire(pclThread);
+    if (pthread_equal(ms_clFileSectionCritiqueKL.nGetProprietaire(), pclThread->m_nThreadSysteme)) {
+      ms_clFileSectionCritiqueKL.Sort();
+    }
     return false;
   }
   if (!bProprietaire) return false;
@@ -120,6 +126,18 @@ bool CVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
   while (clReveil) {
     m_pclThread->vThreadAttend(clReveil.Get(), -1, 0, nullptr, CThread::kBLOCAGE_ATTENTE);
     clReveil->Reset();
+    if (m_pclThread->m_bArret.load()) {
+      // Stopped while it waited: asking again would queue it once more each
+      // round (its wait ends at once now) and leave the section, once
+      // handed to it, owned by a thread that has gone. It gives its place
+      // up as the global section's entry does: out of the queue, and a
+      // hand-off that reached it already is passed on.
+      CThreadQueue& clFile = pclTraitement->clGetFileThread();
+      clFile.Retire(m_pclThread);
+      if (pthread_equal(clFile.nGetProprietaire(), m_pclThread->m_nThreadSysteme)) clFile.Sort();
+      if (pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().unlock();
+      return false;
+    }
     gpclMainVM->DebutSectionCritiqueTraitement(pclTraitement, m_pclThread, clReveil);
   }
   return true;

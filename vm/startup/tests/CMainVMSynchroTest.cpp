@@ -17,6 +17,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CObjetSynchroKL.h"
+#include "vm/startup/CThreadQueue.h"
 
 namespace vj {
 namespace {
@@ -348,6 +349,28 @@ TEST_F(SectionKL, AThreadStoppedWhileQueuedGetsFalse) {
   EXPECT_EQ(static_cast<pthread_t>(0), CVM::ms_clFileSectionCritiqueKL.nGetProprietaire());
 }
 
+// A thread already asked to stop that asks for the held section: its wait
+// ends at once and it does not get it; it leaves no place behind it in the
+// queue, so the holder's exit frees the section (it is not handed to a
+// thread that will never leave it).
+TEST_F(SectionKL, AThreadAlreadyStoppedThatAsksLeavesNoPlaceInTheQueue) {
+  CVM* pclVM = m_projet.pcl();
+  ASSERT_TRUE(pclVM->bDebutSectionCritiqueKL());
+  auto pcl = Record(L"arretee");
+  test::CVMTenue vm(pclMachine(pcl.get()));
+  pcl->vArreteEtAttend();
+  std::atomic<int> nResultat{-1};
+  std::thread t([&] {
+    pcl->SetThreadSystemeCourant();
+    nResultat = vm->bDebutSectionCritiqueKL() ? 1 : 0;
+  });
+  t.join();
+  EXPECT_EQ(0, nResultat.load());
+  EXPECT_EQ(0, CVM::ms_clFileSectionCritiqueKL.nGetNbAttente());
+  pclVM->FinSectionCritiqueKL();
+  EXPECT_EQ(static_cast<pthread_t>(0), CVM::ms_clFileSectionCritiqueKL.nGetProprietaire());
+}
+
 // ---- The procedures' sections ---------------------------------------------------------------
 
 TEST_F(SectionKL, InFreeModeTwoThreadsRunOneProcedureAtOnceOtherwiseTheSecondWaits) {
@@ -382,6 +405,49 @@ TEST_F(SectionKL, InFreeModeTwoThreadsRunOneProcedureAtOnceOtherwiseTheSecondWai
     b.join();
     EXPECT_EQ(bLibre ? 2 : 1, nMax.load()) << bLibre;
   }
+  m_cl.nModeThread(2);
+}
+
+// A thread stopped while it waits for a procedure's section gives its place
+// up: it comes back at once without the section (it is not queued again
+// round after round while the holder runs), and the section passes on as
+// if it had never asked.
+TEST_F(SectionKL, AThreadStoppedWhileQueuedForAProceduresSectionGivesItsPlaceUp) {
+  CCodeTraitement clTraitement(1, 0);
+  CThreadQueue& clFile = clTraitement.clGetFileThread();
+  m_cl.nModeThread(1);
+  auto pclA = Record(L"a");
+  auto pclB = Record(L"b");
+  test::CVMTenue vmA(pclMachine(pclA.get()));
+  test::CVMTenue vmB(pclMachine(pclB.get()));
+  pclA->SetThreadSystemeCourant();
+  ASSERT_TRUE(vmA->bDebutSectionCritiqueTraitement(&clTraitement));
+  std::atomic<int> nB{-1};
+  std::thread b([&] {
+    pclB->SetThreadSystemeCourant();
+    const bool bEntre = vmB->bDebutSectionCritiqueTraitement(&clTraitement);
+    nB = bEntre ? 1 : 0;
+    if (bEntre) vmB->FinSectionCritiqueTraitement(&clTraitement);
+  });
+  while (clFile.nGetNbAttente() < 1) std::this_thread::yield();
+  pclB->bDebloque(nullptr);
+  const auto tFin = std::chrono::steady_clock::now() + 2s;
+  while (nB.load() == -1 && std::chrono::steady_clock::now() < tFin) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(0, nB.load()) << "back while the holder runs, without the section";
+  EXPECT_EQ(0, clFile.nGetNbAttente());
+  vmA->FinSectionCritiqueTraitement(&clTraitement);
+  b.join();
+  ASSERT_EQ(static_cast<pthread_t>(0), clFile.nGetProprietaire());
+  // A third thread enters and leaves as on a free section.
+  auto pclC = Record(L"c");
+  test::CVMTenue vmC(pclMachine(pclC.get()));
+  std::thread c([&] {
+    pclC->SetThreadSystemeCourant();
+    EXPECT_TRUE(vmC->bDebutSectionCritiqueTraitement(&clTraitement));
+    vmC->FinSectionCritiqueTraitement(&clTraitement);
+  });
+  c.join();
+  EXPECT_EQ(static_cast<pthread_t>(0), clFile.nGetProprietaire());
   m_cl.nModeThread(2);
 }
 

@@ -383,6 +383,56 @@ TEST_F(CParallelTaskTest, ARunningTaskCancelledReads7Then8AndItsWaitFailsAtOnce)
   pcl->LibereReference(m_vm.pcl());
 }
 
+// A procedure that throws on a worker: the machine ends that run (its error
+// handled there, the code abandoned), the task and its successor end, and
+// the worker goes on to run the next task.
+TEST_F(CParallelTaskTest, ATaskWhoseProcedureThrowsEndsAndItsWorkerRunsTheNext) {
+  m_stPorte.fnDans = [](CVM*) {
+    _CXErrorModule0 clErreur;
+    clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+    throw clErreur;
+  };
+  m_stPorte.bOuverte = true;
+  CParallelTask* pcl = pclTache(L"PORTE");
+  CParallelTask* pclSuite = pclTache(L"SOMME", {1, 2});
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(pclSuite->bInitialiseContinuation(pcl, m_vm.pcl(), &clErreur));
+  ASSERT_TRUE(bLance(pcl));
+  ASSERT_TRUE(bAttendQue([&] { return pclSuite->GetEtatExterne() >= CParallelTask::ETAT_TERMINE; }));
+  EXPECT_GE(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  m_stPorte.fnDans = nullptr;
+  CParallelTask* pclApres = pclTache(L"SOMME", {2, 3});
+  ASSERT_TRUE(bLance(pclApres));
+  EXPECT_EQ(nResultat(pclApres), 5);
+  pcl->LibereReference(m_vm.pcl());
+  pclSuite->LibereReference(m_vm.pcl());
+  pclApres->LibereReference(m_vm.pcl());
+}
+
+// A task that waits for itself with a limit: the wait reaches its limit
+// (false, no error) and the task then ends as usual.
+TEST_F(CParallelTaskTest, ATaskThatWaitsForItselfWithALimitTimesOutAndEnds) {
+  std::atomic<CParallelTask*> pclSoi{nullptr};
+  std::atomic<int> nAttente{-1};
+  std::atomic<unsigned> nErreur{~0u};
+  m_stPorte.fnDans = [&](CVM*) {
+    _CXErrorModule0 clErreur;
+    nAttente = pclSoi.load()->bAttendFin(nullptr, 5, CThread::s_pclGetThreadCourant(), &clErreur) ? 1 : 0;
+    nErreur = clErreur.nGetUserErrorCode();
+  };
+  m_stPorte.bOuverte = true;
+  CParallelTask* pcl = pclTache(L"PORTE");
+  pclSoi = pcl;
+  ASSERT_TRUE(bLance(pcl));
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(pcl->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(0, nAttente.load());
+  EXPECT_EQ(0u, nErreur.load());
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  m_stPorte.fnDans = nullptr;
+  pcl->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CParallelTaskTest, TwoWaitersAreBothReleased) {
   CParallelTask* pcl = pclTache(L"PORTE");
   ASSERT_TRUE(bLance(pcl));
