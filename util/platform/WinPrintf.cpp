@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <string_view>
 
 namespace vj {
@@ -39,6 +40,13 @@ class CEcrivainFormat {
 
 bool __bDans(wchar_t c, const wchar_t* ensemble) { return c != L'\0' && std::wcschr(ensemble, c) != nullptr; }
 
+// The Windows size prefixes I64 (a 64-bit integer) and I32 at p: their
+// length, 0 when p holds neither.
+int __nPrefixeI(const wchar_t* p) {
+  if (p[0] != L'I') return 0;
+  return (p[1] == L'6' && p[2] == L'4') || (p[1] == L'3' && p[2] == L'2') ? 3 : 0;
+}
+
 // The C library's spelling of a Windows string or character directive, or
 // null when the directive passes unchanged.
 const wchar_t* __pszRemplacement(std::wstring_view taille, wchar_t conversion) {
@@ -70,11 +78,24 @@ void __Convertit(const wchar_t* format, CEcrivainFormat& out) {
       out.Ajoute(*p++);
       continue;
     }
-    // Argument position, flags, width and precision pass as they stand.
-    while (__bDans(*p, L"0123456789$-+ #'I*.")) out.Ajoute(*p++);
-    const wchar_t* debutTaille = p;
-    while (__bDans(*p, L"hlLqjzZt")) ++p;
-    const std::wstring_view taille(debutTaille, static_cast<std::size_t>(p - debutTaille));
+    // Argument position, flags, width and precision pass as they stand (an
+    // I that begins no Windows size prefix too: the C library's flag).
+    while (__bDans(*p, L"0123456789$-+ #'*.") || (*p == L'I' && __nPrefixeI(p) == 0)) out.Ajoute(*p++);
+    // The size prefixes, I64 spelt as the C library's ll and I32 dropped (an
+    // int is 32 bits): the C library would read the I as a flag and the
+    // digits as a width, a 64-bit argument as an int.
+    std::wstring sTaille;
+    for (;;) {
+      if (const int nI = __nPrefixeI(p)) {
+        if (p[1] == L'6') sTaille += L"ll";
+        p += nI;
+      } else if (__bDans(*p, L"hlLqjzZt")) {
+        sTaille += *p++;
+      } else {
+        break;
+      }
+    }
+    const std::wstring_view taille(sTaille);
     if (const wchar_t* remplacement = __pszRemplacement(taille, *p)) {
       out.Ajoute(remplacement);
       ++p;

@@ -32,6 +32,8 @@ TEST(WinPrintf, ConvertsEveryStringDirective) {
       {L"%ls %lS %hS", L"%ls %ls %s"},
       {L"%%s 100%%", L"%%s 100%%"},
       {L"%c%C%5.2f%lld%x", L"%lc%C%5.2f%lld%x"},
+      {L"%I64d %-8I64u %08I64X %I32d %.3I32x", L"%lld %-8llu %08llX %d %.3x"},
+      {L"%I64s %I %Id %I6d", L"%lls %I %Id %I6d"},
       {L"%", L"%"},
       {L"plain", L"plain"},
   };
@@ -69,6 +71,12 @@ TEST(WinPrintf, WindowsConventions) {
       {L"b a", [](wchar_t* b) { return swprintfWin(b, L"%2$s %1$s", L"a", L"b"); }},
       {L"é€", [](wchar_t* b) { return swprintfWin(b, L"%c%c", L'é', L'€'); }},
       {L"3.14 0x1f", [](wchar_t* b) { return swprintfWin(b, L"%.2f 0x%x", 3.14159, 31); }},
+      // The Windows 64-bit and 32-bit size prefixes.
+      {L"1099511627776|-5|FFFFFFFFFF", [](wchar_t* b) {
+         return swprintfWin(b, L"%I64d|%I64d|%I64X", 1LL << 40, -5LL, 0xFFFFFFFFFFULL);
+       }},
+      {L"18446744073709551615 ", [](wchar_t* b) { return swprintfWin(b, L"%-21I64u", ~0ULL); }},
+      {L"7 -1", [](wchar_t* b) { return swprintfWin(b, L"%I32d %I32d", 7, -1); }},
   };
   for (const Cas& c : cas) {
     wchar_t b[64];
