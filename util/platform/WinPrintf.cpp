@@ -160,14 +160,36 @@ int __nFormateEnFlux(const wchar_t* formatUnix, va_list args, wchar_t** texte) {
 
 // vswprintf into the caller's buffer with a converted format. When the C
 // library answers -1 without a reason, the text either did not fit or held a
-// character it cannot encode: a second pass into a memory stream tells which,
-// so that a cut buffer is terminated only when it really holds the start of
-// the text.
-int __nFormateUnix(wchar_t* buffer, unsigned long size, const wchar_t* formatUnix, va_list args) {
+// character it cannot encode, so that a cut buffer is terminated only when it
+// really holds the start of the text. The C library tells the first case by
+// what it leaves: a text that did not fit fills every place but the last,
+// which it never writes, and is not terminated; a refused one is terminated
+// where it stopped. Only when the buffer shows neither (a text holding a
+// zero character, a single place) does a second pass into a memory stream
+// tell which: that pass holds the whole text, and a text cut by a width of
+// millions of characters is not made a second time in memory for it.
+// bTailleReelle: the buffer has its size's places (not so for the forms
+// without a size, whose size is a bound), so that the last may be marked.
+int __nFormateUnix(wchar_t* buffer, unsigned long size, const wchar_t* formatUnix, va_list args, bool bTailleReelle) {
+  constexpr wchar_t kTemoin = 1;  // the last place, as long as nothing wrote it
   va_list copie;
   va_copy(copie, args);
+  wchar_t cDernier = 0;  // the caller's, given back when the text leaves it alone
+  const bool bMarque = bTailleReelle && size >= 2;
+  if (bMarque) {
+    cDernier = buffer[size - 1];
+    buffer[0] = L'\0';
+    buffer[size - 1] = kTemoin;
+  }
   errno = 0;
   int resultat = std::vswprintf(buffer, size, formatUnix, args);
+  const bool bTemoin = bMarque && buffer[size - 1] == kTemoin;
+  if (resultat < 0 && bTemoin && errno == 0 && std::wmemchr(buffer, L'\0', size - 1) == nullptr) {
+    buffer[size - 1] = L'\0';  // cut: the start of the text, terminated
+    va_end(copie);
+    return resultat;
+  }
+  if (bTemoin) buffer[size - 1] = cDernier;
   if (resultat < 0 && size != 0) {
     if (errno == 0) {
       wchar_t* texte = nullptr;
@@ -204,7 +226,8 @@ unsigned long _nCalculeTailleChaineFormattageUnix(const wchar_t* format) {
   return compteur.nLongueur() + 1;
 }
 
-int vsnwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, va_list args) {
+namespace {
+int __nVsnwprintf(wchar_t* buffer, unsigned long size, const wchar_t* format, va_list args, bool bTailleReelle) {
   if (format == nullptr || (buffer == nullptr && size != 0)) {
     errno = EINVAL;
     return -1;
@@ -214,7 +237,12 @@ int vsnwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, va
     errno = ENOMEM;
     return -1;
   }
-  return __nFormateUnix(buffer, size, formatUnix.pszFormat(), args);
+  return __nFormateUnix(buffer, size, formatUnix.pszFormat(), args, bTailleReelle);
+}
+}  // namespace
+
+int vsnwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, va_list args) {
+  return __nVsnwprintf(buffer, size, format, args, true);
 }
 
 int snwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, ...) {
@@ -226,7 +254,7 @@ int snwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, ...
 }
 
 int vswprintfWin(wchar_t* buffer, const wchar_t* format, va_list args) {
-  return vsnwprintfWin(buffer, kTailleTamponSansLimite, format, args);
+  return __nVsnwprintf(buffer, kTailleTamponSansLimite, format, args, false);
 }
 
 int swprintfWin(wchar_t* buffer, const wchar_t* format, ...) {
