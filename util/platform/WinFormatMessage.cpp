@@ -47,14 +47,30 @@ enum eTypeArgument : u8 {
 // as the C library reads it once the format has been converted: the flags,
 // width and precision first, then the length modifiers, then the conversion.
 eTypeArgument __eTypeConversion(const std::wstring& sConversion) {
+  // The Windows size prefixes I64 and I32 at i (the converted format reads
+  // them as ll and as nothing).
+  const auto nPrefixeI = [&](std::size_t i) -> std::size_t {
+    if (sConversion.compare(i, 3, L"I64") == 0 || sConversion.compare(i, 3, L"I32") == 0) return 3;
+    return 0;
+  };
   std::size_t i = 0;
-  while (i < sConversion.size() && std::wcschr(L"0123456789$-+ #'I*.", sConversion[i]) != nullptr) ++i;
+  while (i < sConversion.size() && std::wcschr(L"0123456789$-+ #'I*.", sConversion[i]) != nullptr &&
+         nPrefixeI(i) == 0) {
+    ++i;
+  }
   bool bLong = false;
   bool bLongDouble = false;
-  while (i < sConversion.size() && std::wcschr(L"hlLqjzZt", sConversion[i]) != nullptr) {
-    const wchar_t c = sConversion[i++];
-    if (c != L'h') bLong = true;
-    if (c == L'L') bLongDouble = true;
+  for (;;) {
+    if (const std::size_t n = nPrefixeI(i)) {
+      if (sConversion[i + 1] == L'6') bLong = true;
+      i += n;
+    } else if (i < sConversion.size() && std::wcschr(L"hlLqjzZt", sConversion[i]) != nullptr) {
+      const wchar_t c = sConversion[i++];
+      if (c != L'h') bLong = true;
+      if (c == L'L') bLongDouble = true;
+    } else {
+      break;
+    }
   }
   if (i >= sConversion.size()) return TA_MOT;
   const wchar_t c = sConversion[i];

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <string_view>
 
 namespace vj {
@@ -39,6 +40,13 @@ class CEcrivainFormat {
 
 bool __bDans(wchar_t c, const wchar_t* ensemble) { return c != L'\0' && std::wcschr(ensemble, c) != nullptr; }
 
+// The Windows size prefixes I64 (a 64-bit integer) and I32 at p: their
+// length, 0 when p holds neither.
+int __nPrefixeI(const wchar_t* p) {
+  if (p[0] != L'I') return 0;
+  return (p[1] == L'6' && p[2] == L'4') || (p[1] == L'3' && p[2] == L'2') ? 3 : 0;
+}
+
 // The C library's spelling of a Windows string or character directive, or
 // null when the directive passes unchanged.
 const wchar_t* __pszRemplacement(std::wstring_view taille, wchar_t conversion) {
@@ -70,11 +78,24 @@ void __Convertit(const wchar_t* format, CEcrivainFormat& out) {
       out.Ajoute(*p++);
       continue;
     }
-    // Argument position, flags, width and precision pass as they stand.
-    while (__bDans(*p, L"0123456789$-+ #'I*.")) out.Ajoute(*p++);
-    const wchar_t* debutTaille = p;
-    while (__bDans(*p, L"hlLqjzZt")) ++p;
-    const std::wstring_view taille(debutTaille, static_cast<std::size_t>(p - debutTaille));
+    // Argument position, flags, width and precision pass as they stand (an
+    // I that begins no Windows size prefix too: the C library's flag).
+    while (__bDans(*p, L"0123456789$-+ #'*.") || (*p == L'I' && __nPrefixeI(p) == 0)) out.Ajoute(*p++);
+    // The size prefixes, I64 spelt as the C library's ll and I32 dropped (an
+    // int is 32 bits): the C library would read the I as a flag and the
+    // digits as a width, a 64-bit argument as an int.
+    std::wstring sTaille;
+    for (;;) {
+      if (const int nI = __nPrefixeI(p)) {
+        if (p[1] == L'6') sTaille += L"ll";
+        p += nI;
+      } else if (__bDans(*p, L"hlLqjzZt")) {
+        sTaille += *p++;
+      } else {
+        break;
+      }
+    }
+    const std::wstring_view taille(sTaille);
     if (const wchar_t* remplacement = __pszRemplacement(taille, *p)) {
       out.Ajoute(remplacement);
       ++p;
@@ -139,14 +160,36 @@ int __nFormateEnFlux(const wchar_t* formatUnix, va_list args, wchar_t** texte) {
 
 // vswprintf into the caller's buffer with a converted format. When the C
 // library answers -1 without a reason, the text either did not fit or held a
-// character it cannot encode: a second pass into a memory stream tells which,
-// so that a cut buffer is terminated only when it really holds the start of
-// the text.
-int __nFormateUnix(wchar_t* buffer, unsigned long size, const wchar_t* formatUnix, va_list args) {
+// character it cannot encode, so that a cut buffer is terminated only when it
+// really holds the start of the text. The C library tells the first case by
+// what it leaves: a text that did not fit fills every place but the last,
+// which it never writes, and is not terminated; a refused one is terminated
+// where it stopped. Only when the buffer shows neither (a text holding a
+// zero character, a single place) does a second pass into a memory stream
+// tell which: that pass holds the whole text, and a text cut by a width of
+// millions of characters is not made a second time in memory for it.
+// bTailleReelle: the buffer has its size's places (not so for the forms
+// without a size, whose size is a bound), so that the last may be marked.
+int __nFormateUnix(wchar_t* buffer, unsigned long size, const wchar_t* formatUnix, va_list args, bool bTailleReelle) {
+  constexpr wchar_t kTemoin = 1;  // the last place, as long as nothing wrote it
   va_list copie;
   va_copy(copie, args);
+  wchar_t cDernier = 0;  // the caller's, given back when the text leaves it alone
+  const bool bMarque = bTailleReelle && size >= 2;
+  if (bMarque) {
+    cDernier = buffer[size - 1];
+    buffer[0] = L'\0';
+    buffer[size - 1] = kTemoin;
+  }
   errno = 0;
   int resultat = std::vswprintf(buffer, size, formatUnix, args);
+  const bool bTemoin = bMarque && buffer[size - 1] == kTemoin;
+  if (resultat < 0 && bTemoin && errno == 0 && std::wmemchr(buffer, L'\0', size - 1) == nullptr) {
+    buffer[size - 1] = L'\0';  // cut: the start of the text, terminated
+    va_end(copie);
+    return resultat;
+  }
+  if (bTemoin) buffer[size - 1] = cDernier;
   if (resultat < 0 && size != 0) {
     if (errno == 0) {
       wchar_t* texte = nullptr;
@@ -183,7 +226,8 @@ unsigned long _nCalculeTailleChaineFormattageUnix(const wchar_t* format) {
   return compteur.nLongueur() + 1;
 }
 
-int vsnwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, va_list args) {
+namespace {
+int __nVsnwprintf(wchar_t* buffer, unsigned long size, const wchar_t* format, va_list args, bool bTailleReelle) {
   if (format == nullptr || (buffer == nullptr && size != 0)) {
     errno = EINVAL;
     return -1;
@@ -193,7 +237,12 @@ int vsnwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, va
     errno = ENOMEM;
     return -1;
   }
-  return __nFormateUnix(buffer, size, formatUnix.pszFormat(), args);
+  return __nFormateUnix(buffer, size, formatUnix.pszFormat(), args, bTailleReelle);
+}
+}  // namespace
+
+int vsnwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, va_list args) {
+  return __nVsnwprintf(buffer, size, format, args, true);
 }
 
 int snwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, ...) {
@@ -205,7 +254,7 @@ int snwprintfWin(wchar_t* buffer, unsigned long size, const wchar_t* format, ...
 }
 
 int vswprintfWin(wchar_t* buffer, const wchar_t* format, va_list args) {
-  return vsnwprintfWin(buffer, kTailleTamponSansLimite, format, args);
+  return __nVsnwprintf(buffer, kTailleTamponSansLimite, format, args, false);
 }
 
 int swprintfWin(wchar_t* buffer, const wchar_t* format, ...) {

@@ -6,7 +6,9 @@
 // vswprintf: each string directive, whatever its flags, width, precision or
 // argument position (%-10s, %.*s, %2$s ...), becomes the C library's form of
 // the same width (wide %ls for s and ls, 8-bit %s for S, hs and hS, %lc for
-// c). %C and every numeric conversion pass unchanged.
+// c). %C and every numeric conversion pass unchanged, but for the Windows
+// size prefixes: I64 (%I64d, %I64u, %I64x ...: a 64-bit integer) becomes the
+// C library's ll and I32 is dropped.
 //
 // Results follow the Windows functions: the number of characters written
 // without the terminator, or -1 with errno: 0 when the text does not fit,

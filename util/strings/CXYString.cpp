@@ -1124,7 +1124,9 @@ int CXYString<T>::s_eParcoursExtraitChaineParmi(const T* pszTexte, int nLg, cons
   if (pszSeparateurs != nullptr && pszSeparateurs[0] != 0) {
     while (reste > 0) {
       i64 k = 0;
-      while (k < reste && std::wcschr(pszSeparateurs, p[k]) == nullptr) ++k;
+      // A zero character of the text is no separator (wcschr would find the
+      // set's own terminator).
+      while (k < reste && (p[k] == 0 || std::wcschr(pszSeparateurs, p[k]) == nullptr)) ++k;
       if (k == reste) break;
       const int e = eSuite(visiteur.vnVisite(nIndice++, p, static_cast<int>(k)));
       if (e != 1) return e;

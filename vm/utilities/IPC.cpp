@@ -46,14 +46,21 @@ bool bCheminNumero(int nNumero, std::string& sChemin) {
   return bGetIPCTmpFileName(szNom, szChemin) && plateforme::bWideVersUTF8(szChemin, sChemin);
 }
 
-// Opens or creates (retrying after yielding until the timeout has passed by
-// the tick count when bAttend) a one-semaphore set.
+// Opens a one-semaphore set, retrying after yielding until it exists or the
+// timeout (when there is one) has passed by the tick count. The time left
+// is written back, so that a caller that goes on to wait for the set keeps
+// to its whole delay: 0 when used up.
 int nOuvreAvecAttente(int nCle, int nFlags, unsigned int* pnTimeout) {
   const u32 nDebut = GetTickCount();
   for (;;) {
     const int nId = semget(nCle, 1, nFlags);
-    if (nId != -1 || pnTimeout == nullptr || *pnTimeout == 0) return nId;
+    if (pnTimeout == nullptr || *pnTimeout == 0) return nId;
     const u32 nPasse = GetTickCount() - nDebut;
+    if (nId != -1) {
+      // A delay without limit stays without limit.
+      if (*pnTimeout != CVJMutexNoInit::kINFINI) *pnTimeout = nPasse < *pnTimeout ? *pnTimeout - nPasse : 0;
+      return nId;
+    }
     if (nPasse >= *pnTimeout) {
       *pnTimeout = 0;
       return -1;

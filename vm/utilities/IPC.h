@@ -30,6 +30,10 @@ bool IPC_bCloseDestroyFileMapping(int nId, bool bDetruit);
 
 int IPC_CreateMutex(int nFlags, bool bPossede, int nCle);
 int IPC_OpenMutex(int nFlags, int nCle, bool bIgnore);
+// Creates, or opens (waiting for the set to exist at most *pnTimeout ms
+// when pnTimeout is given), the mutex of a number. On opening, *pnTimeout
+// receives the time left of the delay (0 when used up; 0xFFFFFFFF, no
+// limit, stays so).
 int IPC_CreateOpenMutexGlobalRWAll(bool bCree, bool bPossede, unsigned int* pnTimeout, int nProjet, int nNumero);
 // Takes the mutex: a timeout of 0 does not wait, 0xFFFFFFFF waits without
 // limit, others wait at most that long (monotonic; a signal does not cut the

@@ -80,6 +80,7 @@ TEST(FormatMessageWin, ArgumentsReadWithTheirTypes) {
       {L"x=-5 y=0.25 z=mot", [] { return WinAlloue(kChaine, L"x=%3!d! y=%2!.2f! z=%1", L"mot", 0.25, -5); }},
       {L"1.25", [] { return WinAlloue(kChaine, L"%1!.2Lf!", 1.25L); }},
       {L"1099511627776 3", [] { return WinAlloue(kChaine, L"%1!lld! %2!d!", 1LL << 40, 3); }},
+      {L"1099511627776 3 -2", [] { return WinAlloue(kChaine, L"%1!I64d! %2!I32d! %3!d!", 1LL << 40, 3, -2); }},
       {L"18446744073709551615", [] { return WinAlloue(kChaine, L"%1!lu!", ~0UL); }},
       {L"[   42] 9", [] { return WinAlloue(kChaine, L"[%1!*d!] %3!d!", 5, 42, 9); }},
       {L"\u00e9t\u00e9", [] { return WinAlloue(kChaine, L"%1!c!t%1!c!", L'\u00e9'); }},

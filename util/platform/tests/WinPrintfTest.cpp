@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+
+#include "util/platform/WinFormatMessage.h"
 
 namespace vj {
 namespace {
@@ -32,6 +35,8 @@ TEST(WinPrintf, ConvertsEveryStringDirective) {
       {L"%ls %lS %hS", L"%ls %ls %s"},
       {L"%%s 100%%", L"%%s 100%%"},
       {L"%c%C%5.2f%lld%x", L"%lc%C%5.2f%lld%x"},
+      {L"%I64d %-8I64u %08I64X %I32d %.3I32x", L"%lld %-8llu %08llX %d %.3x"},
+      {L"%I64s %I %Id %I6d", L"%lls %I %Id %I6d"},
       {L"%", L"%"},
       {L"plain", L"plain"},
   };
@@ -69,6 +74,12 @@ TEST(WinPrintf, WindowsConventions) {
       {L"b a", [](wchar_t* b) { return swprintfWin(b, L"%2$s %1$s", L"a", L"b"); }},
       {L"é€", [](wchar_t* b) { return swprintfWin(b, L"%c%c", L'é', L'€'); }},
       {L"3.14 0x1f", [](wchar_t* b) { return swprintfWin(b, L"%.2f 0x%x", 3.14159, 31); }},
+      // The Windows 64-bit and 32-bit size prefixes.
+      {L"1099511627776|-5|FFFFFFFFFF", [](wchar_t* b) {
+         return swprintfWin(b, L"%I64d|%I64d|%I64X", 1LL << 40, -5LL, 0xFFFFFFFFFFULL);
+       }},
+      {L"18446744073709551615 ", [](wchar_t* b) { return swprintfWin(b, L"%-21I64u", ~0ULL); }},
+      {L"7 -1", [](wchar_t* b) { return swprintfWin(b, L"%I32d %I32d", 7, -1); }},
   };
   for (const Cas& c : cas) {
     wchar_t b[64];
@@ -93,6 +104,64 @@ TEST(WinPrintf, SizedFormsCutAndTerminate) {
   EXPECT_STREQ(b, L"123");
   EXPECT_EQ(sznwprintfWin(b, 3, L"%d", 7), 1);
   EXPECT_STREQ(b, L"7");
+  // What lies past the text's end is the caller's as it was.
+  std::wmemset(b, L'#', 8);
+  EXPECT_EQ(snwprintfWin(b, 6, L"%s", L"ab"), 2);
+  EXPECT_EQ(std::wstring(b, 8), std::wstring(L"ab\0###", 6) + L"##");
+}
+
+unsigned FormatMessageWinListe(const wchar_t* pszMotif, wchar_t* psz, unsigned n, ...) {
+  va_list args;
+  va_start(args, n);
+  const unsigned r = FormatMessageWin(FORMAT_MESSAGE_FROM_STRING, pszMotif, 0, 0, psz, n, &args);
+  va_end(args);
+  return r;
+}
+
+// The process's peak of resident memory in KiB, after a reset of it to what
+// is resident now; -1 when the system does not allow it.
+long nPicMemoireKo(bool bRemetAZero) {
+  if (bRemetAZero) {
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (f == nullptr) return -1;
+    const bool bEcrit = std::fputs("5", f) >= 0;
+    if (std::fclose(f) != 0 || !bEcrit) return -1;
+  }
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return -1;
+  char sz[256];
+  long n = -1;
+  while (std::fgets(sz, sizeof sz, f) != nullptr) {
+    if (std::sscanf(sz, "VmHWM: %ld", &n) == 1) break;
+  }
+  std::fclose(f);
+  return n;
+}
+
+// A field of a hundred million characters cut to a short buffer: the cut
+// text, as any other, without the whole text being made in memory (400 MB
+// of wide characters) to tell a cut from a refusal.
+TEST(WinPrintf, AWideFieldCutShortIsNotMadeWholeInMemory) {
+  const long nAvant = nPicMemoireKo(true);
+  if (nAvant < 0) GTEST_SKIP() << "no reset of the memory peak here";
+  wchar_t b[16];
+  std::wmemset(b, L'#', 16);
+  errno = 0;
+  EXPECT_EQ(snwprintfWin(b, 16, L"%100000000d|%s", 5, L"x"), -1);
+  EXPECT_EQ(errno, 0);
+  EXPECT_EQ(std::wstring(b), std::wstring(15, L' '));
+  std::wmemset(b, L'#', 16);
+  EXPECT_EQ(sznwprintfWin(b, 12, L"ab%-*s", 100000000, L"xyz"), -1);
+  EXPECT_EQ(std::wstring(b), L"abxyz       ");
+  EXPECT_EQ(b[13], L'#');
+  // The same field as a message insert.
+  wchar_t szMessage[32];
+  errno = 0;
+  EXPECT_EQ(FormatMessageWinListe(L"<%1!100000000d!>", szMessage, 32, 5), 31u);
+  EXPECT_EQ(errno, EOVERFLOW);
+  EXPECT_EQ(std::wstring(szMessage), L"<" + std::wstring(30, L' '));
+  const long nApres = nPicMemoireKo(false);
+  EXPECT_LT(nApres - nAvant, 64 * 1024) << nAvant << " KiB, then " << nApres;
 }
 
 TEST(WinPrintf, FailuresAreReportedAndLeaveAnEmptyText) {

@@ -311,6 +311,13 @@ TEST_F(CXYStringLangageTest, WalkOverParts) {
   CVisiteur borne;
   EXPECT_EQ(CWString::s_eParcoursExtraitChaineParmi(L"a;b;c", 3, L";", borne), 1);
   EXPECT_EQ(borne.m_parts, (std::vector<std::wstring>{L"0:a", L"1:b"}));
+  // A zero character inside the counted text belongs to its part.
+  CVisiteur zero;
+  EXPECT_EQ(CWString::s_eParcoursExtraitChaineParmi(L"a\0b;c", 5, L";", zero), 1);
+  EXPECT_EQ(zero.m_parts, (std::vector<std::wstring>{std::wstring(L"0:a\0b", 5), L"1:c"}));
+  CVisiteur zeroFin;
+  EXPECT_EQ(CWString::s_eParcoursExtraitChaineParmi(L"ab\0", 3, L",", zeroFin), 1);
+  EXPECT_EQ(zeroFin.m_parts, (std::vector<std::wstring>{std::wstring(L"0:ab\0", 5)}));
 }
 
 TEST_F(CXYStringLangageTest, RefusedBlocksLeaveTheStringAsItWas) {

@@ -94,8 +94,10 @@ TEST(PrintfLength, ArgumentsAreReadAsTheFormatterReadsThem) {
   EXPECT_EQ(nLongA("%hhd%zu%jd%td%lld%ld%Lf%s", 1, std::size_t{2}, std::intmax_t{3}, std::ptrdiff_t{4}, 5LL,
                    6L, 7.0L, "abcdefghij"),
             32 * 6 + 4950 + 6 + 10);
-  // The wide formatter reads "I64" and "I32" as a flag and a width: measured.
-  EXPECT_EQ(nLongW(L"%I64d%I32d%s", 1LL, 2, L"abc"), 64 + 32 + 3);
+  // The wide formatter reads "I64" and "I32" as the Windows sizes (a 64-bit
+  // and a 32-bit integer): each counts as an integer.
+  EXPECT_EQ(nLongW(L"%I64d%I32d%s", 1LL, 2, L"abc"), 32 + 32 + 3);
+  EXPECT_EQ(nLongW(L"%I64d%s", 1LL << 40, L"abc"), 32 + 3);
 }
 
 // A double at its largest printed with 600 decimals is about 910 characters:
@@ -129,7 +131,8 @@ TEST(PrintfLength, WideFormsFitTheWideFormatter) {
   EXPECT_EQ(nVerifieW(L"%s=%d", L"a", 5), 3);
   EXPECT_EQ(nVerifieW(L"%-5s|%S|%hs|%c", L"ab", "cd", "ef", L'x'), 13);
   EXPECT_GE(nVerifieW(L"%.600f", 1e308), 910);
-  EXPECT_EQ(nVerifieW(L"%I64d", 5LL), 64);  // measured: the C formatter reads a width of 64
+  EXPECT_EQ(nVerifieW(L"%I64d", 5LL), 1);  // the Windows 64-bit size, not a flag and a width of 64
+  EXPECT_EQ(nVerifieW(L"%I64d", -(1LL << 62)), 20);
   nVerifieW(L"%'d|%Lf", 1234567, 1e4000L);
   nVerifieW(L"%y%%%F", 2.5);
   // Beyond the first try of the measurement, the buffer grows until it fits.

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "tests/support/DossierTemporaire.h"
 #include "vm/utilities/IPC.h"
@@ -205,6 +206,34 @@ TEST(VJIPC, FlatMutex) {
   EXPECT_TRUE(IPC_bCloseDestroyMutex(nId, false));
   EXPECT_TRUE(IPC_bCloseDestroyMutex(nId, true));
   EXPECT_FALSE(IPC_DestroyMutex(nId));
+  DeleteIPCTmpFile(nNumero);
+}
+
+// An opener that waited for the set is left the rest of its delay, so that
+// its wait for the mutex that follows keeps to the whole of it.
+TEST(VJIPC, OpeningGivesBackTheTimeLeft) {
+  const int nNumero = 730000000 + static_cast<int>(::getpid() % 1000000);
+  int nCree = -1;
+  std::thread clCreateur([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    nCree = IPC_CreateOpenMutexGlobalRWAll(true, false, nullptr, 'R', nNumero);
+  });
+  unsigned int nReste = 3000;
+  const int nId = IPC_CreateOpenMutexGlobalRWAll(false, false, &nReste, 'R', nNumero);
+  clCreateur.join();
+  ASSERT_NE(nId, -1);
+  EXPECT_EQ(nId, nCree);
+  EXPECT_GT(nReste, 0u);
+  EXPECT_LE(nReste, 2750u);  // about 300 ms used of the 3000
+  EXPECT_GE(nReste, 1000u);
+  // Found at once: nearly all of it left; no limit stays no limit.
+  nReste = 3000;
+  EXPECT_EQ(IPC_CreateOpenMutexGlobalRWAll(false, false, &nReste, 'R', nNumero), nId);
+  EXPECT_GE(nReste, 2900u);
+  nReste = 0xFFFFFFFFu;
+  EXPECT_EQ(IPC_CreateOpenMutexGlobalRWAll(false, false, &nReste, 'R', nNumero), nId);
+  EXPECT_EQ(nReste, 0xFFFFFFFFu);
+  EXPECT_TRUE(IPC_bCloseDestroyMutex(nId, true));
   DeleteIPCTmpFile(nNumero);
 }
 
