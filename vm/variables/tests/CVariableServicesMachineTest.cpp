@@ -273,6 +273,12 @@ TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable
   pclObjet->vAnnulePropriete();
   // The size its class records.
   EXPECT_EQ(pclObjet->vnGetSize(nullptr, &m_clErreur), CClasseDeuxMembres::kTAILLE);
+  // The address operator gives its members, as for an instance on the
+  // stack, never its header.
+  unsigned char* pbyAdresse = nullptr;
+  ASSERT_TRUE(pclObjet->vbGetAdresse(pbyAdresse, nullptr, &m_clErreur));
+  EXPECT_EQ(pbyAdresse, pclInstance->pbyGetMembres());
+  EXPECT_EQ(pbyAdresse, CInstanceClasse::s_byOperateurAdresse(pclInstance));
   // The language's free: the destructor runs, the memory forgets the
   // instance; the size is then 0.
   pclInstance->AjouteReferenceFaible();  // keeps the block to look at it
@@ -282,8 +288,14 @@ TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable
   std::memcpy(&p, m_aby, sizeof p);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(pclObjet->vnGetSize(nullptr, &m_clErreur), 0);
-  // A destroyed instance reads the empty class name.
+  pbyAdresse = m_aby;
+  ASSERT_TRUE(pclObjet->vbGetAdresse(pbyAdresse, nullptr, &m_clErreur));
+  EXPECT_EQ(pbyAdresse, nullptr);
+  // A destroyed instance reads the empty class name and has no address.
   std::memcpy(m_aby, &pclInstance, sizeof pclInstance);
+  pbyAdresse = m_aby;
+  ASSERT_TRUE(pclObjet->vbGetAdresse(pbyAdresse, nullptr, &m_clErreur));
+  EXPECT_EQ(pbyAdresse, nullptr);
   ASSERT_TRUE(pclObjet->vbSetProperty(21, &m_clErreur));
   ASSERT_TRUE(pclObjet->vbEmpile(&cl, nullptr, &m_clErreur, 0));
   EXPECT_TRUE(reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->bEstVide());
