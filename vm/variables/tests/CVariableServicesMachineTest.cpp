@@ -48,6 +48,7 @@
 #include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -304,6 +305,34 @@ TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable
   std::memset(m_aby, 0, sizeof m_aby);
   pclInstance->LibereReferenceFaible();
   pclObjet->vRelease();
+}
+
+// The class property of an instance that only its slot held (an instance
+// a call returned): the selection ends the slot, the instance's destructor
+// runs, and the property object still reads its block (the empty name of a
+// freed instance); the block goes with the property object.
+TEST_F(CVariableServicesMachineTest, TheClassPropertyOfAnInstanceOnlyItsSlotHeld) {
+  CInstanceClasse* pclInstance = m_vm.pclAlloueInstanceClasse(m_pclClasse);
+  ASSERT_NE(pclInstance, nullptr);
+  ASSERT_EQ(pclInstance->nGetCompteTotal(), 1);
+  CSLevel cl;
+  cl.SetTypeSimple(37, true);
+  cl.SetPointeur(pclInstance);
+  auto* pclPropriete = new CObjetProprieteStandardInstance();
+  ASSERT_TRUE(pclPropriete->bInitialise(&cl, 21, &m_clErreur));
+  CGeneriqueObjet* pclCopie = pclPropriete->vpiCopie();
+  cl.Purge(&m_vm);
+  EXPECT_EQ(m_pclClasse->m_nDestructeurs, 1);
+  EXPECT_EQ(pclInstance->nGetCompteTotal(), 2);  // the property object and its copy
+  for (CGeneriqueObjet* pcl : {static_cast<CGeneriqueObjet*>(pclPropriete), pclCopie}) {
+    CSLevel clNom;
+    ASSERT_TRUE(pcl->vbEmpile(&clNom, &m_vm, &m_clErreur, 0));
+    EXPECT_TRUE(reinterpret_cast<const CXYString<wchar_t>*>(clNom.pbyGetValeur())->bEstVide());
+    clNom.PurgeEtVide(nullptr);
+  }
+  pclCopie->vRelease();
+  EXPECT_EQ(pclInstance->nGetCompteTotal(), 1);
+  pclPropriete->vRelease();  // the last reference: the block goes
 }
 
 // An object pointer without a declared class (0x4025) takes a reference on
