@@ -607,6 +607,70 @@ TEST_F(CVariableServicesMachineTest, TheProceduresRunBeforeAndAfterAProcedureAre
   pclProcedure->LibereReference(nullptr);
 }
 
+// A reference assignment of a procedure, or of a container of the same
+// description, makes the variable share the source's object (one reference
+// more) and give back the one it held; a container of another description
+// is refused (1149), and so is a container variable given a procedure.
+TEST_F(CVariableServicesMachineTest, AReferenceSharesAProcedureOrAContainer) {
+  auto* pclAncienne = new CObjetProcedure(0);
+  auto* pclSource = new CObjetProcedure(0);
+  pclAncienne->AddRef();  // kept to look at it
+  void* pProcedure = pclAncienne;
+  auto* pclVariable = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(61), &pProcedure, nullptr,
+                                           nullptr);
+  CSLevel cl;
+  cl.SetTypeSimple(61, false);
+  cl.SetPointeur(pclSource);
+  ASSERT_TRUE(pclVariable->vbReferenceElement(&cl, &m_vm, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(pProcedure, pclSource);
+  EXPECT_EQ(pclSource->nGetRef(), 2);
+  EXPECT_EQ(pclAncienne->nGetRef(), 1);
+  pclVariable->vRelease();
+  pclSource->LibereReference(nullptr);
+  pclSource->LibereReference(nullptr);
+  pclAncienne->LibereReference(nullptr);
+
+  auto* pclDescription = new CKLFileCommun();
+  pclDescription->AddRef();
+  CKLFileCommun& clDescription = *pclDescription;
+  clDescription.SetTypeElement(CTypeCommun(8));
+  CKLFileCommun clAutreDescription;
+  clAutreDescription.SetTypeElement(CTypeCommun(12));
+  auto* pclFile = new CKLFile(clDescription);
+  auto* pclAutre = new CKLFile(clDescription);
+  auto* pclEtrangere = new CKLFile(clAutreDescription);
+  pclFile->vAddRef();  // kept to look at it
+  void* pConteneur = pclFile;
+  CTypeCommun clType(113);
+  clType.SetTypeStructure(pclDescription);
+  auto* pclConteneur = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, &pConteneur, nullptr, nullptr);
+  clType.Init();
+  cl.SetTypeSimple(113, false);
+  cl.SetPointeur(pclAutre);
+  ASSERT_TRUE(pclConteneur->vbReferenceElement(&cl, &m_vm, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(pConteneur, pclAutre);
+  EXPECT_EQ(pclAutre->nGetCompteur(), 2);
+  EXPECT_EQ(pclFile->nGetCompteur(), 1);
+  cl.SetPointeur(pclEtrangere);
+  m_clErreur.SetUserErrorCode(0);
+  EXPECT_FALSE(pclConteneur->vbReferenceElement(&cl, &m_vm, &m_clErreur));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_AFFECTATION));
+  EXPECT_EQ(pConteneur, pclAutre);
+  auto* pclProcedure = new CObjetProcedure(0);
+  cl.SetTypeSimple(61, false);
+  cl.SetPointeur(pclProcedure);
+  m_clErreur.SetUserErrorCode(0);
+  EXPECT_FALSE(pclConteneur->vbReferenceElement(&cl, &m_vm, &m_clErreur));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_AFFECTATION));
+  pclProcedure->LibereReference(nullptr);
+  pclConteneur->vRelease();
+  pclAutre->vRelease();
+  pclAutre->vRelease();
+  pclEtrangere->vRelease();
+  pclFile->vRelease();
+  pclDescription->Release();
+}
+
 // The engine's analysis of the properties test: one file of integer keys.
 constexpr const char* kPROPRIETES_ANALYSE =
     "analyse P generation=1\n"
