@@ -2,8 +2,9 @@
 // a record's item to the machine: the item's type and options come from the
 // input, its size is exactly the bytes that follow. A text read is never
 // longer than the item (nor, padded, than the item less its terminator); a
-// buffer never holds more than the item after its length; what the level
-// read is released with the slot.
+// buffer never holds more than the item after its length, and a refused
+// buffer item (its length past the item, or no room for the length) says
+// why in the error; what the level read is released with the slot.
 //
 // Byte 0 chooses the item type, byte 1 the options; the rest is the item.
 #include <cstddef>
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     std::abort();
   }
   clVide.PurgeEtVide(nullptr);
+  if (!b && wType == 28 && clErreur.nGetUserErrorCode() == 0) std::abort();
   if (b) {
     const void* p = cl.pGetPointeur();
     const u16 w = cl.wGetTypeMasque();

@@ -259,10 +259,11 @@ bool CINiveauPileQB::bRemplitPile(const void* pSource, unsigned short wType, uns
     case kITEM_BIN: {
       _PurgeNiveau();
       // A u16 length, then the bytes: never more than the item holds.
+      // An item too short for its length word is refused as one whose
+      // length reaches past it.
       u16 nLongueur = 0;
-      if (pSource == nullptr || nTaille < 2) return false;
-      std::memcpy(&nLongueur, pSource, sizeof nLongueur);
-      if (nLongueur > nTaille - 2) {
+      if (pSource != nullptr && nTaille >= 2) std::memcpy(&nLongueur, pSource, sizeof nLongueur);
+      if (pSource == nullptr || nTaille < 2 || nLongueur > nTaille - 2) {
         CConversionInvalide(kITEM_BIN).RemplitErreur(pclErreur, kLIEU_CONVERSION);
         return false;
       }

@@ -9,6 +9,8 @@
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/NomType.h"
@@ -95,6 +97,22 @@ u16 wTypeChaine(CVM* pclVM) {
 
 bool bSequence(u16 w) { return w == 19 || w == 16 || w == 28; }
 
+// The place of a form of part the machine does not know.
+constexpr int kLIEU_SOUS_CHAINE_GENRE = 48;
+
+bool bGenreConnu(int nGenre) { return nGenre >= CSubString::AT && nGenre <= CSubString::FROMTO; }
+
+// A form the machine does not know comes from code newer than it (or
+// damaged): the error names the running code's version.
+bool bGenreInconnu(CVM* pclVM, CXError* pclErreur) {
+  const CCodeExec* pclCode = pclVM != nullptr ? pclVM->pclGetCodeExec() : nullptr;
+  const CCodeTraitement* pclTraitement = pclCode != nullptr ? pclCode->m_pclTraitement : nullptr;
+  CMainVM::RemplitErreurCPLRecente(pclErreur, CMainVM::CPL_NOUVELLE_FONCTIONNALITE,
+                                   pclTraitement != nullptr ? static_cast<int>(pclTraitement->nGetVersionCode()) : 0,
+                                   kLIEU_SOUS_CHAINE_GENRE);
+  return false;
+}
+
 // Makes the slot a sequence (19, 16 or 28); false with user error 1048
 // (the type's name when bNomme) when it does not convert.
 bool bRendSequence(CSLevel* pcl, CVM* pclVM, CXError* pclErreur, bool bNomme) {
@@ -147,6 +165,7 @@ template <typename S>
 bool CSubString::s_bAffecteSousChaine(S& clCible, CSLevel* pclValeur, int nGenre, int p1, int p2, CVM* pclVM,
                                       CXError* pclErreur) {
   using G = STGenreSequence<S>;
+  if (!bGenreConnu(nGenre)) return bGenreInconnu(pclVM, pclErreur);
   S clV;
   if (pclValeur->wGetTypeMasque() == G::TypeKL) {
     clV = *reinterpret_cast<const S*>(pclValeur->pbyGetValeur());
@@ -181,7 +200,7 @@ bool CSubString::s_bAffecteSousChaine(S& clCible, CSLevel* pclValeur, int nGenre
       G::Ajoute(clNouveau, Queue(static_cast<i64>(p1) + p2 - 1));
       break;
     case FROMTO: clNouveau = Tete(p1); G::Ajoute(clNouveau, clV); G::Ajoute(clNouveau, Queue(p2)); break;
-    default: return true;
+    default: return false;  // ruled out above
   }
   clCible = std::move(clNouveau);
   return true;
@@ -198,6 +217,7 @@ template bool CSubString::s_bAffecteSousChaine(CKLBIN&, CSLevel*, int, int, int,
 
 bool CSubString::s_bExtraitSousChaine(CSLevel* pclNiveau, int nGenre, int p1, int p2, CVM* pclVM,
                                       CXError* pclErreur) {
+  if (!bGenreConnu(nGenre)) return true;  // no part: the slot stays as it is
   if (!bRendSequence(pclNiveau, pclVM, pclErreur, true)) return false;
   CSLevel clResultat;
   const unsigned char* pby = pclNiveau->pbyGetValeur();

@@ -13,6 +13,10 @@
 // head + value + tail, never padded; it fails only when the value does not
 // convert to the target's kind, the target then left as it was.
 //
+// A form outside the five (damaged code) designates no part: extraction
+// from a slot leaves the slot as it was, and assignment fails with the
+// error of code newer than the machine, the target untouched.
+//
 // A CSubString object is also the view of such a part of a value object's
 // value (a variable's): reading it gives the part, assigning it writes the
 // part back into the object. The view holds one reference on the object.

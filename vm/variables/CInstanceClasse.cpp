@@ -1,5 +1,6 @@
 #include "vm/variables/CInstanceClasse.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -346,6 +347,18 @@ void CInstanceClasse::SupprimeObjetAssocie(ISourceAssociation* piSource) {
 
 CInstanceClasse::EParcours CInstanceClasse::eParcourtElementAssocie(CVisiteurElementAssocie& clVisiteur) {
   if (m_pclExtension == nullptr) return PARCOURS_FINI;
+  std::vector<const CInstanceClasse*> tabChemin;
+  return __eParcourtElementAssocie(clVisiteur, tabChemin);
+}
+
+CInstanceClasse::EParcours CInstanceClasse::__eParcourtElementAssocie(CVisiteurElementAssocie& clVisiteur,
+                                                                       std::vector<const CInstanceClasse*>& tabChemin) {
+  if (m_pclExtension == nullptr) return PARCOURS_FINI;
+  tabChemin.push_back(this);
+  struct STSortie {
+    std::vector<const CInstanceClasse*>& tab;
+    ~STSortie() { tab.pop_back(); }
+  } clSortie{tabChemin};
   if (CVM* pclElement = pclGetElementIHM()) {
     const int e = clVisiteur.veVisiteElementIHM(pclElement);
     if (e == 3) return PARCOURS_ARRETE;
@@ -358,7 +371,9 @@ CInstanceClasse::EParcours CInstanceClasse::eParcourtElementAssocie(CVisiteurEle
     if (e == 1) continue;
     if (e == 3) return PARCOURS_ARRETE;
     if (e != 2) return PARCOURS_ECHEC;
-    const EParcours eSous = pclObjet->eParcourtElementAssocie(clVisiteur);
+    // An instance being walked above (or this one) is not walked again.
+    if (pclObjet == nullptr || std::find(tabChemin.begin(), tabChemin.end(), pclObjet) != tabChemin.end()) continue;
+    const EParcours eSous = pclObjet->__eParcourtElementAssocie(clVisiteur, tabChemin);
     if (eSous == PARCOURS_ARRETE) return PARCOURS_ARRETE;
     if (eSous == PARCOURS_ECHEC) return PARCOURS_ECHEC;
   }

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CGeneriqueAccesDonnee.h"
@@ -189,6 +190,11 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
   // Its first entry removed and its reference given back; an object never
   // added is left alone.
   void SupprimeObjetAssocie(ISourceAssociation* piSource);
+  // The interface element, then each associated object in order (an answer
+  // of 2 visits that object's own associations first). Instances that
+  // associate each other (a parent and its child) are not walked again
+  // while they are being walked: an object met again below itself is
+  // visited, and an answer of 2 then goes on as 1.
   EParcours eParcourtElementAssocie(CVisiteurElementAssocie& clVisiteur);
 
   // ---- Clone into a dynamic value (type 108 holding a class-instance
@@ -220,6 +226,8 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
  private:
   // REQUIRES: the general section is held when several threads run.
   void __Delie() noexcept;
+  // The walk below the instances of tabChemin (this one last).
+  EParcours __eParcourtElementAssocie(CVisiteurElementAssocie& clVisiteur, std::vector<const CInstanceClasse*>& tabChemin);
   // Puts an extension at the head of the chain.
   void __AjouteExtension(CExtensionInstance* pcl) noexcept;
 

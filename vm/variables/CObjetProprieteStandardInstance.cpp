@@ -7,6 +7,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CServicesValeur.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 
@@ -21,7 +22,13 @@ constexpr int kETAT_FIN = 0x06;
 }  // namespace
 
 CObjetProprieteStandardInstance::CObjetProprieteStandardInstance(const CObjetProprieteStandardInstance& cl)
-    : CObjetAvecProprieteStandard(cl), m_pclInstance(cl.m_pclInstance) {}
+    : CObjetAvecProprieteStandard(cl), m_pclInstance(cl.m_pclInstance) {
+  if (m_pclInstance != nullptr) m_pclInstance->AjouteReferenceFaible();
+}
+
+CObjetProprieteStandardInstance::~CObjetProprieteStandardInstance() {
+  if (m_pclInstance != nullptr) m_pclInstance->LibereReferenceFaible();
+}
 
 bool CObjetProprieteStandardInstance::bInitialise(CSLevel* pclNiveau, int nPropriete, CXError* pclErreur) {
   if (m_nPropriete != kPROPRIETE_AUCUNE) {
@@ -30,6 +37,7 @@ bool CObjetProprieteStandardInstance::bInitialise(CSLevel* pclNiveau, int nPropr
   }
   m_nPropriete = nPropriete;
   m_pclInstance = static_cast<CInstanceClasse*>(pclNiveau->pGetPointeur());
+  if (m_pclInstance != nullptr) m_pclInstance->AjouteReferenceFaible();
   return true;
 }
 

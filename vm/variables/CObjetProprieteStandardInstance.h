@@ -5,9 +5,13 @@
 // reading; every other property and every write is refused (user error
 // 1102 with the class instance's type).
 //
-// The object does not hold a reference on the instance: it lives only for
-// the instruction that reads it, while the instance is kept by the frame.
-// Objects come from recycling pool 10 (at most 10 kept per thread).
+// The object keeps the instance's block by a weak reference (its total
+// count), taken when it records the instance and given back when it ends:
+// the selection instruction ends the slot it came from, which may have
+// held the instance's last reference (an instance a call returned). The
+// instance's life for the language is not extended: once its destructor
+// has run the property reads the empty name. Objects come from recycling
+// pool 10 (at most 10 kept per thread).
 #pragma once
 
 #include "vm/utilities/PoolsRecyclage.h"
@@ -27,6 +31,7 @@ class CObjetProprieteStandardInstance final : public CObjetAvecProprieteStandard
   // The same property of the same instance.
   CObjetProprieteStandardInstance(const CObjetProprieteStandardInstance& cl);
   CObjetProprieteStandardInstance& operator=(const CObjetProprieteStandardInstance&) = delete;
+  ~CObjetProprieteStandardInstance() override;
 
   static void InitRecyclage(unsigned int nPool, unsigned int nCle, int nMax) {
     TRecyclage<CObjetProprieteStandardInstance>::InitRecyclage(nPool, nCle, nMax);

@@ -233,9 +233,11 @@ int CVariable::veOperationSectionCritique(EOperationSectionCritique eOperation, 
   const u16 w = m_clType.wGetTypeMasque();
   CServicesValeur& s = *gpclServicesValeur;
   if (w == 62 || w == CTypeCommun::kTYPE_TABLEAU_DYN) {
-    void* pConteneur = m_pbyMemoire != nullptr ? CMemoireKL::s_pLitPointeur(m_pbyMemoire) : nullptr;
     if (eOperation == EOperationSectionCritique::ENTRE) {
+      // The container is read under the own mutex: another thread that
+      // holds it may give the variable another one and release the old.
       if (m_pclInfoEx != nullptr) m_pclInfoEx->Entre();
+      void* pConteneur = m_pbyMemoire != nullptr ? CMemoireKL::s_pLitPointeur(m_pbyMemoire) : nullptr;
       if (pConteneur == nullptr) return 0;  // only the own mutex is held
       s.vAjouteReference(w, pConteneur);
       // The container's section is never waited for with the own mutex held.
@@ -245,6 +247,7 @@ int CVariable::veOperationSectionCritique(EOperationSectionCritique eOperation, 
       s.vLibereReference(w, pConteneur, pclVM);
       return 0;
     }
+    void* pConteneur = m_pbyMemoire != nullptr ? CMemoireKL::s_pLitPointeur(m_pbyMemoire) : nullptr;
     if (pConteneur != nullptr) s.vbSortSectionConteneur(w, pConteneur);
     if (m_pclInfoEx != nullptr) m_pclInfoEx->Sort();
     return 0;

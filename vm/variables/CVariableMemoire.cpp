@@ -95,7 +95,10 @@ bool CVariable::vbGetAdresse(unsigned char*& pbyAdresse, CVM* pclVM, CXError* pc
     }
     default:
       if (bInstance(w)) {
-        pbyAdresse = static_cast<unsigned char*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire));
+        // The instance's address operator: its members, never its header;
+        // none for an instance freed or in error.
+        pbyAdresse = CInstanceClasse::s_byOperateurAdresse(
+            static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(m_pbyMemoire)));
         return true;
       }
       break;

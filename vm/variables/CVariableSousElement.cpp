@@ -22,7 +22,10 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/arrays/CObjetConteneur.h"
+#include "vm/objects/CAccesObjetIHM.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/types/CConteneurCommun.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CObjetCombinaison.h"
@@ -42,6 +45,9 @@ constexpr u16 kTYPE_TABLEAU_DYN = CTypeCommun::kTYPE_TABLEAU_DYN;
 constexpr int kLIEU_OPTION_EMPILE = 116;
 constexpr int kLIEU_OPTION_AFFECTE = 115;
 constexpr int kLIEU_OPTION_BOOLEEN = 112;
+// The push that gives a control variable's access itself (flags 0x2 and
+// 0x10), for a reference assignment of a control.
+constexpr int kPREPARE_CHAMP = 18;
 
 bool bIndiceUnique(u16 w) { return w == 53 || w == 54 || w == 55 || w == 58 || w == 64 || w == 82; }
 bool bObjetElement(u16 w) { return w == 113 || w == 138 || w == 111 || w == 0x106F; }
@@ -291,6 +297,12 @@ bool CVariableSpecial::vbReferenceElement(CSLevel* pclNiveau, CVM* pclVM, CXErro
   const CVerrouInfoEx clVerrou(m_pclInfoEx);
   if (!__bSansPropriete()) return CObjetAvecProprieteStandard::vbReferenceElement(pclNiveau, pclVM, pclErreur);
   const u16 w = m_clType.wGetTypeMasque();
+  if (w == 138) {
+    // A control: the source asked for as a control (a control variable
+    // pushes its access, not its value), whose access the variable takes.
+    if (!pclNiveau->bPrepareObjetOuValeur(pclVM, pclErreur, kPREPARE_CHAMP, &CTypeCommun::TypeTYPE_CHAMP)) return false;
+    return CAccesObjetIHM::s_bReference(m_pbyMemoire, pclNiveau, pclErreur);
+  }
   if (!pclNiveau->bPrepareObjetOuValeur(pclVM, pclErreur, 2, nullptr)) return false;
   const bool bNull = (pclNiveau->wGetType() & 0x100) != 0;
   switch (w) {
@@ -320,11 +332,25 @@ bool CVariableSpecial::vbReferenceElement(CSLevel* pclNiveau, CVM* pclVM, CXErro
     case kTYPE_TABLEAU_DYN:
       return __bAffecteTableauDynamique(pclNiveau, false, CVM::ms_bConserveValeurTableauAffectationMultiple, pclVM,
                                         pclErreur);
-    case 61: case 113: case 138:
-      // The variable shares the source's object (one reference more): a
-      // procedure, a container, a control.
-      if (pclNiveau->wGetTypeMasque() == w) return bAffecteDirect(pclNiveau, pclVM, pclErreur, 0, 0, nullptr);
-      break;
+    case 61: case 113: {
+      // The variable shares the source's object (one reference more) and
+      // gives back the one it held: a procedure, or a container of the same
+      // description. Anything else is refused as the root refuses it.
+      if (pclNiveau->wGetTypeMasque() != w) break;
+      void* pSource = pclNiveau->pGetPointeur();
+      if (w == 113 && (pSource == nullptr ||
+                       !CConteneurCommun::s_bIdentique(
+                           static_cast<const CObjetConteneur*>(pSource)->pclGetDescription(),
+                           dynamic_cast<const CConteneurCommun*>(m_clType.pclGetTypeStructure())))) {
+        break;
+      }
+      void* pAncien = CMemoireKL::s_pLitPointeur(m_pbyMemoire);
+      if (pSource == pAncien) return true;
+      if (pSource != nullptr) gpclServicesValeur->vAjouteReference(w, pSource);
+      CMemoireKL::s_EcritPointeur(m_pbyMemoire, pSource);
+      if (pAncien != nullptr) gpclServicesValeur->vLibereReference(w, pAncien, pclVM);
+      return true;
+    }
     default:
       break;
   }

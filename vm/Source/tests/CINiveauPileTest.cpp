@@ -92,11 +92,22 @@ TEST_F(CINiveauPileTest, BufferItemsAreBoundedByTheItem) {
   const unsigned char abyVide[4] = {0, 0, 9, 9};
   ASSERT_TRUE(cl.bRemplitPile(abyVide, 28, 0, 4, &m_clErreur, nullptr));
   EXPECT_EQ(m_cl.pGetPointeur(), nullptr);
-  // A length beyond the item (size - 2) is refused.
+  // A length beyond the item (size - 2), an item too short for its length
+  // word and no item at all are refused with the invalid conversion.
   const unsigned char abyLong[6] = {5, 0, 'x', 'y', 'z', 0};
-  EXPECT_FALSE(cl.bRemplitPile(abyLong, 28, 0, 6, &m_clErreur, nullptr));
   const unsigned char abyCourt[1] = {0};
-  EXPECT_FALSE(cl.bRemplitPile(abyCourt, 28, 0, 1, &m_clErreur, nullptr));
+  const struct {
+    const unsigned char* p;
+    unsigned long n;
+  } tabRefus[] = {{abyLong, 6}, {abyCourt, 1}, {abyCourt, 0}, {nullptr, 6}};
+  unsigned int nErreurLong = 0;
+  for (const auto& c : tabRefus) {
+    m_clErreur.SetUserErrorCode(0);
+    EXPECT_FALSE(cl.bRemplitPile(c.p, 28, 0, c.n, &m_clErreur, nullptr)) << c.n;
+    if (nErreurLong == 0) nErreurLong = m_clErreur.nGetUserErrorCode();
+    EXPECT_NE(nErreurLong, 0u);
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), nErreurLong) << c.n;
+  }
   // A fixed-size value is never read from a smaller item.
   const unsigned char abyEntier[4] = {7, 0, 0, 0};
   EXPECT_FALSE(cl.bRemplitPile(abyEntier, 8, 0, 2, &m_clErreur, nullptr));

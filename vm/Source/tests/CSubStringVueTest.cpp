@@ -1,6 +1,7 @@
 // Views on parts of values: the sub-string forms on "ABCDE" (extraction
 // and splice), the view of a part of an object's value (a number is read
-// as a string but never written in part: 1048; no members: 1072; copies),
+// as a string but never written in part: 1048; no members: 1072; copies;
+// a form outside the five designates no part),
 // and the bit views of integers, whose ranges outside bits 0 to 63
 // designate nothing.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CSubInt.h"
 #include "vm/Source/CSubString.h"
@@ -86,6 +88,103 @@ TEST_F(CSubStringVueTest, SplicesIntoABCDE) {
     ASSERT_TRUE(CSubString::s_bAffecteSousChaine(s, &clValeur, c.nGenre, c.p1, c.p2, nullptr, &m_clErreur));
     EXPECT_EQ(std::wstring(s.pszGet()), c.pszAttendu) << c.nGenre << " " << c.p1;
     clValeur.PurgeEtVide(nullptr);
+  }
+}
+
+// Positions at the ends of 32 bits on the three kinds of sequence: every
+// start, count and end is taken in full, never wrapped.
+TEST_F(CSubStringVueTest, PositionsAtTheEndsOfThirtyTwoBits) {
+  constexpr int M = 0x7FFFFFFF;
+  constexpr int m = -0x7FFFFFFF - 1;
+  struct {
+    int nGenre, p1, p2;
+    const char* pszPart;
+    const char* pszSplice;  // "xy" put in place of the part
+  } const tab[] = {
+      {CSubString::AT, M, -1, "", "ABCDExy"},        {CSubString::AT, m, -1, "", "xy"},
+      {CSubString::FROM, M, -1, "", "ABCDExy"},      {CSubString::FROM, m, -1, "", "xy"},
+      {CSubString::TO, M, -1, "ABCDE", "xy"},        {CSubString::TO, m, -1, "", "xy"},
+      {CSubString::ON, M, M, "", "ABCDExy"},         {CSubString::ON, 1, M, "ABCDE", "xy"},
+      {CSubString::ON, m, M, "", "xy"},              {CSubString::ON, 5, M, "E", "ABCDxy"},
+      {CSubString::ON, 3, m, "", "ABxy"},            {CSubString::ON, -1, 3, "", "xyBCDE"},
+      {CSubString::FROMTO, m, M, "", "xy"},          {CSubString::FROMTO, 1, M, "ABCDE", "xy"},
+      {CSubString::FROMTO, M, m, "", "ABCDExy"},     {CSubString::FROMTO, 3, M, "CDE", "ABxy"},
+  };
+  const auto Octets = [](const CKLBIN& b) {
+    return b.bEstVide() ? std::string() : std::string(reinterpret_cast<const char*>(b.pbyGet()), b.nGetTaille());
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(::testing::Message() << c.nGenre << " " << c.p1 << " " << c.p2);
+    std::wstring sPart, sSplice;
+    for (const char* p = c.pszPart; *p != 0; ++p) sPart += static_cast<wchar_t>(*p);
+    for (const char* p = c.pszSplice; *p != 0; ++p) sSplice += static_cast<wchar_t>(*p);
+    CSLevel cl;
+    CSubString::s_ExtraitSousChaine(&cl, CXYString<wchar_t>(L"ABCDE"), c.nGenre, c.p1, c.p2);
+    EXPECT_EQ(sChaine(cl), sPart);
+    cl.PurgeEtVide(nullptr);
+    CSubString::s_ExtraitSousChaine(&cl, CXYString<char>("ABCDE"), c.nGenre, c.p1, c.p2);
+    const auto& sa = *reinterpret_cast<const CXYString<char>*>(cl.pbyGetValeur());
+    EXPECT_EQ(sa.bEstVide() ? std::string() : std::string(sa.pszGet()), c.pszPart);
+    cl.PurgeEtVide(nullptr);
+    CKLBIN b;
+    ASSERT_EQ(b.nAssign(reinterpret_cast<const unsigned char*>("ABCDE"), 5, 0), 0);
+    CSubString::s_ExtraitSousChaine(&cl, b, c.nGenre, c.p1, c.p2);
+    EXPECT_EQ(Octets(*reinterpret_cast<const CKLBIN*>(cl.pbyGetValeur())), c.pszPart);
+    cl.PurgeEtVide(nullptr);
+
+    CSLevel clV;
+    Chaine(clV, L"xy");
+    CXYString<wchar_t> sw(L"ABCDE");
+    ASSERT_TRUE(CSubString::s_bAffecteSousChaine(sw, &clV, c.nGenre, c.p1, c.p2, nullptr, &m_clErreur));
+    EXPECT_EQ(std::wstring(sw.pszGet()), sSplice);
+    CXYString<char> s8("ABCDE");
+    ASSERT_TRUE(CSubString::s_bAffecteSousChaine(s8, &clV, c.nGenre, c.p1, c.p2, nullptr, &m_clErreur));
+    EXPECT_STREQ(s8.pszGet(), c.pszSplice);
+    clV.PurgeEtVide(nullptr);
+    CKLBIN bv;
+    ASSERT_EQ(bv.nAssign(reinterpret_cast<const unsigned char*>("xy"), 2, 0), 0);
+    clV.bFill(&bv, 28, nullptr, nullptr);
+    CKLBIN bs;
+    ASSERT_EQ(bs.nAssign(reinterpret_cast<const unsigned char*>("ABCDE"), 5, 0), 0);
+    ASSERT_TRUE(CSubString::s_bAffecteSousChaine(bs, &clV, c.nGenre, c.p1, c.p2, nullptr, &m_clErreur));
+    EXPECT_EQ(Octets(bs), c.pszSplice);
+    clV.PurgeEtVide(nullptr);
+  }
+}
+
+// A form outside the five (damaged code) designates no part: the slot's
+// value stays whole, a splice fails with the error of code newer than the
+// machine, and a view writes nothing back (a null string stays null).
+TEST_F(CSubStringVueTest, AFormOutsideTheFiveDesignatesNoPart) {
+  for (int nGenre : {0, 6, 7, -1}) {
+    SCOPED_TRACE(nGenre);
+    CSLevel cl;
+    Chaine(cl, L"ABCDE");
+    ASSERT_TRUE(CSubString::s_bExtraitSousChaine(&cl, nGenre, 2, 3, nullptr, &m_clErreur));
+    EXPECT_EQ(cl.wGetType(), 16);
+    EXPECT_EQ(sChaine(cl), L"ABCDE");
+
+    CSLevel clV;
+    Chaine(clV, L"xy");
+    m_clErreur.SetUserErrorCode(0);
+    CXYString<wchar_t> s(L"ABCDE");
+    EXPECT_FALSE(CSubString::s_bAffecteSousChaine(s, &clV, nGenre, 2, 3, nullptr, &m_clErreur));
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_CODE_TROP_RECENT));
+    EXPECT_EQ(std::wstring(s.pszGet()), L"ABCDE");
+
+    auto* pclCible = new test::CObjetTest();
+    pclCible->m_clValeur.SetTypeSimple(16 | 0x100, true);
+    pclCible->m_clValeur.SetPointeur(nullptr);
+    auto* pclVue = new CSubString(pclCible, nGenre, 2, 3);
+    m_clErreur.SetUserErrorCode(0);
+    EXPECT_FALSE(pclVue->vbAffecte(&clV, nullptr, &m_clErreur, 0));
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_CODE_TROP_RECENT));
+    EXPECT_EQ(pclCible->m_clValeur.wGetType(), 16 | 0x100);
+    EXPECT_EQ(pclCible->m_clValeur.pGetPointeur(), nullptr);
+    pclVue->vRelease();
+    pclCible->vRelease();
+    clV.PurgeEtVide(nullptr);
+    cl.PurgeEtVide(nullptr);
   }
 }
 

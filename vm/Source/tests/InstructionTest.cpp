@@ -856,6 +856,29 @@ TEST_F(Instruction, StoSubStringOnAValueThatIsNotAReferenceIsRefused) {
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
 }
 
+// A form byte outside the five (damaged code): a push gives the whole value,
+// a store through a variable's reference ends the run with the error of code
+// newer than the machine and leaves the variable as it was.
+TEST_F(Instruction, ASubStringFormOutsideTheFive) {
+  {
+    CProgrammeAsm p(" PushStrW \"abc\"\n PushSubString b:0\n Return");
+    EXPECT_EQ(sChaine(clExecute(p)), L"abc");
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  }
+  for (const char* pszForme : {"b:0", "b:7"}) {
+    CProgrammeAsm p(std::string(".locale s DSTRW\n PushStrW \"abc\"\n StoVarLoc s\n PushStrW \"X\"\n"
+                                " C16_FindVarLoc s\n StoSubString ") +
+                    pszForme + "\n PushVarLoc s\n Return");
+    clExecute(p);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 1050u) << pszForme;
+    EXPECT_NE(std::wstring(clErreur().pszGetDebugMessage()).find(L"UEL = 48"), std::wstring::npos) << pszForme;
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << pszForme;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
 // ---- String operator --------------------------------------------------------------
 
 TEST_F(Instruction, StringOperatorCases) {

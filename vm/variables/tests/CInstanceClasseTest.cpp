@@ -245,6 +245,36 @@ TEST_F(CInstanceClasseTest, AssociationsWithElementsAndObjects) {
   CKLClass::s_bLibereInstance(pclJamais, 0, &m_vm);
 }
 
+// Instances that associate each other (and one that associates itself):
+// the walk ends, each entry visited once, an object met again below itself
+// not walked again.
+TEST_F(CInstanceClasseTest, AWalkOfInstancesThatAssociateEachOtherEnds) {
+  CInstanceClasse* pclA = Instance(m_pclA);
+  CInstanceClasse* pclB = Instance(m_pclB);
+  ASSERT_TRUE(pclA->bAjouteObjetAssocie(pclB, &m_clErreur));
+  ASSERT_TRUE(pclB->bAjouteObjetAssocie(pclA, &m_clErreur));
+  struct CVisiteur : CVisiteurElementAssocie {
+    int veVisiteElementIHM(CVM*) override { return 1; }
+    int veVisiteObjet(CInstanceClasse* pcl) override {
+      tab.push_back(pcl);
+      return 2;
+    }
+    std::vector<CInstanceClasse*> tab;
+  } clVisiteur;
+  EXPECT_EQ(pclA->eParcourtElementAssocie(clVisiteur), CInstanceClasse::PARCOURS_FINI);
+  EXPECT_EQ(clVisiteur.tab, (std::vector<CInstanceClasse*>{pclB, pclA}));
+  ASSERT_TRUE(pclA->bAjouteObjetAssocie(pclA, &m_clErreur));
+  clVisiteur.tab.clear();
+  EXPECT_EQ(pclA->eParcourtElementAssocie(clVisiteur), CInstanceClasse::PARCOURS_FINI);
+  EXPECT_EQ(clVisiteur.tab, (std::vector<CInstanceClasse*>{pclB, pclA, pclA}));
+  // A walk from the other end goes the same way round.
+  clVisiteur.tab.clear();
+  EXPECT_EQ(pclB->eParcourtElementAssocie(clVisiteur), CInstanceClasse::PARCOURS_FINI);
+  EXPECT_EQ(clVisiteur.tab, (std::vector<CInstanceClasse*>{pclA, pclB, pclA}));
+  ASSERT_TRUE(CKLClass::s_bLibereInstance(pclA, 0, &m_vm));
+  ASSERT_TRUE(CKLClass::s_bLibereInstance(pclB, 0, &m_vm));
+}
+
 TEST_F(CInstanceClasseTest, ExtensionsAreMadeOnceAndFoundNearestTheHead) {
   CInstanceClasse* p = Instance(m_pclA);
   CXError* pclErreur = p->pclGetErreur();

@@ -372,5 +372,40 @@ TEST_F(CVariableEmpileTest, AControlPushesItsValueOrItself) {
   pclIhm.reset();
 }
 
+// A reference assignment of a control takes the control a control
+// variable designates (its access, not its value) and gives back the
+// access it held; an integer is refused.
+TEST_F(CVariableEmpileTest, AReferenceToAControlTakesItsAccess) {
+  test::CEnvironnementVM clEnv;
+  test::CInstalleServicesValeur clInstalle(&gclServicesValeurVM);
+  auto pclIhm = std::make_unique<test::CComposanteIHM>();
+  test::CFenetreIHM* pclFenetre = pclIhm->pclNouvelleFenetre(L"FEN");
+  test::CChampIHM* pclA = pclFenetre->pclAjouteChamp(L"A", 8);
+  test::CChampIHM* pclB = pclFenetre->pclAjouteChamp(L"B", 8);
+  pclA->vAddRef();
+  pclB->vAddRef();
+  void* pMemoireA = CAccesCommunFenetre::s_pclCreeObjetFenetreSansAddRef(pclA);
+  void* pMemoireB = CAccesCommunFenetre::s_pclCreeObjetFenetreSansAddRef(pclB);
+  CVariableSpecial* pclCible = pclSpeciale(CTypeCommun::TypeTYPE_CHAMP, &pMemoireA, L"CIBLE");
+  CVariableSpecial* pclSource = pclSpeciale(CTypeCommun::TypeTYPE_CHAMP, &pMemoireB, L"SOURCE");
+  CSLevel cl;
+  cl.SetTypeSimple(CTypeCommun::kTYPE_OBJET, true);
+  cl.SetPointeur(static_cast<CGeneriqueObjet*>(pclSource));  // the slot's reference
+  ASSERT_TRUE(pclCible->vbReferenceElement(&cl, &m_vm, &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(pMemoireA, pMemoireB);
+  cl.PurgeEtVide(nullptr);
+  cl.SetTypeSimple(8, false);
+  cl.Ecrit<u64>(0);
+  cl.Ecrit<i32>(3);
+  m_clErreur.SetUserErrorCode(0);
+  EXPECT_FALSE(pclCible->vbReferenceElement(&cl, &m_vm, &m_clErreur));
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(pMemoireA, pMemoireB);
+  pclCible->vRelease();
+  static_cast<CAccesObjetIHM*>(pMemoireA)->vRelease();  // the target's
+  static_cast<CAccesObjetIHM*>(pMemoireB)->vRelease();  // the source variable's
+  pclIhm.reset();
+}
+
 }  // namespace
 }  // namespace vj

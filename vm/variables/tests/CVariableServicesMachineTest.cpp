@@ -48,6 +48,7 @@
 #include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CObjetProprieteStandardInstance.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -273,6 +274,12 @@ TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable
   pclObjet->vAnnulePropriete();
   // The size its class records.
   EXPECT_EQ(pclObjet->vnGetSize(nullptr, &m_clErreur), CClasseDeuxMembres::kTAILLE);
+  // The address operator gives its members, as for an instance on the
+  // stack, never its header.
+  unsigned char* pbyAdresse = nullptr;
+  ASSERT_TRUE(pclObjet->vbGetAdresse(pbyAdresse, nullptr, &m_clErreur));
+  EXPECT_EQ(pbyAdresse, pclInstance->pbyGetMembres());
+  EXPECT_EQ(pbyAdresse, CInstanceClasse::s_byOperateurAdresse(pclInstance));
   // The language's free: the destructor runs, the memory forgets the
   // instance; the size is then 0.
   pclInstance->AjouteReferenceFaible();  // keeps the block to look at it
@@ -282,8 +289,14 @@ TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable
   std::memcpy(&p, m_aby, sizeof p);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(pclObjet->vnGetSize(nullptr, &m_clErreur), 0);
-  // A destroyed instance reads the empty class name.
+  pbyAdresse = m_aby;
+  ASSERT_TRUE(pclObjet->vbGetAdresse(pbyAdresse, nullptr, &m_clErreur));
+  EXPECT_EQ(pbyAdresse, nullptr);
+  // A destroyed instance reads the empty class name and has no address.
   std::memcpy(m_aby, &pclInstance, sizeof pclInstance);
+  pbyAdresse = m_aby;
+  ASSERT_TRUE(pclObjet->vbGetAdresse(pbyAdresse, nullptr, &m_clErreur));
+  EXPECT_EQ(pbyAdresse, nullptr);
   ASSERT_TRUE(pclObjet->vbSetProperty(21, &m_clErreur));
   ASSERT_TRUE(pclObjet->vbEmpile(&cl, nullptr, &m_clErreur, 0));
   EXPECT_TRUE(reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->bEstVide());
@@ -292,6 +305,34 @@ TEST_F(CVariableServicesMachineTest, ClassNameSizeAndReleaseOfAnInstanceVariable
   std::memset(m_aby, 0, sizeof m_aby);
   pclInstance->LibereReferenceFaible();
   pclObjet->vRelease();
+}
+
+// The class property of an instance that only its slot held (an instance
+// a call returned): the selection ends the slot, the instance's destructor
+// runs, and the property object still reads its block (the empty name of a
+// freed instance); the block goes with the property object.
+TEST_F(CVariableServicesMachineTest, TheClassPropertyOfAnInstanceOnlyItsSlotHeld) {
+  CInstanceClasse* pclInstance = m_vm.pclAlloueInstanceClasse(m_pclClasse);
+  ASSERT_NE(pclInstance, nullptr);
+  ASSERT_EQ(pclInstance->nGetCompteTotal(), 1);
+  CSLevel cl;
+  cl.SetTypeSimple(37, true);
+  cl.SetPointeur(pclInstance);
+  auto* pclPropriete = new CObjetProprieteStandardInstance();
+  ASSERT_TRUE(pclPropriete->bInitialise(&cl, 21, &m_clErreur));
+  CGeneriqueObjet* pclCopie = pclPropriete->vpiCopie();
+  cl.Purge(&m_vm);
+  EXPECT_EQ(m_pclClasse->m_nDestructeurs, 1);
+  EXPECT_EQ(pclInstance->nGetCompteTotal(), 2);  // the property object and its copy
+  for (CGeneriqueObjet* pcl : {static_cast<CGeneriqueObjet*>(pclPropriete), pclCopie}) {
+    CSLevel clNom;
+    ASSERT_TRUE(pcl->vbEmpile(&clNom, &m_vm, &m_clErreur, 0));
+    EXPECT_TRUE(reinterpret_cast<const CXYString<wchar_t>*>(clNom.pbyGetValeur())->bEstVide());
+    clNom.PurgeEtVide(nullptr);
+  }
+  pclCopie->vRelease();
+  EXPECT_EQ(pclInstance->nGetCompteTotal(), 1);
+  pclPropriete->vRelease();  // the last reference: the block goes
 }
 
 // An object pointer without a declared class (0x4025) takes a reference on
@@ -564,6 +605,70 @@ TEST_F(CVariableServicesMachineTest, TheProceduresRunBeforeAndAfterAProcedureAre
   pclVariable->vRelease();
   pclSource->LibereReference(nullptr);
   pclProcedure->LibereReference(nullptr);
+}
+
+// A reference assignment of a procedure, or of a container of the same
+// description, makes the variable share the source's object (one reference
+// more) and give back the one it held; a container of another description
+// is refused (1149), and so is a container variable given a procedure.
+TEST_F(CVariableServicesMachineTest, AReferenceSharesAProcedureOrAContainer) {
+  auto* pclAncienne = new CObjetProcedure(0);
+  auto* pclSource = new CObjetProcedure(0);
+  pclAncienne->AddRef();  // kept to look at it
+  void* pProcedure = pclAncienne;
+  auto* pclVariable = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(61), &pProcedure, nullptr,
+                                           nullptr);
+  CSLevel cl;
+  cl.SetTypeSimple(61, false);
+  cl.SetPointeur(pclSource);
+  ASSERT_TRUE(pclVariable->vbReferenceElement(&cl, &m_vm, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(pProcedure, pclSource);
+  EXPECT_EQ(pclSource->nGetRef(), 2);
+  EXPECT_EQ(pclAncienne->nGetRef(), 1);
+  pclVariable->vRelease();
+  pclSource->LibereReference(nullptr);
+  pclSource->LibereReference(nullptr);
+  pclAncienne->LibereReference(nullptr);
+
+  auto* pclDescription = new CKLFileCommun();
+  pclDescription->AddRef();
+  CKLFileCommun& clDescription = *pclDescription;
+  clDescription.SetTypeElement(CTypeCommun(8));
+  CKLFileCommun clAutreDescription;
+  clAutreDescription.SetTypeElement(CTypeCommun(12));
+  auto* pclFile = new CKLFile(clDescription);
+  auto* pclAutre = new CKLFile(clDescription);
+  auto* pclEtrangere = new CKLFile(clAutreDescription);
+  pclFile->vAddRef();  // kept to look at it
+  void* pConteneur = pclFile;
+  CTypeCommun clType(113);
+  clType.SetTypeStructure(pclDescription);
+  auto* pclConteneur = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, clType, &pConteneur, nullptr, nullptr);
+  clType.Init();
+  cl.SetTypeSimple(113, false);
+  cl.SetPointeur(pclAutre);
+  ASSERT_TRUE(pclConteneur->vbReferenceElement(&cl, &m_vm, &m_clErreur)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(pConteneur, pclAutre);
+  EXPECT_EQ(pclAutre->nGetCompteur(), 2);
+  EXPECT_EQ(pclFile->nGetCompteur(), 1);
+  cl.SetPointeur(pclEtrangere);
+  m_clErreur.SetUserErrorCode(0);
+  EXPECT_FALSE(pclConteneur->vbReferenceElement(&cl, &m_vm, &m_clErreur));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_AFFECTATION));
+  EXPECT_EQ(pConteneur, pclAutre);
+  auto* pclProcedure = new CObjetProcedure(0);
+  cl.SetTypeSimple(61, false);
+  cl.SetPointeur(pclProcedure);
+  m_clErreur.SetUserErrorCode(0);
+  EXPECT_FALSE(pclConteneur->vbReferenceElement(&cl, &m_vm, &m_clErreur));
+  EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_AFFECTATION));
+  pclProcedure->LibereReference(nullptr);
+  pclConteneur->vRelease();
+  pclAutre->vRelease();
+  pclAutre->vRelease();
+  pclEtrangere->vRelease();
+  pclFile->vRelease();
+  pclDescription->Release();
 }
 
 // The engine's analysis of the properties test: one file of integer keys.

@@ -479,6 +479,40 @@ TEST_F(CVariableTest, TheOwnSectionSerialisesResets) {
     pclAssoc->vRelease();
     pclObjet->LibereReference(nullptr);
   }
+  {
+    // The container is read once the own mutex is taken: a thread that
+    // asks while another holds the mutex and gives the variable a new
+    // associative array (the old one released) enters the new one's
+    // section, never the old one's.
+    CAssociatifCommun clDescription;
+    clDescription.SetTypeElement(CTypeCommun(8));
+    clDescription.SetTypeCle(8);
+    CObjetAssociatif* pclAncien = CObjetAssociatif::s_pclAlloueTableauAssociatif(&clDescription, &m_clErreur);
+    CObjetAssociatif* pclNouveau = CObjetAssociatif::s_pclAlloueTableauAssociatif(&clDescription, &m_clErreur);
+    ASSERT_NE(pclAncien, nullptr);
+    ASSERT_NE(pclNouveau, nullptr);
+    unsigned char abyAssoc[8];
+    std::memcpy(abyAssoc, &pclAncien, sizeof pclAncien);
+    auto* pclAssoc = new CVariable(0x80, CTypeCommun(62), abyAssoc, &clSection, nullptr);
+    clSection.Entre();
+    std::atomic<bool> bTenue{false};
+    std::thread t([&] {
+      EXPECT_EQ(pclAssoc->veOperationSectionCritique(EOperationSectionCritique::ENTRE, nullptr, nullptr), 0);
+      bTenue = true;
+      EXPECT_EQ(pclAssoc->veOperationSectionCritique(EOperationSectionCritique::SORT, nullptr, nullptr), 0);
+    });
+    // The other thread waits for the mutex meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(bTenue.load());
+    std::memcpy(abyAssoc, &pclNouveau, sizeof pclNouveau);
+    pclAncien->LibereReference(nullptr);
+    clSection.Sort();
+    t.join();
+    EXPECT_TRUE(bTenue.load());
+    EXPECT_EQ(pclNouveau->nGetCompteur(), 1);
+    pclAssoc->vRelease();
+    pclNouveau->LibereReference(nullptr);
+  }
   pcl->vRelease();
 
   // Without a mutex, a plain variable answers as the root: its value is
