@@ -67,10 +67,18 @@ u64 nRGXProduit(u64 a, u64 b, u64 nPlafond) {
 // And the depth of repetitions applied to repetitions, through groups or
 // not: matching and compiling them grows tenfold and more at each level
 // ("($)++++" 0.8 s, "($)+++++" past fifteen seconds).
+// And whether it holds a back reference (\1 to \9), and whether one lies
+// under a repetition: the C library's matcher walks such a loop by
+// recursion without bound, so that "(|)(\1\1)*" overflows its stack on any
+// text and "(a?)(\1\1)*" on the empty one, and takes time without bound
+// where it does not ("((a*)\2*)*" past twenty seconds on forty letters,
+// "(|)(\1){0,1000}" eight seconds on none).
 struct STRGXPoids {
   u64 nAtomes = 0;
   u64 nOptionnels = 0;
   u64 nProfondeur = 0;
+  bool bRetour = false;
+  bool bRetourRepete = false;
 };
 
 STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
@@ -78,6 +86,8 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
     st.nAtomes = nRGXSomme(st.nAtomes, stPlus.nAtomes, nPlafond);
     st.nOptionnels = nRGXSomme(st.nOptionnels, stPlus.nOptionnels, nPlafond);
     st.nProfondeur = st.nProfondeur > stPlus.nProfondeur ? st.nProfondeur : stPlus.nProfondeur;
+    st.bRetour = st.bRetour || stPlus.bRetour;
+    st.bRetourRepete = st.bRetourRepete || stPlus.bRetourRepete;
   };
   // An open group: what it holds before its last element, and that element
   // (what a repetition would apply to; none at the start of the group or of
@@ -99,6 +109,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
   const auto Repete = [&](u64 nCopies, u64 nOptionnelles) {
     STRGXPoids& st = tabGroupe.back().stDernier;
     ++st.nProfondeur;
+    if (st.bRetour) st.bRetourRepete = true;
     if (nCopies + nOptionnelles == 0) return;  // the element dropped: counted as it is
     const u64 nAtomes = st.nAtomes;
     st.nAtomes = nRGXProduit(nAtomes, nRGXSomme(nCopies, nOptionnelles, nPlafond), nPlafond);
@@ -121,8 +132,11 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
     if (c == '\\') {
       // A word boundary or a buffer's end is an anchor as '^' and '$' are.
       const bool bAncre = i + 1 < n && std::strchr("bB<>`'", psz[i + 1]) != nullptr;
+      const bool bRetour = i + 1 < n && psz[i + 1] >= '1' && psz[i + 1] <= '9';
       i += 2;
-      Element(bAncre ? stAncre : stUn);
+      STRGXPoids st = bAncre ? stAncre : stUn;
+      st.bRetour = bRetour;
+      Element(st);
     } else if (c == '[') {
       // A list: a first ']' (after a '^') is a member; "[:", "[." and "[="
       // open a class, a collating element or an equivalence ending with the
@@ -241,11 +255,13 @@ bool CRegExpBase::_bCompile(const char* pszMotif, bool bSensibleCasse) {
   if (pszMotif == nullptr) return false;
   const std::size_t n = std::strlen(pszMotif);
   // A pattern whose repetitions would make too many atoms, or too many a
-  // match may pass over, or that repeats repetitions too deep, fails, as one the compiler finds too big, before
-  // the compiler asks for its memory and time.
+  // match may pass over, or that repeats repetitions too deep, fails, as one
+  // the compiler finds too big, before the compiler asks for its memory and
+  // time; so does one that repeats a back reference, before the matcher
+  // recurses on it without bound.
   const STRGXPoids stPoids = stRGXPoids(pszMotif, n, u64{kMAX_ATOMES} + 1);
   if (stPoids.nAtomes > kMAX_ATOMES || stPoids.nOptionnels > kMAX_OPTIONNELS ||
-      stPoids.nProfondeur > kMAX_PROFONDEUR)
+      stPoids.nProfondeur > kMAX_PROFONDEUR || stPoids.bRetourRepete)
     return false;
   m_stMotif.syntax = kSYNTAXE;
   if (!bSensibleCasse) {

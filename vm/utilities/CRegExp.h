@@ -50,7 +50,9 @@ class CRegExpBase {
   // most of them a match may pass over (a '?', a '*', an interval's
   // optional copies: {0,1024} at most, some 90 MB once compiled), and the
   // depth of repetitions applied to repetitions (((a+)*)+ is three):
-  // beyond, compiling fails.
+  // beyond, compiling fails. So does a back reference under a repetition
+  // ((a)(\1)*, ((a?)\2)+, (|)(\1){2}): the matcher recurses on it
+  // without bound.
   static constexpr u32 kMAX_ATOMES = 1u << 16;
   static constexpr u32 kMAX_OPTIONNELS = 1024;
   static constexpr u32 kMAX_PROFONDEUR = 3;

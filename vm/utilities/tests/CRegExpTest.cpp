@@ -176,6 +176,45 @@ TEST(RegExp, RepetitionsCopiedPastTheBoundDoNotCompile) {
   EXPECT_FALSE(cl.bMatch(std::string(99, 'a').c_str()));
 }
 
+// A back reference under a repetition does not compile: the matcher
+// overflowed its stack on "(|)(\1\1)*" whatever the text, and took tens of
+// seconds on "((a*)\2*)*" over forty letters. Back references elsewhere
+// compile and match.
+TEST(RegExp, BackReferenceUnderARepetitionDoesNotCompile) {
+  struct Cas {
+    const char* pszMotif;
+    bool bCompile;
+    const char* pszTexte;  // matched whole when the pattern compiles
+    bool bAttendu;
+  } tab[] = {
+      {"(|)(\\1\\1)*", false, "", false},
+      {"(|)(\\1|\\1)+", false, "", false},
+      {"(a?)(\\1\\1)*", false, "", false},
+      {"(a*)x(\\1\\1)*", false, "", false},
+      {"(a*)*(\\1\\1)*", false, "", false},
+      {"(a?)(\\1b?\\1)*", false, "", false},
+      {"((a*)\\2*)*", false, "", false},
+      {"((a?)\\2)*", false, "", false},
+      {"(|)(\\1){0,1000}", false, "", false},
+      {"(a)\\1?", false, "", false},
+      {"(a)(\\1){2}", false, "", false},
+      {"(.)\\1", true, "xx", true},
+      {"(.)\\1", true, "xy", false},
+      {"(a+)\\1", true, "aaaa", true},
+      {"([\"'])[^\"']*\\1", true, "'abc'", true},
+      {"([\"'])[^\"']*\\1", true, "'abc\"", false},
+      {"<([a-z]+)>.*</\\1>", true, "<b>x</b>", true},
+      {"(a)(\\1)", true, "aa", true},
+      {"(a)[\\1]*", true, "a\\11", true},  // in a list a backslash is a character
+      {"(a)\\\\1*", true, "a\\11", true},  // an escaped backslash, then a repeated digit
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    EXPECT_EQ(cl.nCompile(c.pszMotif) == 0, c.bCompile) << c.pszMotif;
+    if (c.bCompile) EXPECT_EQ(cl.bMatch(c.pszTexte), c.bAttendu) << c.pszMotif << " / " << c.pszTexte;
+  }
+}
+
 TEST(RegExp, StoredFormBytes) {
   CRegExpBase cl;
   ASSERT_TRUE(cl._bCompile("a+", true));
