@@ -56,6 +56,11 @@ class CRegExpBase {
   static constexpr u32 kMAX_ATOMES = 1u << 16;
   static constexpr u32 kMAX_OPTIONNELS = 1024;
   static constexpr u32 kMAX_PROFONDEUR = 3;
+  // The most atoms a match may pass over that may come right before a loop
+  // over what may match the empty text, with no character read between
+  // ((a?){64}(b?)* compiles, (a?){65}(b?)* and ((a?){65})+ do not): the
+  // compiler's closures through such a loop cost the cube of their number.
+  static constexpr u32 kMAX_AVANT_BOUCLE = 64;
 
   CRegExpBase();
   CRegExpBase(const CRegExpBase&) = delete;
