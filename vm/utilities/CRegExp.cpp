@@ -67,43 +67,127 @@ u64 nRGXProduit(u64 a, u64 b, u64 nPlafond) {
 // And the depth of repetitions applied to repetitions, through groups or
 // not: matching and compiling them grows tenfold and more at each level
 // ("($)++++" 0.8 s, "($)+++++" past fifteen seconds).
+// And whether it holds a back reference (\1 to \9), and whether one lies
+// under a repetition: the C library's matcher walks such a loop by
+// recursion without bound, so that "(|)(\1\1)*" overflows its stack on any
+// text and "(a?)(\1\1)*" on the empty one, and takes time without bound
+// where it does not ("((a*)\2*)*" past twenty seconds on forty letters,
+// "(|)(\1){0,1000}" eight seconds on none).
+// And, for a loop (a star, a plus, an interval without maximum) over what
+// may match the empty text, the atoms a match may pass over that come
+// right before it, where the match may be at the loop's door without
+// having read a character: the compiler works out the closures of each of
+// them through the loop, in time as their cube ("(a?){1000}(a?)*" 6 s,
+// "((a?){500})+", whose plus puts a copy before the loop, 5 s;
+// "(a?){250}(a?)*" 0.12 s; "((a|){127})+" 0.1 s but 600 MB under the
+// address checker of the fuzz target), and none of it when a character
+// stands between
+// ("(a?){500}x((a?){500})*" 0.04 s) or when the loop's body reads one
+// ("(a?){1000}(a?b)*" 0.06 s).
 struct STRGXPoids {
   u64 nAtomes = 0;
   u64 nOptionnels = 0;
   u64 nProfondeur = 0;
+  bool bRetour = false;
+  bool bRetourRepete = false;
+  // The same two counts with an anchor one atom and an empty group none
+  // (their weight on the closures through a loop: "(()*){100}" 0.02 s).
+  u64 nAtomesLegers = 0;
+  u64 nOptionnelsLegers = 0;
+  // May match the empty text (an empty sequence does), and the optional
+  // atoms (light) of its longest end that may: all of them when it may.
+  bool bVide = true;
+  u64 nFinVide = 0;
+  bool bBoucleVide = false;   // holds a loop over what may match the empty text
+  bool bBoucleChere = false;  // one with too many optional atoms before it
 };
 
 STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
   const auto Ajoute = [nPlafond](STRGXPoids& st, const STRGXPoids& stPlus) {
     st.nAtomes = nRGXSomme(st.nAtomes, stPlus.nAtomes, nPlafond);
     st.nOptionnels = nRGXSomme(st.nOptionnels, stPlus.nOptionnels, nPlafond);
+    st.nAtomesLegers = nRGXSomme(st.nAtomesLegers, stPlus.nAtomesLegers, nPlafond);
+    st.nOptionnelsLegers = nRGXSomme(st.nOptionnelsLegers, stPlus.nOptionnelsLegers, nPlafond);
     st.nProfondeur = st.nProfondeur > stPlus.nProfondeur ? st.nProfondeur : stPlus.nProfondeur;
+    st.bRetour = st.bRetour || stPlus.bRetour;
+    st.bRetourRepete = st.bRetourRepete || stPlus.bRetourRepete;
+    st.bBoucleVide = st.bBoucleVide || stPlus.bBoucleVide;
+    st.bBoucleChere = st.bBoucleChere || stPlus.bBoucleChere;
   };
-  // An open group: what it holds before its last element, and that element
-  // (what a repetition would apply to; none at the start of the group or of
-  // an alternative).
+  // stPlus after st, and stPlus as another alternative of st.
+  const auto Suite = [&](STRGXPoids& st, const STRGXPoids& stPlus) {
+    const u64 nFin = stPlus.bVide ? nRGXSomme(st.nFinVide, stPlus.nOptionnelsLegers, nPlafond) : stPlus.nFinVide;
+    Ajoute(st, stPlus);
+    st.bVide = st.bVide && stPlus.bVide;
+    st.nFinVide = nFin;
+  };
+  const auto Alterne = [&](STRGXPoids& st, const STRGXPoids& stPlus) {
+    const u64 nFin = st.nFinVide > stPlus.nFinVide ? st.nFinVide : stPlus.nFinVide;
+    Ajoute(st, stPlus);
+    st.bVide = st.bVide || stPlus.bVide;
+    st.nFinVide = nFin;
+  };
+  // An open group: its alternatives closed so far, what the current one
+  // holds before its last element, and that element (what a repetition
+  // would apply to; none at the start of the group or of an alternative);
+  // and the optional atoms that may come right before the group without a
+  // character read.
   struct STGroupe {
+    STRGXPoids stAlternatives;
+    bool bAlternatives = false;
     STRGXPoids stAvant;
     STRGXPoids stDernier;
     bool bDernier = false;
+    u64 nVideAvant = 0;
   };
   std::vector<STGroupe> tabGroupe(1);
+  // The current alternative of a group, and the optional atoms that may
+  // come right before its next element.
+  const auto Courante = [&](const STGroupe& g) {
+    STRGXPoids st = g.stAvant;
+    Suite(st, g.stDernier);
+    return st;
+  };
+  const auto nVideAvant = [&](const STGroupe& g, const STRGXPoids& stSuite) {
+    return stSuite.bVide ? nRGXSomme(g.nVideAvant, stSuite.nOptionnelsLegers, nPlafond) : stSuite.nFinVide;
+  };
   const auto Element = [&](const STRGXPoids& st) {
     STGroupe& g = tabGroupe.back();
-    Ajoute(g.stAvant, g.stDernier);
+    Suite(g.stAvant, g.stDernier);
     g.stDernier = st;
     g.bDernier = true;
   };
   // The last element repeated: nCopies copies as they are, nOptionnelles
-  // copies a match may pass over whole.
-  const auto Repete = [&](u64 nCopies, u64 nOptionnelles) {
-    STRGXPoids& st = tabGroupe.back().stDernier;
+  // copies a match may pass over whole, the last of them looped when
+  // bBoucle.
+  const auto Repete = [&](u64 nCopies, u64 nOptionnelles, bool bBoucle) {
+    STGroupe& g = tabGroupe.back();
+    STRGXPoids& st = g.stDernier;
     ++st.nProfondeur;
+    if (st.bRetour) st.bRetourRepete = true;
+    // What may come before the loop without a character read: what comes
+    // before the element, and the copies of it in front of the looped one
+    // (a plus's first); or, for a loop inside an element that may match
+    // the empty text, the copies in front of each later copy.
+    if (st.bVide && (bBoucle || st.bBoucleVide)) {
+      const u64 nToutes = nRGXSomme(nCopies, nOptionnelles, nPlafond);
+      const u64 nDevant = bBoucle ? nCopies : nToutes > 0 ? nToutes - 1 : 0;
+      const u64 nAvant =
+          nRGXSomme(nVideAvant(g, g.stAvant), nRGXProduit(st.nOptionnelsLegers, nDevant, nPlafond), nPlafond);
+      if (nAvant > CRegExpBase::kMAX_AVANT_BOUCLE) st.bBoucleChere = true;
+      if (bBoucle) st.bBoucleVide = true;
+    }
+    if (nCopies == 0) st.bVide = true;
     if (nCopies + nOptionnelles == 0) return;  // the element dropped: counted as it is
     const u64 nAtomes = st.nAtomes;
     st.nAtomes = nRGXProduit(nAtomes, nRGXSomme(nCopies, nOptionnelles, nPlafond), nPlafond);
     st.nOptionnels = nRGXSomme(nRGXProduit(st.nOptionnels, nCopies, nPlafond),
                                nRGXProduit(nAtomes, nOptionnelles, nPlafond), nPlafond);
+    const u64 nAtomesLegers = st.nAtomesLegers;
+    st.nAtomesLegers = nRGXProduit(nAtomesLegers, nRGXSomme(nCopies, nOptionnelles, nPlafond), nPlafond);
+    st.nOptionnelsLegers = nRGXSomme(nRGXProduit(st.nOptionnelsLegers, nCopies, nPlafond),
+                                     nRGXProduit(nAtomesLegers, nOptionnelles, nPlafond), nPlafond);
+    if (st.bVide || nOptionnelles > 0) st.nFinVide = st.nOptionnelsLegers;
   };
   // A count of an interval, held at 1,000,000 (the compiler refuses more
   // than 32,767).
@@ -113,16 +197,21 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
     for (; j < n && psz[j] >= '0' && psz[j] <= '9'; ++j) v = v >= 1000000 ? v : v * 10 + static_cast<u64>(psz[j] - '0');
     return j > nDebut;
   };
-  const STRGXPoids stUn{1, 0, 0};
-  const STRGXPoids stAncre{1, 8, 0};
+  STRGXPoids stUn{1, 0, 0, false, false, 1, 0};
+  stUn.bVide = false;
+  STRGXPoids stAncre{1, 8, 0, false, false, 1, 1};
+  stAncre.nFinVide = 1;
   std::size_t i = 0;
   while (i < n) {
     const char c = psz[i];
     if (c == '\\') {
       // A word boundary or a buffer's end is an anchor as '^' and '$' are.
       const bool bAncre = i + 1 < n && std::strchr("bB<>`'", psz[i + 1]) != nullptr;
+      const bool bRetour = i + 1 < n && psz[i + 1] >= '1' && psz[i + 1] <= '9';
       i += 2;
-      Element(bAncre ? stAncre : stUn);
+      STRGXPoids st = bAncre ? stAncre : stUn;
+      st.bRetour = bRetour;
+      Element(st);
     } else if (c == '[') {
       // A list: a first ']' (after a '^') is a member; "[:", "[." and "[="
       // open a class, a collating element or an equivalence ending with the
@@ -143,11 +232,18 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       i = j + 1;
       Element(stUn);
     } else if (c == '(') {
+      const u64 nAvant = nVideAvant(tabGroupe.back(), Courante(tabGroupe.back()));
       tabGroupe.emplace_back();
+      tabGroupe.back().nVideAvant = nAvant;
       ++i;
     } else if (c == ')' && tabGroupe.size() > 1) {
-      STRGXPoids st = tabGroupe.back().stAvant;
-      Ajoute(st, tabGroupe.back().stDernier);
+      const STGroupe& g = tabGroupe.back();
+      STRGXPoids st = Courante(g);
+      if (g.bAlternatives) {
+        STRGXPoids stGroupe = g.stAlternatives;
+        Alterne(stGroupe, st);
+        st = stGroupe;
+      }
       // An empty group is still nodes of the compiler's that repetitions
       // copy, and one that matches nothing costs the closures more than a
       // character does: (()*){510} 1.8 s and more than a gigabyte once ten
@@ -156,6 +252,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       if (st.nAtomes == 0) {
         st.nAtomes = 8;
         st.nOptionnels = st.nOptionnels > 8 ? st.nOptionnels : 8;
+        st.nFinVide = st.nOptionnelsLegers;
       }
       tabGroupe.pop_back();
       ++i;
@@ -165,8 +262,15 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       // makes what it stands in optional: ((a|){255}){255} overflowed the
       // compiler's stack where ((a){255}){255} does not.
       STGroupe& g = tabGroupe.back();
-      Ajoute(g.stAvant, g.stDernier);
-      Ajoute(g.stAvant, STRGXPoids{1, 1, 0});
+      const STRGXPoids st = Courante(g);
+      if (g.bAlternatives) {
+        Alterne(g.stAlternatives, st);
+      } else {
+        g.stAlternatives = st;
+        g.bAlternatives = true;
+      }
+      Ajoute(g.stAlternatives, STRGXPoids{1, 1, 0, false, false, 1, 1});
+      g.stAvant = STRGXPoids{};
       g.stDernier = STRGXPoids{};
       g.bDernier = false;
       ++i;
@@ -178,10 +282,10 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       Element(stUn);
     } else if (c == '*' || c == '?') {
       ++i;
-      Repete(0, 1);
+      Repete(0, 1, c == '*');
     } else if (c == '+') {
       ++i;
-      Repete(1, 1);
+      Repete(1, 1, true);
     } else if (c == '{') {
       // An interval {m}, {m,}, {,n} or {m,n}; anything else is a brace.
       std::size_t j = i + 1;
@@ -190,15 +294,17 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       const bool bMin = bNombre(j, nMin);
       bool bValide = bMin;
       u64 nOptionnelles = 0;
+      bool bBoucle = false;
       if (j < n && psz[j] == ',') {
         ++j;
         const bool bMaxi = bNombre(j, nMaxi);
         bValide = bMin || bMaxi;
         nOptionnelles = !bMaxi ? 1 : nMaxi > nMin ? nMaxi - nMin : 0;
+        bBoucle = !bMaxi;
       }
       if (bValide && j < n && psz[j] == '}') {
         i = j + 1;
-        Repete(nMin, nOptionnelles);
+        Repete(nMin, nOptionnelles, bBoucle);
       } else {
         ++i;
         Element(stUn);
@@ -216,6 +322,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
   }
   STRGXPoids stTotal;
   for (const STGroupe& g : tabGroupe) {
+    Ajoute(stTotal, g.stAlternatives);
     Ajoute(stTotal, g.stAvant);
     Ajoute(stTotal, g.stDernier);
   }
@@ -241,11 +348,13 @@ bool CRegExpBase::_bCompile(const char* pszMotif, bool bSensibleCasse) {
   if (pszMotif == nullptr) return false;
   const std::size_t n = std::strlen(pszMotif);
   // A pattern whose repetitions would make too many atoms, or too many a
-  // match may pass over, or that repeats repetitions too deep, fails, as one the compiler finds too big, before
-  // the compiler asks for its memory and time.
+  // match may pass over, or that repeats repetitions too deep, fails, as one
+  // the compiler finds too big, before the compiler asks for its memory and
+  // time; so does one that repeats a back reference, before the matcher
+  // recurses on it without bound.
   const STRGXPoids stPoids = stRGXPoids(pszMotif, n, u64{kMAX_ATOMES} + 1);
   if (stPoids.nAtomes > kMAX_ATOMES || stPoids.nOptionnels > kMAX_OPTIONNELS ||
-      stPoids.nProfondeur > kMAX_PROFONDEUR)
+      stPoids.nProfondeur > kMAX_PROFONDEUR || stPoids.bRetourRepete || stPoids.bBoucleChere)
     return false;
   m_stMotif.syntax = kSYNTAXE;
   if (!bSensibleCasse) {

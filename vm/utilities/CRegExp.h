@@ -50,10 +50,17 @@ class CRegExpBase {
   // most of them a match may pass over (a '?', a '*', an interval's
   // optional copies: {0,1024} at most, some 90 MB once compiled), and the
   // depth of repetitions applied to repetitions (((a+)*)+ is three):
-  // beyond, compiling fails.
+  // beyond, compiling fails. So does a back reference under a repetition
+  // ((a)(\1)*, ((a?)\2)+, (|)(\1){2}): the matcher recurses on it
+  // without bound.
   static constexpr u32 kMAX_ATOMES = 1u << 16;
   static constexpr u32 kMAX_OPTIONNELS = 1024;
   static constexpr u32 kMAX_PROFONDEUR = 3;
+  // The most atoms a match may pass over that may come right before a loop
+  // over what may match the empty text, with no character read between
+  // ((a?){64}(b?)* compiles, (a?){65}(b?)* and ((a?){65})+ do not): the
+  // compiler's closures through such a loop cost the cube of their number.
+  static constexpr u32 kMAX_AVANT_BOUCLE = 64;
 
   CRegExpBase();
   CRegExpBase(const CRegExpBase&) = delete;

@@ -176,6 +176,92 @@ TEST(RegExp, RepetitionsCopiedPastTheBoundDoNotCompile) {
   EXPECT_FALSE(cl.bMatch(std::string(99, 'a').c_str()));
 }
 
+// A loop over what may match the empty text compiles only when at most
+// kMAX_AVANT_BOUCLE atoms a match may pass over come right before it with
+// no character read between: "(a?){1000}(a?)*" took six seconds to
+// compile, "((a|){255})+" more than a gigabyte under the fuzz target.
+TEST(RegExp, LoopsAfterManyOptionalAtomsDoNotCompile) {
+  struct Cas {
+    const char* pszMotif;
+    bool bCompile;
+  } tab[] = {
+      {"(a?){1000}(a?)*", false},
+      {"((a?){500})+", false},           // the plus's first copy comes before its loop
+      {"((a|){255})+255}", false},
+      {"((a?){255}){1,}", false},
+      {"(a?){500}((a?){10})*", false},
+      {"((a?){500})*((a?){500})*", false},
+      {"(a?){65}(b?)*", false},
+      {"((a?){65})+", false},
+      {"((a|){127})+", false},          // 600 MB under the fuzz target
+      {"(a?){200}(b|(()*))", false},    // through the group's door and its second alternative's
+      {"(a?){200}(c(()*)|b)", true},     // a character first
+      {"((a?)*){66}", false},            // each copy's loop after the copies before it
+      {"((a?)*){65}", true},
+      {"((a?){100}(b?)*){5}", false},    // each copy's loop after the copies before it
+      {"(()*){100}", true},              // an empty group weighs one atom here
+      {"((b?)*){0}", true},
+      {"(a?){65}(b|)*", false},
+      {"(a?){64}(b?)*", true},
+      {"((a?){64})+", true},
+      {"((a?){500})*", true},
+      {"((a?){500})*(a?){500}", true},   // no loop after them
+      {"(a?){1000}(a?b)*", true},        // the loop's body reads a character
+      {"(a?){500}x((a?){500})*", true},  // a character between
+      {"(a?){200}(b|c)*", true},
+      {"x{0,200}(y|z)*", true},
+      {"^.{0,60}( *)*$", true},
+      {"^.{0,100}( *)*$", false},
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    EXPECT_EQ(cl.nCompile(c.pszMotif) == 0, c.bCompile) << c.pszMotif;
+  }
+  CRegExp cl;
+  ASSERT_EQ(cl.nCompile("(a?){3}(b?)*c"), 0);
+  EXPECT_TRUE(cl.bMatch("aabbbc"));
+  EXPECT_FALSE(cl.bMatch("aaaabc"));
+}
+
+// A back reference under a repetition does not compile: the matcher
+// overflowed its stack on "(|)(\1\1)*" whatever the text, and took tens of
+// seconds on "((a*)\2*)*" over forty letters. Back references elsewhere
+// compile and match.
+TEST(RegExp, BackReferenceUnderARepetitionDoesNotCompile) {
+  struct Cas {
+    const char* pszMotif;
+    bool bCompile;
+    const char* pszTexte;  // matched whole when the pattern compiles
+    bool bAttendu;
+  } tab[] = {
+      {"(|)(\\1\\1)*", false, "", false},
+      {"(|)(\\1|\\1)+", false, "", false},
+      {"(a?)(\\1\\1)*", false, "", false},
+      {"(a*)x(\\1\\1)*", false, "", false},
+      {"(a*)*(\\1\\1)*", false, "", false},
+      {"(a?)(\\1b?\\1)*", false, "", false},
+      {"((a*)\\2*)*", false, "", false},
+      {"((a?)\\2)*", false, "", false},
+      {"(|)(\\1){0,1000}", false, "", false},
+      {"(a)\\1?", false, "", false},
+      {"(a)(\\1){2}", false, "", false},
+      {"(.)\\1", true, "xx", true},
+      {"(.)\\1", true, "xy", false},
+      {"(a+)\\1", true, "aaaa", true},
+      {"([\"'])[^\"']*\\1", true, "'abc'", true},
+      {"([\"'])[^\"']*\\1", true, "'abc\"", false},
+      {"<([a-z]+)>.*</\\1>", true, "<b>x</b>", true},
+      {"(a)(\\1)", true, "aa", true},
+      {"(a)[\\1]*", true, "a\\11", true},  // in a list a backslash is a character
+      {"(a)\\\\1*", true, "a\\11", true},  // an escaped backslash, then a repeated digit
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    EXPECT_EQ(cl.nCompile(c.pszMotif) == 0, c.bCompile) << c.pszMotif;
+    if (c.bCompile) EXPECT_EQ(cl.bMatch(c.pszTexte), c.bAttendu) << c.pszMotif << " / " << c.pszTexte;
+  }
+}
+
 TEST(RegExp, StoredFormBytes) {
   CRegExpBase cl;
   ASSERT_TRUE(cl._bCompile("a+", true));
