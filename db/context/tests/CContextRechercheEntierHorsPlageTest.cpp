@@ -306,4 +306,38 @@ TEST_F(ContexteRechercheEntierHorsPlage, AComposedKeysComponentNoValueOfItsIsRef
   }
 }
 
+// The same components as a filter's bounds: the key of 258 was the key of
+// 2, the filter then browsing the records of 2. The bounds are refused as
+// the key is; the one-character extremes of a bound stay bounds.
+TEST_F(ContexteRechercheEntierHorsPlage, AComposedKeysFilterOnAComponentNoValueOfItsIsRefused) {
+  const struct {
+    std::vector<CAny> tabValeurs;
+    const wchar_t* pszRefusee;
+    std::vector<i64> tabTrouves;
+  } tab[] = {
+      {{AnyEntier(5, 2)}, nullptr, {3}},
+      {{AnyEntier(5, 258)}, L"U1", {}},
+      {{Reel(2.5).cl()}, L"U1", {}},
+      {{AnyEntier(5, 2), AnyEntier(5, 32768 + 2)}, L"S2", {}},
+      {{AnyTexte(CXYString<char>("\xFF"))}, nullptr, {5}},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(testing::Message() << "refused " << (c.pszRefusee != nullptr ? "yes" : "no") << " values "
+                                    << c.tabValeurs.size());
+    wchar_t* psz = nullptr;
+    const bool b = ctx().bHFiltreEx(&psz, L"T", L"U1S2", 0, static_cast<unsigned>(c.tabValeurs.size()),
+                                    c.tabValeurs.data());
+    ctx().FreeMemory(psz);
+    EXPECT_EQ(b, c.pszRefusee == nullptr);
+    if (c.pszRefusee != nullptr) {
+      EXPECT_EQ(ctx().pclGetContextError()->nGetDetailId(), 71002u);
+      const std::wstring sMessage = ctx().pclGetContextError()->pszGetUserMessage();
+      EXPECT_NE(sMessage.find(c.pszRefusee), std::wstring::npos) << std::string(sMessage.begin(), sMessage.end());
+      continue;
+    }
+    EXPECT_EQ(Parcours(L"U1S2"), c.tabTrouves);
+    EXPECT_TRUE(ctx().bHDesactiveFiltre(L"T", L"U1S2"));
+  }
+}
+
 }  // namespace vj::test
