@@ -2,8 +2,9 @@
 // the memos), checking them, the progress of a rebuild, the structure check
 // mode, and the regeneration of a data file from its journal. The work is
 // done on a private access of the table, so that the program's own access
-// keeps its position and filters. Tables held by a database server are
-// refused with 72326: their requests are not built yet.
+// keeps its position and filters. A table held by a database server
+// reindexes there; its index check is refused with 72326: that request is
+// not built yet.
 #include <cwchar>
 #include <exception>
 #include <string>
@@ -105,15 +106,16 @@ void CContext::xHReindexe(const wchar_t* pszTable, const wchar_t* psz2, const wc
   if (nOptions > kREINDEXATION_OPTIONS) xThrowError(kCTXR_SOURCE, 70, kCTXR_ERREUR_OPTION);
   if ((nOptions & kREINDEXATION_COMPACTE_MEMOS) != 0 && (nOptions & kREINDEXATION_SANS_COMPACTAGE) != 0)
     xThrowError(kCTXR_SOURCE, 71, kCTXR_ERREUR_COMPACTAGE);
-  // 2. A table of a server reindexes there, the options as given.
+  nPourcentage = s_nPourcentageReindexation(nPourcentage);
+  // 2. A table of a server reindexes there, the options and the two names
+  // as given (the server's functions checked by its access).
   if (m_clTableManager.bIsClientServeur(pszTable)) {
     auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(
         xpclGetUserDataAccess(pszTable, eOPENTIME_SANS_OUVERTURE, 1, nullptr, 1, 0, true));
     if (pclServeur == nullptr) xThrowError(kCTXR_SOURCE, 72, kQB_ERREUR_GPF);
-    pclServeur->xHReindexe(nOptions, piJauge, static_cast<u32>(nPourcentage), nullptr);
+    pclServeur->xHReindexe(nOptions, piJauge, static_cast<u32>(nPourcentage), psz2, psz3);
     return;
   }
-  nPourcentage = s_nPourcentageReindexation(nPourcentage);
   // 3. A private access, on the file the two names build when both are given.
   std::wstring sChemin;
   if (psz2 != nullptr && *psz2 != 0 && psz3 != nullptr && *psz3 != 0) {

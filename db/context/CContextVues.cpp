@@ -240,9 +240,6 @@ bool CContext::__bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszSource, co
     try {
       CtxVue_xOptions(nOptions);
       m_clTableManager.xVerifyDescriptionDoesNotExist(pszVue);
-      if (const CDataAccess* pcl = m_clTableManager.pclGetUserDataAccessIfOpened(pszVue);
-          pcl != nullptr && (pcl->vbQuery() || pcl->vbSnapShot()))
-        xThrowError(32, 121, 70112u, pszVue);
       const unsigned int nEffectif = nParametre >= 1                ? nParametre
                                      : m_nParametreCreationVue > 0 ? m_nParametreCreationVue
                                                                    : kCTXV_PARAMETRE_DEFAUT;

@@ -148,6 +148,16 @@ void CItem::xBuildKey(CDataAccess* pclAccess, CAny* pclSortie, u32 nNombre, CAny
     } else if (bUni && nKind == 19) {
       if (cl.__nCastTo(16, nullptr, 0) > 1) pcl->__xThrowErrorCast(pclAccess, clErreur);
     } else if (!(bAnsi && CleAnsi(nKind)) && !(bUni && CleUnicode(nKind))) {
+      // A number that no value of an integer component is (past its range,
+      // or with a fraction) is refused as a value the component cannot
+      // take: the cast would keep its low bits or its integer part, and
+      // the key, searched or bound, would stand for another value's
+      // records. The built key carries no mark that could say "nothing".
+      // Values given in their stored form (the SQL engine's ranges on a
+      // composed key, whose conditions compare such numbers as they are)
+      // keep the cast.
+      if (CAny clEssai = cl; bFormeStockee == 0 && pcl->nEntierLePlusProche(&clEssai) != 0)
+        pcl->__xThrowErrorCast(pclAccess, clErreur);
       QBMISC_CastForFilter(pcl, &cl, bFormeStockee);
     }
     const void* p = nullptr;

@@ -444,6 +444,15 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   // options. Mode 0x80 changes the character set: the access's becomes the
   // process's current one.
   void xHReindexe(u32 eMode, IGaugeControl* piJauge, u32 nOptions, const wchar_t* pszReplication);
+  // The same request with the language's second and third names in the
+  // places of the two empty ones (null: empty). A mode of 0x800 needs the
+  // server's function 94 (71511 with the access's name), 0x1000 its
+  // function 121 (72302); nothing is sent without them.
+  static constexpr int kFONC_REINDEXATION_SERVEUR = 94;
+  static constexpr int kFONC_COMPACTAGE_MEMOS = 121;
+  static constexpr u32 kMODE_SERVEUR_SEUL = 0x800;
+  static constexpr u32 kMODE_COMPACTE_MEMOS = 0x1000;
+  void xHReindexe(u32 eMode, IGaugeControl* piJauge, u32 nOptions, const wchar_t* psz2, const wchar_t* psz3);
   // Request 1137 (u64 gauge id): the progress; 0 from a server without
   // function 56.
   u32 vxnGetReindexationInProgress(IGaugeControl* piJauge);

@@ -109,13 +109,22 @@ std::wstring DAQA_sSansSeparateurFinal(std::wstring s) {
 }  // namespace
 
 void CDataAccessQBClient::xHReindexe(u32 eMode, IGaugeControl* piJauge, u32 nOptions, const wchar_t* /*pszReplication*/) {
+  xHReindexe(eMode, piJauge, nOptions, nullptr, nullptr);
+}
+
+void CDataAccessQBClient::xHReindexe(u32 eMode, IGaugeControl* piJauge, u32 nOptions, const wchar_t* psz2,
+                                     const wchar_t* psz3) {
   CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 301);
+  if ((eMode & kMODE_SERVEUR_SEUL) != 0 && !pclClient->vbIsFoncSupported(kFONC_REINDEXATION_SERVEUR))
+    xThrowError(kDAQA_SOURCE, 42, 71511u, pszGetName());
+  if ((eMode & kMODE_COMPACTE_MEMOS) != 0 && !pclClient->vbIsFoncSupported(kFONC_COMPACTAGE_MEMOS))
+    xThrowError(kDAQA_SOURCE, 43, 72302u);
   {
     // The gauge is the server's for the request only, failed or not.
     const CAutoRemoteGaugeId clJauge(piJauge);
     CQBClient::CChampsRequete cl(pclClient);
-    cl.n32(m_nIdServeur).n32(nGetIdContexteServeur()).s(pszGetName()).s(L"").s(L"").n32(eMode).n64(clJauge.qwGetId())
-        .n32(nOptions);
+    cl.n32(m_nIdServeur).n32(nGetIdContexteServeur()).s(pszGetName()).s(psz2 != nullptr ? psz2 : L"")
+        .s(psz3 != nullptr ? psz3 : L"").n32(eMode).n64(clJauge.qwGetId()).n32(nOptions);
     DAQA_xRequete(m_pclConnexionServeur, kREQUETE_REINDEXE, cl, nullptr, nullptr);
   }
   if ((eMode & kMODE_CHANGE_CHARSET) != 0) m_nCharset = static_cast<u32>(STR_nGetCurrentChangeCharset());

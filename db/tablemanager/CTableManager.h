@@ -265,7 +265,8 @@ class CTableManager : public ITableManager {
   void __xKeepTableDesc(CTableDesc* pclDesc, const wchar_t* pszNom, CHashTableDesc::eTABLEDESCORIGINE eOrigine);
   void xKeepTableDesc(CTableDesc* pclDesc);
   // What a new description or query name must not be: empty (72121), a
-  // table of the analysis (70113), a description of the program (70103).
+  // table of the analysis (70113), a description of the program (70103),
+  // the name of an opened query or view (70112).
   void xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const;
   CHashTableDesc& clGetTableDescCache() { return m_hashTableDesc; }
 

@@ -367,6 +367,11 @@ void CTableManager::xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const 
   CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
   if (m_hashTableDesc.pclGetTableDesc(pszNom, &eOrigine) != nullptr && eOrigine == CHashTableDesc::eORIGINE_EXTERNE)
     xThrowError(kTM_SOURCE, 7, 70103u, pszNom);
+  // An opened query or view holds the name: a description declared under it
+  // could not be reached while it is open.
+  if (const CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom);
+      pcl != nullptr && (pcl->vbQuery() || pcl->vbSnapShot()))
+    xThrowError(kTM_SOURCE, 121, 70112u, pszNom);
 }
 
 // ---- Closing.

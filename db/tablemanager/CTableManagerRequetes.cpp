@@ -106,11 +106,7 @@ void CTableManager::__xThrowErreurSQL(const wchar_t* /*pszPoint*/) const {
 namespace {
 // The name check of a new query: no table, description, opened query or
 // opened snapshot of that name (70112 for those last two).
-void TmqVerifieNom(const CTableManager* pclTM, const wchar_t* pszNom) {
-  pclTM->xVerifyDescriptionDoesNotExist(pszNom);
-  const CDataAccess* pcl = pclTM->pclGetUserDataAccessIfOpened(pszNom);
-  if (pcl != nullptr && (pcl->vbQuery() || pcl->vbSnapShot())) xThrowError(32, 121, 70112u, pszNom);
-}
+void TmqVerifieNom(const CTableManager* pclTM, const wchar_t* pszNom) { pclTM->xVerifyDescriptionDoesNotExist(pszNom); }
 // Closes an opened query of that name.
 void TmqFermeRequete(CTableManager* pclTM, const wchar_t* pszNom) {
   CDataAccess* pcl = pclTM->pclGetUserDataAccessIfOpened(pszNom);

@@ -376,6 +376,64 @@ TEST_F(CreationServeur, TheContextsReindexingOfAServerTableIsTheServersRequest) 
   EXPECT_EQ(m_pclContexte->pclGetContextError()->nGetDetailId(), 70003u);
 }
 
+// The server's reindex takes the fill percentage as a local one does (out of
+// 1 to 100: 80) and the language's two names in the request's places;
+// option 0x800 needs the server's function 94 (71511 naming the table),
+// 0x1000 its function 121 (72302), and nothing is sent without them.
+TEST_F(CreationServeur, TheServersReindexTakesTheCheckedPercentageTheTwoNamesAndItsFunctions) {
+  ASSERT_NE(pclAcces(L"Client"), nullptr);
+  const struct {
+    u32 nOptions;
+    int nPourcentage;
+    const wchar_t* psz2;
+    const wchar_t* psz3;
+    int nFonction;          // announced by the server, 0 none
+    unsigned int nErreur;   // 0: sent
+    u32 nPourcentageEnvoye;
+    const char* psz2Envoye;
+    const char* psz3Envoye;
+  } tab[] = {
+      {0, 0, nullptr, nullptr, 0, 0, 80, "", ""},
+      {0, 101, nullptr, nullptr, 0, 0, 80, "", ""},
+      {0, 100, L"IDClient", L"rep", 0, 0, 100, "IDClient", "rep"},
+      {0x800, 50, nullptr, nullptr, 0, 71511, 0, "", ""},
+      {0x800, 50, nullptr, nullptr, 94, 0, 50, "", ""},
+      {0x1000, 50, nullptr, nullptr, 0, 72302, 0, "", ""},
+      {0x1000, 50, nullptr, nullptr, 121, 0, 50, "", ""},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.nOptions << std::dec << " " << c.nPourcentage << " "
+                                    << c.nFonction);
+    if (c.nFonction != 0) m_pclCanal->Annonce(c.nFonction);
+    m_pclCanal->m_tabRequetes.clear();
+    if (c.nErreur == 0) m_pclCanal->AjouteReponse(STReponseScriptee());
+    const bool b = m_pclContexte->bHReindexeEx(L"Client", c.psz2, c.psz3, c.nOptions, nullptr, c.nPourcentage);
+    if (c.nFonction != 0) m_pclCanal->Retire(c.nFonction);
+    EXPECT_EQ(b, c.nErreur == 0) << m_pclContexte->pclGetContextError()->nGetDetailId();
+    if (c.nErreur != 0) {
+      EXPECT_EQ(m_pclContexte->pclGetContextError()->nGetDetailId(), c.nErreur);
+      if (c.nErreur == 71511) {
+        const std::wstring s = m_pclContexte->pclGetContextError()->pszGetUserMessage();
+        EXPECT_NE(s.find(L"Client"), std::wstring::npos);
+      }
+      EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+      continue;
+    }
+    ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+    const auto& st = m_pclCanal->m_tabRequetes.back();
+    EXPECT_EQ(st.nCode, CDataAccessQBClient::kREQUETE_REINDEXE);
+    test::CLecteurCorps cl(st.tabParties[0]);
+    (void)cl.n32();
+    (void)cl.n32();
+    EXPECT_EQ(cl.s(), "Client");
+    EXPECT_EQ(cl.s(), c.psz2Envoye);
+    EXPECT_EQ(cl.s(), c.psz3Envoye);
+    EXPECT_EQ(cl.n32(), c.nOptions);
+    EXPECT_EQ(cl.n(8), 0u);
+    EXPECT_EQ(cl.n32(), c.nPourcentageEnvoye);
+  }
+}
+
 // The context's full-text check of a server table is the server's (request
 // 1253); its report follows the verdict.
 TEST_F(CreationServeur, TheContextsFullTextCheckOfAServerTableIsTheServersRequest) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,45 @@ TEST_F(DeclarationsContexte, PhysicalNamesAndDeletedFiles) {
   EXPECT_TRUE(ctx().bHChangeNom(L"Commande", L"cmd")) << nErreurLevee();
   EXPECT_FALSE(bExiste(L"Commande"));
   EXPECT_FALSE(bExiste(L"Inconnue"));
+}
+
+// An opened view holds its name: a declaration under it is refused (70112,
+// HAliasExterne's code 3) and keeps nothing, where it was once declared
+// beside the view, which the name went on reaching; the view destroyed, the
+// same declaration takes the name.
+TEST_F(DeclarationsContexte, ADeclarationUnderTheNameOfAnOpenedViewIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(AjouteClient(1));
+  ASSERT_NO_FATAL_FAILURE(AjouteClient(2));
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sFichier = m_clDossier.W(L"client.fic");
+  const std::wstring sAutre = m_clDossier.W(L"b.vjd");
+  const struct {
+    const char* pszCas;
+    std::function<bool()> fn;
+    int nCode;  // HAliasExterne's out code when refused, -1 for the others
+  } tab[] = {
+      {"HDeclareExterne", [&] { return ctx().bHDeclareExterne(sFichier.c_str(), L"V", nullptr); }, -1},
+      {"HDeclare", [&] { return ctx().bHDeclare(L"Produit", sAutre.c_str(), nullptr, L"V"); }, -1},
+      {"HAliasExterne", [&] {
+         int n = -1;
+         const bool b = ctx().bHAliasExterne(&n, L"Produit", sAutre.c_str(), nullptr, L"V");
+         if (!b) EXPECT_EQ(n, 3);
+         return b;
+       },
+       3},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(c.pszCas);
+    ASSERT_TRUE(ctx().bHCreeVue(L"V", L"Client", L"*", L"IDClient", L"", 0x10, 7)) << nErreurLevee();
+    EXPECT_FALSE(c.fn());
+    EXPECT_EQ(nErreurLevee(), 70112u);
+    long long n = -1;
+    EXPECT_TRUE(ctx().bHNbEnr(&n, L"V", 0)) << nErreurLevee();
+    EXPECT_EQ(n, 2);
+    ASSERT_TRUE(ctx().bHDetruitVue(L"V")) << nErreurLevee();
+    EXPECT_TRUE(c.fn()) << nErreurLevee();
+    EXPECT_TRUE(ctx().bHAnnuleDeclaration(L"V")) << nErreurLevee();
+  }
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ constexpr const char* kHORS_PLAGE_ANALYSE =
     "rubrique T U1 id=15 type=36 taille=1 cle=2\n"
     "rubrique T U2 id=16 type=9 taille=2 cle=2\n"
     "rubrique T U4 id=17 type=26 taille=4 cle=2\n"
-    "rubrique T U8 id=18 type=27 taille=8 cle=2\n";
+    "rubrique T U8 id=18 type=27 taille=8 cle=2\n"
+    "rubrique T U1S2 id=19 type=2 taille=3 cle=2 composantes=1280,512\n";
 
 // Files shared by several programs, each locking its records.
 constexpr int kHORS_PLAGE_MODE_PARTAGE = 1031;
@@ -254,6 +255,88 @@ TEST_F(ContexteRechercheEntierHorsPlage, ABoundPastTheRangeTakesItsEndAndAFracti
       EXPECT_EQ(Parcours(st.pszNom), tabAttendus);
       ASSERT_TRUE(ctx().bHDesactiveFiltre(L"T", st.pszNom));
     }
+  }
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// The components of a composed key given as values: a number that no value
+// of its integer component is makes no key (the cast's low bits or integer
+// part would have built the key of another record: 258 and -254 on the
+// 1-byte unsigned component were 2). The construction is refused as a
+// value the component cannot take, naming it, and leaves an empty Unicode
+// string; the values of the components build the key of their record.
+TEST_F(ContexteRechercheEntierHorsPlage, AComposedKeysComponentNoValueOfItsIsRefusedAndFindsNoOtherRecord) {
+  const struct {
+    CAny clU1;
+    CAny clS2;
+    const wchar_t* pszRefusee;  // the component refused, null: built
+    i64 nTrouve;                // the record the built key finds
+  } tab[] = {
+      {AnyEntier(5, 2), AnyEntier(5, 2), nullptr, 3},
+      {AnyEntier(5, 255), AnyEntier(5, 32767), nullptr, 5},
+      {AnyEntier(9, static_cast<u64>(i64{0})), AnyEntier(9, static_cast<u64>(i64{-32768})), nullptr, 1},
+      {Reel(2.0).cl(), AnyEntier(5, 2), nullptr, 3},
+      {AnyEntier(5, 258), AnyEntier(5, 2), L"U1", 0},
+      {AnyEntier(9, static_cast<u64>(i64{-254})), AnyEntier(5, 2), L"U1", 0},
+      {AnyEntier(5, 256), AnyEntier(5, 1), L"U1", 0},
+      {Reel(2.5).cl(), AnyEntier(5, 2), L"U1", 0},
+      {AnyEntier(5, 2), AnyEntier(5, 32768 + 2), L"S2", 0},
+      {AnyEntier(5, 3), AnyEntier(9, static_cast<u64>(i64{-32769})), L"S2", 0},
+      {AnyEntier(5, 1), Reel(1.25).cl(), L"S2", 0},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(testing::Message() << "refused " << (c.pszRefusee != nullptr ? "yes" : "no") << " record "
+                                    << c.nTrouve);
+    const CAny aclValeurs[2] = {c.clU1, c.clS2};
+    CAny clCle;
+    const bool b = ctx().bHConstruitValCleEx(&clCle, L"T", L"U1S2", 2, aclValeurs, 0);
+    EXPECT_EQ(b, c.pszRefusee == nullptr);
+    if (c.pszRefusee != nullptr) {
+      EXPECT_EQ(ctx().pclGetContextError()->nGetDetailId(), 71002u);
+      const std::wstring sMessage = ctx().pclGetContextError()->pszGetUserMessage();
+      EXPECT_NE(sMessage.find(c.pszRefusee), std::wstring::npos) << std::string(sMessage.begin(), sMessage.end());
+      EXPECT_EQ(clCle.nGetTypeCode(), 16);
+      continue;
+    }
+    EXPECT_TRUE(ctx().bHLitRecherchePremier(L"T", L"U1S2", &clCle, 0));
+    EXPECT_EQ(nId(), c.nTrouve);
+  }
+}
+
+// The same components as a filter's bounds: the key of 258 was the key of
+// 2, the filter then browsing the records of 2. The bounds are refused as
+// the key is; the one-character extremes of a bound stay bounds.
+TEST_F(ContexteRechercheEntierHorsPlage, AComposedKeysFilterOnAComponentNoValueOfItsIsRefused) {
+  const struct {
+    std::vector<CAny> tabValeurs;
+    const wchar_t* pszRefusee;
+    std::vector<i64> tabTrouves;
+  } tab[] = {
+      {{AnyEntier(5, 2)}, nullptr, {3}},
+      {{AnyEntier(5, 258)}, L"U1", {}},
+      {{Reel(2.5).cl()}, L"U1", {}},
+      {{AnyEntier(5, 2), AnyEntier(5, 32768 + 2)}, L"S2", {}},
+      {{AnyTexte(CXYString<char>("\xFF"))}, nullptr, {5}},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(testing::Message() << "refused " << (c.pszRefusee != nullptr ? "yes" : "no") << " values "
+                                    << c.tabValeurs.size());
+    wchar_t* psz = nullptr;
+    const bool b = ctx().bHFiltreEx(&psz, L"T", L"U1S2", 0, static_cast<unsigned>(c.tabValeurs.size()),
+                                    c.tabValeurs.data());
+    ctx().FreeMemory(psz);
+    EXPECT_EQ(b, c.pszRefusee == nullptr);
+    if (c.pszRefusee != nullptr) {
+      EXPECT_EQ(ctx().pclGetContextError()->nGetDetailId(), 71002u);
+      const std::wstring sMessage = ctx().pclGetContextError()->pszGetUserMessage();
+      EXPECT_NE(sMessage.find(c.pszRefusee), std::wstring::npos) << std::string(sMessage.begin(), sMessage.end());
+      continue;
+    }
+    EXPECT_EQ(Parcours(L"U1S2"), c.tabTrouves);
+    EXPECT_TRUE(ctx().bHDesactiveFiltre(L"T", L"U1S2"));
   }
 }
 
