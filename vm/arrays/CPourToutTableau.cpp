@@ -37,7 +37,7 @@ int CPourToutTableauCommun::vePremier(CVM*, CXError*) {
     return PARCOURS_FIN;
   }
   m_nCourant = _bAvant() ? 0 : nNb - 1;
-  return __vePrepareElement();
+  return __ePrepareElement();
 }
 
 int CPourToutTableauCommun::veSuivant(CVM*, CXError*) {
@@ -49,7 +49,46 @@ int CPourToutTableauCommun::veSuivant(CVM*, CXError*) {
     return PARCOURS_FIN;
   }
   m_nCourant = n;
-  return __vePrepareElement();
+  return __ePrepareElement();
+}
+
+unsigned char* CPourToutTableauCommun::_pbyElement(int nPosition) const {
+  unsigned char* pby = __vpbyStockage();
+  if (nPosition < 0 || nPosition >= __vnGetNbElement() || pby == nullptr) return nullptr;
+  return pby + static_cast<i64>(nPosition) * m_pclDescription->nGetTailleElement();
+}
+
+void CPourToutTableauCommun::vValideCondition() {
+  if (m_nCourant >= 0) __ePrepareElement();
+  CPourToutTableauBase::vValideCondition();
+  m_nValide = m_pValide != nullptr ? m_nCourant : -1;
+}
+
+bool CPourToutTableauCommun::vbEmpileValeurValide(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  // The address recorded at the validation may be gone: the position's.
+  m_pValide = _pbyElement(m_nValide);
+  m_pclValide->SetMemoire(m_pValide);
+  return CPourToutTableauBase::vbEmpileValeurValide(pclNiveau, pclVM, pclErreur);
+}
+
+bool CPourToutTableauCommun::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  return m_nCourant >= 0 && __ePrepareElement() == PARCOURS_ELEMENT &&
+         CPourToutTableauBase::vbEmpileValeurCourant(pclNiveau, pclVM, pclErreur);
+}
+
+bool CPourToutTableauCommun::vbEmpileElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  return m_nCourant >= 0 && __ePrepareElement() == PARCOURS_ELEMENT &&
+         CPourToutTableauBase::vbEmpileElementCourant(pclNiveau, pclVM, pclErreur);
+}
+
+CGeneriqueObjet* CPourToutTableauCommun::vpiGetElementCourant(CXError* pclErreur) {
+  if (m_nCourant < 0 || __ePrepareElement() != PARCOURS_ELEMENT) return nullptr;
+  return CPourToutTableauBase::vpiGetElementCourant(pclErreur);
+}
+
+bool CPourToutTableauCommun::vbAffecteElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  return m_nCourant >= 0 && __ePrepareElement() == PARCOURS_ELEMENT &&
+         CPourToutTableauBase::vbAffecteElementCourant(pclNiveau, pclVM, pclErreur);
 }
 
 bool CPourToutTableauCommun::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
@@ -89,8 +128,8 @@ int CPourToutTableau::__vnGetNbElement() const {
   return m_pclTableau->wGetEtat() == CObjetTableau::kETAT_VALIDE ? m_pclTableau->nGetNbElement() : 0;
 }
 
-int CPourToutTableau::__vePrepareElement() {
-  return _ePrepareElement(m_pclTableau != nullptr ? m_pclTableau->pbyGetStockage() : nullptr);
+unsigned char* CPourToutTableau::__vpbyStockage() const {
+  return m_pclTableau != nullptr ? m_pclTableau->pbyGetStockage() : nullptr;
 }
 
 // ---- Fixed arrays --------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // order over all dimensions), forward from the first when option bit 0x1
 // of the loop is set, else backward from the last; the key of the current
 // element is its position + 1. The position is an index, not a pointer:
-// each step reads the element count again and __vePrepareElement finds the
+// each step reads the element count again and __ePrepareElement finds the
 // element's address from the current storage, so a loop survives the
 // storage moving, elements appended during a forward loop are visited, and
 // deleting elements shortens the loop. The loop takes no copy. Assignment
@@ -42,21 +42,39 @@ class CPourToutTableauCommun : public CPourToutTableauBase {
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
   // Position + 1 as a signed 32-bit integer (type 8).
   bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  // The loop's body may change the array (add, delete, resize: the storage
+  // moves or goes): the element operations find the current element again
+  // from the storage of now, and the validated element is kept as a
+  // position, found again when the loop's end reads it. A position that
+  // the array no longer has gives false (the loop variable keeps its own
+  // value).
+  void vValideCondition() override;
+  bool vbEmpileValeurValide(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  bool vbEmpileElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
+  CGeneriqueObjet* vpiGetElementCourant(CXError* pclErreur) override;
+  bool vbAffecteElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
 
  protected:
   CPourToutTableauCommun(CVM* pclVM, const STInfoInitParcours& stInfo, const CKLCommunArray* pclDescription)
       : CPourToutTableauBase(pclVM, stInfo), m_pclDescription(pclDescription) {}
   // The element count now.
   virtual int __vnGetNbElement() const = 0;
+  // The storage of now (null: none).
+  virtual unsigned char* __vpbyStockage() const = 0;
   // Points the current element variable at the element of the current
   // position: 0; 2 for a position outside 0 .. count - 1 or no storage.
-  virtual int __vePrepareElement() = 0;
+  int __ePrepareElement() { return _ePrepareElement(__vpbyStockage()); }
   // The shared step of the two kinds: the address storage + position ×
   // element size.
   int _ePrepareElement(unsigned char* pbyStockage);
+  // The address of the element at a position in the storage of now; null
+  // outside 0 .. count - 1 or without storage.
+  unsigned char* _pbyElement(int nPosition) const;
   bool _bAvant() const noexcept { return (nGetOptions() & 0x1) != 0; }
 
   const CKLCommunArray* m_pclDescription;
+  i32 m_nValide = -1;  // the position of the validated element; -1 none
 };
 
 class CPourToutTableau final : public CPourToutTableauCommun {
@@ -85,7 +103,7 @@ class CPourToutTableau final : public CPourToutTableauCommun {
 
  protected:
   int __vnGetNbElement() const override;
-  int __vePrepareElement() override;
+  unsigned char* __vpbyStockage() const override;
 
  private:
   CObjetTableau* m_pclTableau;
@@ -109,7 +127,7 @@ class CPourToutTableauFixe final : public CPourToutTableauCommun {
 
  protected:
   int __vnGetNbElement() const override;
-  int __vePrepareElement() override { return _ePrepareElement(m_pbyMemoire); }
+  unsigned char* __vpbyStockage() const override { return m_pbyMemoire; }
 
  private:
   unsigned char* m_pbyMemoire;

@@ -200,5 +200,60 @@ TEST_F(CPourToutTableauTest, AFixedArrayContainerRefusesSortsWith2326) {
   pcl->vRelease();  // the description goes with it
 }
 
+// The body of a loop changes the array under it: the element operations
+// of the iterator and the validated element read at the loop's end follow
+// the storage of now (the storage moves when appends outgrow it, goes when
+// every element is deleted); a position the array no longer has answers
+// false.
+TEST_F(CPourToutTableauTest, TheElementsOfALoopFollowTheArrayChangedByItsBody) {
+  struct Cas {
+    const char* pszNom;
+    int nSupprime;     // elements deleted from the end after the validation
+    int nAjoute;       // elements appended after that
+    bool bValide;      // the validated element still read
+    i32 nValide;       // its value
+  };
+  const Cas tab[] = {
+      {"storage moved by appends", 0, 200, true, 2},
+      {"every element deleted", 3, 0, false, 0},
+      {"deleted, then appended past the old storage", 3, 200, true, 0},
+      {"the validated position deleted", 2, 0, false, 0},
+  };
+  for (const Cas& c : tab) {
+    SCOPED_TRACE(c.pszNom);
+    CTableauTest t({3});
+    ASSERT_TRUE(t.ok);
+    t.Remplit({1, 2, 3});
+    STInfoInitParcours st;
+    st.nOptions = 0x1;
+    CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+    ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+    pcl->vValideCondition();  // position 1, the value 2
+    if (c.nSupprime > 0) {
+      const int anDim[1] = {3 - c.nSupprime};
+      ASSERT_TRUE(t.p->bRedimensionne(1, anDim, nullptr, &m_clErreur));
+    }
+    for (int i = 0; i < c.nAjoute; ++i) ASSERT_NE(t.p->__pbyInsereElements_USC(-1, 1, nullptr, &m_clErreur), nullptr);
+    const bool bCourant = t.p->nGetNbElement() > 1;
+    CSLevel clValeur;
+    EXPECT_EQ(pcl->vbEmpileValeurCourant(&clValeur, nullptr, &m_clErreur), bCourant);
+    if (bCourant) EXPECT_EQ(clValeur.Lit<i32>(), c.nSupprime == 0 ? 2 : 0);
+    CSLevel clNouveau;
+    clNouveau.SetTypeSimple(8, false);
+    clNouveau.Ecrit<i32>(42);
+    EXPECT_EQ(pcl->vbAffecteElementCourant(&clNouveau, nullptr, &m_clErreur), bCourant);
+    if (bCourant) EXPECT_EQ(t.Entiers()[1], 42);
+    CGeneriqueObjet* pclElement = pcl->vpiGetElementCourant(&m_clErreur);
+    EXPECT_EQ(pclElement != nullptr, bCourant);
+    if (pclElement != nullptr) pclElement->vRelease();
+    CSLevel clValide;
+    EXPECT_EQ(pcl->vbEmpileValeurValide(&clValide, nullptr, &m_clErreur), c.bValide);
+    if (c.bValide) EXPECT_EQ(clValide.Lit<i32>(), bCourant ? 42 : c.nValide);
+    delete pcl;
+  }
+}
+
 }  // namespace
 }  // namespace vj
