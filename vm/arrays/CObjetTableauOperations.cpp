@@ -553,6 +553,7 @@ bool CObjetTableau::bCopie_USC(const CObjetTableau* pclSource, int nDebut, int n
     m_nNbElement = 0;
     m_nCapacite = 0;
     m_wEtat = kETAT_LIBERE;
+    __SuitStockage();
     return false;
   }
   return true;

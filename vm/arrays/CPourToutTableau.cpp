@@ -71,18 +71,15 @@ bool CPourToutTableauCommun::vbEmpileValeurValide(CSLevel* pclNiveau, CVM* pclVM
   return CPourToutTableauBase::vbEmpileValeurValide(pclNiveau, pclVM, pclErreur);
 }
 
-bool CPourToutTableauCommun::vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
-  return m_nCourant >= 0 && __ePrepareElement() == PARCOURS_ELEMENT &&
-         CPourToutTableauBase::vbEmpileValeurCourant(pclNiveau, pclVM, pclErreur);
-}
-
 bool CPourToutTableauCommun::vbEmpileElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   return m_nCourant >= 0 && __ePrepareElement() == PARCOURS_ELEMENT &&
          CPourToutTableauBase::vbEmpileElementCourant(pclNiveau, pclVM, pclErreur);
 }
 
 CGeneriqueObjet* CPourToutTableauCommun::vpiGetElementCourant(CXError* pclErreur) {
-  if (m_nCourant < 0 || __ePrepareElement() != PARCOURS_ELEMENT) return nullptr;
+  // Asked at each step, right after the step prepared the element: the view
+  // is the element's, or nothing when the storage went.
+  if (pGetValeurCourante() == nullptr) return nullptr;
   return CPourToutTableauBase::vpiGetElementCourant(pclErreur);
 }
 
@@ -103,10 +100,12 @@ bool CPourToutTableauCommun::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, C
 CPourToutTableau::CPourToutTableau(CVM* pclVM, const STInfoInitParcours& stInfo, CObjetTableau* pclTableau)
     : CPourToutTableauCommun(pclVM, stInfo, pclTableau), m_pclTableau(pclTableau) {
   m_pclTableau->vAddRef();
+  m_pclTableau->InscritParcours(this);
 }
 
 CPourToutTableau::~CPourToutTableau() {
   Designe(nullptr);
+  if (m_pclTableau != nullptr) m_pclTableau->RetireParcours(this);
   m_clSection.Libere();
   if (m_pclTableau != nullptr) m_pclTableau->LibereReference(nullptr);
 }
@@ -115,10 +114,22 @@ bool CPourToutTableau::_vbAvantLiberation(CVM* pclVM) {
   Designe(nullptr);
   m_nCourant = -1;
   CObjetTableau* pcl = m_pclTableau;
+  if (pcl != nullptr) pcl->RetireParcours(this);
   m_pclTableau = nullptr;
   m_pclDescription = nullptr;
+  m_nValide = -1;
+  m_pValide = nullptr;
+  m_pclValide->SetMemoire(nullptr);
   if (pcl != nullptr) pcl->LibereReference(pclVM);
   return true;
+}
+
+void CPourToutTableau::SuitStockage() noexcept {
+  if (m_nCourant >= 0) __ePrepareElement();
+  if (m_pValide != nullptr) {
+    m_pValide = _pbyElement(m_nValide);
+    m_pclValide->SetMemoire(m_pValide);
+  }
 }
 
 int CPourToutTableau::__vnGetNbElement() const {

@@ -10,7 +10,11 @@
 // deleting elements shortens the loop. The loop takes no copy. Assignment
 // through the loop variable writes into the element itself.
 //
-// CPourToutTableau (a dynamic array, one reference held) keeps the array's
+// CPourToutTableau (a dynamic array, one reference held) is one of the
+// array's running loops from its creation until it lets the array go: the
+// array tells it when its storage moves or goes, so that the views follow
+// (the loop variable of a loop by reference is the current view, read by
+// the body between two steps). It keeps the array's
 // section that its creation's access check entered until it is destroyed:
 // for a shared array, or when the check took the section, other threads
 // wait for the loop to end while the looping thread may still change it.
@@ -43,14 +47,13 @@ class CPourToutTableauCommun : public CPourToutTableauBase {
   // Position + 1 as a signed 32-bit integer (type 8).
   bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   // The loop's body may change the array (add, delete, resize: the storage
-  // moves or goes): the element operations find the current element again
-  // from the storage of now, and the validated element is kept as a
-  // position, found again when the loop's end reads it. A position that
-  // the array no longer has gives false (the loop variable keeps its own
-  // value).
+  // moves or goes, elements shift): the element operations that the body
+  // reaches find the current element again from the storage of now, and
+  // the validated element is kept as a position, found again when the
+  // loop's end reads it. A position that the array no longer has gives
+  // false or null (the loop variable keeps its own value).
   void vValideCondition() override;
   bool vbEmpileValeurValide(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
-  bool vbEmpileValeurCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   bool vbEmpileElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpiGetElementCourant(CXError* pclErreur) override;
   bool vbAffecteElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
@@ -86,6 +89,10 @@ class CPourToutTableau final : public CPourToutTableauCommun {
   ~CPourToutTableau() override;
   // The holder the creation's access check fills.
   XISectionCritiqueRelease& clGetSection() noexcept { return m_clSection; }
+  // Called by the array (under its list's lock) when its storage moved or
+  // went: the current and the validated views designate their positions'
+  // elements in the storage of now, or nothing.
+  void SuitStockage() noexcept;
   // Before the iterator goes back to its pool: the array released with the
   // machine (its elements ended at its last reference). The section stays
   // held until destruction.
@@ -108,6 +115,8 @@ class CPourToutTableau final : public CPourToutTableauCommun {
  private:
   CObjetTableau* m_pclTableau;
   XISectionCritiqueRelease m_clSection;
+  CPourToutTableau* m_pclParcoursSuivant = nullptr;  // the array's next running loop
+  friend class CObjetTableau;
 };
 
 class CPourToutTableauFixe final : public CPourToutTableauCommun {

@@ -255,5 +255,49 @@ TEST_F(CPourToutTableauTest, TheElementsOfALoopFollowTheArrayChangedByItsBody) {
   }
 }
 
+// The loop variable of a loop by reference is the iterator's current view,
+// which the body reads and writes between two steps without the iterator:
+// when the body moves the array's storage (appends past its capacity) or
+// frees it (deletes everything), the view follows at once, to its
+// position's element in the new storage or to nothing.
+TEST_F(CPourToutTableauTest, TheLoopVariableFollowsTheStorageTheBodyMoves) {
+  CTableauTest t({3});
+  ASSERT_TRUE(t.ok);
+  t.Remplit({1, 2, 3});
+  STInfoInitParcours st;
+  st.nOptions = 0x1;
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  pcl->vValideCondition();
+  CGeneriqueObjet* pclVariable = pcl->vpiGetElementCourant(&m_clErreur);  // what the frame holds
+  ASSERT_NE(pclVariable, nullptr);
+  for (int i = 0; i < 200; ++i) ASSERT_NE(t.p->__pbyInsereElements_USC(-1, 1, nullptr, &m_clErreur), nullptr);
+  CSLevel clValeur;
+  ASSERT_TRUE(pclVariable->vbEmpile(&clValeur, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clValeur.Lit<i32>(), 2);
+  CSLevel clNouveau;
+  clNouveau.SetTypeSimple(8, false);
+  clNouveau.Ecrit<i32>(42);
+  ASSERT_TRUE(pclVariable->vbAffecte(&clNouveau, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(t.Entiers()[1], 42);
+  // Resized: moved again, the position kept.
+  const int anDim[1] = {2};
+  ASSERT_TRUE(t.p->bRedimensionne(1, anDim, nullptr, &m_clErreur));
+  CSLevel clApres;
+  ASSERT_TRUE(pclVariable->vbEmpile(&clApres, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clApres.Lit<i32>(), 42);
+  // Everything deleted: the view designates nothing and reads nothing.
+  ASSERT_TRUE(t.p->bSupprimeTout(false, nullptr, &m_clErreur));
+  CSLevel clVide;
+  EXPECT_FALSE(pclVariable->vbEmpile(&clVide, nullptr, &m_clErreur, 0));
+  CSLevel clValide;
+  EXPECT_FALSE(pcl->vbEmpileValeurValide(&clValide, nullptr, &m_clErreur));
+  pclVariable->vRelease();
+  EXPECT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
+  delete pcl;
+}
+
 }  // namespace
 }  // namespace vj
