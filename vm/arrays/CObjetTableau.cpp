@@ -677,6 +677,7 @@ bool CObjetTableau::__bSupprimeElement_USC(int nLigne, CVM* pclVM, CXError* pclE
   SetDim(0, nLignes - 1);
   m_nNbElement -= nGetNbParLigne();
   ++m_nModification;
+  __SuitStockage();  // a loop standing past the new count designates nothing
   return true;
 }
 

@@ -401,10 +401,11 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   static CGeneriquePourTout* s_pclCreePourTout(CObjetTableau* pclTableau, STInfoInitParcours& stInfo, CVM* pclVM,
                                                CXError* pclErreur = nullptr);
   // The FOR EACH loops running over the array: each one is told when the
-  // storage moves or goes (after the array's fields are all updated), so
-  // that its element views, the loop variable among them, never designate
-  // a freed block. A loop joins at its creation and leaves before it lets
-  // the array go.
+  // storage moves or goes, or elements are taken out (after the array's
+  // fields are all updated), so that its element views, the loop variable
+  // among them, never designate a freed block nor the cleared space past
+  // the count. A loop joins at its creation and leaves before it lets the
+  // array go.
   void InscritParcours(CPourToutTableau* pcl);
   void RetireParcours(CPourToutTableau* pcl);
   // The array handed to a generic constructor (its veTableau, which checks
@@ -923,7 +924,8 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   i64 __nCapacite(i64 nBesoin, i64 nBase) const;
   void __CalculePas(const int* pnDim, int nNbDim, i32* pnPas) const;
   void __LibereElements(CVM* pclVM);
-  // Tells the running loops that the storage moved or went.
+  // Tells the running loops that the storage moved or went, or that the
+  // count fell.
   void __SuitStockage();
   bool __bInitialise_USC(unsigned char* pbyNouveau, const unsigned char* pbyAncien, int nNiveau,
                          const int* pnNouveau, const i32* pnPasNouveau, CVM* pclVM, CXError* pclErreur,

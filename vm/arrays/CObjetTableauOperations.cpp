@@ -316,6 +316,7 @@ bool CObjetTableau::bSupprimeTout_USC(signed char bGardeColonnes, CVM* pclVM, CX
   __CalculePas(anDim, nNbDim, m_anPas);
   m_nNbElement = nNbDim == 0 ? 1 : 0;
   ++m_nModification;
+  __SuitStockage();
   return true;
 }
 

@@ -299,5 +299,43 @@ TEST_F(CPourToutTableauTest, TheLoopVariableFollowsTheStorageTheBodyMoves) {
   delete pcl;
 }
 
+// Elements taken out without the storage moving (one row deleted, every
+// element deleted with the storage kept): a loop variable standing on a
+// position the array still has designates the element now there; one
+// standing past the new count designates nothing, and nothing is written
+// into the cleared space past the count.
+TEST_F(CPourToutTableauTest, TheLoopVariablePastTheCountAfterADeletionDesignatesNothing) {
+  CTableauTest t({3});
+  ASSERT_TRUE(t.ok);
+  t.Remplit({1, 2, 3});
+  STInfoInitParcours st;
+  st.nOptions = 0x1;
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  CGeneriqueObjet* pclVariable = pcl->vpiGetElementCourant(&m_clErreur);  // position 1
+  ASSERT_NE(pclVariable, nullptr);
+  const unsigned char* pbyAvant = t.p->pbyGetStockage();
+  ASSERT_TRUE(t.p->__bSupprimeElement_USC(0, nullptr, &m_clErreur));  // {2, 3}: position 1 holds 3
+  ASSERT_EQ(t.p->pbyGetStockage(), pbyAvant);
+  CSLevel clValeur;
+  ASSERT_TRUE(pclVariable->vbEmpile(&clValeur, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clValeur.Lit<i32>(), 3);
+  ASSERT_TRUE(t.p->__bSupprimeElement_USC(1, nullptr, &m_clErreur));  // {2}: position 1 is past the count
+  CSLevel clNouveau;
+  clNouveau.SetTypeSimple(8, false);
+  clNouveau.Ecrit<i32>(42);
+  EXPECT_FALSE(pclVariable->vbAffecte(&clNouveau, nullptr, &m_clErreur, 0));
+  CSLevel clApres;
+  EXPECT_FALSE(pclVariable->vbEmpile(&clApres, nullptr, &m_clErreur, 0));
+  i32 n = -1;
+  std::memcpy(&n, t.p->pbyGetStockage() + sizeof(i32), sizeof n);
+  EXPECT_EQ(n, 0);  // the cleared space stays cleared
+  pclVariable->vRelease();
+  EXPECT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
+  delete pcl;
+}
+
 }  // namespace
 }  // namespace vj
