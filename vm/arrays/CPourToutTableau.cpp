@@ -59,7 +59,6 @@ unsigned char* CPourToutTableauCommun::_pbyElement(int nPosition) const {
 }
 
 void CPourToutTableauCommun::vValideCondition() {
-  if (m_nCourant >= 0) __ePrepareElement();
   CPourToutTableauBase::vValideCondition();
   m_nValide = m_pValide != nullptr ? m_nCourant : -1;
 }
@@ -71,21 +70,11 @@ bool CPourToutTableauCommun::vbEmpileValeurValide(CSLevel* pclNiveau, CVM* pclVM
   return CPourToutTableauBase::vbEmpileValeurValide(pclNiveau, pclVM, pclErreur);
 }
 
-bool CPourToutTableauCommun::vbEmpileElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
-  return m_nCourant >= 0 && __ePrepareElement() == PARCOURS_ELEMENT &&
-         CPourToutTableauBase::vbEmpileElementCourant(pclNiveau, pclVM, pclErreur);
-}
-
 CGeneriqueObjet* CPourToutTableauCommun::vpiGetElementCourant(CXError* pclErreur) {
-  // Asked at each step, right after the step prepared the element: the view
-  // is the element's, or nothing when the storage went.
+  // The view is its position's element, or nothing once the array no
+  // longer has that position (the array tells its loops).
   if (pGetValeurCourante() == nullptr) return nullptr;
   return CPourToutTableauBase::vpiGetElementCourant(pclErreur);
-}
-
-bool CPourToutTableauCommun::vbAffecteElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
-  return m_nCourant >= 0 && __ePrepareElement() == PARCOURS_ELEMENT &&
-         CPourToutTableauBase::vbAffecteElementCourant(pclNiveau, pclVM, pclErreur);
 }
 
 bool CPourToutTableauCommun::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {

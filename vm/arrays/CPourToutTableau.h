@@ -47,16 +47,14 @@ class CPourToutTableauCommun : public CPourToutTableauBase {
   // Position + 1 as a signed 32-bit integer (type 8).
   bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   // The loop's body may change the array (add, delete, resize: the storage
-  // moves or goes, elements shift): the element operations that the body
-  // reaches find the current element again from the storage of now, and
-  // the validated element is kept as a position, found again when the
-  // loop's end reads it. A position that the array no longer has gives
-  // false or null (the loop variable keeps its own value).
+  // moves or goes, elements shift): the validated element is kept as a
+  // position, found again when the loop's end reads it; a position that the
+  // array no longer has gives false (the loop variable keeps its own value)
+  // and no current element (null). The current view itself follows the
+  // array, which tells its dynamic loops (CPourToutTableau::SuitStockage).
   void vValideCondition() override;
   bool vbEmpileValeurValide(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
-  bool vbEmpileElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   CGeneriqueObjet* vpiGetElementCourant(CXError* pclErreur) override;
-  bool vbAffecteElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
 
  protected:
   CPourToutTableauCommun(CVM* pclVM, const STInfoInitParcours& stInfo, const CKLCommunArray* pclDescription)
