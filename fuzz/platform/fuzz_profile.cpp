@@ -2,7 +2,8 @@
 // back. The first byte chooses the names asked for and the room of the
 // caller's buffer; the rest is the file (UTF-16 when it begins with FF FE).
 // Checked: counts stay below the room and the text is terminated there; a
-// written key reads back as written, in the section asked for, whatever the
+// written key reads back as written, in the section asked for (a named one,
+// then the section of the empty name, whose header is "[]"), whatever the
 // file held before (readers and writers follow one rule).
 #include <sys/mman.h>
 #include <unistd.h>
@@ -43,8 +44,8 @@ void Lit(FILE* f, const char* pszSection, const char* pszCle, int nTaille) {
 }
 
 template <class T, class U>
-void EcritPuisLit(FILE* f, long nDebut) {
-  const std::basic_string<T> section = Texte<T>("s"), cle = Texte<T>("k"), valeur = Texte<T>("v1");
+void EcritPuisLit(FILE* f, long nDebut, const char* pszSection) {
+  const std::basic_string<T> section = Texte<T>(pszSection), cle = Texte<T>("k"), valeur = Texte<T>("v1");
   std::fseek(f, nDebut, SEEK_SET);
   if (!__WritePrivateProfileString<T, U>(f, section.c_str(), cle.c_str(), valeur.c_str())) return;
   std::fseek(f, nDebut, SEEK_SET);
@@ -78,10 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   const long nDebut = std::ftell(f);
   if (bUnicode) {
     Lit<wchar_t>(f, pszSection, pszCle, nPlace);
-    EcritPuisLit<wchar_t, unsigned short>(f, nDebut);
+    EcritPuisLit<wchar_t, unsigned short>(f, nDebut, "s");
+    EcritPuisLit<wchar_t, unsigned short>(f, nDebut, "");
   } else {
     Lit<char>(f, pszSection, pszCle, nPlace);
-    EcritPuisLit<char, char>(f, nDebut);
+    EcritPuisLit<char, char>(f, nDebut, "s");
+    EcritPuisLit<char, char>(f, nDebut, "");
   }
   std::fclose(f);
   return 0;

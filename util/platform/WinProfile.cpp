@@ -336,7 +336,9 @@ int __nLit(FILE* pFichier, const T* pszSection, const T* pszCle, T* pszBuffer, i
   static const T kCRLF[] = {T('\r'), T('\n')};
   CLignes<T> lignes(pFichier);
 
-  if (pszSection == nullptr || *pszSection == 0) {
+  // The section names: no section, or the empty one with no key. The empty
+  // section with a key is the section "[]", where writers put that key.
+  if (pszSection == nullptr || (*pszSection == 0 && (pszCle == nullptr || *pszCle == 0))) {
     while (lignes.bSuivante()) {
       const T* p = __pszApresEspaces(lignes.psz());
       if (!__bFinSection(p)) continue;

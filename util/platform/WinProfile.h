@@ -56,9 +56,10 @@ constexpr int kDelaiVerrouProfilMs = 10000;  // how long a writer waits for anot
 // ---- Windows profile functions ------------------------------------------------
 
 // Reads the value of key in section into buffer (size characters, cut to
-// size - 1) and returns its length. With section null or empty, the
-// section names instead; with key null or empty, the key names of the
-// section; lists are separated and ended by CR LF. When nothing is found
+// size - 1) and returns its length. With section null, or empty and key
+// null or empty, the section names instead (an empty section with a key
+// reads that key under the header "[]", where a write of it goes); with key
+// null or empty, the key names of the section; lists are separated and ended by CR LF. When nothing is found
 // (and no key line was found, not even one with an empty value), the default
 // is copied (cut to size - 1) and its length returned; without a default, 0
 // and an empty text.

@@ -302,8 +302,21 @@ CPourToutFilePile::~CPourToutFilePile() {
 bool CPourToutFilePile::_vbAvantLiberation(CVM* pclVM) {
   if (m_pclCourant != nullptr) m_pclConteneur->LibereNoeud(m_pclCourant, pclVM);
   m_pclCourant = nullptr;
+  if (m_pclValideNoeud != nullptr) m_pclConteneur->LibereNoeud(m_pclValideNoeud, pclVM);
+  m_pclValideNoeud = nullptr;
+  m_pValide = nullptr;
+  m_pclValide->SetMemoire(nullptr);
   Designe(nullptr);
   return true;
+}
+
+void CPourToutFilePile::vValideCondition() {
+  if (m_pclCourant != m_pclValideNoeud) {
+    if (m_pclCourant != nullptr) m_pclCourant->nRef.fetch_add(1);
+    if (m_pclValideNoeud != nullptr) m_pclConteneur->LibereNoeud(m_pclValideNoeud, pclGetVM());
+    m_pclValideNoeud = m_pclCourant;
+  }
+  CPourToutConteneurBase::vValideCondition();
 }
 
 int CPourToutFilePile::vePremier(CVM*, CXError*) {

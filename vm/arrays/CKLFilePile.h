@@ -138,10 +138,15 @@ class CPourToutFilePile final : public CPourToutConteneurBase {
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
   bool vbConteneurCourant(CObjetConteneur* pcl) override { return pcl == m_pclConteneur; }
   bool _vbAvantLiberation(CVM* pclVM) override;
+  // The validated element's node is held (one reference) until another is
+  // validated or the loop ends: it may be taken meanwhile, and the loop's
+  // end still reads its value.
+  void vValideCondition() override;
 
  private:
   CKLFilePile* m_pclConteneur;
   CKLNoeudFilePile* m_pclCourant = nullptr;
+  CKLNoeudFilePile* m_pclValideNoeud = nullptr;  // the validated element's node, held
   CKLNoeudFilePile* m_pclFin = nullptr;
   friend class CKLFilePile;
 };

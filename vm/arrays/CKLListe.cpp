@@ -355,8 +355,22 @@ bool CPourToutListe::_vbAvantLiberation(CVM* pclVM) {
   }
   if (m_pclCourant != nullptr) m_pclListe->LibereNoeud(m_pclCourant, pclVM);
   m_pclCourant = nullptr;
+  if (m_pclValideNoeud != nullptr) m_pclListe->LibereNoeud(m_pclValideNoeud, pclVM);
+  m_pclValideNoeud = nullptr;
+  m_pValide = nullptr;
+  m_pclValide->SetMemoire(nullptr);
   Designe(nullptr);
   return true;
+}
+
+void CPourToutListe::vValideCondition() {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_pclListe->m_clMutex);
+  if (m_pclCourant != m_pclValideNoeud) {
+    if (m_pclCourant != nullptr) ++m_pclCourant->nRef;
+    if (m_pclValideNoeud != nullptr) m_pclListe->LibereNoeud(m_pclValideNoeud, pclGetVM());
+    m_pclValideNoeud = m_pclCourant;
+  }
+  CPourToutConteneurBase::vValideCondition();
 }
 
 int CPourToutListe::vePremier(CVM*, CXError*) {

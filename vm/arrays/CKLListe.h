@@ -120,11 +120,16 @@ class CPourToutListe final : public CPourToutConteneurBase {
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
   bool vbConteneurCourant(CObjetConteneur* pcl) override { return pcl == m_pclListe; }
   bool _vbAvantLiberation(CVM* pclVM) override;
+  // The validated element's node is held (one reference) until another is
+  // validated or the loop ends: the body may delete it meanwhile, and the
+  // loop's end still reads its value.
+  void vValideCondition() override;
   CKLNoeudListe* pclGetCourant() const { return m_pclCourant; }
 
  private:
   CKLListe* m_pclListe;
   CKLNoeudListe* m_pclCourant = nullptr;
+  CKLNoeudListe* m_pclValideNoeud = nullptr;  // the validated element's node, held
   bool m_bInscrit = true;
   friend class CKLListe;
 };

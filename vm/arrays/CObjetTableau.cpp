@@ -1,5 +1,7 @@
 #include "vm/arrays/CObjetTableau.h"
 
+#include "vm/arrays/CPourToutTableau.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -163,6 +165,31 @@ void CObjetTableau::__LibereElements(CVM* pclVM) {
   m_nNbElement = 0;
   m_nCapacite = 0;
   ++m_nModification;
+  __SuitStockage();
+}
+
+// ---- Running loops -----------------------------------------------------------------------------
+
+void CObjetTableau::InscritParcours(CPourToutTableau* pcl) {
+  const std::lock_guard<std::mutex> verrou(m_mutexParcours);
+  pcl->m_pclParcoursSuivant = m_pclParcours;
+  m_pclParcours = pcl;
+}
+
+void CObjetTableau::RetireParcours(CPourToutTableau* pcl) {
+  const std::lock_guard<std::mutex> verrou(m_mutexParcours);
+  for (CPourToutTableau** pp = &m_pclParcours; *pp != nullptr; pp = &(*pp)->m_pclParcoursSuivant) {
+    if (*pp == pcl) {
+      *pp = pcl->m_pclParcoursSuivant;
+      pcl->m_pclParcoursSuivant = nullptr;
+      return;
+    }
+  }
+}
+
+void CObjetTableau::__SuitStockage() {
+  const std::lock_guard<std::mutex> verrou(m_mutexParcours);
+  for (CPourToutTableau* pcl = m_pclParcours; pcl != nullptr; pcl = pcl->m_pclParcoursSuivant) pcl->SuitStockage();
 }
 
 void CObjetTableau::Delete_USC(CVM* pclVM) {
@@ -233,6 +260,7 @@ bool CObjetTableau::bAllocDynamique(int nNbDim, const int* pnDim, eARRAYTYPE eGe
   ++m_nModification;
   m_eGenre = eGenre;
   m_wEtat = kETAT_VALIDE;
+  __SuitStockage();
   if (pclAttributs != nullptr &&
       pclAttributs->pclCherche(static_cast<IAttributExtension::ETypeAttribut>(19)) != nullptr) {
     m_nFlags |= kFLAG_GARDE_STOCKAGE;
@@ -435,6 +463,7 @@ unsigned char* CObjetTableau::__pbyInsereElements_USC(int nPosition, int nNb, CV
     if (nAncien != 0) SuitDeplacement(clGetTypeElement(), nAncien, nAncien + nFin, nAdresse(pbyNouveau));
     m_pbyStockage = pbyNouveau;
     m_nCapacite = static_cast<i32>(nCapacite);
+    __SuitStockage();  // the count is still the old one: each element is in the new block
   }
   if (nFin > nDebut) {
     std::memmove(m_pbyStockage + nDebut + nOuverture, m_pbyStockage + nDebut, static_cast<size_t>(nFin - nDebut));
@@ -563,6 +592,7 @@ bool CObjetTableau::__bRedimensionne_USC(int nNbDim, const int* pnDim, CVM* pclV
   std::copy(anPas, anPas + kNB_DIM_MAX, m_anPas);
   m_nNbElement = static_cast<i32>(nNb);
   ++m_nModification;
+  __SuitStockage();
   return true;
 }
 
@@ -647,6 +677,7 @@ bool CObjetTableau::__bSupprimeElement_USC(int nLigne, CVM* pclVM, CXError* pclE
   SetDim(0, nLignes - 1);
   m_nNbElement -= nGetNbParLigne();
   ++m_nModification;
+  __SuitStockage();  // a loop standing past the new count designates nothing
   return true;
 }
 

@@ -47,6 +47,7 @@ class CCtxInfo;
 class IObjetComposante;
 class CKLANYArray;
 class CKLINTArray;
+class CPourToutTableau;
 class CSLevel;
 struct STManipAUB;
 template <typename T>
@@ -399,6 +400,14 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // destroyed.
   static CGeneriquePourTout* s_pclCreePourTout(CObjetTableau* pclTableau, STInfoInitParcours& stInfo, CVM* pclVM,
                                                CXError* pclErreur = nullptr);
+  // The FOR EACH loops running over the array: each one is told when the
+  // storage moves or goes, or elements are taken out (after the array's
+  // fields are all updated), so that its element views, the loop variable
+  // among them, never designate a freed block nor the cleared space past
+  // the count. A loop joins at its creation and leaves before it lets the
+  // array go.
+  void InscritParcours(CPourToutTableau* pcl);
+  void RetireParcours(CPourToutTableau* pcl);
   // The array handed to a generic constructor (its veTableau, which checks
   // the array with its own request and keeps the view it asks for); the
   // constructor's answer.
@@ -915,6 +924,9 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   i64 __nCapacite(i64 nBesoin, i64 nBase) const;
   void __CalculePas(const int* pnDim, int nNbDim, i32* pnPas) const;
   void __LibereElements(CVM* pclVM);
+  // Tells the running loops that the storage moved or went, or that the
+  // count fell.
+  void __SuitStockage();
   bool __bInitialise_USC(unsigned char* pbyNouveau, const unsigned char* pbyAncien, int nNiveau,
                          const int* pnNouveau, const i32* pnPasNouveau, CVM* pclVM, CXError* pclErreur,
                          bool& bEchecInit);
@@ -932,6 +944,8 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   i32 m_nMinimum = 10;
   double m_dFacteur = 1.1;
   STTriMemorise m_stTri;
+  std::mutex m_mutexParcours;                 // guards the list of loops (a leaf: nothing taken under it)
+  CPourToutTableau* m_pclParcours = nullptr;  // the first running loop, the others linked through it
 };
 
 // The target descriptor receives the source's with its description

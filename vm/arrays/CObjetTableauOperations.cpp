@@ -317,6 +317,7 @@ bool CObjetTableau::bSupprimeTout_USC(signed char bGardeColonnes, CVM* pclVM, CX
   __CalculePas(anDim, nNbDim, m_anPas);
   m_nNbElement = nNbDim == 0 ? 1 : 0;
   ++m_nModification;
+  __SuitStockage();
   return true;
 }
 
@@ -569,6 +570,7 @@ bool CObjetTableau::bCopie_USC(const CObjetTableau* pclSource, int nDebut, int n
     m_nNbElement = 0;
     m_nCapacite = 0;
     m_wEtat = kETAT_LIBERE;
+    __SuitStockage();
     return false;
   }
   return true;

@@ -385,6 +385,7 @@ bool CObjetTableau::COperationTriIndirect::bSupprimeDoublon(CObjetTableau* pclTa
   pclTableau->SetDim(0, nGarde);
   pclTableau->m_nNbElement = static_cast<i32>(nGarde * nParLigne);
   ++pclTableau->m_nModification;
+  pclTableau->__SuitStockage();
   return true;
 }
 

@@ -37,7 +37,7 @@ int CPourToutTableauCommun::vePremier(CVM*, CXError*) {
     return PARCOURS_FIN;
   }
   m_nCourant = _bAvant() ? 0 : nNb - 1;
-  return __vePrepareElement();
+  return __ePrepareElement();
 }
 
 int CPourToutTableauCommun::veSuivant(CVM*, CXError*) {
@@ -49,7 +49,32 @@ int CPourToutTableauCommun::veSuivant(CVM*, CXError*) {
     return PARCOURS_FIN;
   }
   m_nCourant = n;
-  return __vePrepareElement();
+  return __ePrepareElement();
+}
+
+unsigned char* CPourToutTableauCommun::_pbyElement(int nPosition) const {
+  unsigned char* pby = __vpbyStockage();
+  if (nPosition < 0 || nPosition >= __vnGetNbElement() || pby == nullptr) return nullptr;
+  return pby + static_cast<i64>(nPosition) * m_pclDescription->nGetTailleElement();
+}
+
+void CPourToutTableauCommun::vValideCondition() {
+  CPourToutTableauBase::vValideCondition();
+  m_nValide = m_pValide != nullptr ? m_nCourant : -1;
+}
+
+bool CPourToutTableauCommun::vbEmpileValeurValide(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
+  // The address recorded at the validation may be gone: the position's.
+  m_pValide = _pbyElement(m_nValide);
+  m_pclValide->SetMemoire(m_pValide);
+  return CPourToutTableauBase::vbEmpileValeurValide(pclNiveau, pclVM, pclErreur);
+}
+
+CGeneriqueObjet* CPourToutTableauCommun::vpiGetElementCourant(CXError* pclErreur) {
+  // The view is its position's element, or nothing once the array no
+  // longer has that position (the array tells its loops).
+  if (pGetValeurCourante() == nullptr) return nullptr;
+  return CPourToutTableauBase::vpiGetElementCourant(pclErreur);
 }
 
 bool CPourToutTableauCommun::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError*) {
@@ -64,10 +89,12 @@ bool CPourToutTableauCommun::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, C
 CPourToutTableau::CPourToutTableau(CVM* pclVM, const STInfoInitParcours& stInfo, CObjetTableau* pclTableau)
     : CPourToutTableauCommun(pclVM, stInfo, pclTableau), m_pclTableau(pclTableau) {
   m_pclTableau->vAddRef();
+  m_pclTableau->InscritParcours(this);
 }
 
 CPourToutTableau::~CPourToutTableau() {
   Designe(nullptr);
+  if (m_pclTableau != nullptr) m_pclTableau->RetireParcours(this);
   m_clSection.Libere();
   if (m_pclTableau != nullptr) m_pclTableau->LibereReference(nullptr);
 }
@@ -76,10 +103,22 @@ bool CPourToutTableau::_vbAvantLiberation(CVM* pclVM) {
   Designe(nullptr);
   m_nCourant = -1;
   CObjetTableau* pcl = m_pclTableau;
+  if (pcl != nullptr) pcl->RetireParcours(this);
   m_pclTableau = nullptr;
   m_pclDescription = nullptr;
+  m_nValide = -1;
+  m_pValide = nullptr;
+  m_pclValide->SetMemoire(nullptr);
   if (pcl != nullptr) pcl->LibereReference(pclVM);
   return true;
+}
+
+void CPourToutTableau::SuitStockage() noexcept {
+  if (m_nCourant >= 0) __ePrepareElement();
+  if (m_pValide != nullptr) {
+    m_pValide = _pbyElement(m_nValide);
+    m_pclValide->SetMemoire(m_pValide);
+  }
 }
 
 int CPourToutTableau::__vnGetNbElement() const {
@@ -89,8 +128,8 @@ int CPourToutTableau::__vnGetNbElement() const {
   return m_pclTableau->wGetEtat() == CObjetTableau::kETAT_VALIDE ? m_pclTableau->nGetNbElement() : 0;
 }
 
-int CPourToutTableau::__vePrepareElement() {
-  return _ePrepareElement(m_pclTableau != nullptr ? m_pclTableau->pbyGetStockage() : nullptr);
+unsigned char* CPourToutTableau::__vpbyStockage() const {
+  return m_pclTableau != nullptr ? m_pclTableau->pbyGetStockage() : nullptr;
 }
 
 // ---- Fixed arrays --------------------------------------------------------------------------------

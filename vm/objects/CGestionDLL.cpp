@@ -101,10 +101,12 @@ std::uintptr_t CGestionDLL::nGetAdresse(CAppelAPI& clAppel, CXError* pclErreur) 
   const wchar_t* pszFonction = clDescription.pszGetNomFonction();
   char szNom[kTAILLE_NOM_EXPORT + 1] = {};
   int n = 0;
-  for (const wchar_t* p = pszFonction; p != nullptr && *p != 0 && n < kTAILLE_NOM_EXPORT; ++p) {
-    szNom[n++] = STR_ToCP1252(*p, '?', nullptr);
-  }
-  void* pAdresse = m_hDLL != nullptr ? dlsym(m_hDLL, szNom) : nullptr;
+  const wchar_t* p = pszFonction;
+  for (; p != nullptr && *p != 0 && n < kTAILLE_NOM_EXPORT; ++p) szNom[n++] = STR_ToCP1252(*p, '?', nullptr);
+  // A name longer than the room is missing: its first characters may well
+  // name another function, which must not be called in its place.
+  const bool bEntier = p == nullptr || *p == 0;
+  void* pAdresse = m_hDLL != nullptr && bEntier ? dlsym(m_hDLL, szNom) : nullptr;
   if (pAdresse == nullptr) {
     const int nErrno = errno;
     if (pclErreur != nullptr) {

@@ -40,7 +40,8 @@ class CGestionDLL {
   // Remembers the name and opens the library (the machine's own for a name
   // that begins with "*"); false with the error filled.
   bool bChargeDLL(const wchar_t* pszNom, CXError* pclErreur);
-  // The address of the call's function in the library; 0 with the error.
+  // The address of the call's function in the library; 0 with the error
+  // (2803 also for a name longer than kTAILLE_NOM_EXPORT characters).
   std::uintptr_t nGetAdresse(CAppelAPI& clAppel, CXError* pclErreur);
 
   void* hGetHandle() const noexcept { return m_hDLL; }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cwchar>
+#include <unordered_set>
 #include <utility>
 
 #include "util/any/CAny_Intern.h"
@@ -434,7 +435,9 @@ unsigned int CObjetAny::eInsereElement(int nIndice, IObjetBase* piElement, CXErr
     pclElement->vRelease();
     return kVE_ECHEC;
   }
-  if (nIndice < 0 || nIndice > nGetNbMembre() || pclElement == this) {
+  // A variant that holds this one (or is this one) would hold itself: its
+  // copies and walks would never end and its releases never come.
+  if (nIndice < 0 || nIndice > nGetNbMembre() || pclElement->__bContient(this)) {
     pclElement->vRelease();
     return kVE_ECHEC;
   }
@@ -449,6 +452,22 @@ unsigned int CObjetAny::eInsereElement(int nIndice, IObjetBase* piElement, CXErr
   m_tabMembres.insert(m_tabMembres.begin() + nIndice, pclElement);
   m_dwFlags |= kFLAG_MEMBRES;
   return kVE_FAIT;
+}
+
+bool CObjetAny::__bContient(const CObjetAny* pcl) const {
+  if (pcl == this) return true;
+  if (m_tabMembres.empty()) return false;
+  std::vector<const CObjetAny*> tabAVoir{this};
+  std::unordered_set<const CObjetAny*> tabVus{this};
+  while (!tabAVoir.empty()) {
+    const CObjetAny* pclCourant = tabAVoir.back();
+    tabAVoir.pop_back();
+    if (pclCourant == pcl) return true;
+    for (const CObjetAny* p : pclCourant->m_tabMembres) {
+      if (tabVus.insert(p).second) tabAVoir.push_back(p);
+    }
+  }
+  return false;
 }
 
 unsigned int CObjetAny::veInsereElementCollection(int nIndice, IObjetBase* piElement) {

@@ -236,6 +236,9 @@ class CObjetAny final : public CObjetComposante, public IObjetCollectionModifiab
   // a reference; null when it is not a variant.
   static CObjetAny* __s_pclVariant(IObjetBase* piElement);
   bool __bIndiceValide(int n) const { return n >= 0 && n < nGetNbMembre(); }
+  // Whether pcl is this variant or one of its members at any depth (each
+  // member visited once, without recursion).
+  bool __bContient(const CObjetAny* pcl) const;
 
   CNomStandardVariant m_clNom;
   CObjetAny* m_pclParent = nullptr;

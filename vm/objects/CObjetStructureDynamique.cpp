@@ -1,5 +1,6 @@
 #include "vm/objects/CObjetStructureDynamique.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -199,6 +200,13 @@ void CObjetStructureDynamique::__LibereReferenceStructureStatique() {
     // last release is under way.
     const std::lock_guard clVerrou(clMutexTable());
     if (_nRetireReference() != 0) return;
+    if (eGetGenre() == GENRE_DYNAMIQUE) {
+      // The static block ended while this release waited for the mutex: the
+      // reference took a copy over, which goes with it.
+      __LibereStructureDynamique(nullptr);
+      delete this;
+      return;
+    }
     for (int i = clTable().nGetNbElement() - 1; i >= 0; --i) {
       if (clTable()[i] == this) {
         clTable().CTableauDeBuffer::Supprime(i, 1);
@@ -211,7 +219,7 @@ void CObjetStructureDynamique::__LibereReferenceStructureStatique() {
 }
 
 void CObjetStructureDynamique::LibereReferenceStructure(CVM* pclVM) {
-  if (m_eGenre == GENRE_DYNAMIQUE) {
+  if (eGetGenre() == GENRE_DYNAMIQUE) {
     __LibereReferenceStructureDynamique(pclVM);
   } else {
     __LibereReferenceStructureStatique();
@@ -234,26 +242,33 @@ void CObjetStructureDynamique::LibereInstanceStructureDynamique(CVM* pclVM) {
 void CObjetStructureDynamique::s_LibereStructureStatique(CKLClass* pclClasse, unsigned char* pbyMemoire, CVM* pclVM) {
   CObjetStructureDynamique* pcl = nullptr;
   {
+    // The reference found takes the block over under the mutex, holding
+    // one reference of its own meanwhile: another thread's last release of
+    // it waits for the mutex (the static form) and then finds the copy to
+    // end, or comes after and ends it (the dynamic form); it is never
+    // freed under the takeover, and the members are ended exactly once.
     const std::lock_guard clVerrou(clMutexTable());
     const int i = __s_nChercheReferenceStructure_DansSection(pbyMemoire);
     if (i >= 0) {
+      const int n = pclClasse != nullptr ? pclClasse->vnGetSize() : 0;
+      auto* pbyCopie = static_cast<unsigned char*>(std::malloc(n > 0 ? static_cast<std::size_t>(n) : 1));
+      if (pbyCopie == nullptr) throw std::bad_alloc();
       pcl = clTable()[i];
       clTable().CTableauDeBuffer::Supprime(i, 1);
+      pcl->vAddRef();
+      // Its members now belong to the copy, which the reference ends when
+      // it goes.
+      if (n > 0) std::memcpy(pbyCopie, pbyMemoire, static_cast<std::size_t>(n));
+      pcl->__SetClasse(pclClasse);
+      pcl->m_pbyMemoire = pbyCopie;
+      std::atomic_ref<EGenre>(pcl->m_eGenre).store(GENRE_DYNAMIQUE, std::memory_order_release);
     }
   }
   if (pcl == nullptr) {
     if (pclClasse != nullptr) pclClasse->TermStructure(pbyMemoire, pclVM);
     return;
   }
-  // The reference takes the block over: its members now belong to the copy,
-  // which the reference ends when it goes.
-  const int n = pclClasse != nullptr ? pclClasse->vnGetSize() : 0;
-  auto* pbyCopie = static_cast<unsigned char*>(std::malloc(n > 0 ? static_cast<std::size_t>(n) : 1));
-  if (pbyCopie == nullptr) throw std::bad_alloc();
-  if (n > 0) std::memcpy(pbyCopie, pbyMemoire, static_cast<std::size_t>(n));
-  pcl->__SetClasse(pclClasse);
-  pcl->m_pbyMemoire = pbyCopie;
-  pcl->m_eGenre = GENRE_DYNAMIQUE;
+  pcl->LibereReferenceStructure(pclVM);
 }
 
 void CObjetStructureDynamique::s_TermReferenceStructure() {

@@ -23,6 +23,8 @@
 // given), 5 object whose block was freed (accepted when tolerant).
 #pragma once
 
+#include <atomic>
+
 #include "util/platform/VJTypes.h"
 #include "vm/objects/CGeneriqueAccesDonnee.h"
 #include "vm/objects/CObjetBase.h"
@@ -56,7 +58,11 @@ class CObjetStructureDynamique final : public CObjetAddRefRelease, public CGener
 
   unsigned char* pbyGetMemoire() const noexcept { return m_pbyMemoire; }
   CKLClass* pclGetClasse() const noexcept { return m_pclClasse; }
-  EGenre eGetGenre() const noexcept { return m_eGenre; }
+  // Read atomically: the end of a static block may turn a reference into a
+  // dynamic object while another thread releases it.
+  EGenre eGetGenre() const noexcept {
+    return std::atomic_ref<EGenre>(const_cast<EGenre&>(m_eGenre)).load(std::memory_order_acquire);
+  }
 
   // ---- Value object.
   int eGetType() override { return TYPE_STRUCTURE_DYNAMIQUE; }

@@ -10,6 +10,9 @@
 // "+P", "+F"; default "+F"); section "AUDIT" the same keys (options "+CA",
 // "+WA", "+WP", "+WU", "+UAC", "+EA", "+ER", "+EX").
 //
+// The operations without a section read and write the default section, the
+// one of the empty name (header "[]" in the file).
+//
 // An executable path that does not fit the 260-character buffers gives no
 // parameter file: every read answers 0, every write false.
 #pragma once

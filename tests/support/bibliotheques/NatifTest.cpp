@@ -79,3 +79,13 @@ VJ_NATIF_EXPORT std::int32_t NatPoseErrno(std::int32_t n) {
 VJ_NATIF_EXPORT std::int32_t NatChangeLocale() { return std::setlocale(LC_ALL, "C.UTF-8") != nullptr ? 1 : 0; }
 VJ_NATIF_EXPORT std::int32_t NatLance() { throw std::runtime_error("natif"); }
 VJ_NATIF_EXPORT void* NatInterface() { return &gstInterface; }
+// A function whose exported name has the largest length a call's name may
+// have (255 characters: "NatNomLong" and 245 x); a longer name is not it.
+VJ_NATIF_EXPORT std::int32_t NatNomLong() __asm__(
+    "NatNomLong"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+std::int32_t NatNomLong() { return 255; }

@@ -170,6 +170,11 @@ TEST(WinProfile, ListsEndEachNameWithCrLf) {
   wchar_t sz[32];
   EXPECT_EQ(GetPrivateProfileStringW(nullptr, nullptr, L"d", sz, 32, d.swChemin("l.ini").c_str()), 6u);
   EXPECT_STREQ(sz, L"a\r\nb\r\n");
+  // The empty section without a key lists them too.
+  EXPECT_EQ(GetPrivateProfileStringW(L"", nullptr, L"d", sz, 32, d.swChemin("l.ini").c_str()), 6u);
+  EXPECT_STREQ(sz, L"a\r\nb\r\n");
+  EXPECT_EQ(GetPrivateProfileStringW(L"", L"", L"d", sz, 32, d.swChemin("l.ini").c_str()), 6u);
+  EXPECT_STREQ(sz, L"a\r\nb\r\n");
   EXPECT_EQ(GetPrivateProfileStringW(L"a", nullptr, L"d", sz, 32, d.swChemin("l.ini").c_str()), 6u);
   EXPECT_STREQ(sz, L"x\r\ny\r\n");
   EXPECT_EQ(GetPrivateProfileStringW(L"b", nullptr, L"d", sz, 32, d.swChemin("l.ini").c_str()), 1u);
@@ -238,6 +243,9 @@ const STEcriture kEcritures[] = {
     {"[s]\na=1\n", L"s", L"", L"v", false, "[s]\na=1\n"},                // an empty key is refused
     {"[s]\na=1\n", nullptr, L"a", L"v", false, "[s]\na=1\n"},
     {"[s]\na=1\n", L"s", L"b", L"\u20AC\u4E2D", true, "[s]\na=1\nb = \x80?\n"},  // Windows-1252, '?' outside
+    // The section of the empty name: its header "[]", read back by its key.
+    {"", L"", L"k", L"v", true, "[]\nk = v\n"},
+    {"[s]\nk=1\n[]\nk=2\n", L"", L"k", L"3", true, "[s]\nk=1\n[]\nk = 3\n"},
 };
 
 TEST(WinProfile, WritesWithTheReadersRule) {

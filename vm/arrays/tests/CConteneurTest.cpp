@@ -376,6 +376,29 @@ TEST_F(CConteneurTest, PourToutSurUneFileQuOnVide) {
   f->vRelease();
 }
 
+// The same for the element validated in a queue that is emptied under the
+// loop, read after the loop's end.
+TEST_F(CConteneurTest, PourToutSurUneFileVideeLitEncoreSonElementValide) {
+  auto* f = pclNouveau<CKLFile, CKLFileCommun>();
+  for (i32 n : {1, 2, 3}) Enfile(f, n);
+  STInfoInitParcours st;
+  st.nOptions = 1;
+  auto* it = static_cast<CPourToutFilePile*>(f->vpclCreePourTout(st, nullptr, &m_clErreur));
+  ASSERT_EQ(it->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  ASSERT_EQ(it->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  it->vValideCondition();  // the element 2
+  EXPECT_EQ(Vide(f, &CKLFile::veDefileElement), (std::vector<i32>{1, 2, 3}));
+  while (it->veSuivant(nullptr, &m_clErreur) == CGeneriquePourTout::PARCOURS_ELEMENT) {
+  }
+  CSLevel cl;
+  ASSERT_TRUE(it->vbEmpileValeurValide(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 2);
+  it->_vbAvantLiberation(nullptr);
+  EXPECT_FALSE(it->vbEmpileValeurValide(&cl, nullptr, &m_clErreur));
+  delete it;
+  f->vRelease();
+}
+
 // The generic views: what each kind offers, and the refusals.
 TEST_F(CConteneurTest, VuesGeneriques) {
   auto* f = pclNouveau<CKLFile, CKLFileCommun>();
@@ -607,6 +630,25 @@ TEST_F(CListeTest, SupprimerLeCourantEnBoucleVisiteChaqueAutreUneFois) {
   EXPECT_EQ(tab, (std::vector<i32>{1, 2, 3, 4}));
   EXPECT_EQ(Contenu(), (std::vector<i32>{1, 3, 4}));
   EXPECT_EQ(m_l->vnGetNbElement(), 3);
+}
+
+// The element validated by a loop's condition is read at the loop's end
+// (the loop variable takes it) even when the body deleted it meanwhile and
+// the loop went past it: its node stays held until then.
+TEST_F(CListeTest, LElementValideSupprimeSeLitEncoreALaFinDeLaBoucle) {
+  for (i32 n : {1, 2, 3}) Ajoute(n);
+  ASSERT_EQ(Debut(true), CGeneriquePourTout::PARCOURS_ELEMENT);
+  m_it->vValideCondition();
+  EXPECT_EQ(Supprime(CKLListe::kPOSITION_COURANT), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(m_it->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  EXPECT_EQ(m_l->veSupprimeTout_USC(nullptr, &m_clErreur), CGeneriqueObjet::kVE_FAIT);
+  EXPECT_EQ(m_it->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
+  CSLevel cl;
+  ASSERT_TRUE(m_it->vbEmpileValeurValide(&cl, nullptr, &m_clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 1);
+  // The loop's end lets the node go.
+  Fin();
+  EXPECT_EQ(m_l->vnGetNbElement(), 0);
 }
 
 TEST_F(CListeTest, ViderEnBoucleTermineApresLeCourant) {

@@ -200,5 +200,142 @@ TEST_F(CPourToutTableauTest, AFixedArrayContainerRefusesSortsWith2326) {
   pcl->vRelease();  // the description goes with it
 }
 
+// The body of a loop changes the array under it: the element operations
+// of the iterator and the validated element read at the loop's end follow
+// the storage of now (the storage moves when appends outgrow it, goes when
+// every element is deleted); a position the array no longer has answers
+// false.
+TEST_F(CPourToutTableauTest, TheElementsOfALoopFollowTheArrayChangedByItsBody) {
+  struct Cas {
+    const char* pszNom;
+    int nSupprime;     // elements deleted from the end after the validation
+    int nAjoute;       // elements appended after that
+    bool bValide;      // the validated element still read
+    i32 nValide;       // its value
+  };
+  const Cas tab[] = {
+      {"storage moved by appends", 0, 200, true, 2},
+      {"every element deleted", 3, 0, false, 0},
+      {"deleted, then appended past the old storage", 3, 200, true, 0},
+      {"the validated position deleted", 2, 0, false, 0},
+  };
+  for (const Cas& c : tab) {
+    SCOPED_TRACE(c.pszNom);
+    CTableauTest t({3});
+    ASSERT_TRUE(t.ok);
+    t.Remplit({1, 2, 3});
+    STInfoInitParcours st;
+    st.nOptions = 0x1;
+    CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+    ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+    pcl->vValideCondition();  // position 1, the value 2
+    if (c.nSupprime > 0) {
+      const int anDim[1] = {3 - c.nSupprime};
+      ASSERT_TRUE(t.p->bRedimensionne(1, anDim, nullptr, &m_clErreur));
+    }
+    for (int i = 0; i < c.nAjoute; ++i) ASSERT_NE(t.p->__pbyInsereElements_USC(-1, 1, nullptr, &m_clErreur), nullptr);
+    const bool bCourant = t.p->nGetNbElement() > 1;
+    CSLevel clValeur;
+    EXPECT_EQ(pcl->vbEmpileValeurCourant(&clValeur, nullptr, &m_clErreur), bCourant);
+    if (bCourant) EXPECT_EQ(clValeur.Lit<i32>(), c.nSupprime == 0 ? 2 : 0);
+    CSLevel clNouveau;
+    clNouveau.SetTypeSimple(8, false);
+    clNouveau.Ecrit<i32>(42);
+    EXPECT_EQ(pcl->vbAffecteElementCourant(&clNouveau, nullptr, &m_clErreur), bCourant);
+    if (bCourant) EXPECT_EQ(t.Entiers()[1], 42);
+    CGeneriqueObjet* pclElement = pcl->vpiGetElementCourant(&m_clErreur);
+    EXPECT_EQ(pclElement != nullptr, bCourant);
+    if (pclElement != nullptr) pclElement->vRelease();
+    CSLevel clValide;
+    EXPECT_EQ(pcl->vbEmpileValeurValide(&clValide, nullptr, &m_clErreur), c.bValide);
+    if (c.bValide) EXPECT_EQ(clValide.Lit<i32>(), bCourant ? 42 : c.nValide);
+    delete pcl;
+  }
+}
+
+// The loop variable of a loop by reference is the iterator's current view,
+// which the body reads and writes between two steps without the iterator:
+// when the body moves the array's storage (appends past its capacity) or
+// frees it (deletes everything), the view follows at once, to its
+// position's element in the new storage or to nothing.
+TEST_F(CPourToutTableauTest, TheLoopVariableFollowsTheStorageTheBodyMoves) {
+  CTableauTest t({3});
+  ASSERT_TRUE(t.ok);
+  t.Remplit({1, 2, 3});
+  STInfoInitParcours st;
+  st.nOptions = 0x1;
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  pcl->vValideCondition();
+  CGeneriqueObjet* pclVariable = pcl->vpiGetElementCourant(&m_clErreur);  // what the frame holds
+  ASSERT_NE(pclVariable, nullptr);
+  for (int i = 0; i < 200; ++i) ASSERT_NE(t.p->__pbyInsereElements_USC(-1, 1, nullptr, &m_clErreur), nullptr);
+  CSLevel clValeur;
+  ASSERT_TRUE(pclVariable->vbEmpile(&clValeur, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clValeur.Lit<i32>(), 2);
+  CSLevel clNouveau;
+  clNouveau.SetTypeSimple(8, false);
+  clNouveau.Ecrit<i32>(42);
+  ASSERT_TRUE(pclVariable->vbAffecte(&clNouveau, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(t.Entiers()[1], 42);
+  // Resized: moved again, the position kept.
+  const int anDim[1] = {2};
+  ASSERT_TRUE(t.p->bRedimensionne(1, anDim, nullptr, &m_clErreur));
+  CSLevel clApres;
+  ASSERT_TRUE(pclVariable->vbEmpile(&clApres, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clApres.Lit<i32>(), 42);
+  // Everything deleted: the view designates nothing and reads nothing.
+  ASSERT_TRUE(t.p->bSupprimeTout(false, nullptr, &m_clErreur));
+  CSLevel clVide;
+  EXPECT_FALSE(pclVariable->vbEmpile(&clVide, nullptr, &m_clErreur, 0));
+  CSLevel clValide;
+  EXPECT_FALSE(pcl->vbEmpileValeurValide(&clValide, nullptr, &m_clErreur));
+  pclVariable->vRelease();
+  EXPECT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
+  delete pcl;
+}
+
+// Elements taken out without the storage moving (one row deleted, every
+// element deleted with the storage kept): a loop variable standing on a
+// position the array still has designates the element now there; one
+// standing past the new count designates nothing, and nothing is written
+// into the cleared space past the count.
+TEST_F(CPourToutTableauTest, TheLoopVariablePastTheCountAfterADeletionDesignatesNothing) {
+  CTableauTest t({3});
+  ASSERT_TRUE(t.ok);
+  t.Remplit({1, 2, 3});
+  STInfoInitParcours st;
+  st.nOptions = 0x1;
+  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+  CGeneriqueObjet* pclVariable = pcl->vpiGetElementCourant(&m_clErreur);  // position 1
+  ASSERT_NE(pclVariable, nullptr);
+  const unsigned char* pbyAvant = t.p->pbyGetStockage();
+  ASSERT_TRUE(t.p->__bSupprimeElement_USC(0, nullptr, &m_clErreur));  // {2, 3}: position 1 holds 3
+  ASSERT_EQ(t.p->pbyGetStockage(), pbyAvant);
+  CSLevel clValeur;
+  ASSERT_TRUE(pclVariable->vbEmpile(&clValeur, nullptr, &m_clErreur, 0));
+  EXPECT_EQ(clValeur.Lit<i32>(), 3);
+  ASSERT_TRUE(t.p->__bSupprimeElement_USC(1, nullptr, &m_clErreur));  // {2}: position 1 is past the count
+  CSLevel clNouveau;
+  clNouveau.SetTypeSimple(8, false);
+  clNouveau.Ecrit<i32>(42);
+  EXPECT_FALSE(pclVariable->vbAffecte(&clNouveau, nullptr, &m_clErreur, 0));
+  CSLevel clApres;
+  EXPECT_FALSE(pclVariable->vbEmpile(&clApres, nullptr, &m_clErreur, 0));
+  i32 n = -1;
+  std::memcpy(&n, t.p->pbyGetStockage() + sizeof(i32), sizeof n);
+  EXPECT_EQ(n, 0);  // the cleared space stays cleared
+  pclVariable->vRelease();
+  EXPECT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
+  delete pcl;
+}
+
 }  // namespace
 }  // namespace vj

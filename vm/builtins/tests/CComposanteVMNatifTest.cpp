@@ -382,6 +382,22 @@ TEST_F(NatifVM, AMissingFunctionNamesTheFunctionAndTheLibrary) {
   EXPECT_NE(s.find(L"vjtestnatif.so"), std::wstring::npos);
 }
 
+// An exported name is looked up whole: one longer than the room for it is
+// missing (2803 with the whole name), never the function its first 255
+// characters name; the longest that fits is found.
+TEST_F(NatifVM, AFunctionNameIsLookedUpWholeOrNotAtAll) {
+  const std::wstring sNom = L"NatNomLong" + std::wstring(245, L'x');
+  ASSERT_EQ(sNom.size(), static_cast<std::size_t>(CGestionDLL::kTAILLE_NOM_EXPORT));
+  Fixes(2);
+  EXPECT_EQ(nEntier(AppelleFonction(sNom.c_str(), 0)), 255);
+  EXPECT_EQ(pclErreur()->nGetUserErrorCode(), 0u);
+  const std::wstring sPlusLong = sNom + L"y";
+  Fixes(2);
+  EXPECT_EQ(nEntier(AppelleFonction(sPlusLong.c_str(), 0)), 0);
+  EXPECT_EQ(pclErreur()->nGetUserErrorCode(), 2803u);
+  EXPECT_NE(std::wstring(pclErreur()->pszGetUserMessage()).find(sPlusLong), std::wstring::npos);
+}
+
 TEST_F(NatifVM, AFunctionByOrdinalIsRefusedOnThisPlatform) {
   const wchar_t* pszDLL = ksBibliotheque.c_str();
   Fixes(2);

@@ -155,6 +155,55 @@ TEST_F(CObjetAnyTest, DuplicateInsertAndRenameAreRefused) {
   pclV->vRelease();
 }
 
+// A variant never becomes one of its own members, at any depth: such a
+// tree's copies and walks would never end (the copy ran out of stack) and
+// its references would keep it alive for good. The insertion is refused
+// as an insertion of the variant into itself is, and nothing changes.
+TEST_F(CObjetAnyTest, AVariantIsNeverInsertedUnderItself) {
+  CObjetAny* pclV = pclNomme(L"v");
+  CObjetAny* pclA = pclV->pclConstruitMembre(CNomStandardVariant(L"a", nullptr));
+  CObjetAny* pclB = pclA->pclConstruitMembre(CNomStandardVariant(L"b", nullptr));
+  // b also listed by w: w holds v's grandchild without being its ancestor.
+  CObjetAny* pclW = pclNomme(L"w");
+  ASSERT_EQ(pclW->eInsereElement(0, pclB, &m_clErreur), 0u);
+  struct Cas {
+    const char* pszNom;
+    CObjetAny* pclCible;
+    CObjetAny* pclElement;
+  };
+  const Cas tab[] = {
+      {"itself", pclA, pclA},
+      {"its parent", pclA, pclV},
+      {"its grandparent", pclB, pclV},
+      {"a variant that lists it", pclB, pclW},
+  };
+  for (const Cas& c : tab) {
+    SCOPED_TRACE(c.pszNom);
+    const int nMembres = c.pclCible->nGetNbMembre();
+    const i32 nCompteur = c.pclElement->nGetCompteur();
+    CObjetAny* pclParent = c.pclElement->pclGetParent();
+    EXPECT_EQ(c.pclCible->eInsereElement(0, c.pclElement, &m_clErreur), CObjetAny::kVE_ECHEC);
+    EXPECT_EQ(c.pclCible->nGetNbMembre(), nMembres);
+    EXPECT_EQ(c.pclElement->nGetCompteur(), nCompteur);
+    EXPECT_EQ(c.pclElement->pclGetParent(), pclParent);
+  }
+  // The tree stays a tree: its copy ends, with a, b under the copy.
+  CObjetAny* pclCopie = CObjetAny::s_pclCloneObjet(pclV, nullptr, nullptr);
+  ASSERT_EQ(pclCopie->nGetNbMembre(), 1);
+  EXPECT_EQ(pclCopie->pclGetMembreIndice(0)->nGetNbMembre(), 1);
+  EXPECT_EQ(pclCopie->pclGetMembreIndice(0)->pclGetMembreIndice(0)->nGetNbMembre(), 0);
+  pclCopie->vRelease();
+  // A sibling's subtree may still go under a member.
+  CObjetAny* pclC = pclNomme(L"c");
+  EXPECT_EQ(pclV->eInsereElement(1, pclC, &m_clErreur), 0u);
+  EXPECT_EQ(pclB->eInsereElement(0, pclC, &m_clErreur), 0u);
+  pclC->vRelease();
+  pclW->vRelease();
+  pclB->vRelease();
+  pclA->vRelease();
+  pclV->vRelease();
+}
+
 TEST_F(CObjetAnyTest, InsertIntoAPlainValueGives2250) {
   CObjetAny* pclV = CObjetAny::s_pclCreeObjet(nullptr, nullptr);
   pclV->SetValeur(Entier(3));

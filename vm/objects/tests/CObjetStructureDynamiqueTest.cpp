@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -329,6 +330,44 @@ TEST_F(CObjetStructureDynamiqueTest, StaticReferencesFromSeveralThreads) {
   }
   EXPECT_EQ(CObjetStructureDynamique::s_nGetNbReference(), 0);
   EXPECT_EQ(m_pclClasse->nGetCompteur(), 1);
+}
+
+// The end of a static structure and the last release of its reference, in
+// two threads at once: the members are ended exactly once (in place, or in
+// the copy the reference took over), the reference never touched once gone,
+// and nothing is left in the table.
+TEST_F(CObjetStructureDynamiqueTest, TheEndOfAStaticBlockRacingItsLastReleaseEndsTheMembersOnce) {
+  const CTypeCommun clType = [&] {
+    CTypeCommun cl(36);
+    cl.SetTypeStructure(m_pclClasse);
+    return cl;
+  }();
+  CXYString<wchar_t> s(L"valeur");
+  constexpr int kTOURS = 2000;
+  {
+    const test::CPlusieursThreads clMT;
+    for (int i = 0; i < kTOURS; ++i) {
+      STBloc b;
+      CClasseDeuxMembres::SetMembres(b.aby, s, i);
+      CObjetStructureDynamique* r = CObjetStructureDynamique::s_pclReferenceStructureStatique(b.aby, m_pclClasse);
+      std::atomic<int> nPrets{0};
+      std::thread clAutre([&] {
+        nPrets.fetch_add(1);
+        while (nPrets.load() < 2) {
+        }
+        r->vRelease();
+      });
+      nPrets.fetch_add(1);
+      while (nPrets.load() < 2) {
+      }
+      CMemoireKL::TermMemoire(b.aby, clType, nullptr, 1, 0, nullptr);
+      clAutre.join();
+      ASSERT_EQ(m_pclClasse->m_nTerm, i + 1) << i;
+    }
+  }
+  EXPECT_EQ(CObjetStructureDynamique::s_nGetNbReference(), 0);
+  EXPECT_EQ(strblock::Count(s.pszGetBuffer()).load(), 1);
+  EXPECT_EQ(m_pclClasse->nGetCompteur(), 2);  // the fixture's and the type's
 }
 
 }  // namespace
