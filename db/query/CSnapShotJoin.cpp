@@ -31,6 +31,8 @@ constexpr unsigned int kJOINTURE_OPERATION = 71917;
 constexpr unsigned int kJOINTURE_ELLE_MEME = 71918;
 constexpr unsigned int kJOINTURE_SANS_TRI = 71907;
 constexpr unsigned int kJOINTURE_ITEM_INCONNU = 71905;
+// The source record of a row is gone (deleted since the fill).
+constexpr unsigned int kJOINTURE_SANS_SOURCE = 70403;
 // Debug references of the matching errors of a join and of a fusion.
 constexpr unsigned int kREF_JOINTURE = 1;
 constexpr unsigned int kREF_FUSION = 2;
@@ -71,6 +73,24 @@ void RelitTable(CDataAccess* pclSource) {
   CTableAccess* pclTable = pclSource != nullptr ? pclSource->vpclCastToTableAccess() : nullptr;
   const CRecord* pcl = pclTable != nullptr ? pclTable->vpclGetCurrentRecord() : nullptr;
   if (pcl != nullptr && pcl->vllGetRecnum() > 0) pclTable->xHLit(pcl->vllGetRecnum(), 0, 0, false);
+}
+
+// The table record a row routes to, read again with the deleted records
+// before anything of the row is written: a record gone since the fill is
+// never written again (the write at its number would bring it back, with
+// the row's values). A view source checks its own rows.
+void VerifieSourceTable(CDataAccess* pclSource, const CRecord* pclLigne, unsigned int nPlace) {
+  if (pclSource == nullptr || pclLigne == nullptr || pclSource->vbSnapShot()) return;
+  CTableAccess* pclTable = pclSource->vpclCastToTableAccess();
+  if (pclTable == nullptr) return;
+  pclSource->DeserializeRouting(pclLigne);
+  const CRecord* pcl = pclTable->vpclGetCurrentRecord();
+  const i64 ll = pcl != nullptr ? pcl->vllGetRecnum() : -1;
+  if (ll <= 0) return;  // a row without a source record writes nothing
+  pclTable->xHLit(ll, 0, 0, true);
+  pcl = pclTable->vpclGetCurrentRecord();
+  if (pclTable->bGetHEnDehors() || pcl == nullptr || pcl->bIsDeleted() || pcl->vllGetRecnum() != ll)
+    xThrowError(CSnapShot::kSOURCE, nPlace, kJOINTURE_SANS_SOURCE, pclTable->pszGetName());
 }
 
 }  // namespace
@@ -391,6 +411,9 @@ void CSnapShotJoin::vxReportCurrentRecordInSource() {
   CDataAccess::CSection cs(this);
   CRecord* pclRecord = vpclGetCurrentRecord();
   if (pclRecord == nullptr) return;
+  // Both records checked before either is written.
+  VerifieSourceTable(m_pclSource1, pclRecord, 63);
+  VerifieSourceTable(m_pclSource2, pclRecord, 64);
   _vxRestoreRecordRouting(pclRecord);
   for (CDataAccess* pcl : {m_pclSource1, m_pclSource2}) {
     __xCopieVersSource(pcl, true);
@@ -636,6 +659,7 @@ void CSnapShotFusion::vxReportCurrentRecordInSource() {
   CRecord* pclRecord = vpclGetCurrentRecord();
   CDataAccess* pclSource = __pclSource(s_nSourceOf(pclRecord));
   if (pclSource == nullptr) return;
+  VerifieSourceTable(pclSource, pclRecord, 65);
   _vxRestoreRecordRouting(pclRecord);
   __xCopieVersSource(pclSource, false);
   __xEcritDansSource(pclSource);

@@ -338,6 +338,45 @@ TEST_F(VuesFusionnees, ACopyForAnotherContextIsAFusionOverCopiesOfBothSources) {
   EXPECT_EQ(pclFusionCopie->xllHNbEnr(0, 1), 2);
 }
 
+TEST_F(VuesFusionnees, ARowWhoseSourceRecordWasDeletedMeanwhileIsNeverWrittenBack) {
+  struct STCas {
+    const char* pszNom;
+    bool bJointure;  // a joined view, else a union of two tables
+    int nSupprime;   // the source whose record another access deletes
+  };
+  for (const STCas& st : {STCas{"join, first", true, 1}, STCas{"join, second", true, 2},
+                          STCas{"union, first", false, 1}, STCas{"union, second", false, 2}}) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    STSource& st1 = Source(L"T1", {1});
+    STSource& st2 = Source(L"T2", {st.bJointure ? 1 : 2});
+    CSnapShotJoin* pcl = st.bJointure ? pclJointure(st1.pclAcces, st2.pclAcces)
+                                      : pclFusion(st1.pclAcces, st2.pclAcces, CSnapShotJoin::kOP_UNION);
+    ASSERT_EQ(nLignes(), st.bJointure ? 1 : 2);
+    STSource& stSupprime = st.nSupprime == 1 ? st1 : st2;
+    std::unique_ptr<CTableAccess> pclAutre(CTableAccess::pclCreateTableAccess(
+        L"AUTRE", stSupprime.pclTable, nullptr, nullptr, 1, 0));
+    stSupprime.pclTable->xHSupprime(pclAutre.get(), 1, 0);
+    // The row of the deleted record, its values changed.
+    pcl->CTableAccess::xHLit(st.bJointure ? 1 : st.nSupprime, 0, 0, false);
+    const CTableDesc* pclDesc = m_pclTableVue->pclGetTableDesc();
+    const int n = 50;
+    std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"N")->m_nOffset], &n, 4);
+    std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"NOM")->m_nOffset], "x", 2);
+    if (st.bJointure)
+      std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"T2_NOM")->m_nOffset], "y", 2);
+    EXPECT_EQ(nErreurDe([&] { pcl->vxReportCurrentRecordInSource(); }), 70403u);
+    EXPECT_EQ(stSupprime.pclTable->nGetActiveCount(), 0u);
+    EXPECT_TRUE(stSupprime.pclTable->pclGetRecord(1)->bIsDeleted());
+    // The other source's record is not written either.
+    STSource& stAutre = st.nSupprime == 1 ? st2 : st1;
+    EXPECT_EQ(NSource(stAutre, 1), st.bJointure || st.nSupprime == 2 ? 1 : 2);
+  }
+}
+
 TEST(VuesFusionneesControle, AJoinOfAViewWithItselfAndAnUnknownOperationAreRefused) {
   EXPECT_EQ(nErreurDe([] { CSnapShotJoin::s_xCheckMerge(CSnapShotJoin::kOP_JOINTURE, L"V1", L"V1"); }), 71918u);
   EXPECT_EQ(nErreurDe([] { CSnapShotJoin::s_xCheckMerge(3, L"V1", L"V2"); }), 71917u);
