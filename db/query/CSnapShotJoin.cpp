@@ -75,6 +75,14 @@ void RelitTable(CDataAccess* pclSource) {
   if (pcl != nullptr && pcl->vllGetRecnum() > 0) pclTable->xHLit(pcl->vllGetRecnum(), 0, 0, false);
 }
 
+// Whether the current record of an item value's access holds no value for
+// it (null).
+bool bValeurNulle(CItemData* pcl) {
+  CAny cl;
+  pcl->xGetValue(&cl, 0, 0);
+  return cl.bEstNull();
+}
+
 // The table record a row routes to, read again with the deleted records
 // before anything of the row is written: a record gone since the fill is
 // never written again (the write at its number would bring it back, with
@@ -284,7 +292,14 @@ bool CSnapShotJoin::_xbValueExists(CDataAccess* pclSource, CItemData* pclJoin, C
   (void)pclSource;
   CAny cl;
   pclJoin->xGetValue(&cl, 0, 0);
+  // A null value equals no value of the other source (and a search for it
+  // is refused, which would end the fill).
+  if (cl.bEstNull()) return false;
   pclAutre->xHRecherche(nullptr, pclAutreJoin->pszGetName(), &cl, kRECHERCHE_EXACTE);
+  // The records of the other source whose value is null come among those
+  // of the value with their bytes: they do not hold it.
+  while (pclAutre->bGetHTrouve() && bValeurNulle(pclAutreJoin))
+    __xLit(pclAutre, pclAutreJoin, CTable::PARSE_SUIVANT, kRECHERCHE_EXACTE);
   return pclAutre->bGetHTrouve();
 }
 
@@ -353,9 +368,14 @@ void CSnapShotJoin::_vxFillTable(const std::wstring& /*sCondition*/, CItemData* 
     while (m_pclSource1->bGetHTrouve()) {
       CAny cl;
       m_pclJoin1->xGetValue(&cl, 0, 0);
-      m_pclSource2->xHRecherche(nullptr, m_pclJoin2->pszGetName(), &cl, kRECHERCHE_EXACTE);
-      while (m_pclSource2->bGetHTrouve()) {
-        _xAddCurrentRecord();
+      // A null join value pairs with no record (and a search for it is
+      // refused, which would end the fill): the record gives none.
+      const bool bNulle = cl.bEstNull();
+      if (!bNulle) m_pclSource2->xHRecherche(nullptr, m_pclJoin2->pszGetName(), &cl, kRECHERCHE_EXACTE);
+      while (!bNulle && m_pclSource2->bGetHTrouve()) {
+        // A record whose join value is null has the bytes of a value (its
+        // key finds it among them) and equals none.
+        if (!bValeurNulle(m_pclJoin2)) _xAddCurrentRecord();
         __xLit(m_pclSource2, m_pclJoin2, CTable::PARSE_SUIVANT, nFlags | kLECTURE_CHARGE);
       }
       __xLit(m_pclSource1, m_pclJoin1, CTable::PARSE_SUIVANT, nFlags | kLECTURE_CHARGE);

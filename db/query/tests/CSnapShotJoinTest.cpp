@@ -6,6 +6,8 @@
 // view with itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,6 +38,9 @@ struct STSource {
   CTableAccess* pclAcces = nullptr;  // one table-manager reference (the test's)
 };
 
+// The N of a record without value.
+constexpr int kNUL = INT32_MIN;
+
 class VuesFusionnees : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -59,6 +64,8 @@ class VuesFusionnees : public ::testing::Test {
     pclDesc->ReComputeRecordSize();
     pclDesc->__UpdateTabKey();
     pclDesc->__UpdateTabMemo();
+    // A source given a null N supports nulls.
+    if (std::find(tabN.begin(), tabN.end(), kNUL) != tabN.end()) pclDesc->bSetNullSupported(true, nullptr);
     STSource st;
     st.pclTable = new CTableMemory(pszNom, 3);
     st.pclTable->_AddRefQBManager(0);
@@ -71,7 +78,9 @@ class VuesFusionnees : public ::testing::Test {
     int i = 0;
     for (const int n : tabN) {
       const std::string s = std::string(1, static_cast<char>('a' + i++));
-      Pose(st.pclAcces, s.c_str(), n);
+      Pose(st.pclAcces, s.c_str(), n == kNUL ? 0 : n);
+      if (n == kNUL)
+        st.pclAcces->vpclGetCurrentRecord()->vItemValueDefined(pclN, false, static_cast<u32>(-1));
       st.pclTable->xHAjoute(st.pclAcces, 0);
     }
     m_tabSources.push_back(st);
@@ -374,6 +383,61 @@ TEST_F(VuesFusionnees, ARowWhoseSourceRecordWasDeletedMeanwhileIsNeverWrittenBac
     // The other source's record is not written either.
     STSource& stAutre = st.nSupprime == 1 ? st2 : st1;
     EXPECT_EQ(NSource(stAutre, 1), st.bJointure || st.nSupprime == 2 ? 1 : 2);
+  }
+}
+
+// A null join value equals no value: a first record of null N pairs with
+// nothing (a search for it would be refused and end the fill), and second
+// records of null N, whose key bytes are those of 0, do not pair with 0.
+TEST_F(VuesFusionnees, ANullJoinValuePairsWithNothingAndTheFillGoesOn) {
+  struct STCas {
+    std::vector<int> tabN1;
+    std::vector<std::string> tabPaires;  // the first record's name, the second's
+  };
+  const STCas tabCas[] = {{{kNUL, 0, 5}, {"b/a", "c/c"}}, {{0, 5}, {"a/a", "b/c"}}};
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.tabN1.size());
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    STSource& st1 = Source(L"T1", st.tabN1);
+    STSource& st2 = Source(L"T2", {0, kNUL, 5, kNUL});
+    EXPECT_EQ(nErreurDe([&] { pclJointure(st1.pclAcces, st2.pclAcces); }), 0u);
+    std::vector<std::string> tab;
+    for (i64 n = 1; n <= nLignes(); ++n) tab.push_back(Nom(n) + "/" + Nom(n, L"T2_NOM"));
+    EXPECT_EQ(tab, st.tabPaires);
+  }
+}
+
+// In a fusion a null value occurs in no source: the exclusive union and
+// the subtraction keep its records, the intersection drops them; nor is 0
+// found in a source whose only record of those key bytes is a null.
+TEST_F(VuesFusionnees, ANullValueOfAFusionOccursInNoSource) {
+  struct STCas {
+    int eOperation;
+    std::vector<std::string> tabNoms;  // source and record of each row
+  };
+  const STCas tabCas[] = {
+      {CSnapShotJoin::kOP_UNION, {"1a", "1b", "1c", "1d", "2a", "2b", "2c"}},
+      {CSnapShotJoin::kOP_UNION_EXCLUSIVE, {"1a", "1b", "1c", "2a", "2c"}},
+      {CSnapShotJoin::kOP_INTERSECTION, {"1d"}},
+      {CSnapShotJoin::kOP_SOUSTRACTION, {"1a", "1b", "1c"}},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.eOperation);
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    // A's 0 (record b) has the key bytes of B's null (record a).
+    STSource& stA = Source(L"A", {kNUL, 0, 1, 2});
+    STSource& stB = Source(L"B", {kNUL, 2, 3});
+    EXPECT_EQ(nErreurDe([&] { pclFusion(stA.pclAcces, stB.pclAcces, st.eOperation); }), 0u);
+    std::vector<std::string> tab;
+    for (i64 n = 1; n <= nLignes(); ++n)
+      tab.push_back(std::to_string(CSnapShotFusion::s_nSourceOf(m_pclTableVue->pclGetRecord(n))) + Nom(n));
+    EXPECT_EQ(tab, st.tabNoms);
   }
 }
 
