@@ -441,6 +441,50 @@ TEST_F(VuesFusionnees, ANullValueOfAFusionOccursInNoSource) {
   }
 }
 
+// Empty sides and repeated values, by hand: a join pairs each first record
+// with every equal second one, a fusion keeps by whether the value occurs.
+TEST_F(VuesFusionnees, EmptySidesAndRepeatedValuesGiveTheRowsCountedByHand) {
+  struct STCas {
+    std::vector<int> tab1, tab2;
+    int eOperation;
+    std::vector<std::string> tabLignes;  // name and N of each row
+  };
+  const int J = CSnapShotJoin::kOP_JOINTURE, U = CSnapShotJoin::kOP_UNION, X = CSnapShotJoin::kOP_UNION_EXCLUSIVE,
+            I = CSnapShotJoin::kOP_INTERSECTION, S = CSnapShotJoin::kOP_SOUSTRACTION;
+  const STCas tabCas[] = {
+      {{}, {1}, J, {}},          {{}, {1}, U, {"a1"}},       {{}, {1}, X, {"a1"}},
+      {{}, {1}, I, {}},          {{}, {1}, S, {}},           {{1}, {}, J, {}},
+      {{1}, {}, U, {"a1"}},      {{1}, {}, X, {"a1"}},       {{1}, {}, I, {}},
+      {{1}, {}, S, {"a1"}},      {{}, {}, J, {}},            {{}, {}, U, {}},
+      {{1, 1}, {1, 1, 1}, J, {"a1", "a1", "a1", "b1", "b1", "b1"}},
+      {{1, 1}, {1, 1, 1}, U, {"a1", "b1", "a1", "b1", "c1"}},
+      {{1, 1}, {1, 1, 1}, X, {}},
+      {{1, 1}, {1, 1, 1}, I, {"a1", "b1"}},
+      {{1, 1}, {1, 1, 1}, S, {}},
+      {{2, 1, 2}, {2, 2, 1}, J, {"b1", "a2", "a2", "c2", "c2"}},
+      {{2, 1, 2}, {2, 2, 1}, I, {"b1", "a2", "c2"}},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << st.tab1.size() << "/" << st.tab2.size() << " op " << st.eOperation);
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    STSource& st1 = Source(L"T1", st.tab1);
+    STSource& st2 = Source(L"T2", st.tab2);
+    EXPECT_EQ(nErreurDe([&] {
+                if (st.eOperation == J)
+                  pclJointure(st1.pclAcces, st2.pclAcces);
+                else
+                  pclFusion(st1.pclAcces, st2.pclAcces, st.eOperation);
+              }),
+              0u);
+    std::vector<std::string> tab;
+    for (i64 n = 1; n <= nLignes(); ++n) tab.push_back(Nom(n) + std::to_string(N(n)));
+    EXPECT_EQ(tab, st.tabLignes);
+  }
+}
+
 TEST(VuesFusionneesControle, AJoinOfAViewWithItselfAndAnUnknownOperationAreRefused) {
   EXPECT_EQ(nErreurDe([] { CSnapShotJoin::s_xCheckMerge(CSnapShotJoin::kOP_JOINTURE, L"V1", L"V1"); }), 71918u);
   EXPECT_EQ(nErreurDe([] { CSnapShotJoin::s_xCheckMerge(3, L"V1", L"V2"); }), 71917u);
