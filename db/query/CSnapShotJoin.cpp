@@ -430,7 +430,9 @@ void CSnapShotJoin::__xEcritDansSource(CDataAccess* pclSource) {
 void CSnapShotJoin::vxReportCurrentRecordInSource() {
   CDataAccess::CSection cs(this);
   CRecord* pclRecord = vpclGetCurrentRecord();
-  if (pclRecord == nullptr) return;
+  // A row deleted or crossed out in the view writes nothing: its records
+  // may stand behind other rows, and its values are no longer the view's.
+  if (pclRecord == nullptr || !pclRecord->bIsActive()) return;
   // Both records checked before either is written.
   VerifieSourceTable(m_pclSource1, pclRecord, 63);
   VerifieSourceTable(m_pclSource2, pclRecord, 64);
@@ -678,7 +680,8 @@ void CSnapShotFusion::vxReportCurrentRecordInSource() {
   CDataAccess::CSection cs(this);
   CRecord* pclRecord = vpclGetCurrentRecord();
   CDataAccess* pclSource = __pclSource(s_nSourceOf(pclRecord));
-  if (pclSource == nullptr) return;
+  // As for a join: a row deleted or crossed out in the view writes nothing.
+  if (pclSource == nullptr || !pclRecord->bIsActive()) return;
   VerifieSourceTable(pclSource, pclRecord, 65);
   _vxRestoreRecordRouting(pclRecord);
   __xCopieVersSource(pclSource, false);

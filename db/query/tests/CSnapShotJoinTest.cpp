@@ -386,6 +386,58 @@ TEST_F(VuesFusionnees, ARowWhoseSourceRecordWasDeletedMeanwhileIsNeverWrittenBac
   }
 }
 
+// A row deleted or crossed out in a joined or merged view after it was
+// changed: the write-back leaves its source records as they are (a joined
+// row's records may stand behind other rows too); the next row, changed,
+// is written.
+TEST_F(VuesFusionnees, ARowDeletedOrCrossedOutInTheViewIsNotWrittenBack) {
+  struct STCas {
+    const char* pszNom;
+    bool bJointure;
+    bool bSupprime;  // else crossed out
+  };
+  for (const STCas& st : {STCas{"join, deleted", true, true}, STCas{"join, crossed out", true, false},
+                          STCas{"union, deleted", false, true}, STCas{"union, crossed out", false, false}}) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    STSource& st1 = Source(L"T1", {1, 2});
+    STSource& st2 = Source(L"T2", st.bJointure ? std::vector<int>{1, 2} : std::vector<int>{3});
+    CSnapShotJoin* pcl = st.bJointure ? pclJointure(st1.pclAcces, st2.pclAcces)
+                                      : pclFusion(st1.pclAcces, st2.pclAcces, CSnapShotJoin::kOP_UNION);
+    const CTableDesc* pclDesc = m_pclTableVue->pclGetTableDesc();
+    for (const i64 n : {i64{1}, i64{2}}) {
+      pcl->CTableAccess::xHLit(n, 0, 0, false);
+      std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"NOM")->m_nOffset], n == 1 ? "x" : "y", 2);
+      if (st.bJointure)
+        std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"T2_NOM")->m_nOffset], n == 1 ? "u" : "v", 2);
+      pcl->CTableAccess::xHModifie(n, 0);
+    }
+    if (st.bSupprime)
+      pcl->CTableAccess::xHSupprime(1, 0);
+    else
+      pcl->CTableAccess::xHRaye(1, 0);
+    pcl->SetFlag(CSnapShot::kF_VERS_FICHIER, true);
+    EXPECT_EQ(nErreurDe([&] { pcl->xHVueVersFichier(); }), 0u);
+    const auto NomSource = [](const STSource& stSource, i64 n) {
+      const CTableDesc* pcl = stSource.pclTable->pclGetTableDesc();
+      const char* p = reinterpret_cast<const char*>((*stSource.pclTable->pclGetRecord(n))[pcl->pclGetItem(L"NOM")->m_nOffset]);
+      return std::string(p, strnlen(p, 10));
+    };
+    EXPECT_EQ(NomSource(st1, 1), "a");
+    EXPECT_EQ(NomSource(st1, 2), "y");
+    EXPECT_TRUE(st1.pclTable->pclGetRecord(1)->bIsActive());
+    if (st.bJointure) {
+      EXPECT_EQ(NomSource(st2, 1), "a");
+      EXPECT_EQ(NomSource(st2, 2), "v");
+    } else {
+      EXPECT_EQ(NomSource(st2, 1), "a");
+    }
+  }
+}
+
 // A null join value equals no value: a first record of null N pairs with
 // nothing (a search for it would be refused and end the fill), and second
 // records of null N, whose key bytes are those of 0, do not pair with 0.
