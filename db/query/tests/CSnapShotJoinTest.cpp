@@ -438,6 +438,28 @@ TEST_F(VuesFusionnees, ARowDeletedOrCrossedOutInTheViewIsNotWrittenBack) {
   }
 }
 
+// A join of a first source without nulls with a second one that has them:
+// the view takes the second's nulls (its description supports them, as a
+// fusion's does) and fills every pair.
+TEST_F(VuesFusionnees, AJoinTakesTheNullsOfItsSecondSource) {
+  m_tabSources.reserve(2);
+  STSource& st1 = Source(L"T1", {1, 2});
+  STSource& st2 = Source(L"T2", {1, 2, kNUL});
+  // T2's record a (N 1) without NOM.
+  const CItem* pclNom = st2.pclTable->pclGetTableDesc()->pclGetItem(L"NOM");
+  st2.pclAcces->xHLit(1, 0, 0, false);
+  st2.pclAcces->vpclGetCurrentRecord()->vItemValueDefined(pclNom, false, static_cast<u32>(-1));
+  st2.pclTable->xHModifie(st2.pclAcces, 1, 0);
+  ASSERT_FALSE(st1.pclAcces->bNullSupported());
+  EXPECT_EQ(nErreurDe([&] { pclJointure(st1.pclAcces, st2.pclAcces); }), 0u);
+  EXPECT_TRUE(m_pclTableVue->pclGetTableDesc()->bGetNullSupported());
+  ASSERT_EQ(nLignes(), 2);
+  const CItem* pclNomVue = m_pclTableVue->pclGetTableDesc()->pclGetItem(L"T2_NOM");
+  EXPECT_FALSE(m_pclTableVue->pclGetRecord(1)->vbItemValueDefined(pclNomVue));
+  EXPECT_TRUE(m_pclTableVue->pclGetRecord(2)->vbItemValueDefined(pclNomVue));
+  EXPECT_EQ(Nom(2, L"T2_NOM"), "b");
+}
+
 // A null join value equals no value: a first record of null N pairs with
 // nothing (a search for it would be refused and end the fill), and second
 // records of null N, whose key bytes are those of 0, do not pair with 0.
