@@ -190,6 +190,10 @@ TEST_F(CRequeteManagerVersionsTest, DistinctOfOneColumnOverAJoinKeepsEveryValueO
       {L"SELECT DISTINCT C.id FROM C INNER JOIN K ON C.id = K.client", {L"id"}, "1;2;3", false},
       {L"SELECT DISTINCT K.client FROM K INNER JOIN C ON C.id = K.client WHERE K.num > 100", {L"client"}, "1;2;3",
        false},
+      {L"SELECT DISTINCT K.num FROM K RIGHT JOIN C ON C.id = K.client WHERE C.id < 3", {L"num"}, "100;101;102", false},
+      {L"SELECT DISTINCT K.client FROM C FULL OUTER JOIN K ON C.id = K.client + 2", {L"client"}, "1;2;3;NULL",
+       false},
+      {L"SELECT DISTINCT C.id FROM C, K WHERE K.num = 100", {L"id"}, "1;2;3;4;5", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
