@@ -41,18 +41,18 @@ u32 CQueryRecCount::nGetFreeSlotCount() const {
 
 void CQueryRecCount::__Push(u32 nSlot) {
   stSlot& st = m_tabSlots[nSlot - 1];
-  const u32 b = __nBucket(m_tabEntrees[st.nEntree].nEnr);
+  const u32 b = __nBucket(m_tabEntrees[st.nEntree - m_nBase].nEnr);
   st.nPrecedent = 0;
   st.nSuivant = m_tabBuckets[b];
   if (st.nSuivant != 0) m_tabSlots[st.nSuivant - 1].nPrecedent = static_cast<i32>(nSlot);
   m_tabBuckets[b] = nSlot;
 }
 
-void CQueryRecCount::__xAddElement(u32 i) {
+void CQueryRecCount::__xAddElement(u32 n) {
   if (m_nLibre == 0) __xGrow();
   const u32 nSlot = m_nLibre;
   m_nLibre = m_tabSlots[nSlot - 1].nSuivant;
-  m_tabSlots[nSlot - 1].nEntree = i;
+  m_tabSlots[nSlot - 1].nEntree = n;
   __Push(nSlot);
   ++m_nHaches;
 }
@@ -86,38 +86,10 @@ void CQueryRecCount::__RehashElement() {
   }
 }
 
-void CQueryRecCount::__xRebuild() {
-  // Everything is allocated before anything changes: a refusal leaves the
-  // count as it was. The pool grows first when it is full, to hold the
-  // entry being added; it then holds at least twice the entries it had.
-  u32 nPremier = m_nPremier;
-  if (m_nLibre == 0) {
-    if (nPremier >= static_cast<u32>(CHashSizes::kIndexMax)) throw std::bad_alloc();
-    ++nPremier;
-  }
-  const u32 nSlots = m_nLibre == 0 ? CHashSizes::nSlots(static_cast<int>(nPremier)) : m_nSlots;
-  if (nSlots <= m_tabEntrees.size()) throw std::bad_alloc();
-  std::vector<stSlot> tabSlots(nSlots);
-  std::vector<u32> tabBuckets(CHashSizes::nBuckets(static_cast<int>(nPremier)), 0);
-  m_tabEntrees.reserve(m_tabEntrees.size() + 1);
-  // From here on nothing allocates.
-  m_tabEntrees.insert(m_tabEntrees.begin(), m_stAjout);
-  if (m_nRestaure != 0) ++m_nRestaure;
-  m_tabSlots.swap(tabSlots);
-  m_tabBuckets.swap(tabBuckets);
-  m_nPremier = nPremier;
-  m_nSlots = nSlots;
-  m_nBuckets = static_cast<u32>(m_tabBuckets.size());
-  for (u32 i = 0; i < m_nSlots; ++i) m_tabSlots[i] = stSlot{0, -1, i + 1 < m_nSlots ? i + 2 : 0};
-  m_nLibre = m_nSlots != 0 ? 1 : 0;
-  m_nHaches = 0;
-  for (u32 i = 0; i < m_tabEntrees.size(); ++i) __xAddElement(i);
-}
-
 bool CQueryRecCount::__bGetElement(i64 nEnr, u32* pnIndice) const {
   if (m_nHaches == 0 || m_nBuckets == 0) return false;
   for (u32 nSlot = m_tabBuckets[__nBucket(nEnr)]; nSlot != 0; nSlot = m_tabSlots[nSlot - 1].nSuivant) {
-    const u32 i = m_tabSlots[nSlot - 1].nEntree;
+    const u32 i = m_tabSlots[nSlot - 1].nEntree - m_nBase;
     if (m_tabEntrees[i].nEnr != nEnr) continue;
     if (pnIndice != nullptr) *pnIndice = i;
     return true;
@@ -130,11 +102,26 @@ bool CQueryRecCount::__bGetElement(i64 nEnr, u32* pnIndice) const {
 void CQueryRecCount::__xAppend(i64 nEnr, i32 nPlage) {
   m_tabEntrees.push_back({nEnr, nPlage, 0});
   try {
-    __xAddElement(static_cast<u32>(m_tabEntrees.size() - 1));
+    __xAddElement(m_nBase + static_cast<u32>(m_tabEntrees.size() - 1));
   } catch (...) {
     m_tabEntrees.pop_back();
     throw;
   }
+}
+
+void CQueryRecCount::__xPrepend(i64 nEnr, i32 nPlage) {
+  // Every other entry moves one place back and keeps its number: only the
+  // new one is hashed. A refusal leaves the count as it was.
+  m_tabEntrees.push_front({nEnr, nPlage, 0});
+  --m_nBase;
+  try {
+    __xAddElement(m_nBase);
+  } catch (...) {
+    m_tabEntrees.pop_front();
+    ++m_nBase;
+    throw;
+  }
+  if (m_nRestaure != 0) ++m_nRestaure;
 }
 
 void CQueryRecCount::xAddEntry(i64 nEnr, i32 nPlage, int eDirection) {
@@ -143,8 +130,7 @@ void CQueryRecCount::xAddEntry(i64 nEnr, i32 nPlage, int eDirection) {
     __xAppend(nEnr, nPlage);
     return;
   }
-  m_stAjout = stEntree{nEnr, nPlage, 0};
-  __xRebuild();
+  __xPrepend(nEnr, nPlage);
 }
 
 bool CQueryRecCount::bSearchEntry(i64 nEnr, stEntree* pst) const {
@@ -173,7 +159,6 @@ CQueryRecCount* CQueryRecCount::xpclGetCopy() const {
   try {
     pcl->m_nRestaure = m_nRestaure;
     pcl->m_eDirection = m_eDirection;
-    pcl->m_tabEntrees.reserve(m_tabEntrees.size());
     for (const stEntree& st : m_tabEntrees) pcl->__xAppend(st.nEnr, st.nPlage);
   } catch (...) {
     delete pcl;

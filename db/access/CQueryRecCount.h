@@ -10,14 +10,18 @@
 // bucket count) through an intrusive pool of slots: a lookup walks one
 // bucket's chain. A new count has 7 slots and 17 buckets; the pool grows to
 // half of the next size of the shared prime table (CHashSizes), and the
-// buckets to that size. Only an entry added against the first direction
-// (or before one is set) costs a front insertion and a full rehash.
+// buckets to that size. An entry added against the first direction (or
+// before one is set) goes to the front: a slot names its entry by a number
+// that a front insertion does not change (its place plus the number of the
+// front entry), so that no other slot is touched and a browse that goes
+// back over many records costs no more than one that goes on.
 //
 // Shared by the accesses of one context (reference counted); no locking of
 // its own. Registered with the engine manager under an id (kind 4) once
 // one is asked for.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "db/manager/CObjectWithId.h"
@@ -98,7 +102,7 @@ class CQueryRecCount : public CVJUnknown, public CObjectWithId {
 
  private:
   struct stSlot {
-    u32 nEntree = 0;
+    u32 nEntree = 0;  // the entry's place plus m_nBase (modulo 2^32)
     i32 nPrecedent = -1;  // 1-based; 0 the bucket's head; -1 a free slot
     u32 nSuivant = 0;     // 1-based; 0 ends the chain
   };
@@ -109,14 +113,14 @@ class CQueryRecCount : public CVJUnknown, public CObjectWithId {
   // the slots.
   void __xInit(u32 nSlots, bool bReset);
   void __xAppend(i64 nEnr, i32 nPlage);
-  // Hashes entry i, growing the pool when no slot is free.
-  void __xAddElement(u32 i);
+  // Hashes the entry of number n (its place plus m_nBase), growing the
+  // pool when no slot is free.
+  void __xAddElement(u32 n);
   void __xGrow();
   // Every used slot pushed again at the head of its entry's bucket.
   void __RehashElement();
-  // The entry to add (m_stAjout) put in front, then every entry hashed
-  // again in list order, the pool grown first when full.
-  void __xRebuild();
+  // The entry put in front, a non-zero restored place following it.
+  void __xPrepend(i64 nEnr, i32 nPlage);
   u32 __nBucket(i64 nEnr) const {
     const u64 n = static_cast<u64>(nEnr);
     return (static_cast<u32>(n >> 32) ^ static_cast<u32>(n)) % m_nBuckets;
@@ -125,7 +129,8 @@ class CQueryRecCount : public CVJUnknown, public CObjectWithId {
 
   u32 m_nRestaure = 0;
   i32 m_eDirection = -1;
-  std::vector<stEntree> m_tabEntrees;
+  std::deque<stEntree> m_tabEntrees;
+  u32 m_nBase = 0;  // the number of the front entry
   std::vector<stSlot> m_tabSlots;
   u32 m_nSlots = 0;
   u32 m_nLibre = 0;  // 1-based; 0: none free
@@ -133,7 +138,6 @@ class CQueryRecCount : public CVJUnknown, public CObjectWithId {
   u32 m_nBuckets = 0;
   u32 m_nHaches = 0;
   u32 m_nPremier = 0;  // index in the shared prime table
-  stEntree m_stAjout;  // the entry a front insertion adds
 };
 
 }  // namespace vj

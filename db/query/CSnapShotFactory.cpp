@@ -400,7 +400,11 @@ CTableDesc* CSnapShotFactoryJoin::xpclInitJoinTableDesc(const wchar_t* pszNom, C
   CItemNameExtractor clExtracteur;
   m_tabNoms2.clear();
   clExtracteur.xExtraction(pclSource2, L"*", &m_tabNoms2, true, false, false, false);
-  return xpclInitSSTableDesc(pszNom, pclSource1, L"*", kMODE_ROUTAGE);
+  CTableDesc* pclDesc = xpclInitSSTableDesc(pszNom, pclSource1, L"*", kMODE_ROUTAGE);
+  // The second source's items take their nulls into the view's rows, as a
+  // fusion's do: without the flag the first null ends the view's fill.
+  if (pclSource2->bNullSupported()) pclDesc->m_bNull = true;
+  return pclDesc;
 }
 
 u32 CSnapShotFactoryJoin::_vnGetRoutingSize() {

@@ -31,6 +31,8 @@ constexpr unsigned int kJOINTURE_OPERATION = 71917;
 constexpr unsigned int kJOINTURE_ELLE_MEME = 71918;
 constexpr unsigned int kJOINTURE_SANS_TRI = 71907;
 constexpr unsigned int kJOINTURE_ITEM_INCONNU = 71905;
+// The source record of a row is gone (deleted since the fill).
+constexpr unsigned int kJOINTURE_SANS_SOURCE = 70403;
 // Debug references of the matching errors of a join and of a fusion.
 constexpr unsigned int kREF_JOINTURE = 1;
 constexpr unsigned int kREF_FUSION = 2;
@@ -71,6 +73,32 @@ void RelitTable(CDataAccess* pclSource) {
   CTableAccess* pclTable = pclSource != nullptr ? pclSource->vpclCastToTableAccess() : nullptr;
   const CRecord* pcl = pclTable != nullptr ? pclTable->vpclGetCurrentRecord() : nullptr;
   if (pcl != nullptr && pcl->vllGetRecnum() > 0) pclTable->xHLit(pcl->vllGetRecnum(), 0, 0, false);
+}
+
+// Whether the current record of an item value's access holds no value for
+// it (null).
+bool bValeurNulle(CItemData* pcl) {
+  CAny cl;
+  pcl->xGetValue(&cl, 0, 0);
+  return cl.bEstNull();
+}
+
+// The table record a row routes to, read again with the deleted records
+// before anything of the row is written: a record gone since the fill is
+// never written again (the write at its number would bring it back, with
+// the row's values). A view source checks its own rows.
+void VerifieSourceTable(CDataAccess* pclSource, const CRecord* pclLigne, unsigned int nPlace) {
+  if (pclSource == nullptr || pclLigne == nullptr || pclSource->vbSnapShot()) return;
+  CTableAccess* pclTable = pclSource->vpclCastToTableAccess();
+  if (pclTable == nullptr) return;
+  pclSource->DeserializeRouting(pclLigne);
+  const CRecord* pcl = pclTable->vpclGetCurrentRecord();
+  const i64 ll = pcl != nullptr ? pcl->vllGetRecnum() : -1;
+  if (ll <= 0) return;  // a row without a source record writes nothing
+  pclTable->xHLit(ll, 0, 0, true);
+  pcl = pclTable->vpclGetCurrentRecord();
+  if (pclTable->bGetHEnDehors() || pcl == nullptr || pcl->bIsDeleted() || pcl->vllGetRecnum() != ll)
+    xThrowError(CSnapShot::kSOURCE, nPlace, kJOINTURE_SANS_SOURCE, pclTable->pszGetName());
 }
 
 }  // namespace
@@ -264,7 +292,14 @@ bool CSnapShotJoin::_xbValueExists(CDataAccess* pclSource, CItemData* pclJoin, C
   (void)pclSource;
   CAny cl;
   pclJoin->xGetValue(&cl, 0, 0);
+  // A null value equals no value of the other source (and a search for it
+  // is refused, which would end the fill).
+  if (cl.bEstNull()) return false;
   pclAutre->xHRecherche(nullptr, pclAutreJoin->pszGetName(), &cl, kRECHERCHE_EXACTE);
+  // The records of the other source whose value is null come among those
+  // of the value with their bytes: they do not hold it.
+  while (pclAutre->bGetHTrouve() && bValeurNulle(pclAutreJoin))
+    __xLit(pclAutre, pclAutreJoin, CTable::PARSE_SUIVANT, kRECHERCHE_EXACTE);
   return pclAutre->bGetHTrouve();
 }
 
@@ -333,9 +368,14 @@ void CSnapShotJoin::_vxFillTable(const std::wstring& /*sCondition*/, CItemData* 
     while (m_pclSource1->bGetHTrouve()) {
       CAny cl;
       m_pclJoin1->xGetValue(&cl, 0, 0);
-      m_pclSource2->xHRecherche(nullptr, m_pclJoin2->pszGetName(), &cl, kRECHERCHE_EXACTE);
-      while (m_pclSource2->bGetHTrouve()) {
-        _xAddCurrentRecord();
+      // A null join value pairs with no record (and a search for it is
+      // refused, which would end the fill): the record gives none.
+      const bool bNulle = cl.bEstNull();
+      if (!bNulle) m_pclSource2->xHRecherche(nullptr, m_pclJoin2->pszGetName(), &cl, kRECHERCHE_EXACTE);
+      while (!bNulle && m_pclSource2->bGetHTrouve()) {
+        // A record whose join value is null has the bytes of a value (its
+        // key finds it among them) and equals none.
+        if (!bValeurNulle(m_pclJoin2)) _xAddCurrentRecord();
         __xLit(m_pclSource2, m_pclJoin2, CTable::PARSE_SUIVANT, nFlags | kLECTURE_CHARGE);
       }
       __xLit(m_pclSource1, m_pclJoin1, CTable::PARSE_SUIVANT, nFlags | kLECTURE_CHARGE);
@@ -390,7 +430,12 @@ void CSnapShotJoin::__xEcritDansSource(CDataAccess* pclSource) {
 void CSnapShotJoin::vxReportCurrentRecordInSource() {
   CDataAccess::CSection cs(this);
   CRecord* pclRecord = vpclGetCurrentRecord();
-  if (pclRecord == nullptr) return;
+  // A row deleted or crossed out in the view writes nothing: its records
+  // may stand behind other rows, and its values are no longer the view's.
+  if (pclRecord == nullptr || !pclRecord->bIsActive()) return;
+  // Both records checked before either is written.
+  VerifieSourceTable(m_pclSource1, pclRecord, 63);
+  VerifieSourceTable(m_pclSource2, pclRecord, 64);
   _vxRestoreRecordRouting(pclRecord);
   for (CDataAccess* pcl : {m_pclSource1, m_pclSource2}) {
     __xCopieVersSource(pcl, true);
@@ -635,7 +680,9 @@ void CSnapShotFusion::vxReportCurrentRecordInSource() {
   CDataAccess::CSection cs(this);
   CRecord* pclRecord = vpclGetCurrentRecord();
   CDataAccess* pclSource = __pclSource(s_nSourceOf(pclRecord));
-  if (pclSource == nullptr) return;
+  // As for a join: a row deleted or crossed out in the view writes nothing.
+  if (pclSource == nullptr || !pclRecord->bIsActive()) return;
+  VerifieSourceTable(pclSource, pclRecord, 65);
   _vxRestoreRecordRouting(pclRecord);
   __xCopieVersSource(pclSource, false);
   __xEcritDansSource(pclSource);

@@ -141,6 +141,11 @@ void CSnapShot::__vxSetSourceParseType(u32& nFlags, CItemData* pclParse) {
   const int eType = m_pclSource->eGetAccessType();
   if (eType != 0 && eType != 9) return;
   if (eType == 9 && m_pclSource->bNullSupported()) return;
+  // A query access only over one table: the reads without duplicates go
+  // down to its browse. Over a join or a union they would reach every
+  // side's browse, each on its own key, whatever the view's item: the
+  // inner side of a join would give one record per key of its own.
+  if (eType == 9 && !m_pclSource->bMonoTable()) return;
   if (m_pclSource->eGetSourceType() == 3 || pclParse == nullptr || pclParse->pclGetItem() == nullptr) return;
   if (pclParse->pclGetItem()->m_wCle < kSOURCE_CLE_MIN) return;
   if (bFlag(kF_SANS_DOUBLONS) && m_pclTri != nullptr && bSourceMemeNom(m_pclTri->pszGetName(), pclParse->pszGetName())) {

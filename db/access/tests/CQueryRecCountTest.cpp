@@ -3,6 +3,7 @@
 // the restored place that follows a front insertion, and its copies.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "db/access/CQueryRecCount.h"
@@ -151,3 +152,39 @@ TEST_F(QueryRecCountId, TheIdNamesTheCountUntilItGoes) {
 }
 
 }  // namespace vj::test
+
+namespace vj {
+
+// A browse that goes back over many records against its first direction
+// (or before one is set) puts each at the front: that costs about what the
+// same browse going on costs, not a rehash of every entry each time. The
+// order, the places and the restored place are those of the smaller cases
+// above.
+TEST(QueryRecCount, ManyEntriesAtTheFrontCostAboutWhatAsManyAtTheEndCost) {
+  constexpr i64 kNOMBRE = 15000;
+  const auto Duree = [](int eDebut, int eSuite, i64 nSigne) {
+    const auto t0 = std::chrono::steady_clock::now();
+    CQueryRecCount cl;
+    if (eDebut >= 0) cl.SetFirstParseDirection(eDebut);
+    cl.xAddEntry(0, 0, eDebut >= 0 ? eDebut : 2);
+    cl.SetRestorePositionIndice(1);
+    for (i64 i = 1; i < kNOMBRE; ++i) cl.xAddEntry(nSigne * i, static_cast<i32>(i % 3), eSuite);
+    const auto t1 = std::chrono::steady_clock::now();
+    EXPECT_EQ(cl.nGetNbEntries(), static_cast<u32>(kNOMBRE));
+    for (i64 i = 0; i < kNOMBRE; ++i) {
+      const u32 nAttendu = static_cast<u32>(nSigne < 0 ? kNOMBRE - 1 - i : i);
+      EXPECT_EQ(cl.nGetIndice(nSigne * i), nAttendu) << i;
+      if (cl.nGetIndice(nSigne * i) != nAttendu) break;
+    }
+    // A restored place at entry 1 still names the same entry.
+    EXPECT_EQ(cl.nGetRestorePositionIndice(), nSigne < 0 ? static_cast<u32>(kNOMBRE) : 1u);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count();
+  };
+  const long long nFin = Duree(0, 2, 1);
+  const long long nDebut = Duree(0, 3, -1);
+  const long long nSansSens = Duree(-1, 2, -1);
+  EXPECT_LE(nDebut, 50 * nFin + 500) << nDebut << " ms against " << nFin;
+  EXPECT_LE(nSansSens, 50 * nFin + 500) << nSansSens << " ms against " << nFin;
+}
+
+}  // namespace vj

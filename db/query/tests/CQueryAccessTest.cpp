@@ -238,6 +238,61 @@ TEST_F(FeuilleRequete, ASelectionOnASelectionNestsItsPositionsAndGoesBackToThem)
   delete pclHaut;
 }
 
+// A position saved on BRUNO, whose record is then deleted or given the
+// key ZED by another access: going back to it puts the selection where its
+// table goes, on the record after BRUNO's key (CLAIRE), and the next step
+// goes on from there.
+TEST_F(FeuilleRequete, APositionWhoseRecordWasDeletedOrChangedSinceGoesBackAsItsTableDoes) {
+  struct STCas {
+    const char* pszNom;
+    bool bSelection;
+    bool bSupprime;  // else the key becomes ZED
+    i64 nSuivant;    // the record the next step finds, 0: none
+  };
+  for (const STCas& st : {STCas{"selection, deleted", true, true, 0}, STCas{"table, deleted", false, true, 0},
+                          STCas{"selection, changed", true, false, 2}, STCas{"table, changed", false, false, 2}}) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    SetUp();
+    CDataAccess* pcl = st.bSelection ? static_cast<CDataAccess*>(m_pclFeuille) : static_cast<CDataAccess*>(m_pclAcces);
+    const wchar_t* pszCle = st.bSelection ? nullptr : L"NOM";
+    pcl->xHLitxxx(pszCle, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+    pcl->xHLitxxx(pszCle, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
+    ASSERT_EQ(llNumeroSource(), m_nBruno);
+    CRecordedPosition* pclPos =
+        st.bSelection ? m_pclFeuille->xpclHSauvePosition(nullptr, 0) : m_pclAcces->xpclHSauvePosition(L"NOM", 0);
+    ASSERT_NE(pclPos, nullptr);
+    if (st.bSupprime) {
+      Supprime(m_nBruno);
+    } else {
+      m_pclEcrivain->xHLit(m_nBruno, 0, 0, false);
+      CRecord* pclRecord = m_pclEcrivain->vpclGetCurrentRecord();
+      std::memset((*pclRecord)[0], 0, 10);
+      std::memcpy((*pclRecord)[0], "ZED", 3);
+      m_pclEcrivain->xHModifie(m_nBruno, 0);
+    }
+    pcl->xHLitxxx(pszCle, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+    EXPECT_EQ(nErreurDe([&] {
+                if (st.bSelection)
+                  m_pclFeuille->xHRetourPosition(pclPos, 0);
+                else
+                  m_pclAcces->xHRetourPosition(pclPos, 0);
+              }),
+              0u);
+    EXPECT_TRUE(pcl->bGetHTrouve());
+    EXPECT_FALSE(pcl->bGetHEnDehors());
+    EXPECT_EQ(llNumeroSource(), m_nClaire);
+    pcl->xHLitxxx(pszCle, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
+    EXPECT_EQ(pcl->bGetHTrouve(), st.nSuivant != 0);
+    if (st.nSuivant != 0) EXPECT_EQ(llNumeroSource(), m_nBruno);
+    if (st.bSelection)
+      m_pclFeuille->xHLiberePosition(pclPos);
+    else
+      m_pclAcces->xHLiberePosition(pclPos);
+    pclPos->dwRelease();
+  }
+}
+
 TEST_F(FeuilleRequete, AModificationThroughTheQueryWritesTheChangedTableRecord) {
   CQueryAccess& cl = *m_pclFeuille;
   cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);

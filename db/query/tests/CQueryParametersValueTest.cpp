@@ -165,3 +165,60 @@ TEST_F(ParametresDeRequete, DroppingTheOldEntriesKeepsTheOthers) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// Given, missing and of another kind: only the input parameters (types 1
+// and 3) are asked for before a run and tell a run to be made again; a
+// type given to an entry clears its marks; reading one for the query
+// marks it known until every mark is cleared again.
+TEST_F(ParametresDeRequete, OnlyInputParametersAreAskedForAndTellARunToBeMadeAgain) {
+  const CAny clUn = test::AnyEntier32(1);
+  // An output parameter (type 2) set, then run: neither missing nor changed.
+  m_pcl->xSetParameterValue(L"pSortie", &clUn);
+  EXPECT_EQ(m_pcl->xeParameterType(L"pSortie", false, 2), 2u);
+  EXPECT_EQ(m_pcl->xeParameterType(L"pSortie", false, 0), 2u);
+  EXPECT_EQ(m_pcl->pszUnknownParamExist(), nullptr);
+  EXPECT_FALSE(m_pcl->bQueryInParametersHaveChanged());
+  // An input of type 1 made by its type: old, so nothing changed, but
+  // missing until the query reads it.
+  EXPECT_EQ(m_pcl->xeParameterType(L"pEntree", true, 1), 1u);
+  EXPECT_EQ(m_pcl->xeParameterType(L"pEntree", false, 0), 1u);
+  EXPECT_TRUE(m_pcl->xpclGetParameterValue(L"pEntree", false)->bEstNull());
+  EXPECT_FALSE(m_pcl->bQueryInParametersHaveChanged());
+  EXPECT_STREQ(m_pcl->pszUnknownParamExist(), L"pEntree");
+  ASSERT_NE(m_pcl->vpclGetParameterValueAndSetKnown(L"PENTREE"), nullptr);
+  EXPECT_EQ(m_pcl->pszUnknownParamExist(), nullptr);
+  m_pcl->UnsetAllKnownFlag();
+  EXPECT_STREQ(m_pcl->pszUnknownParamExist(), L"pEntree");
+  m_pcl->SetKnownFlag(L"pEntree");
+  EXPECT_EQ(m_pcl->pszUnknownParamExist(), nullptr);
+  // Its type given again clears the known mark and the old one: changed.
+  EXPECT_EQ(m_pcl->xeParameterType(L"pEntree", false, 3), 3u);
+  EXPECT_STREQ(m_pcl->pszUnknownParamExist(), L"pEntree");
+  EXPECT_TRUE(m_pcl->bQueryInParametersHaveChanged());
+  m_pcl->SetQueryPrepared(true);
+  EXPECT_FALSE(m_pcl->bQueryInParametersHaveChanged());
+  // Emptied: the entries and their marks stay, every value null.
+  m_pcl->ReinitQueryParametersValue();
+  EXPECT_EQ(m_pcl->dwGetNbParameter(), 2u);
+  EXPECT_TRUE(m_pcl->xpclGetParameterValue(L"pSortie", false)->bEstNull());
+  EXPECT_FALSE(m_pcl->bQueryInParametersHaveChanged());
+  // Unknown names: nothing found, nothing made.
+  EXPECT_EQ(m_pcl->vpclGetParameterValueAndSetKnown(L"pAutre"), nullptr);
+  EXPECT_EQ(m_pcl->xpclGetParameterValue(L"pAutre", false), nullptr);
+  EXPECT_EQ(m_pcl->xeParameterType(L"pAutre", false, 0), 0u);
+  EXPECT_EQ(m_pcl->dwGetNbParameter(), 2u);
+}
+
+TEST(ParametresDeRequeteComptes, EitherCountKeepsTheSetAliveAndAReleaseAtZeroDoesNothing) {
+  auto* pcl = new CQueryParametersValue();
+  EXPECT_EQ(pcl->dwRelease(), 0);  // nothing held: nothing happens
+  pcl->AddRef();
+  pcl->ExternalAddRef();
+  EXPECT_EQ(pcl->dwRelease(), 0);  // the driver's reference keeps it
+  EXPECT_EQ(pcl->dwGetNbParameter(), 0u);
+  EXPECT_EQ(pcl->nExternalRelease(), 0);  // the last: gone (ASan tells otherwise)
+}
+
+}  // namespace vj

@@ -304,6 +304,30 @@ TEST_F(UnionRequete, AUnionOfOneTableTwiceUnderOneAliasGivesEachRecordOnce) {
   EXPECT_EQ(tabParcours().size(), 6u);
 }
 
+// A UNION without ALL tells rows apart by the records behind them, not by
+// their values: texts that differ only in case or trailing blanks are each
+// kept once when one table is read twice, and kept from both members when
+// two tables hold them; with ALL every row stays.
+TEST_F(UnionRequete, RowsDifferingOnlyInCaseOrTrailingBlanksAreToldApartByTheirRecords) {
+  const std::vector<std::pair<const char*, i32>> tabLignes = {{"anne", 1}, {"ANNE", 2}, {"ANNE ", 3}};
+  CUTTable* pclT = pclTable(L"client", L"CLIENT", true, tabLignes);
+  CDataAccess* pcl1 = pclT->pclAcces(L"CLIENT");
+  CDataAccess* pcl2 = pclT->pclAcces(L"CLIENT");
+  // The key is the same for all three: they come in record order.
+  const UTLignes tabUne = {"anne/0", "ANNE/0", "ANNE /0"};
+  pclUnion({pcl1, pcl2}, {L"NOM"}, true);
+  EXPECT_EQ(tabParcours(), tabUne);
+  delete m_pclUnion;
+  m_pclUnion = nullptr;
+  pclUnion({pcl1, pcl2}, {L"NOM"});
+  EXPECT_EQ(tabParcours(), (UTLignes{"anne/0", "ANNE/0", "ANNE /0", "anne/1", "ANNE/1", "ANNE /1"}));
+  delete m_pclUnion;
+  m_pclUnion = nullptr;
+  CDataAccess* pclAutre = pclTable(L"autre", L"AUTRE", true, tabLignes)->pclAcces(L"AUTRE");
+  pclUnion({pcl1, pclAutre}, {L"NOM"}, true);
+  EXPECT_EQ(tabParcours(), (UTLignes{"anne/0", "ANNE/0", "ANNE /0", "anne/1", "ANNE/1", "ANNE /1"}));
+}
+
 TEST_F(UnionRequete, AMemberWithoutTheCommonAliasWritesTheFixedIdAndKeepsEveryRow) {
   CDataAccess* pclClient = pclTable(L"client", L"CLIENT", true, {{"ANNE", 1}, {"BRUNO", 2}})->pclAcces(L"CLIENT");
   CDataAccess* pclAutre = pclTable(L"autre", L"AUTRE", true, {{"ANNE", 1}, {"CLAIRE", 3}})->pclAcces(L"AUTRE");

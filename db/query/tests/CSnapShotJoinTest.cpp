@@ -6,6 +6,8 @@
 // view with itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,6 +38,9 @@ struct STSource {
   CTableAccess* pclAcces = nullptr;  // one table-manager reference (the test's)
 };
 
+// The N of a record without value.
+constexpr int kNUL = INT32_MIN;
+
 class VuesFusionnees : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -59,6 +64,8 @@ class VuesFusionnees : public ::testing::Test {
     pclDesc->ReComputeRecordSize();
     pclDesc->__UpdateTabKey();
     pclDesc->__UpdateTabMemo();
+    // A source given a null N supports nulls.
+    if (std::find(tabN.begin(), tabN.end(), kNUL) != tabN.end()) pclDesc->bSetNullSupported(true, nullptr);
     STSource st;
     st.pclTable = new CTableMemory(pszNom, 3);
     st.pclTable->_AddRefQBManager(0);
@@ -71,7 +78,9 @@ class VuesFusionnees : public ::testing::Test {
     int i = 0;
     for (const int n : tabN) {
       const std::string s = std::string(1, static_cast<char>('a' + i++));
-      Pose(st.pclAcces, s.c_str(), n);
+      Pose(st.pclAcces, s.c_str(), n == kNUL ? 0 : n);
+      if (n == kNUL)
+        st.pclAcces->vpclGetCurrentRecord()->vItemValueDefined(pclN, false, static_cast<u32>(-1));
       st.pclTable->xHAjoute(st.pclAcces, 0);
     }
     m_tabSources.push_back(st);
@@ -336,6 +345,218 @@ TEST_F(VuesFusionnees, ACopyForAnotherContextIsAFusionOverCopiesOfBothSources) {
   ASSERT_NE(pclFusionCopie->pclGetSortItem1(), nullptr);
   EXPECT_EQ(pclFusionCopie->pclGetSortItem1()->pclGetDataAccess(), pclFusionCopie->pclGetSourceDataAccess1());
   EXPECT_EQ(pclFusionCopie->xllHNbEnr(0, 1), 2);
+}
+
+TEST_F(VuesFusionnees, ARowWhoseSourceRecordWasDeletedMeanwhileIsNeverWrittenBack) {
+  struct STCas {
+    const char* pszNom;
+    bool bJointure;  // a joined view, else a union of two tables
+    int nSupprime;   // the source whose record another access deletes
+  };
+  for (const STCas& st : {STCas{"join, first", true, 1}, STCas{"join, second", true, 2},
+                          STCas{"union, first", false, 1}, STCas{"union, second", false, 2}}) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    STSource& st1 = Source(L"T1", {1});
+    STSource& st2 = Source(L"T2", {st.bJointure ? 1 : 2});
+    CSnapShotJoin* pcl = st.bJointure ? pclJointure(st1.pclAcces, st2.pclAcces)
+                                      : pclFusion(st1.pclAcces, st2.pclAcces, CSnapShotJoin::kOP_UNION);
+    ASSERT_EQ(nLignes(), st.bJointure ? 1 : 2);
+    STSource& stSupprime = st.nSupprime == 1 ? st1 : st2;
+    std::unique_ptr<CTableAccess> pclAutre(CTableAccess::pclCreateTableAccess(
+        L"AUTRE", stSupprime.pclTable, nullptr, nullptr, 1, 0));
+    stSupprime.pclTable->xHSupprime(pclAutre.get(), 1, 0);
+    // The row of the deleted record, its values changed.
+    pcl->CTableAccess::xHLit(st.bJointure ? 1 : st.nSupprime, 0, 0, false);
+    const CTableDesc* pclDesc = m_pclTableVue->pclGetTableDesc();
+    const int n = 50;
+    std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"N")->m_nOffset], &n, 4);
+    std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"NOM")->m_nOffset], "x", 2);
+    if (st.bJointure)
+      std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"T2_NOM")->m_nOffset], "y", 2);
+    EXPECT_EQ(nErreurDe([&] { pcl->vxReportCurrentRecordInSource(); }), 70403u);
+    EXPECT_EQ(stSupprime.pclTable->nGetActiveCount(), 0u);
+    EXPECT_TRUE(stSupprime.pclTable->pclGetRecord(1)->bIsDeleted());
+    // The other source's record is not written either.
+    STSource& stAutre = st.nSupprime == 1 ? st2 : st1;
+    EXPECT_EQ(NSource(stAutre, 1), st.bJointure || st.nSupprime == 2 ? 1 : 2);
+  }
+}
+
+// A row deleted or crossed out in a joined or merged view after it was
+// changed: the write-back leaves its source records as they are (a joined
+// row's records may stand behind other rows too); the next row, changed,
+// is written.
+TEST_F(VuesFusionnees, ARowDeletedOrCrossedOutInTheViewIsNotWrittenBack) {
+  struct STCas {
+    const char* pszNom;
+    bool bJointure;
+    bool bSupprime;  // else crossed out
+  };
+  for (const STCas& st : {STCas{"join, deleted", true, true}, STCas{"join, crossed out", true, false},
+                          STCas{"union, deleted", false, true}, STCas{"union, crossed out", false, false}}) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    STSource& st1 = Source(L"T1", {1, 2});
+    STSource& st2 = Source(L"T2", st.bJointure ? std::vector<int>{1, 2} : std::vector<int>{3});
+    CSnapShotJoin* pcl = st.bJointure ? pclJointure(st1.pclAcces, st2.pclAcces)
+                                      : pclFusion(st1.pclAcces, st2.pclAcces, CSnapShotJoin::kOP_UNION);
+    const CTableDesc* pclDesc = m_pclTableVue->pclGetTableDesc();
+    for (const i64 n : {i64{1}, i64{2}}) {
+      pcl->CTableAccess::xHLit(n, 0, 0, false);
+      std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"NOM")->m_nOffset], n == 1 ? "x" : "y", 2);
+      if (st.bJointure)
+        std::memcpy((*pcl->vpclGetCurrentRecord())[pclDesc->pclGetItem(L"T2_NOM")->m_nOffset], n == 1 ? "u" : "v", 2);
+      pcl->CTableAccess::xHModifie(n, 0);
+    }
+    if (st.bSupprime)
+      pcl->CTableAccess::xHSupprime(1, 0);
+    else
+      pcl->CTableAccess::xHRaye(1, 0);
+    pcl->SetFlag(CSnapShot::kF_VERS_FICHIER, true);
+    EXPECT_EQ(nErreurDe([&] { pcl->xHVueVersFichier(); }), 0u);
+    const auto NomSource = [](const STSource& stSource, i64 n) {
+      const CTableDesc* pcl = stSource.pclTable->pclGetTableDesc();
+      const char* p = reinterpret_cast<const char*>((*stSource.pclTable->pclGetRecord(n))[pcl->pclGetItem(L"NOM")->m_nOffset]);
+      return std::string(p, strnlen(p, 10));
+    };
+    EXPECT_EQ(NomSource(st1, 1), "a");
+    EXPECT_EQ(NomSource(st1, 2), "y");
+    EXPECT_TRUE(st1.pclTable->pclGetRecord(1)->bIsActive());
+    if (st.bJointure) {
+      EXPECT_EQ(NomSource(st2, 1), "a");
+      EXPECT_EQ(NomSource(st2, 2), "v");
+    } else {
+      EXPECT_EQ(NomSource(st2, 1), "a");
+    }
+  }
+}
+
+// A join of a first source without nulls with a second one that has them:
+// the view takes the second's nulls (its description supports them, as a
+// fusion's does) and fills every pair.
+TEST_F(VuesFusionnees, AJoinTakesTheNullsOfItsSecondSource) {
+  m_tabSources.reserve(2);
+  STSource& st1 = Source(L"T1", {1, 2});
+  STSource& st2 = Source(L"T2", {1, 2, kNUL});
+  // T2's record a (N 1) without NOM.
+  const CItem* pclNom = st2.pclTable->pclGetTableDesc()->pclGetItem(L"NOM");
+  st2.pclAcces->xHLit(1, 0, 0, false);
+  st2.pclAcces->vpclGetCurrentRecord()->vItemValueDefined(pclNom, false, static_cast<u32>(-1));
+  st2.pclTable->xHModifie(st2.pclAcces, 1, 0);
+  ASSERT_FALSE(st1.pclAcces->bNullSupported());
+  EXPECT_EQ(nErreurDe([&] { pclJointure(st1.pclAcces, st2.pclAcces); }), 0u);
+  EXPECT_TRUE(m_pclTableVue->pclGetTableDesc()->bGetNullSupported());
+  ASSERT_EQ(nLignes(), 2);
+  const CItem* pclNomVue = m_pclTableVue->pclGetTableDesc()->pclGetItem(L"T2_NOM");
+  EXPECT_FALSE(m_pclTableVue->pclGetRecord(1)->vbItemValueDefined(pclNomVue));
+  EXPECT_TRUE(m_pclTableVue->pclGetRecord(2)->vbItemValueDefined(pclNomVue));
+  EXPECT_EQ(Nom(2, L"T2_NOM"), "b");
+}
+
+// A null join value equals no value: a first record of null N pairs with
+// nothing (a search for it would be refused and end the fill), and second
+// records of null N, whose key bytes are those of 0, do not pair with 0.
+TEST_F(VuesFusionnees, ANullJoinValuePairsWithNothingAndTheFillGoesOn) {
+  struct STCas {
+    std::vector<int> tabN1;
+    std::vector<std::string> tabPaires;  // the first record's name, the second's
+  };
+  const STCas tabCas[] = {{{kNUL, 0, 5}, {"b/a", "c/c"}}, {{0, 5}, {"a/a", "b/c"}}};
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.tabN1.size());
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    STSource& st1 = Source(L"T1", st.tabN1);
+    STSource& st2 = Source(L"T2", {0, kNUL, 5, kNUL});
+    EXPECT_EQ(nErreurDe([&] { pclJointure(st1.pclAcces, st2.pclAcces); }), 0u);
+    std::vector<std::string> tab;
+    for (i64 n = 1; n <= nLignes(); ++n) tab.push_back(Nom(n) + "/" + Nom(n, L"T2_NOM"));
+    EXPECT_EQ(tab, st.tabPaires);
+  }
+}
+
+// In a fusion a null value occurs in no source: the exclusive union and
+// the subtraction keep its records, the intersection drops them; nor is 0
+// found in a source whose only record of those key bytes is a null.
+TEST_F(VuesFusionnees, ANullValueOfAFusionOccursInNoSource) {
+  struct STCas {
+    int eOperation;
+    std::vector<std::string> tabNoms;  // source and record of each row
+  };
+  const STCas tabCas[] = {
+      {CSnapShotJoin::kOP_UNION, {"1a", "1b", "1c", "1d", "2a", "2b", "2c"}},
+      {CSnapShotJoin::kOP_UNION_EXCLUSIVE, {"1a", "1b", "1c", "2a", "2c"}},
+      {CSnapShotJoin::kOP_INTERSECTION, {"1d"}},
+      {CSnapShotJoin::kOP_SOUSTRACTION, {"1a", "1b", "1c"}},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.eOperation);
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    // A's 0 (record b) has the key bytes of B's null (record a).
+    STSource& stA = Source(L"A", {kNUL, 0, 1, 2});
+    STSource& stB = Source(L"B", {kNUL, 2, 3});
+    EXPECT_EQ(nErreurDe([&] { pclFusion(stA.pclAcces, stB.pclAcces, st.eOperation); }), 0u);
+    std::vector<std::string> tab;
+    for (i64 n = 1; n <= nLignes(); ++n)
+      tab.push_back(std::to_string(CSnapShotFusion::s_nSourceOf(m_pclTableVue->pclGetRecord(n))) + Nom(n));
+    EXPECT_EQ(tab, st.tabNoms);
+  }
+}
+
+// Empty sides and repeated values, by hand: a join pairs each first record
+// with every equal second one, a fusion keeps by whether the value occurs.
+TEST_F(VuesFusionnees, EmptySidesAndRepeatedValuesGiveTheRowsCountedByHand) {
+  struct STCas {
+    std::vector<int> tab1, tab2;
+    int eOperation;
+    std::vector<std::string> tabLignes;  // name and N of each row
+  };
+  const int J = CSnapShotJoin::kOP_JOINTURE, U = CSnapShotJoin::kOP_UNION, X = CSnapShotJoin::kOP_UNION_EXCLUSIVE,
+            I = CSnapShotJoin::kOP_INTERSECTION, S = CSnapShotJoin::kOP_SOUSTRACTION;
+  const STCas tabCas[] = {
+      {{}, {1}, J, {}},          {{}, {1}, U, {"a1"}},       {{}, {1}, X, {"a1"}},
+      {{}, {1}, I, {}},          {{}, {1}, S, {}},           {{1}, {}, J, {}},
+      {{1}, {}, U, {"a1"}},      {{1}, {}, X, {"a1"}},       {{1}, {}, I, {}},
+      {{1}, {}, S, {"a1"}},      {{}, {}, J, {}},            {{}, {}, U, {}},
+      {{1, 1}, {1, 1, 1}, J, {"a1", "a1", "a1", "b1", "b1", "b1"}},
+      {{1, 1}, {1, 1, 1}, U, {"a1", "b1", "a1", "b1", "c1"}},
+      {{1, 1}, {1, 1, 1}, X, {}},
+      {{1, 1}, {1, 1, 1}, I, {"a1", "b1"}},
+      {{1, 1}, {1, 1, 1}, S, {}},
+      {{2, 1, 2}, {2, 2, 1}, J, {"b1", "a2", "a2", "c2", "c2"}},
+      {{2, 1, 2}, {2, 2, 1}, I, {"b1", "a2", "c2"}},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << st.tab1.size() << "/" << st.tab2.size() << " op " << st.eOperation);
+    TearDown();
+    m_tabSources.clear();
+    m_pclTableVue = nullptr;
+    m_tabSources.reserve(2);
+    STSource& st1 = Source(L"T1", st.tab1);
+    STSource& st2 = Source(L"T2", st.tab2);
+    EXPECT_EQ(nErreurDe([&] {
+                if (st.eOperation == J)
+                  pclJointure(st1.pclAcces, st2.pclAcces);
+                else
+                  pclFusion(st1.pclAcces, st2.pclAcces, st.eOperation);
+              }),
+              0u);
+    std::vector<std::string> tab;
+    for (i64 n = 1; n <= nLignes(); ++n) tab.push_back(Nom(n) + std::to_string(N(n)));
+    EXPECT_EQ(tab, st.tabLignes);
+  }
 }
 
 TEST(VuesFusionneesControle, AJoinOfAViewWithItselfAndAnUnknownOperationAreRefused) {

@@ -790,3 +790,51 @@ TEST(GroupesCles, TheSignatureOfAValueSumsItsWordsThenItsBytes) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// Groups by hand: a null before the values of its group, and a group of
+// nulls only, which gives COUNT 0 and no other value, as SQL does.
+TEST_F(Groupes, AGroupOfNullsOnlyGivesACountOfZeroAndNoOtherValue) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", nullptr);
+  Ligne("A", 3);
+  Ligne("A", 1);
+  Ligne("B", nullptr);
+  Ligne("C", 2);
+  Ligne("C", nullptr);
+  GroupePar(L"NOM");
+  Colonne(L"NOM");
+  const wchar_t* const kNOMS[] = {L"MINN", L"MAXN", L"AVGN", L"SUMN", L"VARN"};
+  Agregat(L"MINN", CSnapShotQuery::kAGG_MIN, L"N");
+  Agregat(L"MAXN", CSnapShotQuery::kAGG_MAX, L"N");
+  Agregat(L"AVGN", CSnapShotQuery::kAGG_AVG, L"N");
+  Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+  Agregat(L"VARN", CSnapShotQuery::kAGG_VAR_POP, L"N");
+  Agregat(L"CNTN", CSnapShotQuery::kAGG_COUNT, L"N");
+  pclVue({{L"NOM", CItem::TYPE_TEXTE, 10},
+          {L"MINN", kG_REEL_8, 8},
+          {L"MAXN", kG_REEL_8, 8},
+          {L"AVGN", kG_REEL_8, 8},
+          {L"SUMN", kG_REEL_8, 8},
+          {L"VARN", kG_REEL_8, 8},
+          {L"CNTN", kG_ENTIER_8, 8}});
+  ASSERT_EQ(nGroupes(), 3);
+  struct STGroupe {
+    const char* pszNom;
+    std::vector<double> tabValeurs;  // MIN, MAX, AVG, SUM, VAR_POP; empty: none
+    i64 nCompte;
+  };
+  const STGroupe kGROUPES[] = {{"A", {1, 3, 2, 4, 1}, 2}, {"B", {}, 0}, {"C", {2, 2, 2, 2, 0}, 1}};
+  for (i64 n = 1; n <= 3; ++n) {
+    const STGroupe& st = kGROUPES[n - 1];
+    ASSERT_EQ(Texte(n, L"NOM"), st.pszNom);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(bDefini(n, kNOMS[i]), !st.tabValeurs.empty()) << st.pszNom << i;
+      if (!st.tabValeurs.empty()) EXPECT_EQ(Reel(n, kNOMS[i]), st.tabValeurs[i]) << st.pszNom << i;
+    }
+    EXPECT_EQ(Entier(n, L"CNTN"), st.nCompte) << st.pszNom;
+  }
+}
+
+}  // namespace vj::test

@@ -179,6 +179,25 @@ TEST_F(CRequeteManagerVersionsTest, JoinsInnerAndOuter) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// DISTINCT of one column over a join: every distinct value of the joined
+// rows, the inner side's among them (its browse key is not the column),
+// with the outer join's null once.
+TEST_F(CRequeteManagerVersionsTest, DistinctOfOneColumnOverAJoinKeepsEveryValueOfTheJoinedRows) {
+  const STCas tab[] = {
+      {L"SELECT DISTINCT K.num FROM C LEFT OUTER JOIN K ON C.id = K.client WHERE C.id > 2", {L"num"},
+       "103;104;105;NULL", false},
+      {L"SELECT DISTINCT K.num FROM C INNER JOIN K ON C.id = K.client", {L"num"}, "100;101;102;103;104;105", false},
+      {L"SELECT DISTINCT C.id FROM C INNER JOIN K ON C.id = K.client", {L"id"}, "1;2;3", false},
+      {L"SELECT DISTINCT K.client FROM K INNER JOIN C ON C.id = K.client WHERE K.num > 100", {L"client"}, "1;2;3",
+       false},
+      {L"SELECT DISTINCT K.num FROM K RIGHT JOIN C ON C.id = K.client WHERE C.id < 3", {L"num"}, "100;101;102", false},
+      {L"SELECT DISTINCT K.client FROM C FULL OUTER JOIN K ON C.id = K.client + 2", {L"client"}, "1;2;3;NULL",
+       false},
+      {L"SELECT DISTINCT C.id FROM C, K WHERE K.num = 100", {L"id"}, "1;2;3;4;5", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // An outer join's ON condition only chooses the inner partners: every
 // outer row stays, with nulls when no inner record passes the whole
 // condition, also when a part of it reads one table alone (the inner one,
