@@ -59,6 +59,14 @@ bool CInfoEnsembleCommunPrj::vbCharge(CVJBuffer& cl, u16* pnVersion, CXError* pc
   xLitChaine(cl, m_sUML);
   if (nV2 > 338) {
     const u32 n = xLitU32(cl);
+    // Each level of nested components is a frame of this reader: a chain
+    // deeper than any project's is a damaged record, refused before it runs
+    // the thread out of stack.
+    if (n != 0) {
+      u32 nProfondeur = 1;
+      for (const CInfoEnsemble* p = m_pclParent; p != nullptr; p = p->pclGetParent()) ++nProfondeur;
+      if (nProfondeur > kPROFONDEUR_COMPOSANTS_MAX) xErreurLecture(L"nested components");
+    }
     for (u32 i = 0; i < n; ++i) {
       auto* pcl = new CInfoComposantInterne(nullptr, this);
       AjouteInfoEnsemble(pcl);

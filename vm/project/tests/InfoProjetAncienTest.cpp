@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/DescriptionProjet.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/CEltProjetFile.h"
@@ -206,6 +207,44 @@ TEST(EnsembleCommunTest, ComposantsInternesEmbarques) {
     EXPECT_EQ(pr.p->pclRechercheElementEx(L"FEN_CI", 0), nullptr);
     pcl->DerelativiseFichier(L"/nouveau");
     EXPECT_STREQ(pcl->pszRechercheElementEx(L"FEN_CI", 0), L"/nouveau\\f.wdw");
+  }
+}
+
+// Internal components hold internal components; a record whose chain goes
+// deeper than any project needs is damaged (each level a frame of the
+// reader: a deep enough chain ran the thread out of stack).
+TEST(EnsembleCommunTest, ComposantsImbriquesAUneProfondeurBornee) {
+  struct Cas {
+    u32 nImbriques;
+    bool bCharge;
+  };
+  // The project is depth 0, its embedded component 1, the chain below it.
+  for (const Cas& c : {Cas{3, true}, Cas{kPROFONDEUR_COMPOSANTS_MAX - 1, true}, Cas{kPROFONDEUR_COMPOSANTS_MAX, false},
+                       Cas{30000, false}}) {
+    Projet pr;
+    test::STProjetEcrit st;
+    st.tabComposantsEmbarques = {{.sNom = L"CI_Haut", .nImbriques = c.nImbriques}};
+    if (c.bCharge) {
+      ASSERT_TRUE(pr.bCharge(st, L"/projets/p")) << c.nImbriques;
+      const CInfoEnsemble* pcl = pr.p;
+      u32 nProfondeur = 0;
+      while (!pcl->tabFils().empty()) {
+        pcl = pcl->tabFils().front();
+        ++nProfondeur;
+      }
+      EXPECT_EQ(nProfondeur, c.nImbriques + 1);
+      EXPECT_STREQ(dynamic_cast<const CInfoComposantInterne*>(pcl)->m_sNomComposant.pszGet(),
+                   (L"CI_" + std::to_wstring(c.nImbriques)).c_str());
+      continue;
+    }
+    try {
+      pr.bCharge(st, L"/projets/p");
+      ADD_FAILURE() << c.nImbriques;
+    } catch (const CXError& e) {
+      EXPECT_TRUE(test::bAMessage(e, CVJBuffer::kMSG_LECTURE)) << c.nImbriques;
+    }
+    // The project keeps no child of the refused chain.
+    EXPECT_TRUE(pr.p->tabFils().empty()) << c.nImbriques;
   }
 }
 
