@@ -161,6 +161,67 @@ TEST(InfoProjetAncienTest, AidesDepuis315) {
   }
 }
 
+// The same project written in the old layout (316) and in the current one
+// (318): the readers fill the same fields with the same answers.
+TEST(InfoProjetAncienTest, LeMemeProjetEcritDesDeuxFaconsDonneLesMemesReponses) {
+  const std::vector<test::STElementEcrit> tabElements = {
+      {.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .nType = 258, .bRaye = 1, .qwIdent = 7,
+       .qwIdCompilation = 70, .bProjet = true},
+      {.sNomLogique = L"PAGE_B", .sNomPhysique = L"/p/b.wwh", .nType = 7, .qwIdent = 8, .qwIdCompilation = 80,
+       .bProjet = true}};
+  struct Reponses {
+    u32 nTypeA, bRayeA, bRayeB;
+    u64 qwIdentB;
+    bool bPublicB, bDejaSauveB;
+    std::wstring sPremiereFenetre;
+    u32 nLangue, nMode, nModeCompatible, nValeur5;
+    bool bModeCompatible;
+    std::size_t nAides;
+    bool operator==(const Reponses&) const = default;
+  };
+  auto reponses = [](CInfoProjet* p) {
+    u64 qw = 0;
+    p->bRechercheIdentEx(L"PAGE_B", &qw, 0);
+    const STTessaroUtilisateur& t = p->vrstGetTessaroUtilisateurConst();
+    return Reponses{p->dwRechercheElementEx(L"FEN_A", 0), p->bElementRayeEx(L"FEN_A", 0) ? 1u : 0u,
+                    p->bElementRayeEx(L"PAGE_B", 0) ? 1u : 0u, qw, p->bElementPublic(L"PAGE_B", 0),
+                    p->bDejaSauveEx(L"PAGE_B", 0), p->pszPremiereFenetre() != nullptr ? p->pszPremiereFenetre() : L"",
+                    static_cast<u32>(p->veGetLangue()), t.nMode, t.nModeCompatible, t.nValeur5,
+                    p->vbModeTKXCompatible(), p->m_tabAideNouveaute.size()};
+  };
+  for (u32 nMode : {0u, 3u}) {
+    Projet ancien;
+    test::STProjetAncienEcrit a;
+    a.nVersion = 316;
+    a.tabElements = tabElements;
+    a.sPremiereFenetre = L"FEN_A";
+    a.nLangue = 1;
+    a.nModeTessaro = nMode;
+    a.tabAides = {{L"a.chm", 1}};
+    ASSERT_TRUE(ancien.bChargeOctets(test::sProjetAncien(a))) << nMode;
+    Projet courant;
+    test::STProjetEcrit c;
+    c.nVersion = 318;
+    c.tabElements = tabElements;
+    c.sPremiereFenetre = L"FEN_A";
+    c.nLangue = 1;
+    c.nModeTessaro = nMode;
+    c.tabAides = {{L"a.chm", 1}};
+    ASSERT_TRUE(courant.bCharge(c)) << nMode;
+    const Reponses r = reponses(courant.p);
+    EXPECT_TRUE(reponses(ancien.p) == r) << nMode;
+    // The known answers themselves.
+    EXPECT_EQ(r.nTypeA, 2u);
+    EXPECT_EQ(r.bRayeA, 1u);
+    EXPECT_EQ(r.qwIdentB, 8u);
+    EXPECT_EQ(r.sPremiereFenetre, L"FEN_A");
+    EXPECT_EQ(r.nMode, nMode);
+    EXPECT_EQ(r.bModeCompatible, nMode != 0) << nMode;
+    EXPECT_EQ(r.nValeur5, 1u) << nMode;
+    EXPECT_EQ(r.nAides, 1u);
+  }
+}
+
 // ---- The common part and internal components
 
 TEST(EnsembleCommunTest, ExtensionSelonLaVersion) {
