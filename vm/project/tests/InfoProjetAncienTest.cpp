@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -307,6 +308,26 @@ TEST(EnsembleCommunTest, ComposantsImbriquesAUneProfondeurBornee) {
     // The project keeps no child of the refused chain.
     EXPECT_TRUE(pr.p->tabFils().empty()) << c.nImbriques;
   }
+}
+
+// An execution part's elements move into the component file's directory,
+// each of them, also the older of two whose names differ only in case.
+TEST(EnsembleCommunTest, DeplacementDesElementsMemeDeNomRepete) {
+  auto* pcl = new CInfoComposantInterne(nullptr, nullptr);
+  pcl->dwAddRef();
+  for (const auto& [sNom, sPhysique] : {std::pair{L"FEN_A", L"/ancien/a.wdw"}, std::pair{L"fen_a", L"/ancien/b.wdw"}}) {
+    auto* a = new CInfoElementPrj();
+    a->vInit(sNom, sPhysique, 2);
+    pcl->clTable().Ajoute(a);
+  }
+  pcl->DerelativiseFichier(L"/nouveau");
+  ListeNoms tab;
+  pcl->GetListeNomPhysique(&tab, 0, nullptr);
+  std::vector<std::wstring> tabChemins(tab.begin(), tab.end());
+  std::sort(tabChemins.begin(), tabChemins.end());
+  EXPECT_EQ(tabChemins, (std::vector<std::wstring>{L"/nouveau\\a.wdw", L"/nouveau\\b.wdw"}));
+  EXPECT_STREQ(pcl->pszRechercheElementEx(L"FEN_A", 0), L"/nouveau\\b.wdw");
+  pcl->dwRelease();
 }
 
 TEST(EnsembleCommunTest, AccesIndexeEtCheminDAnalyse) {

@@ -3,6 +3,8 @@
 // language masks, target platforms and their scaling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include <atomic>
@@ -107,6 +109,32 @@ TEST(EnsembleTest, UnRecordCoupeEstRefuseParLErreurDeLecture) {
   s.resize(s.size() - 3);
   Ensemble e;
   EXPECT_THROW(bCharge(e.p, s, nullptr), CXError);
+}
+
+// Elements whose names differ only in case share the logical key, and only
+// the newer one is found by name; a new directory still moves each of them
+// (the older one kept its old path), and one without a physical name keeps
+// it empty.
+TEST(EnsembleTest, NouveauRepertoireDeplaceChaqueElementMemeDeNomRepete) {
+  Ensemble e;
+  e.p->SetRepertoireEnsemble(L"/ancien", false);
+  for (const auto& [sNom, sPhysique] : {std::pair{L"FEN_A", L"/ancien/a.wdw"}, std::pair{L"fen_a", L"/ancien/b.wdw"},
+                                        std::pair{L"FEN_C", L""}}) {
+    auto* a = new CInfoElementPrj();
+    a->vInit(sNom, sPhysique, 2);
+    e.p->clTable().Ajoute(a);
+  }
+  e.p->SetRepertoireEnsemble(L"/nouveau", true);
+  ListeNoms tab;
+  e.p->GetListeNomPhysique(&tab, 0, nullptr);
+  std::vector<std::wstring> tabChemins(tab.begin(), tab.end());
+  std::sort(tabChemins.begin(), tabChemins.end());
+  EXPECT_EQ(tabChemins, (std::vector<std::wstring>{L"", L"/nouveau/a.wdw", L"/nouveau/b.wdw"}));
+  for (const wchar_t* psz : {L"/nouveau/a.wdw", L"/nouveau/b.wdw"}) {
+    EXPECT_NE(e.p->pclRechercheElementParNomPhysique(psz, 0), nullptr) << psz;
+  }
+  EXPECT_EQ(e.p->pclRechercheElementParNomPhysique(L"/ancien/a.wdw", 0), nullptr);
+  EXPECT_STREQ(e.p->pszRechercheElementEx(L"FEN_A", 0), L"/nouveau/b.wdw");
 }
 
 // Upward and downward walks on two threads: neither holds a set's lock while
