@@ -509,6 +509,22 @@ TEST(GrainesTest, DISABLED_EcritLesGraines) {
   projet("projet_345", 1, p);
   p.nVersion = 318;
   projet("projet_318", 2, p);
+  // Internal components nested one level past the reader's bound.
+  test::STProjetEcrit pImbrique;
+  pImbrique.tabComposantsEmbarques = {{.sNom = L"CI_Haut", .nImbriques = kPROFONDEUR_COMPOSANTS_MAX}};
+  projet("projet_composants_imbriques", 0, pImbrique);
+  // An old record giving a user-rights mode.
+  test::STProjetAncienEcrit a;
+  a.tabElements = {{.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .qwIdent = 7}};
+  a.sPremiereFenetre = L"FEN_A";
+  a.nModeTessaro = 3;
+  ecrit("projet_ancien_316_droits", 3, std::string(1, 0) + test::sProjetAncien(a));
+  // Two elements whose names differ only in case, then re-rooted.
+  test::STEnsembleEcrit stRepete;
+  stRepete.tabElements = {{.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .bProjet = true},
+                          {.sNomLogique = L"fen_a", .sNomPhysique = L"/p/b.wdw", .bProjet = true}};
+  stRepete.sRepertoire = L"/p";
+  ecrit("ensemble_noms_repetes", 0, test::sEnsemble(stRepete));
   for (u32 v : {1u, 5u}) {
     CVJBuffer cl;
     const unsigned int n = CVJBufferMark::s_dwWriteBeginMark(&cl);
