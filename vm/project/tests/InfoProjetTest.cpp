@@ -4,6 +4,8 @@
 // procedure settings' stored forms.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <limits>
 
 #include <string>
@@ -229,6 +231,57 @@ TEST(InfoProjetTest, ComposantsExternes) {
     ASSERT_TRUE(p->bAjouteComposant(pszNom, sVJI.c_str(), L"", L"", 0, 0, L"", L"", 0, -1, false, true));
     EXPECT_STREQ(p->tabComposants().back()->vpszGetNomLogique(), pszAttendu);
   }
+}
+
+// A table whose entries repeat one name: each takes the next free number,
+// as adding them one by one does, and the table reads in a time linear in
+// its entries' names tried (each entry used to try every number its
+// predecessors took, each against every component: 2,000 entries took a
+// minute and a half, 10,000 would take hours).
+TEST(InfoProjetTest, UnNomRepeteDansLaTableDesComposantsPrendLeNombreSuivant) {
+  constexpr int kN = 2000;
+  test::STProjetEcrit st;
+  std::vector<std::pair<std::wstring, std::wstring>> tabAttendus;  // asked, taken
+  auto ajoute = [&](const std::wstring& sNom, const std::wstring& sAttendu) {
+    st.tabComposants.push_back({.sVJI = L"/c/" + std::to_wstring(st.tabComposants.size()) + L".vji", .sNom = sNom});
+    tabAttendus.emplace_back(sNom, sAttendu);
+  };
+  for (int i = 0; i < kN; ++i) ajoute(L"C", i == 0 ? L"C" : L"C" + std::to_wstring(i));
+  ajoute(L"c", L"c" + std::to_wstring(kN));      // a clash ignoring case; its numbers clash too
+  ajoute(L"C5", L"C" + std::to_wstring(kN + 1));  // from its own number on
+  ajoute(L"X9", L"X9");
+  ajoute(L"x9", L"x10");
+  ajoute(L"C", L"C" + std::to_wstring(kN + 2));
+  Projet pr;
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pr.bCharge(st));
+  const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(nMs, 20000);
+  const auto& tab = pr.p->tabComposants();
+  ASSERT_EQ(tab.size(), tabAttendus.size());
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    EXPECT_STREQ(tab[i]->vpszGetNomLogique(), tabAttendus[i].second.c_str()) << i;
+  }
+  // The same answers added one by one, the tail of the table.
+  Projet prUnParUn;
+  for (std::size_t i = 0; i < tabAttendus.size(); ++i) {
+    if (i >= 10 && i < tabAttendus.size() - 8) continue;
+    const std::wstring sVJI = L"/u/" + std::to_wstring(i) + L".vji";
+    ASSERT_TRUE(prUnParUn.p->bAjouteComposant(tabAttendus[i].first.c_str(), sVJI.c_str(), L"", L"", 0, 0, L"", L"",
+                                              0, -1, false, true));
+  }
+  // Without the middle entries the numbers come closer; the first ten and
+  // the case and number rules agree.
+  const auto& tab2 = prUnParUn.p->tabComposants();
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_STREQ(tab2[i]->vpszGetNomLogique(), tabAttendus[i].second.c_str()) << i;
+  EXPECT_STREQ(tab2[tab2.size() - 3]->vpszGetNomLogique(), L"X9");
+  EXPECT_STREQ(tab2[tab2.size() - 2]->vpszGetNomLogique(), L"x10");
+  // An interface file already in the table, in another case, adds nothing.
+  Projet prDouble;
+  test::STProjetEcrit stDouble;
+  stDouble.tabComposants = {{.sVJI = L"/c/a.vji", .sNom = L"A"}, {.sVJI = L"/C/A.VJI", .sNom = L"B"}};
+  ASSERT_TRUE(prDouble.bCharge(stDouble));
+  EXPECT_EQ(prDouble.p->tabComposants().size(), 1u);
 }
 
 // The component files of a description made absolute against the set's
