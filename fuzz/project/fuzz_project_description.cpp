@@ -11,13 +11,15 @@
 // - a project description refused for its version is empty; one that loads
 //   (or fails half-way) keeps only entries that hold a platform, and the
 //   choice of the current platform names one of them; its internal
-//   components nest no deeper than the reader's bound, and a user-rights
+//   components nest no deeper than the reader's bound, no two components
+//   share a logical name, and a user-rights
 //   mode it gives makes the settings the compatible ones unless a record of
 //   version 364 or later stores them;
 // - procedure settings read inside the input and keep their size word.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cwctype>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/strings/StringCompare.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/context/CParametrageProcedure.h"
 #include "vm/project/CInfoEnsemble.h"
@@ -97,6 +100,15 @@ void Langue(const uint8_t* p, size_t n) {
   pcl->Release();
 }
 
+bool bEgalSansCasse(const wchar_t* a, const wchar_t* b) {
+  if (a == nullptr) a = L"";
+  if (b == nullptr) b = L"";
+  for (;; ++a, ++b) {
+    if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
+    if (*a == 0) return true;
+  }
+}
+
 // The depth of the deepest set below this one (a set alone is 0); the walk
 // keeps its own list of sets to visit.
 u32 nProfondeur(const CInfoEnsemble* pclRacine) {
@@ -125,6 +137,15 @@ void Projet(const uint8_t* p, size_t n) {
   }
   for (const auto& pclEntree : pcl->tabPlateformes()) Verifie(pclEntree->m_pclPlateforme != nullptr);
   Verifie(nProfondeur(pcl) <= kPROFONDEUR_COMPOSANTS_MAX);
+  // No two components share a logical name (comparison ignoring case and
+  // accents) or an interface file (ignoring case).
+  const auto& tabComposants = pcl->tabComposants();
+  for (std::size_t i = 0; i < tabComposants.size(); ++i) {
+    for (std::size_t j = i + 1; j < tabComposants.size(); ++j) {
+      Verifie(STR_nCompareW(tabComposants[i]->vpszGetNomLogique(), tabComposants[j]->vpszGetNomLogique(), 3) != 0);
+      Verifie(!bEgalSansCasse(tabComposants[i]->vpszGetNomPhysiqueVJI(), tabComposants[j]->vpszGetNomPhysiqueVJI()));
+    }
+  }
   if (bOk && n >= 3) {
     const u16 nVersion = static_cast<u16>(p[1] | (p[2] << 8));
     const STTessaroUtilisateur& st = pcl->vrstGetTessaroUtilisateurConst();

@@ -519,6 +519,13 @@ TEST(GrainesTest, DISABLED_EcritLesGraines) {
   a.sPremiereFenetre = L"FEN_A";
   a.nModeTessaro = 3;
   ecrit("projet_ancien_316_droits", 3, std::string(1, 0) + test::sProjetAncien(a));
+  // A component table whose entries repeat one name, in two cases.
+  test::STProjetEcrit pRepetes;
+  for (int i = 0; i < 40; ++i) {
+    pRepetes.tabComposants.push_back({.sVJI = L"/c/" + std::to_wstring(i) + L".vji", .sNom = i % 5 == 4 ? L"c" : L"C"});
+  }
+  pRepetes.tabComposants.push_back({.sVJI = L"/C/3.VJI", .sNom = L"D"});
+  projet("projet_composants_noms_repetes", 0, pRepetes);
   // Two elements whose names differ only in case, then re-rooted.
   test::STEnsembleEcrit stRepete;
   stRepete.tabElements = {{.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .bProjet = true},
