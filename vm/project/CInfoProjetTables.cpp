@@ -136,8 +136,8 @@ constexpr int kNB_TKX_COMPARES = 58;
 static_assert(sizeof(tabNOMELEMENTSTKX) / sizeof(tabNOMELEMENTSTKX[0]) == 58);
 static_assert(sizeof(tabNOMELEMENTSTKX_US) / sizeof(tabNOMELEMENTSTKX_US[0]) == 62);
 
-// The key of an interface file: the comparison ignoring case compares these.
-std::wstring sCleVJI(const wchar_t* psz) {
+// The key of a name or a path compared ignoring case (bEgalI compares these).
+std::wstring sCleSansCasse(const wchar_t* psz) {
   std::wstring s = psz != nullptr ? psz : L"";
   for (wchar_t& c : s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
   return s;
@@ -175,7 +175,7 @@ struct CInfoProjet::STIndexComposants {
     for (const CInfoComposant* p : tab) Ajoute(p);
   }
   void Ajoute(const CInfoComposant* p) {
-    setVJI.insert(sCleVJI(p->m_sNomVJI.pszGet()));
+    setVJI.insert(sCleSansCasse(p->m_sNomVJI.pszGet()));
     mapNoms[sIndiceNom(p->m_sNomLogique.pszGet())].push_back(p);
   }
   // A component whose name compares equal, among those of the same hint.
@@ -215,7 +215,7 @@ bool CInfoProjet::__bAjouteComposant(const wchar_t* pszNom, const wchar_t* pszVJ
   // 1.
   bool bConflit = false;
   if (pIndex != nullptr) {
-    if (pIndex->setVJI.count(sCleVJI(pszVJI)) != 0) return false;
+    if (pIndex->setVJI.count(sCleSansCasse(pszVJI)) != 0) return false;
     bConflit = bConflitNom(pszNom);
   } else {
     for (const CInfoComposant* p : m_tabComposants) {
@@ -399,13 +399,21 @@ void CInfoProjet::__DeserialiseTabComposantExterne(CVJBuffer& cl, u32 v) {
 void CInfoProjet::__DeserialiseTabComposantInterne(CVJBuffer& cl, u32 v) {
   const unsigned int nFin = xDebutSection(cl);
   const u32 n = xLitU32(cl);
+  // The descriptions by name ignoring case, the first of each name, as
+  // __pclGetInfoComposantInterne finds them: a record finds its own at
+  // once rather than by a walk of every description made before it.
+  std::unordered_map<std::wstring, CInfoComposantInterne*> mapDescriptions;
+  for (CInfoEnsemble* p : m_tabFils) {
+    auto* pcl = dynamic_cast<CInfoComposantInterne*>(p);
+    if (pcl != nullptr) mapDescriptions.emplace(sCleSansCasse(pcl->m_sNomComposant.pszGet()), pcl);
+  }
   for (u32 i = 0; i < n; ++i) {
     STComposantInterne st;
     xLitChaine(cl, st.sNom);
     xLitChaine(cl, st.sFichier);
     st.nDrapeau = xLitU32(cl);
     if (v >= 342) st.nPartage = xLitU32(cl);
-    CInfoComposantInterne* pcl = __pclGetInfoComposantInterne(st.sNom.pszGet());
+    CInfoComposantInterne*& pcl = mapDescriptions[sCleSansCasse(st.sNom.pszGet())];
     if (pcl == nullptr) {
       pcl = new CInfoComposantInterne(nullptr, this);
       AjouteInfoEnsemble(pcl);

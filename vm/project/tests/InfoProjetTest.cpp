@@ -365,6 +365,34 @@ TEST(InfoProjetTest, ComposantsInternesFusionnesParNom) {
   EXPECT_EQ(pr.p->pclRechercheComposantInterneParNomPhysique(L"/x/ci_un.vjci"), pcl);
 }
 
+// A long internal component table: each record finds the description of
+// its name at once (the first one, ignoring case; an embedded one too), and
+// the table reads in a time linear in its records (each record used to
+// walk every description made before it).
+TEST(InfoProjetTest, UneLongueTableDeComposantsInternesSeLitEnUnPassage) {
+  constexpr int kN = 40000;
+  test::STProjetEcrit st;
+  st.tabComposantsEmbarques = {{.sNom = L"Embarque"}};
+  for (int i = 0; i < kN; ++i) st.tabComposantsInternes.emplace_back(L"CI_" + std::to_wstring(i), L"ci.vjci");
+  st.tabComposantsInternes.emplace_back(L"ci_7", L"sept.vjci");
+  st.tabComposantsInternes.emplace_back(L"EMBARQUE", L"embarque.vjci");
+  Projet pr;
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pr.bCharge(st));
+  const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(nMs, 10000);
+  EXPECT_EQ(pr.p->tabFils().size(), static_cast<std::size_t>(kN + 1));
+  EXPECT_EQ(pr.p->m_tabComposantsInternes.size(), static_cast<std::size_t>(kN + 2));
+  CInfoComposantInterne* pcl = pr.p->__pclGetInfoComposantInterne(L"CI_7");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->m_sFichier.pszGet(), L"sept.vjci");
+  EXPECT_STREQ(pcl->m_sNomComposant.pszGet(), L"ci_7");
+  EXPECT_EQ(pr.p->tabFils()[8], pcl);
+  CInfoComposantInterne* pclEmbarque = pr.p->__pclGetInfoComposantInterne(L"embarque");
+  ASSERT_EQ(pr.p->tabFils()[0], pclEmbarque);
+  EXPECT_STREQ(pclEmbarque->m_sFichier.pszGet(), L"embarque.vjci");
+}
+
 // ---- Languages
 
 TEST(InfoProjetTest, DescriptionsDeLangues) {
