@@ -526,6 +526,12 @@ TEST(GrainesTest, DISABLED_EcritLesGraines) {
   }
   pRepetes.tabComposants.push_back({.sVJI = L"/C/3.VJI", .sNom = L"D"});
   projet("projet_composants_noms_repetes", 0, pRepetes);
+  // An internal component table merging records of one name in two cases,
+  // one of them an embedded component's.
+  test::STProjetEcrit pInternes;
+  pInternes.tabComposantsEmbarques = {{.sNom = L"Embarque"}};
+  pInternes.tabComposantsInternes = {{L"CI_Un", L"un.vjci"}, {L"ci_un", L"deux.vjci"}, {L"EMBARQUE", L"e.vjci"}};
+  projet("projet_composants_internes_repetes", 0, pInternes);
   // Two elements whose names differ only in case, then re-rooted.
   test::STEnsembleEcrit stRepete;
   stRepete.tabElements = {{.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .bProjet = true},
