@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -135,6 +136,41 @@ TEST(EnsembleTest, NouveauRepertoireDeplaceChaqueElementMemeDeNomRepete) {
   }
   EXPECT_EQ(e.p->pclRechercheElementParNomPhysique(L"/ancien/a.wdw", 0), nullptr);
   EXPECT_STREQ(e.p->pszRechercheElementEx(L"FEN_A", 0), L"/nouveau/b.wdw");
+}
+
+// An element outside the old directory ("../" from it) keeps its path when
+// its new place does not exist and its old file does; one inside the old
+// directory always moves; so do the other files.
+TEST(EnsembleTest, NouveauRepertoireGardeUnFichierQuiNExisteQuAncienne) {
+  test::CDossierTemporaire d;
+  ASSERT_TRUE(d.bCree());
+  std::filesystem::create_directories(d.A("ancien"));
+  std::filesystem::create_directories(d.A("autre"));
+  std::filesystem::create_directories(d.A("b/nouveau"));
+  std::fclose(std::fopen(d.A("autre/garde.txt").c_str(), "w"));
+  std::filesystem::create_directories(d.A("b/autre"));
+  std::fclose(std::fopen(d.A("autre/suit.txt").c_str(), "w"));
+  std::fclose(std::fopen(d.A("b/autre/suit.txt").c_str(), "w"));
+  Ensemble e;
+  e.p->SetRepertoireEnsemble(d.W(L"ancien").c_str(), false);
+  struct Cas {
+    const wchar_t* pszNom;
+    std::wstring sAvant, sApres;
+  };
+  const Cas tab[] = {
+      {L"GARDE", d.W(L"autre/garde.txt"), d.W(L"autre/garde.txt")},          // new place absent, old there
+      {L"SUIT", d.W(L"autre/suit.txt"), d.W(L"b/autre/suit.txt")},           // new place there
+      {L"ABSENT", d.W(L"autre/absent.txt"), d.W(L"b/autre/absent.txt")},     // neither
+      {L"DEDANS", d.W(L"ancien/dedans.txt"), d.W(L"b/nouveau/dedans.txt")},  // inside the old directory
+  };
+  for (const Cas& c : tab) {
+    auto* a = new CInfoElementPrj();
+    a->vInit(c.pszNom, c.sAvant.c_str(), 2);
+    e.p->clTable().Ajoute(a);
+  }
+  e.p->SetRepertoireEnsemble(d.W(L"b/nouveau/").c_str(), true);
+  EXPECT_STREQ(e.p->pszGetRepertoire(), d.W(L"b/nouveau").c_str());
+  for (const Cas& c : tab) EXPECT_STREQ(e.p->pszRechercheElementEx(c.pszNom, 0), c.sApres.c_str()) << c.pszNom;
 }
 
 // Upward and downward walks on two threads: neither holds a set's lock while
