@@ -107,6 +107,19 @@ void CHashTableElementEnsemble::ChangeNomPhysique(const wchar_t* pszLogique, con
   Verrou v(m_mutex);
   CInfoElementEnsemble* pcl = pclRechercheElementParNomLogique(pszLogique, 0);
   if (pcl == nullptr) return;
+  __ChangeNomPhysique(pcl, pszNouveauPhysique);
+}
+
+void CHashTableElementEnsemble::ChangeNomPhysique(CInfoElementEnsemble* pcl, const wchar_t* pszNouveauPhysique) {
+  if (pcl == nullptr) return;
+  Verrou v(m_mutex);
+  const wchar_t* pszStandard = pcl->pszGetNomStandard();
+  auto it = m_mapLogique.find(pszStandard != nullptr ? pszStandard : L"");
+  if (it == m_mapLogique.end() || std::find(it->second.begin(), it->second.end(), pcl) == it->second.end()) return;
+  __ChangeNomPhysique(pcl, pszNouveauPhysique);
+}
+
+void CHashTableElementEnsemble::__ChangeNomPhysique(CInfoElementEnsemble* pcl, const wchar_t* pszNouveauPhysique) {
   __EnlevePhysique(pcl);
   pcl->m_sNomPhysique = pszNouveauPhysique;
   if (!pcl->m_sNomPhysique.bEstVide()) {

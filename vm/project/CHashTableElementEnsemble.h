@@ -33,7 +33,12 @@ class CHashTableElementEnsemble {
   CInfoElementEnsemble* pclEnleve(const wchar_t* pszStandard);
   void Supprime(const wchar_t* pszStandard);
   void Renomme(const wchar_t* pszStandard, const wchar_t* pszNouveauLogique, const wchar_t* pszNouveauPhysique);
+  // Moves the physical entry of the element found by that logical name.
   void ChangeNomPhysique(const wchar_t* pszLogique, const wchar_t* pszNouveauPhysique);
+  // The same for that very element (nothing when this table does not list
+  // it): the one to use for an element met in a walk, since a name shared by
+  // two elements finds only the newer one.
+  void ChangeNomPhysique(CInfoElementEnsemble* pcl, const wchar_t* pszNouveauPhysique);
   // The most recent element of that name when it passes bits 2, 4 and 32 of
   // the search flags; null otherwise.
   CInfoElementEnsemble* pclRechercheElementParNomLogique(const wchar_t* pszNom, int nFlags) const;
@@ -55,6 +60,7 @@ class CHashTableElementEnsemble {
  private:
   static std::wstring __sClePhysique(const wchar_t* psz);
   void __EnlevePhysique(CInfoElementEnsemble* pcl);
+  void __ChangeNomPhysique(CInfoElementEnsemble* pcl, const wchar_t* pszNouveauPhysique);
 
   mutable std::recursive_mutex m_mutex;
   std::vector<CInfoElementEnsemble*> m_tabOrdre;

@@ -338,7 +338,9 @@ void CInfoEnsemble::SetRepertoireEnsemble(const wchar_t* pszRepertoire, bool bAd
     for (CInfoElementEnsemble* pcl : tab) {
       if (!pcl->m_sNomPhysique.bEstVide() && !pcl->m_bHorsEnsemble) {
         CTString sChemin = pcl->m_sNomPhysique;
-        if (adapte(sChemin)) m_clTable.ChangeNomPhysique(pcl->vpszGetNomLogique(), sChemin.pszGet());
+        // The element itself: by its name, the newer of two elements whose
+        // names differ only in case would take the older one's path.
+        if (adapte(sChemin)) m_clTable.ChangeNomPhysique(pcl, sChemin.pszGet());
       }
       pcl->dwRelease();
     }

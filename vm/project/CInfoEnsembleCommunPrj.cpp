@@ -59,6 +59,14 @@ bool CInfoEnsembleCommunPrj::vbCharge(CVJBuffer& cl, u16* pnVersion, CXError* pc
   xLitChaine(cl, m_sUML);
   if (nV2 > 338) {
     const u32 n = xLitU32(cl);
+    // Each level of nested components is a frame of this reader: a chain
+    // deeper than any project's is a damaged record, refused before it runs
+    // the thread out of stack.
+    if (n != 0) {
+      u32 nProfondeur = 1;
+      for (const CInfoEnsemble* p = m_pclParent; p != nullptr; p = p->pclGetParent()) ++nProfondeur;
+      if (nProfondeur > kPROFONDEUR_COMPOSANTS_MAX) xErreurLecture(L"nested components");
+    }
     for (u32 i = 0; i < n; ++i) {
       auto* pcl = new CInfoComposantInterne(nullptr, this);
       AjouteInfoEnsemble(pcl);
@@ -233,15 +241,23 @@ bool CInfoComposantInterne::ChargePartieExec(CXError* pclErreur) {
 }
 
 void CInfoComposantInterne::DerelativiseFichier(const wchar_t* pszRepertoire) {
-  ListeNoms tab;
-  GetListeNomLogiqueEx(&tab, 0, nullptr);
-  std::vector<CTString> tabNoms(tab.begin(), tab.end());
-  for (const CTString& sNom : tabNoms) {
-    CInfoElementEnsemble* pcl = pclRechercheElementEx(sNom.pszGet(), 0);
-    if (pcl == nullptr) continue;
-    const std::wstring sNouveau = std::wstring(pszRepertoire != nullptr ? pszRepertoire : L"") + L"\\" +
-                                  sNomAvecExtension(pcl->vpszGetNomPhysique());
-    RenommeElementEx(sNom.pszGet(), nullptr, sNouveau.c_str());
+  // Each element of this set's own table, met in a walk rather than found by
+  // its name: a name shared by two elements (they differ only in case)
+  // finds the newer one only, and the older one would keep its old path.
+  // The rename's rule: a new physical name that names another file
+  // replaces the old one; elements outside the set keep theirs.
+  std::vector<CInfoElementEnsemble*> tab = m_clTable.tabCopieOrdre();
+  for (CInfoElementEnsemble* pcl : tab) {
+    if (!pcl->m_bHorsEnsemble) {
+      const std::wstring sNouveau = std::wstring(pszRepertoire != nullptr ? pszRepertoire : L"") + L"\\" +
+                                    sNomAvecExtension(pcl->vpszGetNomPhysique());
+      if (!CDiskFile::bSameFileName(sNouveau.c_str(), pcl->vpszGetNomPhysique())) {
+        const bool bChange = !pcl->m_sNomPhysique.bEstVide();
+        m_clTable.ChangeNomPhysique(pcl, sNouveau.c_str());
+        if (bChange) _vTermineRenommeElement();
+      }
+    }
+    pcl->dwRelease();
   }
 }
 

@@ -154,6 +154,13 @@ class CInfoProjet final : public CInfoEnsembleCommunPrj, public IInfoProjet {
   bool bAjouteComposant(const wchar_t* pszNom, const wchar_t* pszVJI, const wchar_t* pszTroisieme,
                         const wchar_t* pszVJK, u32 nModeLancement, u32 nValeur2, const wchar_t* pszTexteE,
                         const wchar_t* pszTexteF, u64 qwId, int nIndice, bool bDrapeau1, bool bDrapeau2);
+  // The same with the index of the components that the reader of the
+  // component table keeps for the time of its reading (null: none).
+  struct STIndexComposants;
+  bool __bAjouteComposant(const wchar_t* pszNom, const wchar_t* pszVJI, const wchar_t* pszTroisieme,
+                          const wchar_t* pszVJK, u32 nModeLancement, u32 nValeur2, const wchar_t* pszTexteE,
+                          const wchar_t* pszTexteF, u64 qwId, int nIndice, bool bDrapeau1, bool bDrapeau2,
+                          STIndexComposants* pIndex);
   void GetTabInfoComposant(std::vector<IInfoComposant*>* pTab) const;
   CInfoComposant* pclRechercheComposantEx(u64 qwId) const;
   CInfoComposant* pclGetComposant(const wchar_t* pszNom) const { return pclRechercheComposant(pszNom); }

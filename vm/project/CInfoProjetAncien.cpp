@@ -124,7 +124,14 @@ bool CInfoProjet::bChargeObsolete(CVJBuffer& cl, u16 nVersion, CXError*, const w
   if (m_eLangue == 0) m_eLangue = 1;
   // 12.
   if (v >= 16) {
+    // A mode of the user-rights feature makes the settings the compatible
+    // ones, as in the current record: the old record has no word of its own
+    // for them.
     m_stTessaro.nMode = xLitU32(cl);
+    if (m_stTessaro.nMode != 0) {
+      m_stTessaro.nModeCompatible = 1;
+      m_stTessaro.nValeur5 = 1;
+    }
     xLitChaine(cl, m_stTessaro.sRepExe);
     xLitChaine(cl, m_stTessaro.sRepTest);
   } else {

@@ -14,10 +14,16 @@
 //     359 string first window, string its component.
 #include <cmath>
 #include <cwctype>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/CDiskFile.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
 #include "vm/project/CInfoProjet.h"
 #include "vm/project/FormatProjet.h"
 #include "vm/project/SectionProjet.h"
@@ -130,32 +136,105 @@ constexpr int kNB_TKX_COMPARES = 58;
 static_assert(sizeof(tabNOMELEMENTSTKX) / sizeof(tabNOMELEMENTSTKX[0]) == 58);
 static_assert(sizeof(tabNOMELEMENTSTKX_US) / sizeof(tabNOMELEMENTSTKX_US[0]) == 62);
 
+// The key of a name or a path compared ignoring case (bEgalI compares these).
+std::wstring sCleSansCasse(const wchar_t* psz) {
+  std::wstring s = psz != nullptr ? psz : L"";
+  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  return s;
+}
+
+// A hint for the logical names: upper case without accents. Names that the
+// locale's comparison finds equal ignoring case and accents nearly always
+// share it; a name is only taken as clashing once the comparison itself says
+// so.
+std::wstring sIndiceNom(const wchar_t* psz) {
+  if (psz == nullptr || psz[0] == 0) return {};
+  const long n = static_cast<long>(std::wcslen(psz));
+  std::wstring w(static_cast<std::size_t>(n) * 2 + 8, L'\0');
+  if (STR_nMapStringEx(STRMAP_STANDARD, w.data(), static_cast<unsigned long>(w.size()), psz, n) <= 0) return psz;
+  w.resize(std::wcslen(w.data()));
+  return w;
+}
+
 }  // namespace
+
+// The components as the reader of the table has added them: their interface
+// files by key, their logical names by hint. A table whose entries repeat
+// one name would otherwise make each entry try every number its
+// predecessors took, each against every component (hours for a few
+// thousand entries).
+struct CInfoProjet::STIndexComposants {
+  std::unordered_set<std::wstring> setVJI;
+  std::unordered_map<std::wstring, std::vector<const CInfoComposant*>> mapNoms;
+  // For a name asked before, the name its component took: every number
+  // up to that one clashes (the table only grows while it is read), so
+  // the search goes on from there.
+  std::unordered_map<std::wstring, std::wstring> mapDernier;
+
+  explicit STIndexComposants(const std::vector<CInfoComposant*>& tab) {
+    for (const CInfoComposant* p : tab) Ajoute(p);
+  }
+  void Ajoute(const CInfoComposant* p) {
+    setVJI.insert(sCleSansCasse(p->m_sNomVJI.pszGet()));
+    mapNoms[sIndiceNom(p->m_sNomLogique.pszGet())].push_back(p);
+  }
+  // A component whose name compares equal, among those of the same hint.
+  bool bConflitIndique(const wchar_t* pszNom) const {
+    auto it = mapNoms.find(sIndiceNom(pszNom));
+    if (it == mapNoms.end()) return false;
+    for (const CInfoComposant* p : it->second) {
+      if (bEgalNom(p->m_sNomLogique.pszGet(), pszNom)) return true;
+    }
+    return false;
+  }
+};
 
 // ---- Components
 
 bool CInfoProjet::bAjouteComposant(const wchar_t* pszNom, const wchar_t* pszVJI, const wchar_t* pszTroisieme,
                                    const wchar_t* pszVJK, u32 nModeLancement, u32 nValeur2, const wchar_t* pszTexteE,
                                    const wchar_t* pszTexteF, u64 qwId, int nIndice, bool bDrapeau1, bool bDrapeau2) {
+  return __bAjouteComposant(pszNom, pszVJI, pszTroisieme, pszVJK, nModeLancement, nValeur2, pszTexteE, pszTexteF, qwId,
+                            nIndice, bDrapeau1, bDrapeau2, nullptr);
+}
+
+bool CInfoProjet::__bAjouteComposant(const wchar_t* pszNom, const wchar_t* pszVJI, const wchar_t* pszTroisieme,
+                                     const wchar_t* pszVJK, u32 nModeLancement, u32 nValeur2,
+                                     const wchar_t* pszTexteE, const wchar_t* pszTexteF, u64 qwId, int nIndice,
+                                     bool bDrapeau1, bool bDrapeau2, STIndexComposants* pIndex) {
+  // Whether a name compares equal to a component's: by the index's hint
+  // first, then, when the hint finds none, by every component (the
+  // comparison is the locale's, which a hint cannot stand for).
+  auto bConflitNom = [&](const wchar_t* psz) {
+    if (pIndex != nullptr && pIndex->bConflitIndique(psz)) return true;
+    for (const CInfoComposant* p : m_tabComposants) {
+      if (bEgalNom(p->m_sNomLogique.pszGet(), psz)) return true;
+    }
+    return false;
+  };
   // 1.
   bool bConflit = false;
-  for (const CInfoComposant* p : m_tabComposants) {
-    if (bEgalI(p->m_sNomVJI.pszGet(), pszVJI)) return false;
-    if (bEgalNom(p->m_sNomLogique.pszGet(), pszNom)) bConflit = true;
+  if (pIndex != nullptr) {
+    if (pIndex->setVJI.count(sCleSansCasse(pszVJI)) != 0) return false;
+    bConflit = bConflitNom(pszNom);
+  } else {
+    for (const CInfoComposant* p : m_tabComposants) {
+      if (bEgalI(p->m_sNomVJI.pszGet(), pszVJI)) return false;
+      if (bEgalNom(p->m_sNomLogique.pszGet(), pszNom)) bConflit = true;
+    }
   }
   // 3. The name with its trailing number raised by one until it clashes
   // with no component (what adding it again under the new name would do,
   // without a call level per clash).
-  std::wstring sNom = pszNom != nullptr ? pszNom : L"";
+  const std::wstring sDemande = pszNom != nullptr ? pszNom : L"";
+  std::wstring sNom = sDemande;
+  if (bConflit && pIndex != nullptr) {
+    auto it = pIndex->mapDernier.find(sDemande);
+    if (it != pIndex->mapDernier.end()) sNom = it->second;
+  }
   while (bConflit) {
     sNom = sNomSuivant(sNom);
-    bConflit = false;
-    for (const CInfoComposant* p : m_tabComposants) {
-      if (bEgalNom(p->m_sNomLogique.pszGet(), sNom.c_str())) {
-        bConflit = true;
-        break;
-      }
-    }
+    bConflit = bConflitNom(sNom.c_str());
     nIndice = -1;
     bDrapeau1 = false;
     bDrapeau2 = true;
@@ -178,6 +257,10 @@ bool CInfoProjet::bAjouteComposant(const wchar_t* pszNom, const wchar_t* pszVJI,
     m_tabComposants.insert(m_tabComposants.begin() + nIndice, pcl);
   } else {
     m_tabComposants.push_back(pcl);
+  }
+  if (pIndex != nullptr) {
+    pIndex->Ajoute(pcl);
+    if (sNom != sDemande) pIndex->mapDernier[sDemande] = sNom;
   }
   return true;
 }
@@ -278,6 +361,7 @@ void CInfoProjet::DeRelativiseFichierComposant(bool* pbDrapeau) {
 
 void CInfoProjet::__DeserialiseTabComposantExterne(CVJBuffer& cl, u32 v) {
   const u32 n = xLitU32(cl);
+  STIndexComposants clIndex(m_tabComposants);
   for (u32 i = 0; i < n; ++i) {
     const unsigned int nFin = v >= 261 ? xDebutSection(cl) : 0;
     CTString sVJI, sNom, sTroisieme, sVJK, sTexteE, sTexteF;
@@ -306,8 +390,8 @@ void CInfoProjet::__DeserialiseTabComposantExterne(CVJBuffer& cl, u32 v) {
     if (v >= 356) xLitU32(cl);                                            // 12.
     if (v >= 261) FinSection(cl, nFin);
     if (bActif != 0) {
-      bAjouteComposant(sNom.pszGet(), sVJI.pszGet(), sTroisieme.pszGet(), sVJK.pszGet(), nMode, nValeur2,
-                       sTexteE.pszGet(), sTexteF.pszGet(), qwId, -1, bDrapeau1, bDrapeau2);
+      __bAjouteComposant(sNom.pszGet(), sVJI.pszGet(), sTroisieme.pszGet(), sVJK.pszGet(), nMode, nValeur2,
+                         sTexteE.pszGet(), sTexteF.pszGet(), qwId, -1, bDrapeau1, bDrapeau2, &clIndex);
     }
   }
 }
@@ -315,13 +399,21 @@ void CInfoProjet::__DeserialiseTabComposantExterne(CVJBuffer& cl, u32 v) {
 void CInfoProjet::__DeserialiseTabComposantInterne(CVJBuffer& cl, u32 v) {
   const unsigned int nFin = xDebutSection(cl);
   const u32 n = xLitU32(cl);
+  // The descriptions by name ignoring case, the first of each name, as
+  // __pclGetInfoComposantInterne finds them: a record finds its own at
+  // once rather than by a walk of every description made before it.
+  std::unordered_map<std::wstring, CInfoComposantInterne*> mapDescriptions;
+  for (CInfoEnsemble* p : m_tabFils) {
+    auto* pcl = dynamic_cast<CInfoComposantInterne*>(p);
+    if (pcl != nullptr) mapDescriptions.emplace(sCleSansCasse(pcl->m_sNomComposant.pszGet()), pcl);
+  }
   for (u32 i = 0; i < n; ++i) {
     STComposantInterne st;
     xLitChaine(cl, st.sNom);
     xLitChaine(cl, st.sFichier);
     st.nDrapeau = xLitU32(cl);
     if (v >= 342) st.nPartage = xLitU32(cl);
-    CInfoComposantInterne* pcl = __pclGetInfoComposantInterne(st.sNom.pszGet());
+    CInfoComposantInterne*& pcl = mapDescriptions[sCleSansCasse(st.sNom.pszGet())];
     if (pcl == nullptr) {
       pcl = new CInfoComposantInterne(nullptr, this);
       AjouteInfoEnsemble(pcl);

@@ -49,6 +49,12 @@ inline constexpr u32 kVERSION_ENSEMBLE_COURANTE = 319;  // _wVersionSupl of a pl
 inline constexpr u32 kVERSION_COMMUN_COURANTE = 385;    // _wVersionSupl of the common part
 inline constexpr u32 kVERSION_PROJET_MAX = 384;         // the newest project record read here
 
+// The deepest internal component below the project (the project is depth
+// 0, the components of its record 1). Each level is a frame of the reader;
+// no project nests its components this deep, and a record that does is
+// damaged.
+inline constexpr u32 kPROFONDEUR_COMPOSANTS_MAX = 64;
+
 // The machine's message of a set record whose version is not read here.
 inline constexpr unsigned int kMSG_VERSION_ENSEMBLE = 25573;
 

@@ -220,7 +220,34 @@ std::string sComposantEmbarque(const STComposantEmbarque& st) {
     Chaine(cl, st.sAnalyse);
     Chaine(cl, L"");
     Chaine(cl, L"");
-    if (v > 338) cl << u32{0};
+    if (v > 338) {
+      cl << u32{st.nImbriques != 0 ? 1u : 0u};
+      // Each level opens its record and its extension; the levels close
+      // from the innermost out.
+      std::vector<unsigned int> tabMarques;
+      for (u32 i = 1; i <= st.nImbriques; ++i) {
+        cl << u16{318} << u16{384} << u32{0};
+        Chaine(cl, L"");
+        cl << u32{0};
+        const unsigned int m = CVJBufferMark::s_dwWriteBeginMark(&cl);
+        cl << u32{0};
+        CVJBufferMark::s_WriteEndMark(&cl, m);
+        tabMarques.push_back(CVJBufferMark::s_dwWriteBeginMark(&cl));
+        Chaine(cl, L"");
+        Chaine(cl, L"");
+        Chaine(cl, L"");
+        cl << u32{i < st.nImbriques ? 1u : 0u};
+      }
+      for (u32 i = st.nImbriques; i >= 1; --i) {
+        cl << u64{0};
+        CVJBufferMark::s_WriteEndMark(&cl, tabMarques.back());
+        tabMarques.pop_back();
+        const unsigned int m = CVJBufferMark::s_dwWriteBeginMark(&cl);
+        Chaine(cl, L"CI_" + std::to_wstring(i));
+        cl << u32{0};
+        CVJBufferMark::s_WriteEndMark(&cl, m);
+      }
+    }
     if (v >= 343) cl << u64{0};
     CVJBufferMark::s_WriteEndMark(&cl, n);
   }

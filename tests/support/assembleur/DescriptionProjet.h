@@ -92,6 +92,10 @@ struct STComposantEmbarque {
   std::wstring sAnalyse{};
   std::wstring sNom{};
   u32 bContexteIndependant = 0;
+  // A chain of that many internal components below this one, each the one
+  // child of the one before ("CI_1", "CI_2" ...; written without recursion,
+  // so that any depth can be written).
+  u32 nImbriques = 0;
 };
 std::string sComposantEmbarque(const STComposantEmbarque& st);
 

@@ -5,9 +5,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/DescriptionProjet.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/CEltProjetFile.h"
@@ -160,6 +162,67 @@ TEST(InfoProjetAncienTest, AidesDepuis315) {
   }
 }
 
+// The same project written in the old layout (316) and in the current one
+// (318): the readers fill the same fields with the same answers.
+TEST(InfoProjetAncienTest, LeMemeProjetEcritDesDeuxFaconsDonneLesMemesReponses) {
+  const std::vector<test::STElementEcrit> tabElements = {
+      {.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .nType = 258, .bRaye = 1, .qwIdent = 7,
+       .qwIdCompilation = 70, .bProjet = true},
+      {.sNomLogique = L"PAGE_B", .sNomPhysique = L"/p/b.wwh", .nType = 7, .qwIdent = 8, .qwIdCompilation = 80,
+       .bProjet = true}};
+  struct Reponses {
+    u32 nTypeA, bRayeA, bRayeB;
+    u64 qwIdentB;
+    bool bPublicB, bDejaSauveB;
+    std::wstring sPremiereFenetre;
+    u32 nLangue, nMode, nModeCompatible, nValeur5;
+    bool bModeCompatible;
+    std::size_t nAides;
+    bool operator==(const Reponses&) const = default;
+  };
+  auto reponses = [](CInfoProjet* p) {
+    u64 qw = 0;
+    p->bRechercheIdentEx(L"PAGE_B", &qw, 0);
+    const STTessaroUtilisateur& t = p->vrstGetTessaroUtilisateurConst();
+    return Reponses{p->dwRechercheElementEx(L"FEN_A", 0), p->bElementRayeEx(L"FEN_A", 0) ? 1u : 0u,
+                    p->bElementRayeEx(L"PAGE_B", 0) ? 1u : 0u, qw, p->bElementPublic(L"PAGE_B", 0),
+                    p->bDejaSauveEx(L"PAGE_B", 0), p->pszPremiereFenetre() != nullptr ? p->pszPremiereFenetre() : L"",
+                    static_cast<u32>(p->veGetLangue()), t.nMode, t.nModeCompatible, t.nValeur5,
+                    p->vbModeTKXCompatible(), p->m_tabAideNouveaute.size()};
+  };
+  for (u32 nMode : {0u, 3u}) {
+    Projet ancien;
+    test::STProjetAncienEcrit a;
+    a.nVersion = 316;
+    a.tabElements = tabElements;
+    a.sPremiereFenetre = L"FEN_A";
+    a.nLangue = 1;
+    a.nModeTessaro = nMode;
+    a.tabAides = {{L"a.chm", 1}};
+    ASSERT_TRUE(ancien.bChargeOctets(test::sProjetAncien(a))) << nMode;
+    Projet courant;
+    test::STProjetEcrit c;
+    c.nVersion = 318;
+    c.tabElements = tabElements;
+    c.sPremiereFenetre = L"FEN_A";
+    c.nLangue = 1;
+    c.nModeTessaro = nMode;
+    c.tabAides = {{L"a.chm", 1}};
+    ASSERT_TRUE(courant.bCharge(c)) << nMode;
+    const Reponses r = reponses(courant.p);
+    EXPECT_TRUE(reponses(ancien.p) == r) << nMode;
+    // The known answers themselves.
+    EXPECT_EQ(r.nTypeA, 2u);
+    EXPECT_EQ(r.bRayeA, 1u);
+    EXPECT_EQ(r.qwIdentB, 8u);
+    EXPECT_EQ(r.sPremiereFenetre, L"FEN_A");
+    EXPECT_EQ(r.nMode, nMode);
+    EXPECT_EQ(r.bModeCompatible, nMode != 0) << nMode;
+    EXPECT_EQ(r.nValeur5, 1u) << nMode;
+    EXPECT_EQ(r.nAides, 1u);
+  }
+}
+
 // ---- The common part and internal components
 
 TEST(EnsembleCommunTest, ExtensionSelonLaVersion) {
@@ -207,6 +270,64 @@ TEST(EnsembleCommunTest, ComposantsInternesEmbarques) {
     pcl->DerelativiseFichier(L"/nouveau");
     EXPECT_STREQ(pcl->pszRechercheElementEx(L"FEN_CI", 0), L"/nouveau\\f.wdw");
   }
+}
+
+// Internal components hold internal components; a record whose chain goes
+// deeper than any project needs is damaged (each level a frame of the
+// reader: a deep enough chain ran the thread out of stack).
+TEST(EnsembleCommunTest, ComposantsImbriquesAUneProfondeurBornee) {
+  struct Cas {
+    u32 nImbriques;
+    bool bCharge;
+  };
+  // The project is depth 0, its embedded component 1, the chain below it.
+  for (const Cas& c : {Cas{3, true}, Cas{kPROFONDEUR_COMPOSANTS_MAX - 1, true}, Cas{kPROFONDEUR_COMPOSANTS_MAX, false},
+                       Cas{30000, false}}) {
+    Projet pr;
+    test::STProjetEcrit st;
+    st.tabComposantsEmbarques = {{.sNom = L"CI_Haut", .nImbriques = c.nImbriques}};
+    if (c.bCharge) {
+      ASSERT_TRUE(pr.bCharge(st, L"/projets/p")) << c.nImbriques;
+      const CInfoEnsemble* pcl = pr.p;
+      u32 nProfondeur = 0;
+      while (!pcl->tabFils().empty()) {
+        pcl = pcl->tabFils().front();
+        ++nProfondeur;
+      }
+      EXPECT_EQ(nProfondeur, c.nImbriques + 1);
+      EXPECT_STREQ(dynamic_cast<const CInfoComposantInterne*>(pcl)->m_sNomComposant.pszGet(),
+                   (L"CI_" + std::to_wstring(c.nImbriques)).c_str());
+      continue;
+    }
+    try {
+      pr.bCharge(st, L"/projets/p");
+      ADD_FAILURE() << c.nImbriques;
+    } catch (const CXError& e) {
+      EXPECT_TRUE(test::bAMessage(e, CVJBuffer::kMSG_LECTURE)) << c.nImbriques;
+    }
+    // The project keeps no child of the refused chain.
+    EXPECT_TRUE(pr.p->tabFils().empty()) << c.nImbriques;
+  }
+}
+
+// An execution part's elements move into the component file's directory,
+// each of them, also the older of two whose names differ only in case.
+TEST(EnsembleCommunTest, DeplacementDesElementsMemeDeNomRepete) {
+  auto* pcl = new CInfoComposantInterne(nullptr, nullptr);
+  pcl->dwAddRef();
+  for (const auto& [sNom, sPhysique] : {std::pair{L"FEN_A", L"/ancien/a.wdw"}, std::pair{L"fen_a", L"/ancien/b.wdw"}}) {
+    auto* a = new CInfoElementPrj();
+    a->vInit(sNom, sPhysique, 2);
+    pcl->clTable().Ajoute(a);
+  }
+  pcl->DerelativiseFichier(L"/nouveau");
+  ListeNoms tab;
+  pcl->GetListeNomPhysique(&tab, 0, nullptr);
+  std::vector<std::wstring> tabChemins(tab.begin(), tab.end());
+  std::sort(tabChemins.begin(), tabChemins.end());
+  EXPECT_EQ(tabChemins, (std::vector<std::wstring>{L"/nouveau\\a.wdw", L"/nouveau\\b.wdw"}));
+  EXPECT_STREQ(pcl->pszRechercheElementEx(L"FEN_A", 0), L"/nouveau\\b.wdw");
+  pcl->dwRelease();
 }
 
 TEST(EnsembleCommunTest, AccesIndexeEtCheminDAnalyse) {

@@ -4,6 +4,8 @@
 // procedure settings' stored forms.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <limits>
 
 #include <string>
@@ -231,6 +233,57 @@ TEST(InfoProjetTest, ComposantsExternes) {
   }
 }
 
+// A table whose entries repeat one name: each takes the next free number,
+// as adding them one by one does, and the table reads in a time linear in
+// its entries' names tried (each entry used to try every number its
+// predecessors took, each against every component: 2,000 entries took a
+// minute and a half, 10,000 would take hours).
+TEST(InfoProjetTest, UnNomRepeteDansLaTableDesComposantsPrendLeNombreSuivant) {
+  constexpr int kN = 2000;
+  test::STProjetEcrit st;
+  std::vector<std::pair<std::wstring, std::wstring>> tabAttendus;  // asked, taken
+  auto ajoute = [&](const std::wstring& sNom, const std::wstring& sAttendu) {
+    st.tabComposants.push_back({.sVJI = L"/c/" + std::to_wstring(st.tabComposants.size()) + L".vji", .sNom = sNom});
+    tabAttendus.emplace_back(sNom, sAttendu);
+  };
+  for (int i = 0; i < kN; ++i) ajoute(L"C", i == 0 ? L"C" : L"C" + std::to_wstring(i));
+  ajoute(L"c", L"c" + std::to_wstring(kN));      // a clash ignoring case; its numbers clash too
+  ajoute(L"C5", L"C" + std::to_wstring(kN + 1));  // from its own number on
+  ajoute(L"X9", L"X9");
+  ajoute(L"x9", L"x10");
+  ajoute(L"C", L"C" + std::to_wstring(kN + 2));
+  Projet pr;
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pr.bCharge(st));
+  const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(nMs, 20000);
+  const auto& tab = pr.p->tabComposants();
+  ASSERT_EQ(tab.size(), tabAttendus.size());
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    EXPECT_STREQ(tab[i]->vpszGetNomLogique(), tabAttendus[i].second.c_str()) << i;
+  }
+  // The same answers added one by one, the tail of the table.
+  Projet prUnParUn;
+  for (std::size_t i = 0; i < tabAttendus.size(); ++i) {
+    if (i >= 10 && i < tabAttendus.size() - 8) continue;
+    const std::wstring sVJI = L"/u/" + std::to_wstring(i) + L".vji";
+    ASSERT_TRUE(prUnParUn.p->bAjouteComposant(tabAttendus[i].first.c_str(), sVJI.c_str(), L"", L"", 0, 0, L"", L"",
+                                              0, -1, false, true));
+  }
+  // Without the middle entries the numbers come closer; the first ten and
+  // the case and number rules agree.
+  const auto& tab2 = prUnParUn.p->tabComposants();
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_STREQ(tab2[i]->vpszGetNomLogique(), tabAttendus[i].second.c_str()) << i;
+  EXPECT_STREQ(tab2[tab2.size() - 3]->vpszGetNomLogique(), L"X9");
+  EXPECT_STREQ(tab2[tab2.size() - 2]->vpszGetNomLogique(), L"x10");
+  // An interface file already in the table, in another case, adds nothing.
+  Projet prDouble;
+  test::STProjetEcrit stDouble;
+  stDouble.tabComposants = {{.sVJI = L"/c/a.vji", .sNom = L"A"}, {.sVJI = L"/C/A.VJI", .sNom = L"B"}};
+  ASSERT_TRUE(prDouble.bCharge(stDouble));
+  EXPECT_EQ(prDouble.p->tabComposants().size(), 1u);
+}
+
 // The component files of a description made absolute against the set's
 // directory (trailing blanks stripped); an absolute path stays; the flag is
 // cleared; and each of the set's forms of the conversion agrees.
@@ -310,6 +363,34 @@ TEST(InfoProjetTest, ComposantsInternesFusionnesParNom) {
   EXPECT_EQ(pr.p->tabFils().size(), 1u);
   EXPECT_EQ(pr.p->m_tabComposantsInternes.size(), 2u);
   EXPECT_EQ(pr.p->pclRechercheComposantInterneParNomPhysique(L"/x/ci_un.vjci"), pcl);
+}
+
+// A long internal component table: each record finds the description of
+// its name at once (the first one, ignoring case; an embedded one too), and
+// the table reads in a time linear in its records (each record used to
+// walk every description made before it).
+TEST(InfoProjetTest, UneLongueTableDeComposantsInternesSeLitEnUnPassage) {
+  constexpr int kN = 40000;
+  test::STProjetEcrit st;
+  st.tabComposantsEmbarques = {{.sNom = L"Embarque"}};
+  for (int i = 0; i < kN; ++i) st.tabComposantsInternes.emplace_back(L"CI_" + std::to_wstring(i), L"ci.vjci");
+  st.tabComposantsInternes.emplace_back(L"ci_7", L"sept.vjci");
+  st.tabComposantsInternes.emplace_back(L"EMBARQUE", L"embarque.vjci");
+  Projet pr;
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pr.bCharge(st));
+  const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(nMs, 10000);
+  EXPECT_EQ(pr.p->tabFils().size(), static_cast<std::size_t>(kN + 1));
+  EXPECT_EQ(pr.p->m_tabComposantsInternes.size(), static_cast<std::size_t>(kN + 2));
+  CInfoComposantInterne* pcl = pr.p->__pclGetInfoComposantInterne(L"CI_7");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->m_sFichier.pszGet(), L"sept.vjci");
+  EXPECT_STREQ(pcl->m_sNomComposant.pszGet(), L"ci_7");
+  EXPECT_EQ(pr.p->tabFils()[8], pcl);
+  CInfoComposantInterne* pclEmbarque = pr.p->__pclGetInfoComposantInterne(L"embarque");
+  ASSERT_EQ(pr.p->tabFils()[0], pclEmbarque);
+  EXPECT_STREQ(pclEmbarque->m_sFichier.pszGet(), L"embarque.vjci");
 }
 
 // ---- Languages

@@ -3,11 +3,14 @@
 // language masks, target platforms and their scaling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -107,6 +110,67 @@ TEST(EnsembleTest, UnRecordCoupeEstRefuseParLErreurDeLecture) {
   s.resize(s.size() - 3);
   Ensemble e;
   EXPECT_THROW(bCharge(e.p, s, nullptr), CXError);
+}
+
+// Elements whose names differ only in case share the logical key, and only
+// the newer one is found by name; a new directory still moves each of them
+// (the older one kept its old path), and one without a physical name keeps
+// it empty.
+TEST(EnsembleTest, NouveauRepertoireDeplaceChaqueElementMemeDeNomRepete) {
+  Ensemble e;
+  e.p->SetRepertoireEnsemble(L"/ancien", false);
+  for (const auto& [sNom, sPhysique] : {std::pair{L"FEN_A", L"/ancien/a.wdw"}, std::pair{L"fen_a", L"/ancien/b.wdw"},
+                                        std::pair{L"FEN_C", L""}}) {
+    auto* a = new CInfoElementPrj();
+    a->vInit(sNom, sPhysique, 2);
+    e.p->clTable().Ajoute(a);
+  }
+  e.p->SetRepertoireEnsemble(L"/nouveau", true);
+  ListeNoms tab;
+  e.p->GetListeNomPhysique(&tab, 0, nullptr);
+  std::vector<std::wstring> tabChemins(tab.begin(), tab.end());
+  std::sort(tabChemins.begin(), tabChemins.end());
+  EXPECT_EQ(tabChemins, (std::vector<std::wstring>{L"", L"/nouveau/a.wdw", L"/nouveau/b.wdw"}));
+  for (const wchar_t* psz : {L"/nouveau/a.wdw", L"/nouveau/b.wdw"}) {
+    EXPECT_NE(e.p->pclRechercheElementParNomPhysique(psz, 0), nullptr) << psz;
+  }
+  EXPECT_EQ(e.p->pclRechercheElementParNomPhysique(L"/ancien/a.wdw", 0), nullptr);
+  EXPECT_STREQ(e.p->pszRechercheElementEx(L"FEN_A", 0), L"/nouveau/b.wdw");
+}
+
+// An element outside the old directory ("../" from it) keeps its path when
+// its new place does not exist and its old file does; one inside the old
+// directory always moves; so do the other files.
+TEST(EnsembleTest, NouveauRepertoireGardeUnFichierQuiNExisteQuAncienne) {
+  test::CDossierTemporaire d;
+  ASSERT_TRUE(d.bCree());
+  std::filesystem::create_directories(d.A("ancien"));
+  std::filesystem::create_directories(d.A("autre"));
+  std::filesystem::create_directories(d.A("b/nouveau"));
+  std::fclose(std::fopen(d.A("autre/garde.txt").c_str(), "w"));
+  std::filesystem::create_directories(d.A("b/autre"));
+  std::fclose(std::fopen(d.A("autre/suit.txt").c_str(), "w"));
+  std::fclose(std::fopen(d.A("b/autre/suit.txt").c_str(), "w"));
+  Ensemble e;
+  e.p->SetRepertoireEnsemble(d.W(L"ancien").c_str(), false);
+  struct Cas {
+    const wchar_t* pszNom;
+    std::wstring sAvant, sApres;
+  };
+  const Cas tab[] = {
+      {L"GARDE", d.W(L"autre/garde.txt"), d.W(L"autre/garde.txt")},          // new place absent, old there
+      {L"SUIT", d.W(L"autre/suit.txt"), d.W(L"b/autre/suit.txt")},           // new place there
+      {L"ABSENT", d.W(L"autre/absent.txt"), d.W(L"b/autre/absent.txt")},     // neither
+      {L"DEDANS", d.W(L"ancien/dedans.txt"), d.W(L"b/nouveau/dedans.txt")},  // inside the old directory
+  };
+  for (const Cas& c : tab) {
+    auto* a = new CInfoElementPrj();
+    a->vInit(c.pszNom, c.sAvant.c_str(), 2);
+    e.p->clTable().Ajoute(a);
+  }
+  e.p->SetRepertoireEnsemble(d.W(L"b/nouveau/").c_str(), true);
+  EXPECT_STREQ(e.p->pszGetRepertoire(), d.W(L"b/nouveau").c_str());
+  for (const Cas& c : tab) EXPECT_STREQ(e.p->pszRechercheElementEx(c.pszNom, 0), c.sApres.c_str()) << c.pszNom;
 }
 
 // Upward and downward walks on two threads: neither holds a set's lock while
@@ -481,6 +545,35 @@ TEST(GrainesTest, DISABLED_EcritLesGraines) {
   projet("projet_345", 1, p);
   p.nVersion = 318;
   projet("projet_318", 2, p);
+  // Internal components nested one level past the reader's bound.
+  test::STProjetEcrit pImbrique;
+  pImbrique.tabComposantsEmbarques = {{.sNom = L"CI_Haut", .nImbriques = kPROFONDEUR_COMPOSANTS_MAX}};
+  projet("projet_composants_imbriques", 0, pImbrique);
+  // An old record giving a user-rights mode.
+  test::STProjetAncienEcrit a;
+  a.tabElements = {{.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .qwIdent = 7}};
+  a.sPremiereFenetre = L"FEN_A";
+  a.nModeTessaro = 3;
+  ecrit("projet_ancien_316_droits", 3, std::string(1, 0) + test::sProjetAncien(a));
+  // A component table whose entries repeat one name, in two cases.
+  test::STProjetEcrit pRepetes;
+  for (int i = 0; i < 40; ++i) {
+    pRepetes.tabComposants.push_back({.sVJI = L"/c/" + std::to_wstring(i) + L".vji", .sNom = i % 5 == 4 ? L"c" : L"C"});
+  }
+  pRepetes.tabComposants.push_back({.sVJI = L"/C/3.VJI", .sNom = L"D"});
+  projet("projet_composants_noms_repetes", 0, pRepetes);
+  // An internal component table merging records of one name in two cases,
+  // one of them an embedded component's.
+  test::STProjetEcrit pInternes;
+  pInternes.tabComposantsEmbarques = {{.sNom = L"Embarque"}};
+  pInternes.tabComposantsInternes = {{L"CI_Un", L"un.vjci"}, {L"ci_un", L"deux.vjci"}, {L"EMBARQUE", L"e.vjci"}};
+  projet("projet_composants_internes_repetes", 0, pInternes);
+  // Two elements whose names differ only in case, then re-rooted.
+  test::STEnsembleEcrit stRepete;
+  stRepete.tabElements = {{.sNomLogique = L"FEN_A", .sNomPhysique = L"/p/a.wdw", .bProjet = true},
+                          {.sNomLogique = L"fen_a", .sNomPhysique = L"/p/b.wdw", .bProjet = true}};
+  stRepete.sRepertoire = L"/p";
+  ecrit("ensemble_noms_repetes", 0, test::sEnsemble(stRepete));
   for (u32 v : {1u, 5u}) {
     CVJBuffer cl;
     const unsigned int n = CVJBufferMark::s_dwWriteBeginMark(&cl);
