@@ -68,7 +68,10 @@ void CConversionInvalide::RemplitErreur(CXError* pclErreur, EUEL eLieu, unsigned
     if (pszTexte != nullptr) {
       pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, pszTexte, clSource.pszGet(), clCible.pszGet());
     } else {
-      pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, clSource.pszGet(), clCible.pszGet());
+      // The texts of the conversion errors name the place after the two
+      // types: without it they would be shown unformatted.
+      pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, clSource.pszGet(), clCible.pszGet(),
+                              static_cast<int>(eLieu));
     }
   } else if (m_nMode == kMODE_UN_TYPE) {
     if (pszTexte != nullptr) {

@@ -323,18 +323,28 @@ bool CVM::vbParametreConstruitChaineA(int i, int n, CXYString<char>& clResultat,
   return __bParametreConcateneChaine<char>(i, n, clResultat, pszFormat, kpszMARQUEURS_A, kTYPE_DSTRA, pclErreur);
 }
 
+namespace {
+// The text of a string slot, by its block's length (characters 0 kept).
+template <typename T>
+CXYString<T> clTexteDe(const CSLevel* pcl) {
+  const auto* psz = static_cast<const T*>(pcl->pGetPointeur());
+  return psz != nullptr ? CXYString<T>(psz, static_cast<int>(strblock::Header(psz)->nLength / sizeof(T)))
+                        : CXYString<T>();
+}
+}  // namespace
+
 template <typename T>
 bool CVM::__bConcatenationOptionnelle(CXYString<T>& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
                                       bool bSansSeparateurSiVide) {
   constexpr u16 wType = std::is_same_v<T, wchar_t> ? 16 : 19;
   if (!pclSeparateur->bConvertit(wType, this, &m_clErreur)) return false;
   if (pclValeur != nullptr && !pclValeur->bConvertit(wType, this, &m_clErreur)) return false;
-  const CXYString<T> clSeparateur(static_cast<const T*>(pclSeparateur->pGetPointeur()), -1);
+  const CXYString<T> clSeparateur = clTexteDe<T>(pclSeparateur);
   if (pclValeur == nullptr) {
     clResultat.nConcatSeparateur(&clSeparateur, nullptr, bSansSeparateurSiVide ? 1 : 0);
     return true;
   }
-  const CXYString<T> clValeur(static_cast<const T*>(pclValeur->pGetPointeur()), -1);
+  const CXYString<T> clValeur = clTexteDe<T>(pclValeur);
   clResultat.nConcatSeparateur(&clSeparateur, &clValeur, bSansSeparateurSiVide ? 1 : 0);
   return true;
 }

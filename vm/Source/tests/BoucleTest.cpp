@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
@@ -19,6 +20,8 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MoteurReelVM.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/CPourToutChamp.h"
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -803,6 +806,96 @@ TEST_F(Boucle, AMachineWithoutDatabaseContextGives1023) {
   CProgrammeAsm p(sParcoursFichier(0, " PushStrW \"NUM\"\n"));
   clExecute(p);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 1023u);
+}
+
+
+// ---- The string iterators driven as the loop drives them -----------------------------------
+
+// A string slot of either width holding exactly these characters (bytes 0
+// included), owned.
+template <typename T>
+void EmpileTexte(CVM* pclVM, const std::basic_string<T>& s) {
+  CXYString<T> cl(s.data(), static_cast<int>(s.size()));
+  void* p = cl.pszGetBuffer();
+  strblock::Partage(p);
+  CSLevel* pcl = pclVM->pclEmpileNiveau();
+  pcl->SetTypeSimple(std::is_same_v<T, char> ? 19 : 16, true);
+  pcl->SetPointeur(p);
+}
+template <typename T>
+std::basic_string<T> sTexteDe(const CSLevel& cl) {
+  const auto* psz = static_cast<const T*>(cl.pGetPointeur());
+  return psz != nullptr ? std::basic_string<T>(psz, strblock::Header(psz)->nLength / sizeof(T)) : std::basic_string<T>();
+}
+
+// Walks an iterator as the loop does: each piece (or position) with its key.
+template <typename T>
+std::vector<std::pair<std::basic_string<T>, int>> Parcours(CVM* pclVM, CGeneriquePourTout* pcl, bool bPositions = false) {
+  std::vector<std::pair<std::basic_string<T>, int>> tab;
+  CXError* pclErreur = pclVM->pclGetErreur();
+  for (int e = pcl->vePremier(pclVM, pclErreur); e == 0 && tab.size() < 50; e = pcl->veSuivant(pclVM, pclErreur)) {
+    CSLevel clValeur, clCle;
+    EXPECT_TRUE(pcl->vbEmpileValeurCourant(&clValeur, pclVM, pclErreur));
+    if (bPositions) {
+      tab.emplace_back(std::basic_string<T>(), clValeur.Lit<i32>());
+    } else {
+      EXPECT_TRUE(pcl->vbEmpileCleCourant(0, &clCle, pclVM, pclErreur));
+      EXPECT_EQ(clValeur.wGetTypeMasque(), (std::is_same_v<T, char> ? 19 : 16));
+      tab.emplace_back(sTexteDe<T>(clValeur), clCle.Lit<i32>());
+    }
+    if (clValeur.bProprietaire()) clValeur.Purge(pclVM);
+  }
+  return tab;
+}
+
+TEST_F(Boucle, StringPiecesOfBothWidthsWithLongSeparatorsEmptyFieldsAndSeparatorsAtTheEnds) {
+  using W = std::vector<std::pair<std::wstring, int>>;
+  using A = std::vector<std::pair<std::string, int>>;
+  struct {
+    const char* psz;
+    const char* pszSep;
+    bool bAvant;
+    A tabAttendu;
+  } const tabCas[] = {
+      {"a,b", ",", true, {{"a", 1}, {"b", 3}}},
+      {"a,b", ",", false, {{"b", 3}, {"a", 1}}},
+      {"a::b::", "::", true, {{"a", 1}, {"b", 4}, {"", 7}}},
+      {"a::b::", "::", false, {{"", 7}, {"b", 4}, {"a", 1}}},
+      {"::a", "::", true, {{"", 1}, {"a", 3}}},
+      {"::a", "::", false, {{"a", 3}, {"", 1}}},
+      {"a::::b", "::", true, {{"a", 1}, {"", 4}, {"b", 6}}},
+      {"a::::b", "::", false, {{"b", 6}, {"", 4}, {"a", 1}}},
+      {"abc", "", true, {{"abc", 1}}},
+      {"ab", "abcd", true, {{"ab", 1}}},
+      {"", ",", true, {}},
+      {"", ",", false, {}},
+  };
+  for (const auto& cas : tabCas) {
+    for (const bool bLarge : {false, true}) {
+      SCOPED_TRACE(std::string(cas.psz) + " / " + cas.pszSep + (cas.bAvant ? " >" : " <") + (bLarge ? " W" : " A"));
+      STInfoInitParcours st;
+      if (bLarge) {
+        EmpileTexte<wchar_t>(m_vm.pcl(), std::wstring(cas.psz, cas.psz + std::strlen(cas.psz)));
+        EmpileTexte<wchar_t>(m_vm.pcl(), std::wstring(cas.pszSep, cas.pszSep + std::strlen(cas.pszSep)));
+      } else {
+        EmpileTexte<char>(m_vm.pcl(), cas.psz);
+        EmpileTexte<char>(m_vm.pcl(), cas.pszSep);
+      }
+      m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);  // no option: the instruction's direction
+      st.nOptions = cas.bAvant ? 1 : 0;
+      CGeneriquePourTout* pcl = m_vm->__pclCreePourToutExtraitChaine(st);
+      ASSERT_NE(pcl, nullptr) << sDebug();
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      if (bLarge) {
+        W tabW;
+        for (const auto& [s, n] : cas.tabAttendu) tabW.emplace_back(std::wstring(s.begin(), s.end()), n);
+        EXPECT_EQ((Parcours<wchar_t>(m_vm.pcl(), pcl)), tabW);
+      } else {
+        EXPECT_EQ((Parcours<char>(m_vm.pcl(), pcl)), cas.tabAttendu);
+      }
+      delete pcl;
+    }
+  }
 }
 
 }  // namespace

@@ -620,5 +620,25 @@ TEST_F(vmParametreChaine, TheOptionalConcatenationNeverDoublesItsSeparator) {
   }
 }
 
+TEST_F(vmParametreChaine, TheOptionalConcatenationKeepsCharactersZero) {
+  using namespace std::string_literals;
+  // The separator and the value as their slots hold them, characters 0
+  // included.
+  auto Empile = [&](const std::wstring& s) {
+    CXYString<wchar_t> clTexte(s.data(), static_cast<int>(s.size()));
+    void* p = clTexte.pszGetBuffer();
+    strblock::Partage(p);
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(16, true);
+    pcl->SetPointeur(p);
+  };
+  Empile(L"\0,"s);
+  Empile(L"b\0c"s);
+  CXYString<wchar_t> cl(L"a", 1);
+  ASSERT_TRUE(m_vm->__bConcatenationOptionnelle(cl, m_vm->pclGetNiveau(2), m_vm->pclGetNiveau(1), false));
+  EXPECT_EQ(std::wstring(cl.pszGet(), static_cast<std::size_t>(cl.nGetLongueur())), L"a\0,b\0c"s);
+  m_vm->DepileVersNiveau(0);
+}
+
 }  // namespace
 }  // namespace vj

@@ -11,6 +11,7 @@
 #include "util/values/CKLMemoImage.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/ConstruitErreur.h"
 #include "vm/types/CTypeCommun.h"
@@ -159,6 +160,26 @@ TEST_F(ErreurConstruction, SingleShapeErrors) {
   // Nothing happens without an error object.
   vm()->ProprieteInterdite(nullptr, 0, u16{8});
   vm()->DimensionInterditeVariable(nullptr, L"tab", &clI4);
+}
+
+TEST_F(ErreurConstruction, AFailedConversionNamesBothTypesAndItsPlaceInTheMessage) {
+  // The message reads the two type names and the place; the place is in
+  // the debug message too.
+  CXError cl{&gstMyModuleInfo0};
+  CConversionInvalide(CTypeCommun(16), CTypeCommun(8)).RemplitErreur(&cl, static_cast<EUEL>(104));
+  EXPECT_EQ(cl.nGetUserErrorCode(), 1021u);
+  EXPECT_EQ(sUser(cl).find(L'%'), std::wstring::npos) << sUser(cl);
+  EXPECT_TRUE(bContient(sUser(cl), L"104")) << sUser(cl);
+  EXPECT_TRUE(bContient(sDebug(cl), L"UEL = 104"));
+  // The older form with its place as a number reads the same.
+  CXError clAncien{&gstMyModuleInfo0};
+  CConversionInvalide(CTypeCommun(16), CTypeCommun(8)).RemplitErreur(&clAncien, 104);
+  EXPECT_EQ(sUser(clAncien), sUser(cl));
+  // The matrix's failures and the operators' conversions come to the same.
+  CXError clMatrice{&gstMyModuleInfo0};
+  CVM::s_nTraiteErreurConversion(106, nullptr, CTypeCommun(16), CTypeCommun(8), vm(), &clMatrice);
+  EXPECT_EQ(sUser(clMatrice).find(L'%'), std::wstring::npos) << sUser(clMatrice);
+  EXPECT_TRUE(bContient(sUser(clMatrice), L"69")) << sUser(clMatrice);
 }
 
 TEST(ConstruitErreur, UnknownOrUnreachableMembers) {
