@@ -7,8 +7,13 @@
 // false with the error copied for the worker.
 //
 // The worker owns the request; the main thread touches it only between the
-// start of the action and the post of the signal.
+// start of the action (bPrend) and the post of the signal. A worker whose
+// project ends while it waits leaves only a request that the main thread
+// has not taken: one that runs is waited for to its end, since the main
+// thread still writes into it and into the worker's slots.
 #pragma once
+
+#include <atomic>
 
 #include "util/platform/CVJSemNoInit.h"
 #include "vm/classes/CManipuleInstance.h"
@@ -37,11 +42,15 @@ class CExecuteCrossThread final : public IAppelant {
   void SetVMCible(CVM* pclVM);
   CVM* pclGetVMCible() const { return m_pclVMCible; }
 
+  // The main thread's start of the run: false when the worker gave the
+  // request up (its project ended first), and then nothing is run.
+  bool bPrend();
   // The main thread's end of the run: posts the signal.
   void FinExecution();
   // The worker's wait in steps of 100 ms; a project that ends meanwhile
   // (main machine's state 2) ends it with user error 2943 and a false
-  // result.
+  // result, unless the main thread already took the request: then the
+  // wait lasts to the run's end.
   void AttendFinExecution();
   bool bExecutionOK() const { return m_bResultat; }
   // A non-fatal error of the run (light copy), the result false.
@@ -63,6 +72,8 @@ class CExecuteCrossThread final : public IAppelant {
   CVM* m_pclVMCible = nullptr;
   bool m_bResultat = true;
   CVJSemNoInit m_clSignal;  // count 0, maximum 1
+  // 0 posted, 1 taken by the main thread, 2 given up by the worker.
+  std::atomic<int> m_eEtat{0};
 };
 
 }  // namespace vj

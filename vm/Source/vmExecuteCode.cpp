@@ -975,6 +975,7 @@ void CVM::s_ActionThreadPrincipal(int nAction, void* pParametre) {
   }
   if (nAction != CMainVM::kACTION_CROSS_THREAD || pParametre == nullptr) return;
   auto* pclRequete = static_cast<CExecuteCrossThread*>(pParametre);
+  if (!pclRequete->bPrend()) return;  // given up by its worker
   CVM* pclVM = pclRequete->pclGetVMCible();
   if (pclVM != nullptr && pclVM->bValide()) {
     pclVM->__ExecuteCrossThread(pclRequete);

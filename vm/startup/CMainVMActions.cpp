@@ -20,7 +20,7 @@ namespace {
 // on the request's signal, is released at once with a clear error.
 void RefuseCrossThread(void* pParametre) {
   auto* pclRequete = static_cast<CExecuteCrossThread*>(pParametre);
-  if (pclRequete == nullptr) return;
+  if (pclRequete == nullptr || !pclRequete->bPrend()) return;
   _CXErrorModule0 clErreur;
   clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SANS_THREAD_PRINCIPAL);
   pclRequete->SignaleErreurNonFatale(&clErreur);

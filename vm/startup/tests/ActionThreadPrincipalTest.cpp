@@ -3,6 +3,8 @@
 // cross-thread request that cannot reach a main thread fails at once.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "vm/startup/CThread.h"
 
 namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 class ActionThreadPrincipal : public ::testing::Test {
@@ -132,6 +135,48 @@ TEST_F(ActionThreadPrincipal, CrossThreadRequestWithoutUserInterfaceFailsAtOnce)
   EXPECT_TRUE(bFini);
   EXPECT_FALSE(clRequete.bExecutionOK());
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_SANS_THREAD_PRINCIPAL);
+}
+
+// A request that the main thread runs when the project ends: its worker
+// waits for the run's end, for the main thread still writes into the
+// request (here, after the worker's wait step has seen the end); one that
+// was not taken is given up, and the main thread then runs nothing.
+TEST_F(ActionThreadPrincipal, ARequestTakenWhenTheProjectEndsIsWaitedForAndOneNotTakenIsGivenUp) {
+  std::atomic<CExecuteCrossThread*> pclPoste{nullptr};
+  std::atomic<bool> bFini{false};
+  bool bResultat = true;
+  _CXErrorModule0 clErreurWorker;
+  std::thread clWorker([&] {
+    CExecuteCrossThread clRequete(nullptr, 0, nullptr, &clErreurWorker);
+    pclPoste = &clRequete;
+    clRequete.AttendFinExecution();
+    bResultat = clRequete.bExecutionOK();
+    bFini = true;
+  });
+  while (pclPoste.load() == nullptr) std::this_thread::yield();
+  CExecuteCrossThread* pclRequete = pclPoste.load();
+  ASSERT_TRUE(pclRequete->bPrend());
+  m_pclMain->m_nEtatProjet = CMainVM::kPROJET_FIN;
+  std::this_thread::sleep_for(std::chrono::milliseconds(3 * CExecuteCrossThread::kPAS_ATTENTE_MS));
+  EXPECT_FALSE(bFini.load());
+  _CXErrorModule0 clErreurRun;
+  clErreurRun.SetUserError(&gstMyModuleInfo0, ERR_VM_SANS_THREAD_PRINCIPAL);
+  pclRequete->SignaleErreurNonFatale(&clErreurRun);
+  pclRequete->FinExecution();
+  clWorker.join();
+  EXPECT_FALSE(bResultat);
+  EXPECT_EQ(clErreurWorker.nGetUserErrorCode(), ERR_VM_SANS_THREAD_PRINCIPAL);
+
+  // Not taken: the worker leaves with 2943, and the request refuses to be
+  // taken afterwards.
+  _CXErrorModule0 clErreur;
+  CExecuteCrossThread clRequete(nullptr, 0, nullptr, &clErreur);
+  std::thread clSecond([&] { clRequete.AttendFinExecution(); });
+  clSecond.join();
+  EXPECT_FALSE(clRequete.bExecutionOK());
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_FIN_PROJET_ATTENTE);
+  EXPECT_FALSE(clRequete.bPrend());
+  m_pclMain->m_nEtatProjet = CMainVM::kPROJET_DEMARRE;
 }
 
 }  // namespace
