@@ -62,7 +62,10 @@ void CConversionInvalide::RemplitErreur(CXError* pclErreur, EUEL eLieu, unsigned
                                         const wchar_t* pszTexte) const {
   if (pclErreur == nullptr) return;
   CTString clSource, clCible;
-  RemplitNomTypeKL(&clSource, m_clSource, nullptr, LANGUE_AUCUNE, NCAU_AUCUN);
+  // The source named from its value when the record keeps it (the slot's
+  // value lies at the slot's address): the element type of an array, the
+  // class of a native object.
+  RemplitNomTypeKL(&clSource, m_clSource, m_pValeur, LANGUE_AUCUNE, NCAU_AUCUN);
   RemplitNomTypeKL(&clCible, m_clCible, nullptr, LANGUE_AUCUNE, NCAU_AUCUN);
   if (m_nMode == kMODE_DEUX_TYPES) {
     if (pszTexte != nullptr) {
@@ -86,7 +89,7 @@ void CConversionInvalide::RemplitErreur(CXError* pclErreur, EUEL eLieu, unsigned
 void CConversionInvalide::RemplitErreur(CXError* pclErreur, int nLieu, unsigned int nErreur) const {
   if (pclErreur == nullptr) return;
   CTString clSource, clCible;
-  RemplitNomTypeKL(&clSource, m_clSource, nullptr, LANGUE_AUCUNE, NCAU_AUCUN);
+  RemplitNomTypeKL(&clSource, m_clSource, m_pValeur, LANGUE_AUCUNE, NCAU_AUCUN);
   RemplitNomTypeKL(&clCible, m_clCible, nullptr, LANGUE_AUCUNE, NCAU_AUCUN);
   pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, clSource.pszGet(), clCible.pszGet(), nLieu);
 }

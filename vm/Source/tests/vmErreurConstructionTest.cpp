@@ -13,6 +13,10 @@
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "vm/Source/ConstruitErreur.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -180,6 +184,34 @@ TEST_F(ErreurConstruction, AFailedConversionNamesBothTypesAndItsPlaceInTheMessag
   CVM::s_nTraiteErreurConversion(106, nullptr, CTypeCommun(16), CTypeCommun(8), vm(), &clMatrice);
   EXPECT_EQ(sUser(clMatrice).find(L'%'), std::wstring::npos) << sUser(clMatrice);
   EXPECT_TRUE(bContient(sUser(clMatrice), L"69")) << sUser(clMatrice);
+}
+
+TEST_F(ErreurConstruction, AFailedConversionOfASlotNamesTheSourceByItsValue) {
+  // A dynamic array of integers in a slot: the source's name shows the
+  // element type, read from the value the record keeps; the same type
+  // known without a value names the array alone.
+  CServicesValeurVM clServices;
+  test::CInstalleServicesValeur clInstalle(&clServices);
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {2};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  CSLevel clNiveau;
+  clNiveau.SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, false);
+  clNiveau.SetPointeur(pclTableau);
+  CXError clAvecValeur{&gstMyModuleInfo0};
+  CConversionInvalide(&clNiveau, CTypeCommun::TypeI4).RemplitErreur(&clAvecValeur, static_cast<EUEL>(104));
+  CXError clAncien{&gstMyModuleInfo0};
+  CConversionInvalide(&clNiveau, CTypeCommun::TypeI4).RemplitErreur(&clAncien, 104);
+  CXError clSansValeur{&gstMyModuleInfo0};
+  CConversionInvalide(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), CTypeCommun::TypeI4)
+      .RemplitErreur(&clSansValeur, static_cast<EUEL>(104));
+  EXPECT_EQ(clAvecValeur.nGetUserErrorCode(), 1021u);
+  EXPECT_NE(sUser(clAvecValeur), sUser(clSansValeur)) << sUser(clAvecValeur);
+  EXPECT_EQ(sUser(clAvecValeur), L"Invalid conversion from <Array (4-byte integer)> to <4-byte integer> (place 104).");
+  EXPECT_EQ(sUser(clAncien), sUser(clAvecValeur));
+  pclTableau->LibereReference(nullptr);
 }
 
 TEST(ConstruitErreur, UnknownOrUnreachableMembers) {
