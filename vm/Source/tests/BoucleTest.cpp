@@ -898,5 +898,66 @@ TEST_F(Boucle, StringPiecesOfBothWidthsWithLongSeparatorsEmptyFieldsAndSeparator
   }
 }
 
+TEST_F(Boucle, StringPositionsOverlapAndTheOptionOperandTurnsTheWalk) {
+  // The occurrences of aa in aaaa: each search starts one character after
+  // the previous hit, both ways; an odd option walks from the end whatever
+  // the instruction asked, an even one forwards (bit 1 would ask for whole
+  // words, and aa is no whole word of aaaa).
+  struct {
+    bool bAvant;
+    int nOption;  // -1: no option operand
+    std::vector<int> tabAttendu;
+  } const tabCas[] = {
+      {true, -1, {1, 2, 3}}, {false, -1, {3, 2, 1}}, {true, 1, {3, 2, 1}}, {false, 0, {1, 2, 3}}, {false, -3, {3, 2, 1}},
+  };
+  for (const auto& cas : tabCas) {
+    for (const bool bLarge : {false, true}) {
+      SCOPED_TRACE(std::to_string(cas.nOption) + (cas.bAvant ? " >" : " <") + (bLarge ? " W" : " A"));
+      if (bLarge) {
+        EmpileTexte<wchar_t>(m_vm.pcl(), L"aa");
+        EmpileTexte<wchar_t>(m_vm.pcl(), L"aaaa");
+      } else {
+        EmpileTexte<char>(m_vm.pcl(), "aa");
+        EmpileTexte<char>(m_vm.pcl(), "aaaa");
+      }
+      CSLevel* pclOption = m_vm->pclEmpileNiveau();
+      pclOption->SetTypeSimple(cas.nOption >= -1 && cas.nOption < 0 ? 0 : 8, false);
+      pclOption->Ecrit<i32>(cas.nOption);
+      STInfoInitParcours st;
+      st.nOptions = cas.bAvant ? 1 : 0;
+      CGeneriquePourTout* pcl = m_vm->__pclCreePourToutPositionOccurrence(st);
+      ASSERT_NE(pcl, nullptr) << sDebug();
+      std::vector<int> tab;
+      const auto tabParcours =
+          bLarge ? Parcours<wchar_t>(m_vm.pcl(), pcl, true) : std::vector<std::pair<std::wstring, int>>();
+      const auto tabParcoursA = bLarge ? std::vector<std::pair<std::string, int>>() : Parcours<char>(m_vm.pcl(), pcl, true);
+      for (const auto& [s, n] : tabParcours) tab.push_back(n);
+      for (const auto& [s, n] : tabParcoursA) tab.push_back(n);
+      EXPECT_EQ(tab, cas.tabAttendu);
+      delete pcl;
+    }
+  }
+  // An option that does not convert to an integer (an array): the loop
+  // fails before its first element, with the invalid conversion of place
+  // 104, the three slots left to the instruction.
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {1};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  EmpileTexte<wchar_t>(m_vm.pcl(), L"aa");
+  EmpileTexte<wchar_t>(m_vm.pcl(), L"aaaa");
+  CSLevel* pclTab = m_vm->pclEmpileNiveau();
+  pclTab->SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, false);
+  pclTab->SetPointeur(pclTableau);
+  STInfoInitParcours st;
+  EXPECT_EQ(m_vm->__pclCreePourToutPositionOccurrence(st), nullptr);
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 1021u);
+  EXPECT_NE(sDebug().find(L"UEL = 104"), std::wstring::npos) << sDebug();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 3);
+  m_vm->DepileVersNiveau(0);
+  pclTableau->LibereReference(nullptr);
+}
+
 }  // namespace
 }  // namespace vj
