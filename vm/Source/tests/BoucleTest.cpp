@@ -898,6 +898,54 @@ TEST_F(Boucle, StringPiecesOfBothWidthsWithLongSeparatorsEmptyFieldsAndSeparator
   }
 }
 
+TEST_F(Boucle, StringPiecesCutByAListOfSeparatorsTakeTheLongestAtOnePlace) {
+  // The list of separators as compiled code makes it; the pieces of both
+  // widths, both ways, with the separators , and ,, (the longer wins where
+  // both match), and ; .
+  CProgrammeAsm p(" PushStrW \",\"\n PushStrW \",,\"\n PushStrW \";\"\n InstructionSpecial b:4 d:3\n Return");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl())) << sDebug();
+  ASSERT_EQ(p.clResultat().wGetTypeMasque(), CSLevel::kTYPE_TABLEAU_ANY);
+  using A = std::vector<std::pair<std::string, int>>;
+  struct {
+    const char* psz;
+    bool bAvant;
+    A tabAttendu;
+  } const tabCas[] = {
+      {"a;b,c", true, {{"a", 1}, {"b", 3}, {"c", 5}}},
+      {"a;b,c", false, {{"c", 5}, {"b", 3}, {"a", 1}}},
+      {"a,,b", true, {{"a", 1}, {"b", 4}}},
+      {"a,,b", false, {{"b", 4}, {"a", 1}}},
+      {"a,,,b;", true, {{"a", 1}, {"", 4}, {"b", 5}, {"", 7}}},
+      {";a", true, {{"", 1}, {"a", 2}}},
+  };
+  for (const auto& cas : tabCas) {
+    for (const bool bLarge : {false, true}) {
+      SCOPED_TRACE(std::string(cas.psz) + (cas.bAvant ? " >" : " <") + (bLarge ? " W" : " A"));
+      if (bLarge) {
+        EmpileTexte<wchar_t>(m_vm.pcl(), std::wstring(cas.psz, cas.psz + std::strlen(cas.psz)));
+      } else {
+        EmpileTexte<char>(m_vm.pcl(), cas.psz);
+      }
+      m_vm->pclEmpileNiveau()->Copie(&p.clResultat());
+      m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+      STInfoInitParcours st;
+      st.nOptions = cas.bAvant ? 1 : 0;
+      CGeneriquePourTout* pcl = m_vm->__pclCreePourToutExtraitChaine(st);
+      ASSERT_NE(pcl, nullptr) << sDebug();
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      if (bLarge) {
+        std::vector<std::pair<std::wstring, int>> tabW;
+        for (const auto& [s, n] : cas.tabAttendu) tabW.emplace_back(std::wstring(s.begin(), s.end()), n);
+        EXPECT_EQ((Parcours<wchar_t>(m_vm.pcl(), pcl)), tabW);
+      } else {
+        EXPECT_EQ((Parcours<char>(m_vm.pcl(), pcl)), cas.tabAttendu);
+      }
+      delete pcl;
+    }
+  }
+  p.clResultat().Purge(m_vm.pcl());
+}
+
 TEST_F(Boucle, StringPositionsOverlapAndTheOptionOperandTurnsTheWalk) {
   // The occurrences of aa in aaaa: each search starts one character after
   // the previous hit, both ways; an odd option walks from the end whatever
