@@ -58,9 +58,17 @@ bool bMarqueur(T c, const T* pszMarqueurs) {
   return false;
 }
 
+// A text of a parameter and its length in characters.
+template <typename T>
+struct STTexteParametre {
+  const T* psz;
+  int nLg;
+};
+
 // Appends the format with its markers replaced by the texts.
 template <typename T>
-void Formate(CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs, const std::vector<const T*>& tab) {
+void Formate(CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs,
+             const std::vector<STTexteParametre<T>>& tab) {
   if (pszFormat == nullptr) return;
   const std::size_t nTaille = nLongueur(pszFormat);
   if (nTaille == 0) return;
@@ -82,9 +90,8 @@ void Formate(CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs
       // Digits beyond any parameter number stand for nothing.
       unsigned long long k = 0;
       for (std::size_t i = p + 1; i < q && k <= tab.size(); ++i) k = k * 10 + static_cast<unsigned>(pszFormat[i] - '0');
-      if (k >= 1 && k <= tab.size() && tab[k - 1] != nullptr) {
-        const T* psz = tab[k - 1];
-        clResultat.nConcat(psz, static_cast<int>(nLongueur(psz)));
+      if (k >= 1 && k <= tab.size() && tab[k - 1].psz != nullptr) {
+        clResultat.nConcat(tab[k - 1].psz, tab[k - 1].nLg);
       }
       nDebut = q;
     }
@@ -265,7 +272,18 @@ bool CVM::__bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, co
   constexpr bool bLarge = std::is_same_v<T, wchar_t>;
   const T* const pszVide = bLarge ? reinterpret_cast<const T*>(L"") : reinterpret_cast<const T*>("");
   int nNb = n - i + 1;
-  std::vector<const T*> tab;
+  // The texts by their blocks' lengths: a dynamic string (the types these
+  // forms ask for) may hold characters 0.
+  std::vector<STTexteParametre<T>> tab;
+  auto Ajoute = [&](const T* psz) {
+    if (psz == nullptr) {
+      tab.push_back({pszVide, 0});
+    } else if (wType == kTYPE_DSTRW || wType == kTYPE_DSTRA) {
+      tab.push_back({psz, static_cast<int>(strblock::Header(psz)->nLength / sizeof(T))});
+    } else {
+      tab.push_back({psz, static_cast<int>(nLongueur(psz))});
+    }
+  };
   void** tabAdresse = nullptr;
   void* pBloc = nullptr;
   // 2. A single parameter is made a plain value; when it is an array, its
@@ -294,16 +312,12 @@ bool CVM::__bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, co
   }
   // 3. Otherwise each parameter's address, a string of the type.
   if (tabAdresse != nullptr) {
-    for (int k = 0; k < nNb; ++k) {
-      const T* psz = *static_cast<const T* const*>(tabAdresse[k]);
-      tab.push_back(psz != nullptr ? psz : pszVide);
-    }
+    for (int k = 0; k < nNb; ++k) Ajoute(*static_cast<const T* const*>(tabAdresse[k]));
   } else {
     for (int k = 0; k < nNb; ++k) {
       void* p = pParametreGetAdresse(i + k, n, wType, pclErreur);
       if (p == nullptr) return false;
-      const T* psz = *static_cast<const T* const*>(p);
-      tab.push_back(psz != nullptr ? psz : pszVide);
+      Ajoute(*static_cast<const T* const*>(p));
     }
   }
   // 4, 5.

@@ -598,6 +598,30 @@ TEST_F(vmParametreChaine, AFormatTakesTheParametersItsMarkersNumber) {
   m_vm->DepileVersNiveau(0);
 }
 
+TEST_F(vmParametreChaine, AFormatKeepsTheCharactersZeroOfItsParameters) {
+  using namespace std::string_literals;
+  // A parameter of either width holding a character 0, alone and as an
+  // element of a list of values.
+  auto Empile = [&](const std::wstring& s) {
+    CXYString<wchar_t> clTexte(s.data(), static_cast<int>(s.size()));
+    void* p = clTexte.pszGetBuffer();
+    strblock::Partage(p);
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(16, true);
+    pcl->SetPointeur(p);
+  };
+  Empile(L"a\0b"s);
+  Empile(L"c"s);
+  CXYString<wchar_t> clW;
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_vm->vbParametreConstruitChaineW(1, 2, clW, L"[%1|%2]", &clErreur));
+  EXPECT_EQ(std::wstring(clW.pszGet(), static_cast<std::size_t>(clW.nGetLongueur())), L"[a\0b|c]"s);
+  CXYString<char> clA;
+  ASSERT_TRUE(m_vm->vbParametreConstruitChaineA(1, 2, clA, "[%2|%1]", &clErreur));
+  EXPECT_EQ(std::string(clA.pszGet(), static_cast<std::size_t>(clA.nGetLongueur())), "[c|a\0b]"s);
+  m_vm->DepileVersNiveau(0);
+}
+
 TEST_F(vmParametreChaine, TheOptionalConcatenationNeverDoublesItsSeparator) {
   struct STCas {
     const wchar_t* pszResultat;
