@@ -150,7 +150,11 @@ bool bChaineDepuisNiveau(CSLevel& clNiveau, u16 wChaine, void* pBloc, int k, CVM
   }
   clTexte.SetTypeSimple(wChaine, true);
   clTexte.SetPointeur(p);
-  if (p != nullptr) pclChaines<T>(pBloc)[k].nAffecteConversion(static_cast<const T*>(p), -1);
+  // By the block's length: the element's characters 0 are kept.
+  if (p != nullptr) {
+    pclChaines<T>(pBloc)[k].nAffecteConversion(static_cast<const T*>(p),
+                                               static_cast<int>(strblock::Header(p)->nLength / sizeof(T)));
+  }
   clTexte.Purge(pclVM);
   return true;
 }

@@ -620,6 +620,18 @@ TEST_F(vmParametreChaine, AFormatKeepsTheCharactersZeroOfItsParameters) {
   ASSERT_TRUE(m_vm->vbParametreConstruitChaineA(1, 2, clA, "[%2|%1]", &clErreur));
   EXPECT_EQ(std::string(clA.pszGet(), static_cast<std::size_t>(clA.nGetLongueur())), "[c|a\0b]"s);
   m_vm->DepileVersNiveau(0);
+  // The elements of a list of values given as the one parameter.
+  CAny tab[2];
+  ASSERT_EQ(tab[0].__nSetString(L"a\0b", 3, nullptr), 0);
+  ASSERT_EQ(tab[1].__nSetString(L"c", 1, nullptr), 0);
+  CSLevel* pclListe = m_vm->pclEmpileNiveau();
+  pclListe->SetTypeSimple(CSLevel::kTYPE_TABLEAU_ANY, false);
+  pclListe->SetPointeur(tab);
+  pclListe->Ecrit<i32>(2, CSLevel::kOFFSET_MOT1);
+  CXYString<wchar_t> clListe;
+  ASSERT_TRUE(m_vm->vbParametreConstruitChaineW(1, 1, clListe, L"[%2|%1]", &clErreur));
+  EXPECT_EQ(std::wstring(clListe.pszGet(), static_cast<std::size_t>(clListe.nGetLongueur())), L"[c|a\0b]"s);
+  m_vm->DepileVersNiveau(0);
 }
 
 TEST_F(vmParametreChaine, TheOptionalConcatenationNeverDoublesItsSeparator) {
