@@ -946,6 +946,20 @@ TEST_F(Boucle, StringPiecesCutByAListOfSeparatorsTakeTheLongestAtOnePlace) {
   p.clResultat().Purge(m_vm.pcl());
 }
 
+TEST_F(Boucle, AStringChangedInsideItsLoopLeavesTheWalkAsItBegan) {
+  // The walked local is given a new text at every turn, and the pieces
+  // joined: the walk keeps the text it began with.
+  CProgrammeAsm p(".locale s DSTRW\n.locale r DSTRW\n PushStrW \"a,bb,,c\"\n StoVarLoc s\n Pop\n"
+                  " PushStrW \"\"\n StoVarLoc r\n Pop\n"
+                  " PushVarLoc s\n PushStrW \",\"\n PushInt 0\n ParcoursAuto b:21 j:fin\ncorps:\n"
+                  " PushVarLoc r\n PushStrW \"|\"\n AddSTRAW\n AddSTRAW\n StoVarLoc r\n Pop\n"
+                  " PushStrW \"zzzzzzzz,zzzzzzzz\"\n StoVarLoc s\n Pop\n ParcoursAuto b:43 j:corps\nfin:\n"
+                  " PushVarLoc r\n Return");
+  const CSLevel& cl = clExecute(p);
+  // Each piece is put before the text joined so far, then a bar after it.
+  EXPECT_EQ(sTexteDe<wchar_t>(cl), L"cbba||||") << sDebug();
+}
+
 TEST_F(Boucle, StringPositionsOverlapAndTheOptionOperandTurnsTheWalk) {
   // The occurrences of aa in aaaa: each search starts one character after
   // the previous hit, both ways; an odd option walks from the end whatever
