@@ -62,13 +62,19 @@ void CConversionInvalide::RemplitErreur(CXError* pclErreur, EUEL eLieu, unsigned
                                         const wchar_t* pszTexte) const {
   if (pclErreur == nullptr) return;
   CTString clSource, clCible;
-  RemplitNomTypeKL(&clSource, m_clSource, nullptr, LANGUE_AUCUNE, NCAU_AUCUN);
+  // The source named from its value when the record keeps it (the slot's
+  // value lies at the slot's address): the element type of an array, the
+  // class of a native object.
+  RemplitNomTypeKL(&clSource, m_clSource, m_pValeur, LANGUE_AUCUNE, NCAU_AUCUN);
   RemplitNomTypeKL(&clCible, m_clCible, nullptr, LANGUE_AUCUNE, NCAU_AUCUN);
   if (m_nMode == kMODE_DEUX_TYPES) {
     if (pszTexte != nullptr) {
       pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, pszTexte, clSource.pszGet(), clCible.pszGet());
     } else {
-      pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, clSource.pszGet(), clCible.pszGet());
+      // The texts of the conversion errors name the place after the two
+      // types: without it they would be shown unformatted.
+      pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, clSource.pszGet(), clCible.pszGet(),
+                              static_cast<int>(eLieu));
     }
   } else if (m_nMode == kMODE_UN_TYPE) {
     if (pszTexte != nullptr) {
@@ -83,7 +89,7 @@ void CConversionInvalide::RemplitErreur(CXError* pclErreur, EUEL eLieu, unsigned
 void CConversionInvalide::RemplitErreur(CXError* pclErreur, int nLieu, unsigned int nErreur) const {
   if (pclErreur == nullptr) return;
   CTString clSource, clCible;
-  RemplitNomTypeKL(&clSource, m_clSource, nullptr, LANGUE_AUCUNE, NCAU_AUCUN);
+  RemplitNomTypeKL(&clSource, m_clSource, m_pValeur, LANGUE_AUCUNE, NCAU_AUCUN);
   RemplitNomTypeKL(&clCible, m_clCible, nullptr, LANGUE_AUCUNE, NCAU_AUCUN);
   pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, clSource.pszGet(), clCible.pszGet(), nLieu);
 }

@@ -28,12 +28,13 @@ u16 wForme(u16 w) {
   return w == kTYPE_ANSI || w == kTYPE_BINAIRE ? w : kTYPE_UNICODE;
 }
 
-// The text of a slot of the form (copied).
+// The text of a slot of the form (copied), by its block's length: a text
+// may hold characters 0, which are characters like any other.
 template <typename T>
 CXYString<T> clTexte(const CSLevel* pcl) {
   CXYString<T> cl;
   const auto* psz = static_cast<const T*>(pcl->pGetPointeur());
-  if (psz != nullptr && psz[0] != 0) cl.nAffecteConversion(psz, -1);
+  if (psz != nullptr) cl.nAffecteConversion(psz, static_cast<int>(strblock::Header(psz)->nLength / sizeof(T)));
   return cl;
 }
 CKLBIN clOctets(const CSLevel* pcl) {

@@ -938,7 +938,7 @@ bool CVM::bExecuteThreadPrincipal(const wchar_t* pszNom, int nNbParam, CXError* 
     if (pclAutre != nullptr) pclCible = pclAutre;
   }
   clRequete.SetVMCible(pclCible);
-  if (gpclMainVM != nullptr) gpclMainVM->DeclencheActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, &clRequete);
+  if (gpclMainVM != nullptr) gpclMainVM->DeclencheActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, clRequete.pvPoste());
   // 4.
   clRequete.AttendFinExecution();
   return clRequete.bExecutionOK();
@@ -974,7 +974,8 @@ void CVM::s_ActionThreadPrincipal(int nAction, void* pParametre) {
     return;
   }
   if (nAction != CMainVM::kACTION_CROSS_THREAD || pParametre == nullptr) return;
-  auto* pclRequete = static_cast<CExecuteCrossThread*>(pParametre);
+  CExecuteCrossThread* pclRequete = CExecuteCrossThread::s_pclPrend(pParametre);
+  if (pclRequete == nullptr) return;  // given up by its worker
   CVM* pclVM = pclRequete->pclGetVMCible();
   if (pclVM != nullptr && pclVM->bValide()) {
     pclVM->__ExecuteCrossThread(pclRequete);
@@ -985,7 +986,7 @@ void CVM::s_ActionThreadPrincipal(int nAction, void* pParametre) {
     clErreur.AddDebugMessagePrintf(L"RVME = %d", static_cast<int>(CDelegue::VME_AUCUNE));
     pclRequete->SignaleErreurNonFatale(&clErreur);
   }
-  pclRequete->FinExecution();
+  CExecuteCrossThread::s_Rend(pParametre);
 }
 
 // ---- By identifier ------------------------------------------------------------------------

@@ -58,9 +58,17 @@ bool bMarqueur(T c, const T* pszMarqueurs) {
   return false;
 }
 
+// A text of a parameter and its length in characters.
+template <typename T>
+struct STTexteParametre {
+  const T* psz;
+  int nLg;
+};
+
 // Appends the format with its markers replaced by the texts.
 template <typename T>
-void Formate(CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs, const std::vector<const T*>& tab) {
+void Formate(CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs,
+             const std::vector<STTexteParametre<T>>& tab) {
   if (pszFormat == nullptr) return;
   const std::size_t nTaille = nLongueur(pszFormat);
   if (nTaille == 0) return;
@@ -82,9 +90,8 @@ void Formate(CXYString<T>& clResultat, const T* pszFormat, const T* pszMarqueurs
       // Digits beyond any parameter number stand for nothing.
       unsigned long long k = 0;
       for (std::size_t i = p + 1; i < q && k <= tab.size(); ++i) k = k * 10 + static_cast<unsigned>(pszFormat[i] - '0');
-      if (k >= 1 && k <= tab.size() && tab[k - 1] != nullptr) {
-        const T* psz = tab[k - 1];
-        clResultat.nConcat(psz, static_cast<int>(nLongueur(psz)));
+      if (k >= 1 && k <= tab.size() && tab[k - 1].psz != nullptr) {
+        clResultat.nConcat(tab[k - 1].psz, tab[k - 1].nLg);
       }
       nDebut = q;
     }
@@ -143,7 +150,11 @@ bool bChaineDepuisNiveau(CSLevel& clNiveau, u16 wChaine, void* pBloc, int k, CVM
   }
   clTexte.SetTypeSimple(wChaine, true);
   clTexte.SetPointeur(p);
-  if (p != nullptr) pclChaines<T>(pBloc)[k].nAffecteConversion(static_cast<const T*>(p), -1);
+  // By the block's length: the element's characters 0 are kept.
+  if (p != nullptr) {
+    pclChaines<T>(pBloc)[k].nAffecteConversion(static_cast<const T*>(p),
+                                               static_cast<int>(strblock::Header(p)->nLength / sizeof(T)));
+  }
   clTexte.Purge(pclVM);
   return true;
 }
@@ -265,7 +276,18 @@ bool CVM::__bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, co
   constexpr bool bLarge = std::is_same_v<T, wchar_t>;
   const T* const pszVide = bLarge ? reinterpret_cast<const T*>(L"") : reinterpret_cast<const T*>("");
   int nNb = n - i + 1;
-  std::vector<const T*> tab;
+  // The texts by their blocks' lengths: a dynamic string (the types these
+  // forms ask for) may hold characters 0.
+  std::vector<STTexteParametre<T>> tab;
+  auto Ajoute = [&](const T* psz) {
+    if (psz == nullptr) {
+      tab.push_back({pszVide, 0});
+    } else if (wType == kTYPE_DSTRW || wType == kTYPE_DSTRA) {
+      tab.push_back({psz, static_cast<int>(strblock::Header(psz)->nLength / sizeof(T))});
+    } else {
+      tab.push_back({psz, static_cast<int>(nLongueur(psz))});
+    }
+  };
   void** tabAdresse = nullptr;
   void* pBloc = nullptr;
   // 2. A single parameter is made a plain value; when it is an array, its
@@ -294,16 +316,12 @@ bool CVM::__bParametreConcateneChaine(int i, int n, CXYString<T>& clResultat, co
   }
   // 3. Otherwise each parameter's address, a string of the type.
   if (tabAdresse != nullptr) {
-    for (int k = 0; k < nNb; ++k) {
-      const T* psz = *static_cast<const T* const*>(tabAdresse[k]);
-      tab.push_back(psz != nullptr ? psz : pszVide);
-    }
+    for (int k = 0; k < nNb; ++k) Ajoute(*static_cast<const T* const*>(tabAdresse[k]));
   } else {
     for (int k = 0; k < nNb; ++k) {
       void* p = pParametreGetAdresse(i + k, n, wType, pclErreur);
       if (p == nullptr) return false;
-      const T* psz = *static_cast<const T* const*>(p);
-      tab.push_back(psz != nullptr ? psz : pszVide);
+      Ajoute(*static_cast<const T* const*>(p));
     }
   }
   // 4, 5.
@@ -323,18 +341,28 @@ bool CVM::vbParametreConstruitChaineA(int i, int n, CXYString<char>& clResultat,
   return __bParametreConcateneChaine<char>(i, n, clResultat, pszFormat, kpszMARQUEURS_A, kTYPE_DSTRA, pclErreur);
 }
 
+namespace {
+// The text of a string slot, by its block's length (characters 0 kept).
+template <typename T>
+CXYString<T> clTexteDe(const CSLevel* pcl) {
+  const auto* psz = static_cast<const T*>(pcl->pGetPointeur());
+  return psz != nullptr ? CXYString<T>(psz, static_cast<int>(strblock::Header(psz)->nLength / sizeof(T)))
+                        : CXYString<T>();
+}
+}  // namespace
+
 template <typename T>
 bool CVM::__bConcatenationOptionnelle(CXYString<T>& clResultat, CSLevel* pclSeparateur, CSLevel* pclValeur,
                                       bool bSansSeparateurSiVide) {
   constexpr u16 wType = std::is_same_v<T, wchar_t> ? 16 : 19;
   if (!pclSeparateur->bConvertit(wType, this, &m_clErreur)) return false;
   if (pclValeur != nullptr && !pclValeur->bConvertit(wType, this, &m_clErreur)) return false;
-  const CXYString<T> clSeparateur(static_cast<const T*>(pclSeparateur->pGetPointeur()), -1);
+  const CXYString<T> clSeparateur = clTexteDe<T>(pclSeparateur);
   if (pclValeur == nullptr) {
     clResultat.nConcatSeparateur(&clSeparateur, nullptr, bSansSeparateurSiVide ? 1 : 0);
     return true;
   }
-  const CXYString<T> clValeur(static_cast<const T*>(pclValeur->pGetPointeur()), -1);
+  const CXYString<T> clValeur = clTexteDe<T>(pclValeur);
   clResultat.nConcatSeparateur(&clSeparateur, &clValeur, bSansSeparateurSiVide ? 1 : 0);
   return true;
 }

@@ -264,7 +264,7 @@ int CVM::__nAppelProcedureDifferee(CManipuleInstance* pclInstance, const CCodeIn
       pclAutre = pclGetContexteExecution()->pclGetMainVMThread(gpclGlobalInfo->m_pclThreadPrincipal);
     }
     clRequete.SetVMCible(pclAutre);
-    if (gpclMainVM != nullptr) gpclMainVM->DeclencheActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, &clRequete);
+    if (gpclMainVM != nullptr) gpclMainVM->DeclencheActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, clRequete.pvPoste());
     clRequete.AttendFinExecution();
     bDepileNiveau(nNbParam + 1);
     if (!bExpression) bDepileNiveau(1);

@@ -19,12 +19,12 @@ namespace {
 // A cross-thread request that no main thread will run: its caller, waiting
 // on the request's signal, is released at once with a clear error.
 void RefuseCrossThread(void* pParametre) {
-  auto* pclRequete = static_cast<CExecuteCrossThread*>(pParametre);
+  CExecuteCrossThread* pclRequete = CExecuteCrossThread::s_pclPrend(pParametre);
   if (pclRequete == nullptr) return;
   _CXErrorModule0 clErreur;
   clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_SANS_THREAD_PRINCIPAL);
   pclRequete->SignaleErreurNonFatale(&clErreur);
-  pclRequete->FinExecution();
+  CExecuteCrossThread::s_Rend(pParametre);
 }
 
 }  // namespace

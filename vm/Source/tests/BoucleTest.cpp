@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
@@ -19,6 +20,8 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MoteurReelVM.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/CPourToutChamp.h"
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -803,6 +806,219 @@ TEST_F(Boucle, AMachineWithoutDatabaseContextGives1023) {
   CProgrammeAsm p(sParcoursFichier(0, " PushStrW \"NUM\"\n"));
   clExecute(p);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 1023u);
+}
+
+
+// ---- The string iterators driven as the loop drives them -----------------------------------
+
+// A string slot of either width holding exactly these characters (bytes 0
+// included), owned.
+template <typename T>
+void EmpileTexte(CVM* pclVM, const std::basic_string<T>& s) {
+  CXYString<T> cl(s.data(), static_cast<int>(s.size()));
+  void* p = cl.pszGetBuffer();
+  strblock::Partage(p);
+  CSLevel* pcl = pclVM->pclEmpileNiveau();
+  pcl->SetTypeSimple(std::is_same_v<T, char> ? 19 : 16, true);
+  pcl->SetPointeur(p);
+}
+template <typename T>
+std::basic_string<T> sTexteDe(const CSLevel& cl) {
+  const auto* psz = static_cast<const T*>(cl.pGetPointeur());
+  return psz != nullptr ? std::basic_string<T>(psz, strblock::Header(psz)->nLength / sizeof(T)) : std::basic_string<T>();
+}
+
+// Walks an iterator as the loop does: each piece (or position) with its key.
+template <typename T>
+std::vector<std::pair<std::basic_string<T>, int>> Parcours(CVM* pclVM, CGeneriquePourTout* pcl, bool bPositions = false) {
+  std::vector<std::pair<std::basic_string<T>, int>> tab;
+  CXError* pclErreur = pclVM->pclGetErreur();
+  for (int e = pcl->vePremier(pclVM, pclErreur); e == 0 && tab.size() < 50; e = pcl->veSuivant(pclVM, pclErreur)) {
+    CSLevel clValeur, clCle;
+    EXPECT_TRUE(pcl->vbEmpileValeurCourant(&clValeur, pclVM, pclErreur));
+    if (bPositions) {
+      tab.emplace_back(std::basic_string<T>(), clValeur.Lit<i32>());
+    } else {
+      EXPECT_TRUE(pcl->vbEmpileCleCourant(0, &clCle, pclVM, pclErreur));
+      EXPECT_EQ(clValeur.wGetTypeMasque(), (std::is_same_v<T, char> ? 19 : 16));
+      tab.emplace_back(sTexteDe<T>(clValeur), clCle.Lit<i32>());
+    }
+    if (clValeur.bProprietaire()) clValeur.Purge(pclVM);
+  }
+  return tab;
+}
+
+TEST_F(Boucle, StringPiecesOfBothWidthsWithLongSeparatorsEmptyFieldsAndSeparatorsAtTheEnds) {
+  using W = std::vector<std::pair<std::wstring, int>>;
+  using A = std::vector<std::pair<std::string, int>>;
+  struct {
+    const char* psz;
+    const char* pszSep;
+    bool bAvant;
+    A tabAttendu;
+  } const tabCas[] = {
+      {"a,b", ",", true, {{"a", 1}, {"b", 3}}},
+      {"a,b", ",", false, {{"b", 3}, {"a", 1}}},
+      {"a::b::", "::", true, {{"a", 1}, {"b", 4}, {"", 7}}},
+      {"a::b::", "::", false, {{"", 7}, {"b", 4}, {"a", 1}}},
+      {"::a", "::", true, {{"", 1}, {"a", 3}}},
+      {"::a", "::", false, {{"a", 3}, {"", 1}}},
+      {"a::::b", "::", true, {{"a", 1}, {"", 4}, {"b", 6}}},
+      {"a::::b", "::", false, {{"b", 6}, {"", 4}, {"a", 1}}},
+      {"abc", "", true, {{"abc", 1}}},
+      {"ab", "abcd", true, {{"ab", 1}}},
+      {"", ",", true, {}},
+      {"", ",", false, {}},
+  };
+  for (const auto& cas : tabCas) {
+    for (const bool bLarge : {false, true}) {
+      SCOPED_TRACE(std::string(cas.psz) + " / " + cas.pszSep + (cas.bAvant ? " >" : " <") + (bLarge ? " W" : " A"));
+      STInfoInitParcours st;
+      if (bLarge) {
+        EmpileTexte<wchar_t>(m_vm.pcl(), std::wstring(cas.psz, cas.psz + std::strlen(cas.psz)));
+        EmpileTexte<wchar_t>(m_vm.pcl(), std::wstring(cas.pszSep, cas.pszSep + std::strlen(cas.pszSep)));
+      } else {
+        EmpileTexte<char>(m_vm.pcl(), cas.psz);
+        EmpileTexte<char>(m_vm.pcl(), cas.pszSep);
+      }
+      m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);  // no option: the instruction's direction
+      st.nOptions = cas.bAvant ? 1 : 0;
+      CGeneriquePourTout* pcl = m_vm->__pclCreePourToutExtraitChaine(st);
+      ASSERT_NE(pcl, nullptr) << sDebug();
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      if (bLarge) {
+        W tabW;
+        for (const auto& [s, n] : cas.tabAttendu) tabW.emplace_back(std::wstring(s.begin(), s.end()), n);
+        EXPECT_EQ((Parcours<wchar_t>(m_vm.pcl(), pcl)), tabW);
+      } else {
+        EXPECT_EQ((Parcours<char>(m_vm.pcl(), pcl)), cas.tabAttendu);
+      }
+      delete pcl;
+    }
+  }
+}
+
+TEST_F(Boucle, StringPiecesCutByAListOfSeparatorsTakeTheLongestAtOnePlace) {
+  // The list of separators as compiled code makes it; the pieces of both
+  // widths, both ways, with the separators , and ,, (the longer wins where
+  // both match), and ; .
+  CProgrammeAsm p(" PushStrW \",\"\n PushStrW \",,\"\n PushStrW \";\"\n InstructionSpecial b:4 d:3\n Return");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl())) << sDebug();
+  ASSERT_EQ(p.clResultat().wGetTypeMasque(), CSLevel::kTYPE_TABLEAU_ANY);
+  using A = std::vector<std::pair<std::string, int>>;
+  struct {
+    const char* psz;
+    bool bAvant;
+    A tabAttendu;
+  } const tabCas[] = {
+      {"a;b,c", true, {{"a", 1}, {"b", 3}, {"c", 5}}},
+      {"a;b,c", false, {{"c", 5}, {"b", 3}, {"a", 1}}},
+      {"a,,b", true, {{"a", 1}, {"b", 4}}},
+      {"a,,b", false, {{"b", 4}, {"a", 1}}},
+      {"a,,,b;", true, {{"a", 1}, {"", 4}, {"b", 5}, {"", 7}}},
+      {";a", true, {{"", 1}, {"a", 2}}},
+  };
+  for (const auto& cas : tabCas) {
+    for (const bool bLarge : {false, true}) {
+      SCOPED_TRACE(std::string(cas.psz) + (cas.bAvant ? " >" : " <") + (bLarge ? " W" : " A"));
+      if (bLarge) {
+        EmpileTexte<wchar_t>(m_vm.pcl(), std::wstring(cas.psz, cas.psz + std::strlen(cas.psz)));
+      } else {
+        EmpileTexte<char>(m_vm.pcl(), cas.psz);
+      }
+      m_vm->pclEmpileNiveau()->Copie(&p.clResultat());
+      m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+      STInfoInitParcours st;
+      st.nOptions = cas.bAvant ? 1 : 0;
+      CGeneriquePourTout* pcl = m_vm->__pclCreePourToutExtraitChaine(st);
+      ASSERT_NE(pcl, nullptr) << sDebug();
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      if (bLarge) {
+        std::vector<std::pair<std::wstring, int>> tabW;
+        for (const auto& [s, n] : cas.tabAttendu) tabW.emplace_back(std::wstring(s.begin(), s.end()), n);
+        EXPECT_EQ((Parcours<wchar_t>(m_vm.pcl(), pcl)), tabW);
+      } else {
+        EXPECT_EQ((Parcours<char>(m_vm.pcl(), pcl)), cas.tabAttendu);
+      }
+      delete pcl;
+    }
+  }
+  p.clResultat().Purge(m_vm.pcl());
+}
+
+TEST_F(Boucle, AStringChangedInsideItsLoopLeavesTheWalkAsItBegan) {
+  // The walked local is given a new text at every turn, and the pieces
+  // joined: the walk keeps the text it began with.
+  CProgrammeAsm p(".locale s DSTRW\n.locale r DSTRW\n PushStrW \"a,bb,,c\"\n StoVarLoc s\n Pop\n"
+                  " PushStrW \"\"\n StoVarLoc r\n Pop\n"
+                  " PushVarLoc s\n PushStrW \",\"\n PushInt 0\n ParcoursAuto b:21 j:fin\ncorps:\n"
+                  " PushVarLoc r\n PushStrW \"|\"\n AddSTRAW\n AddSTRAW\n StoVarLoc r\n Pop\n"
+                  " PushStrW \"zzzzzzzz,zzzzzzzz\"\n StoVarLoc s\n Pop\n ParcoursAuto b:43 j:corps\nfin:\n"
+                  " PushVarLoc r\n Return");
+  const CSLevel& cl = clExecute(p);
+  // Each piece is put before the text joined so far, then a bar after it.
+  EXPECT_EQ(sTexteDe<wchar_t>(cl), L"cbba||||") << sDebug();
+}
+
+TEST_F(Boucle, StringPositionsOverlapAndTheOptionOperandTurnsTheWalk) {
+  // The occurrences of aa in aaaa: each search starts one character after
+  // the previous hit, both ways; an odd option walks from the end whatever
+  // the instruction asked, an even one forwards (bit 1 would ask for whole
+  // words, and aa is no whole word of aaaa).
+  struct {
+    bool bAvant;
+    int nOption;  // -1: no option operand
+    std::vector<int> tabAttendu;
+  } const tabCas[] = {
+      {true, -1, {1, 2, 3}}, {false, -1, {3, 2, 1}}, {true, 1, {3, 2, 1}}, {false, 0, {1, 2, 3}}, {false, -3, {3, 2, 1}},
+  };
+  for (const auto& cas : tabCas) {
+    for (const bool bLarge : {false, true}) {
+      SCOPED_TRACE(std::to_string(cas.nOption) + (cas.bAvant ? " >" : " <") + (bLarge ? " W" : " A"));
+      if (bLarge) {
+        EmpileTexte<wchar_t>(m_vm.pcl(), L"aa");
+        EmpileTexte<wchar_t>(m_vm.pcl(), L"aaaa");
+      } else {
+        EmpileTexte<char>(m_vm.pcl(), "aa");
+        EmpileTexte<char>(m_vm.pcl(), "aaaa");
+      }
+      CSLevel* pclOption = m_vm->pclEmpileNiveau();
+      pclOption->SetTypeSimple(cas.nOption >= -1 && cas.nOption < 0 ? 0 : 8, false);
+      pclOption->Ecrit<i32>(cas.nOption);
+      STInfoInitParcours st;
+      st.nOptions = cas.bAvant ? 1 : 0;
+      CGeneriquePourTout* pcl = m_vm->__pclCreePourToutPositionOccurrence(st);
+      ASSERT_NE(pcl, nullptr) << sDebug();
+      std::vector<int> tab;
+      const auto tabParcours =
+          bLarge ? Parcours<wchar_t>(m_vm.pcl(), pcl, true) : std::vector<std::pair<std::wstring, int>>();
+      const auto tabParcoursA = bLarge ? std::vector<std::pair<std::string, int>>() : Parcours<char>(m_vm.pcl(), pcl, true);
+      for (const auto& [s, n] : tabParcours) tab.push_back(n);
+      for (const auto& [s, n] : tabParcoursA) tab.push_back(n);
+      EXPECT_EQ(tab, cas.tabAttendu);
+      delete pcl;
+    }
+  }
+  // An option that does not convert to an integer (an array): the loop
+  // fails before its first element, with the invalid conversion of place
+  // 104, the three slots left to the instruction.
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {1};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  EmpileTexte<wchar_t>(m_vm.pcl(), L"aa");
+  EmpileTexte<wchar_t>(m_vm.pcl(), L"aaaa");
+  CSLevel* pclTab = m_vm->pclEmpileNiveau();
+  pclTab->SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, false);
+  pclTab->SetPointeur(pclTableau);
+  STInfoInitParcours st;
+  EXPECT_EQ(m_vm->__pclCreePourToutPositionOccurrence(st), nullptr);
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 1021u);
+  EXPECT_NE(sDebug().find(L"UEL = 104"), std::wstring::npos) << sDebug();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 3);
+  m_vm->DepileVersNiveau(0);
+  pclTableau->LibereReference(nullptr);
 }
 
 }  // namespace

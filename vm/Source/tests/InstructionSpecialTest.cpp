@@ -13,12 +13,14 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/strings/CKLBIN.h"
+#include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -241,6 +243,57 @@ TEST_F(InstructionSpeciale, ByteBuffersFollowTheSameRuleByteForByte) {
     EXPECT_EQ(clA.wGetTypeMasque(), 28);
     EXPECT_EQ(sOctets(&clA), cas.sAttendu);
     for (CSLevel* pcl : {&clA, &clS, &clB}) pcl->Purge(m_vm.pcl());
+  }
+}
+
+// A string slot of either width holding exactly these characters.
+template <typename T>
+void Texte(CSLevel* pcl, const std::basic_string<T>& s) {
+  CXYString<T> cl(s.data(), static_cast<int>(s.size()));
+  void* p = cl.pszGetBuffer();
+  strblock::Partage(p);
+  pcl->__Vide();
+  pcl->SetTypeSimple(std::is_same_v<T, char> ? 19 : 16, true);
+  pcl->SetPointeur(p);
+}
+template <typename T>
+std::basic_string<T> sTexteDe(const CSLevel* pcl) {
+  const auto* psz = static_cast<const T*>(pcl->pGetPointeur());
+  return psz != nullptr ? std::basic_string<T>(psz, strblock::Header(psz)->nLength / sizeof(T)) : std::basic_string<T>();
+}
+
+TEST_F(InstructionSpeciale, TextsWithCharactersZeroKeepThemWhole) {
+  using namespace std::string_literals;
+  struct {
+    std::wstring a, s, b, sAttendu;
+  } const tabCas[] = {
+      {L"a\0b"s, L", "s, L"c\0d"s, L"a\0b, c\0d"s},
+      {L"a"s, L"\0;"s, L"\0;b"s, L"a\0;b"s},  // the value begins with the separator
+      {L"a\0;"s, L"\0;"s, L"b"s, L"a\0;b"s},  // the text ends with it
+      {L""s, L"\0;"s, L"b\0"s, L"b\0"s},
+  };
+  for (const auto& cas : tabCas) {
+    for (const bool bLarge : {true, false}) {
+      CSLevel clA, clS, clB;
+      if (bLarge) {
+        Texte(&clA, cas.a);
+        Texte(&clS, cas.s);
+        Texte(&clB, cas.b);
+      } else {
+        Texte(&clA, std::string(cas.a.begin(), cas.a.end()));
+        Texte(&clS, std::string(cas.s.begin(), cas.s.end()));
+        Texte(&clB, std::string(cas.b.begin(), cas.b.end()));
+      }
+      ASSERT_TRUE(m_vm->__bConcatenationOptionnelle_Milieu(&clA, &clS, &clB)) << sDebug();
+      if (bLarge) {
+        EXPECT_EQ(clA.wGetTypeMasque(), 16);
+        EXPECT_EQ(sTexteDe<wchar_t>(&clA), cas.sAttendu);
+      } else {
+        EXPECT_EQ(clA.wGetTypeMasque(), 19);
+        EXPECT_EQ(sTexteDe<char>(&clA), std::string(cas.sAttendu.begin(), cas.sAttendu.end()));
+      }
+      for (CSLevel* pcl : {&clA, &clS, &clB}) pcl->Purge(m_vm.pcl());
+    }
   }
 }
 

@@ -683,8 +683,13 @@ TEST_F(vmAppelInstance, AWorkerWaitingForTheMainThreadIsFreedWhenTheProjectEnds)
   clWorker.join();  // never run by the main thread: the wait ends by itself
   EXPECT_FALSE(bResultat);
   EXPECT_EQ(nErreurWorker, ERR_VM_FIN_PROJET_ATTENTE);
-  EXPECT_NE(m_env.m_clMain.m_pActionEnAttente.load(), nullptr);
-  m_env.m_clMain.m_pActionEnAttente = nullptr;
+  // The action still posted, run once the worker has gone: its request
+  // was given up, and nothing runs.
+  void* pAction = m_env.m_clMain.m_pActionEnAttente.exchange(nullptr);
+  EXPECT_NE(pAction, nullptr);
+  const int nNiveaux = m_vm->nGetNbNiveaux();
+  CVM::s_ActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, pAction);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
   m_env.m_clMain.m_nEtatProjet = CMainVM::kPROJET_DEMARRE;
 }
 

@@ -598,6 +598,42 @@ TEST_F(vmParametreChaine, AFormatTakesTheParametersItsMarkersNumber) {
   m_vm->DepileVersNiveau(0);
 }
 
+TEST_F(vmParametreChaine, AFormatKeepsTheCharactersZeroOfItsParameters) {
+  using namespace std::string_literals;
+  // A parameter of either width holding a character 0, alone and as an
+  // element of a list of values.
+  auto Empile = [&](const std::wstring& s) {
+    CXYString<wchar_t> clTexte(s.data(), static_cast<int>(s.size()));
+    void* p = clTexte.pszGetBuffer();
+    strblock::Partage(p);
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(16, true);
+    pcl->SetPointeur(p);
+  };
+  Empile(L"a\0b"s);
+  Empile(L"c"s);
+  CXYString<wchar_t> clW;
+  _CXErrorModule0 clErreur;
+  ASSERT_TRUE(m_vm->vbParametreConstruitChaineW(1, 2, clW, L"[%1|%2]", &clErreur));
+  EXPECT_EQ(std::wstring(clW.pszGet(), static_cast<std::size_t>(clW.nGetLongueur())), L"[a\0b|c]"s);
+  CXYString<char> clA;
+  ASSERT_TRUE(m_vm->vbParametreConstruitChaineA(1, 2, clA, "[%2|%1]", &clErreur));
+  EXPECT_EQ(std::string(clA.pszGet(), static_cast<std::size_t>(clA.nGetLongueur())), "[c|a\0b]"s);
+  m_vm->DepileVersNiveau(0);
+  // The elements of a list of values given as the one parameter.
+  CAny tab[2];
+  ASSERT_EQ(tab[0].__nSetString(L"a\0b", 3, nullptr), 0);
+  ASSERT_EQ(tab[1].__nSetString(L"c", 1, nullptr), 0);
+  CSLevel* pclListe = m_vm->pclEmpileNiveau();
+  pclListe->SetTypeSimple(CSLevel::kTYPE_TABLEAU_ANY, false);
+  pclListe->SetPointeur(tab);
+  pclListe->Ecrit<i32>(2, CSLevel::kOFFSET_MOT1);
+  CXYString<wchar_t> clListe;
+  ASSERT_TRUE(m_vm->vbParametreConstruitChaineW(1, 1, clListe, L"[%2|%1]", &clErreur));
+  EXPECT_EQ(std::wstring(clListe.pszGet(), static_cast<std::size_t>(clListe.nGetLongueur())), L"[c|a\0b]"s);
+  m_vm->DepileVersNiveau(0);
+}
+
 TEST_F(vmParametreChaine, TheOptionalConcatenationNeverDoublesItsSeparator) {
   struct STCas {
     const wchar_t* pszResultat;
@@ -618,6 +654,26 @@ TEST_F(vmParametreChaine, TheOptionalConcatenationNeverDoublesItsSeparator) {
     EXPECT_EQ(std::wstring(cl.pszGet() != nullptr ? cl.pszGet() : L""), st.pszAttendu) << st.pszResultat;
     m_vm->DepileVersNiveau(0);
   }
+}
+
+TEST_F(vmParametreChaine, TheOptionalConcatenationKeepsCharactersZero) {
+  using namespace std::string_literals;
+  // The separator and the value as their slots hold them, characters 0
+  // included.
+  auto Empile = [&](const std::wstring& s) {
+    CXYString<wchar_t> clTexte(s.data(), static_cast<int>(s.size()));
+    void* p = clTexte.pszGetBuffer();
+    strblock::Partage(p);
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(16, true);
+    pcl->SetPointeur(p);
+  };
+  Empile(L"\0,"s);
+  Empile(L"b\0c"s);
+  CXYString<wchar_t> cl(L"a", 1);
+  ASSERT_TRUE(m_vm->__bConcatenationOptionnelle(cl, m_vm->pclGetNiveau(2), m_vm->pclGetNiveau(1), false));
+  EXPECT_EQ(std::wstring(cl.pszGet(), static_cast<std::size_t>(cl.nGetLongueur())), L"a\0,b\0c"s);
+  m_vm->DepileVersNiveau(0);
 }
 
 }  // namespace

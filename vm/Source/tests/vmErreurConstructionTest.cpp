@@ -11,7 +11,12 @@
 #include "util/values/CKLMemoImage.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetTableau.h"
+#include "vm/objects/CServicesValeurVM.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "vm/Source/ConstruitErreur.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -159,6 +164,54 @@ TEST_F(ErreurConstruction, SingleShapeErrors) {
   // Nothing happens without an error object.
   vm()->ProprieteInterdite(nullptr, 0, u16{8});
   vm()->DimensionInterditeVariable(nullptr, L"tab", &clI4);
+}
+
+TEST_F(ErreurConstruction, AFailedConversionNamesBothTypesAndItsPlaceInTheMessage) {
+  // The message reads the two type names and the place; the place is in
+  // the debug message too.
+  CXError cl{&gstMyModuleInfo0};
+  CConversionInvalide(CTypeCommun(16), CTypeCommun(8)).RemplitErreur(&cl, static_cast<EUEL>(104));
+  EXPECT_EQ(cl.nGetUserErrorCode(), 1021u);
+  EXPECT_EQ(sUser(cl).find(L'%'), std::wstring::npos) << sUser(cl);
+  EXPECT_TRUE(bContient(sUser(cl), L"104")) << sUser(cl);
+  EXPECT_TRUE(bContient(sDebug(cl), L"UEL = 104"));
+  // The older form with its place as a number reads the same.
+  CXError clAncien{&gstMyModuleInfo0};
+  CConversionInvalide(CTypeCommun(16), CTypeCommun(8)).RemplitErreur(&clAncien, 104);
+  EXPECT_EQ(sUser(clAncien), sUser(cl));
+  // The matrix's failures and the operators' conversions come to the same.
+  CXError clMatrice{&gstMyModuleInfo0};
+  CVM::s_nTraiteErreurConversion(106, nullptr, CTypeCommun(16), CTypeCommun(8), vm(), &clMatrice);
+  EXPECT_EQ(sUser(clMatrice).find(L'%'), std::wstring::npos) << sUser(clMatrice);
+  EXPECT_TRUE(bContient(sUser(clMatrice), L"69")) << sUser(clMatrice);
+}
+
+TEST_F(ErreurConstruction, AFailedConversionOfASlotNamesTheSourceByItsValue) {
+  // A dynamic array of integers in a slot: the source's name shows the
+  // element type, read from the value the record keeps; the same type
+  // known without a value names the array alone.
+  CServicesValeurVM clServices;
+  test::CInstalleServicesValeur clInstalle(&clServices);
+  auto* pclTableau = new CObjetTableau();
+  pclTableau->AddRef();
+  pclTableau->vSetType(8);
+  const int anDim[1] = {2};
+  ASSERT_TRUE(pclTableau->bAllocDynamique(1, anDim, CObjetTableau::ARRAY_EXPLICITE, nullptr, 1, nullptr, nullptr));
+  CSLevel clNiveau;
+  clNiveau.SetTypeSimple(CTypeCommun::kTYPE_TABLEAU_DYN, false);
+  clNiveau.SetPointeur(pclTableau);
+  CXError clAvecValeur{&gstMyModuleInfo0};
+  CConversionInvalide(&clNiveau, CTypeCommun::TypeI4).RemplitErreur(&clAvecValeur, static_cast<EUEL>(104));
+  CXError clAncien{&gstMyModuleInfo0};
+  CConversionInvalide(&clNiveau, CTypeCommun::TypeI4).RemplitErreur(&clAncien, 104);
+  CXError clSansValeur{&gstMyModuleInfo0};
+  CConversionInvalide(CTypeCommun(CTypeCommun::kTYPE_TABLEAU_DYN), CTypeCommun::TypeI4)
+      .RemplitErreur(&clSansValeur, static_cast<EUEL>(104));
+  EXPECT_EQ(clAvecValeur.nGetUserErrorCode(), 1021u);
+  EXPECT_NE(sUser(clAvecValeur), sUser(clSansValeur)) << sUser(clAvecValeur);
+  EXPECT_EQ(sUser(clAvecValeur), L"Invalid conversion from <Array (4-byte integer)> to <4-byte integer> (place 104).");
+  EXPECT_EQ(sUser(clAncien), sUser(clAvecValeur));
+  pclTableau->LibereReference(nullptr);
 }
 
 TEST(ConstruitErreur, UnknownOrUnreachableMembers) {

@@ -209,6 +209,43 @@ TEST_F(FonctionKL, CompatibilityCodesOfComponentAndTreatmentParameters) {
   EXPECT_EQ(m_vm->__eTypeCompatibleFonctionKL(16, kCOMPOSANTE, m_vm->pclGetNiveau(1)), CVM::COMPATIBLE_EXACT);
 }
 
+TEST_F(FonctionKL, CompatibilityCodesByTheTablesOfDeclaredAndGivenKinds) {
+  // A value of each kind given (its type word alone: numbers, texts, dates,
+  // buffers) against parameters of each declared kind, treatment and
+  // component, in Unicode mode; the known answers of the relation.
+  struct {
+    u16 s;              // the slot's type
+    u16 d;              // the declared type
+    int nTraitement;    // the treatment's code
+    int nComposante;    // the component's code (-1: not checked)
+  } const tabCas[] = {
+      {8, 8, 2, 2},     {8, 12, 5, 5},    {8, 16, 0, 0},   {8, 1, 5, 4},    {12, 8, 5, 4},
+      {14, 8, 5, 7},    {5, 12, 5, 2},    {13, 10, 5, 2},  {1, 12, 5, 4},   {8, 31, 4, 5},
+      {19, 16, 2, 2},   {16, 19, 0, 2},   {17, 19, 2, 2},  {24, 16, 2, 2},  {24, 19, 4, 2},
+      {128, 16, 2, 2},  {128, 24, 2, -1}, {128, 128, 2, -1}, {24, 128, 2, -1}, {25, 128, 0, -1},
+      {28, 16, 5, 2},   {28, 19, 5, 2},   {28, 28, 2, 2},  {29, 28, 0, 0},  {30, 28, 0, 4},
+      {16, 30, 4, 2},   {19, 30, 4, 2},   {30, 16, 4, 4},  {26, 16, 4, 2},  {26, 8, 4, 0},
+      {16, 8, 0, 0},    {0, 8, 0, 0},     {9, 8, 5, 4},    {64, 8, 5, -1},  {50, 8, 8, -1},
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(std::to_string(c.s) + " -> " + std::to_string(c.d));
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(c.s, false);
+    EXPECT_EQ(m_vm->__eTypeCompatibleTraitement(c.d, m_vm->pclGetNiveau(1)), c.nTraitement);
+    if (c.nComposante >= 0) {
+      EXPECT_EQ(m_vm->__eTypeCompatibleFonctionKL(c.d, kCOMPOSANTE, m_vm->pclGetNiveau(1)), c.nComposante);
+    }
+    m_vm->DepileVersNiveau(0);
+  }
+  // Conversion allowed (bit 15): numbers and texts meet with a conversion.
+  PushI4(1);
+  EXPECT_EQ(m_vm->__eTypeCompatibleFonctionKL(0x8000 | 16, kCOMPOSANTE, m_vm->pclGetNiveau(1)), CVM::COMPATIBLE_CONVERSION);
+  PushTexte(L"1", false);
+  EXPECT_EQ(m_vm->__eTypeCompatibleFonctionKL(0x8000 | 8, kCOMPOSANTE, m_vm->pclGetNiveau(1)), CVM::COMPATIBLE_CONVERSION);
+  EXPECT_EQ(m_vm->__eTypeCompatibleFonctionKL(0x8000 | 30, kCOMPOSANTE, m_vm->pclGetNiveau(1)), CVM::COMPATIBLE_NON);
+  EXPECT_EQ(m_vm->__eTypeCompatibleFonctionKL(30, kCOMPOSANTE, m_vm->pclGetNiveau(1)), CVM::COMPATIBLE_EXACT);
+}
+
 TEST_F(FonctionKL, NoFittingSyntaxIs1037WithTheFunctionsNumbers) {
   PushVide();
   PushI4(1);

@@ -563,7 +563,7 @@ TEST_F(vmTraitementDiffere, TheDelegatesRootObjectFaceSharesItsCountAndOpensTheM
 TEST_F(vmTraitementDiffere, ARequestWhoseMachineIsGoneIsNotASuccess) {
   _CXErrorModule0 clErreur;
   CExecuteCrossThread clRequete(nullptr, 0, nullptr, &clErreur);
-  CVM::s_ActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, &clRequete);
+  CVM::s_ActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, clRequete.pvPoste());
   EXPECT_FALSE(clRequete.bExecutionOK());
   EXPECT_NE(std::wstring(clErreur.pszGetDebugMessage()).find(L"RVME = 2"), std::wstring::npos);
 }

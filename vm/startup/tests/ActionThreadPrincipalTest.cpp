@@ -3,6 +3,8 @@
 // cross-thread request that cannot reach a main thread fails at once.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -10,12 +12,14 @@
 #include "tests/support/FakeParallelTask.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "vm/Source/CExecuteCrossThread.h"
+#include "vm/Source/CVM.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 
 namespace vj {
+extern const _stMyModuleInfo gstMyModuleInfo0;
 namespace {
 
 class ActionThreadPrincipal : public ::testing::Test {
@@ -124,7 +128,7 @@ TEST_F(ActionThreadPrincipal, CrossThreadRequestWithoutUserInterfaceFailsAtOnce)
   CExecuteCrossThread clRequete(nullptr, 0, nullptr, &clErreur);
   bool bFini = false;
   std::thread clWorker([&] {
-    m_pclMain->DeclencheActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, &clRequete);
+    m_pclMain->DeclencheActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, clRequete.pvPoste());
     clRequete.AttendFinExecution();
     bFini = true;
   });
@@ -132,6 +136,54 @@ TEST_F(ActionThreadPrincipal, CrossThreadRequestWithoutUserInterfaceFailsAtOnce)
   EXPECT_TRUE(bFini);
   EXPECT_FALSE(clRequete.bExecutionOK());
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_SANS_THREAD_PRINCIPAL);
+}
+
+// A request that the main thread takes when the project ends: its worker
+// waits for the run's end, for the main thread still writes into the
+// request (here, after the worker's wait step has seen the end).
+TEST_F(ActionThreadPrincipal, ARequestTakenWhenTheProjectEndsIsWaitedForToTheEndOfItsRun) {
+  std::atomic<void*> pvPoste{nullptr};
+  std::atomic<bool> bFini{false};
+  bool bResultat = true;
+  _CXErrorModule0 clErreurWorker;
+  std::thread clWorker([&] {
+    CExecuteCrossThread clRequete(nullptr, 0, nullptr, &clErreurWorker);
+    pvPoste = clRequete.pvPoste();
+    clRequete.AttendFinExecution();
+    bResultat = clRequete.bExecutionOK();
+    bFini = true;
+  });
+  while (pvPoste.load() == nullptr) std::this_thread::yield();
+  CExecuteCrossThread* pclRequete = CExecuteCrossThread::s_pclPrend(pvPoste.load());
+  ASSERT_NE(pclRequete, nullptr);
+  m_pclMain->m_nEtatProjet = CMainVM::kPROJET_FIN;
+  std::this_thread::sleep_for(std::chrono::milliseconds(3 * CExecuteCrossThread::kPAS_ATTENTE_MS));
+  EXPECT_FALSE(bFini.load());
+  _CXErrorModule0 clErreurRun;
+  clErreurRun.SetUserError(&gstMyModuleInfo0, ERR_VM_SANS_THREAD_PRINCIPAL);
+  pclRequete->SignaleErreurNonFatale(&clErreurRun);
+  CExecuteCrossThread::s_Rend(pvPoste.load());
+  clWorker.join();
+  EXPECT_FALSE(bResultat);
+  EXPECT_EQ(clErreurWorker.nGetUserErrorCode(), ERR_VM_SANS_THREAD_PRINCIPAL);
+  m_pclMain->m_nEtatProjet = CMainVM::kPROJET_DEMARRE;
+}
+
+// Not taken when the project ends: the worker leaves with 2943 and its
+// request goes; the action, run afterwards, runs nothing (the sanitizer
+// watches the gone request, and the ticket's release).
+TEST_F(ActionThreadPrincipal, ARequestNotTakenWhenTheProjectEndsIsGivenUpAndItsLateActionRunsNothing) {
+  m_pclMain->m_nEtatProjet = CMainVM::kPROJET_FIN;
+  _CXErrorModule0 clErreur;
+  auto pclSeconde = std::make_unique<CExecuteCrossThread>(nullptr, 0, nullptr, &clErreur);
+  void* pvAction = pclSeconde->pvPoste();
+  std::thread clSecond([&] { pclSeconde->AttendFinExecution(); });
+  clSecond.join();
+  EXPECT_FALSE(pclSeconde->bExecutionOK());
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_FIN_PROJET_ATTENTE);
+  pclSeconde.reset();
+  CVM::s_ActionThreadPrincipal(CMainVM::kACTION_CROSS_THREAD, pvAction);
+  m_pclMain->m_nEtatProjet = CMainVM::kPROJET_DEMARRE;
 }
 
 }  // namespace
