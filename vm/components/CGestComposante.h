@@ -412,6 +412,9 @@ class CGestComposante : public IKLComposante,
   // Builds every native class's description; the registry's mutex is taken
   // only to list them (called without it).
   void __ChargeDescriptionType();
+  // Visits the declared native classes and their elements (filter 0x100 of
+  // veVisiteElementFiltre); the registry's mutex is taken only to list them.
+  int __eVisiteClasses(IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre);
   STTypeDescription* __pclCreeType(const wchar_t* pszTypeID);
   STTypeDescription* __pclGetType(const wchar_t* pszTypeID, bool bCree);
   void __ChargeNomType(STTypeDescription& st);
