@@ -177,7 +177,12 @@ CGestComposante::STTypeDescription* CGestComposante::vpclAjouteClasseComposante(
   if (bNomsMaintenant) __ChargeNomType(*pstType);
   clLecteur.SetClasse(nClasse, pclClasse);
   if ((pst->nFlags1 & STKLOClasse::kFLAG_DESCRIPTION_DIFFEREE) == 0) {
-    pclClasse->ConstruitDescription(pst, this, clLecteur.nGetFormat(), m_bChargeTout, bNomsMaintenant, &clLecteur);
+    // Within a component's load, the elements asked at once are built when
+    // the load gives the registry's mutex back (bChargeComposante).
+    const bool bDiffere = bNomsMaintenant && m_bDiffereConstruction;
+    pclClasse->ConstruitDescription(pst, this, clLecteur.nGetFormat(), m_bChargeTout, bNomsMaintenant && !bDiffere,
+                                    &clLecteur);
+    if (bDiffere) m_tabConstructionDifferee.push_back({pclClasse, pst, &clLecteur});
   }
   return pstType;
 }

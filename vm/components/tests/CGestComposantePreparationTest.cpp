@@ -355,3 +355,87 @@ TEST(VerrouClasseRegistre, APropertyNameAskedWhileTheClassIsFirstUsedEnds) {
 TEST(VerrouClasseRegistre, AWalkOfTheClassesWhileOneIsFirstUsedEnds) {
   Verifie([] { return nRequetePendantPremierUsage(1); });
 }
+
+// ---- A component registered with its names at once while a class it
+// declares is first used on another thread.
+//
+// The other thread holds the class's lock (its record came with an earlier
+// component) and asks the registry for the class's names; the load, under
+// the registry's lock, gives the class its record again and would build its
+// elements at once: it builds them when it gives the registry's lock back.
+
+// A second component declaring the class of component 13's first record.
+constexpr int kCOMPOSANTE_REDECLARE = 14;
+const STKLOClasse* const gtabClasseRedeclaree[] = {&test::gstBoite};
+STRendezVous* gpstChargement = nullptr;
+
+void* InfoRedeclare(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{13});
+    case 29:
+      // Read under the registry's lock: the other thread may now ask it.
+      if (STRendezVous* pst = gpstChargement) {
+        {
+          const std::lock_guard<std::mutex> cl(pst->mtx);
+          pst->bDansRegistre = true;
+        }
+        pst->cv.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      return const_cast<const STKLOClasse**>(gtabClasseRedeclaree);
+    case 30: return reinterpret_cast<void*>(std::intptr_t{1});
+    default: return nullptr;
+  }
+}
+
+// The lazy builds' registry: holding the class's lock, it tells the load to
+// go and asks for the names once the load holds the registry's lock.
+class CRegistreAttendChargement final : public CClasseDINOExec::IRegistre {
+ public:
+  CRegistreAttendChargement(CGestComposante& cl, STRendezVous& st) : m_cl(cl), m_st(st) {}
+  ITypeManager* piTypeManager() override { return m_cl.piTypeManager(); }
+  bool bChargeToutRegistre() override { return m_cl.bChargeToutRegistre(); }
+  CInfoComposante* pclInfoComposante(int nComposante) override { return m_cl.pclInfoComposante(nComposante); }
+  void ChargeNomClasse(CClasseDINOExec& cl) override {
+    {
+      std::unique_lock<std::mutex> verrou(m_st.mtx);
+      m_st.bAutreTenu = true;
+      m_st.cv.notify_all();
+      m_st.cv.wait_for(verrou, kBORNE, [this] { return m_st.bDansRegistre; });
+    }
+    m_cl.ChargeNomClasse(cl);
+  }
+
+ private:
+  CGestComposante& m_cl;
+  STRendezVous& m_st;
+};
+
+TEST(VerrouClasseRegistre, ALoadWithNamesWhileItsClassIsFirstUsedEnds) {
+  Verifie([] {
+    return nEnfant([](STMiseEnPlace& st) {
+      if (!st.clRegistre.bChargeComposante(kCOMPOSANTE_CLASSES, &test::InfoComposanteTST, false)) {
+        return static_cast<int>(ISSUE_MISE_EN_PLACE);
+      }
+      CInfoComposante* pclLecteur = st.clRegistre.pclGetInfoComposante(kCOMPOSANTE_CLASSES);
+      CClasseDINOExec* pclClasse = pclLecteur != nullptr ? pclLecteur->pclGetClasse(0) : nullptr;
+      if (pclClasse == nullptr || pclClasse->bElementsConstruits()) return static_cast<int>(ISSUE_MISE_EN_PLACE);
+      STRendezVous stRendezVous;
+      CRegistreAttendChargement clAttend(st.clRegistre, stRendezVous);
+      CClasseDINOExec::s_SetRegistre(&clAttend);
+      std::thread clPremierUsage([pclClasse] { pclClasse->ConstruitDescription(); });
+      {
+        std::unique_lock<std::mutex> cl(stRendezVous.mtx);
+        stRendezVous.cv.wait_for(cl, kBORNE, [&] { return stRendezVous.bAutreTenu; });
+      }
+      gpstChargement = &stRendezVous;
+      const bool bCharge = st.clRegistre.bChargeComposante(kCOMPOSANTE_REDECLARE, &InfoRedeclare, true);
+      gpstChargement = nullptr;
+      clPremierUsage.join();
+      CClasseDINOExec::s_SetRegistre(&st.clRegistre);
+      const bool bAttendu = bCharge && stRendezVous.bAutreTenu && stRendezVous.bDansRegistre &&
+                            pclClasse->bElementsConstruits() && pclClasse->pclGetPropriete(L"nom") != nullptr;
+      return static_cast<int>(bAttendu ? ISSUE_OK : ISSUE_AUTRE);
+    });
+  });
+}
