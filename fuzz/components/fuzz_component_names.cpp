@@ -7,19 +7,24 @@
 // - the names read, written again as a block, read back the same;
 // - a block whose header states exactly the input's size, handed to the
 //   registry as a component's, gives its functions only names of the block,
-//   and their lookup finds them back.
+//   and their lookup finds them back; a name of the block that is UTF-8 of
+//   at most 256 characters comes back whole (the bound counts characters,
+//   not bytes).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz/FuzzVerifie.h"
 #include "include/STKLFonction.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
+#include "util/strings/StringConvert.h"
 #include "util/module/BlocNomComposante.h"
 #include "vm/components/CGestComposante.h"
+#include "vm/components/CInfoComposante.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
@@ -111,6 +116,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
         }
       }
       if (!bAccepte) Verifie(clRegistre.nGetNb(DECL_FONCTION, 0) == 0 && clRegistre.nGetNb(DECL_FONCTION, 1) == 0);
+      // Function 0 carries name number 1: its description holds the
+      // record's three names.
+      const CInfoComposante* pclLecteur = clRegistre.pclGetInfoComposante(9);
+      const STDescElement* pstPremier = pclLecteur != nullptr ? pclLecteur->pstGetFonction(0) : nullptr;
+      if (bAccepte && cl.bGetNoms(1, noms) && pstPremier != nullptr &&
+          !(noms[0].empty() && noms[1].empty() && noms[2].empty())) {
+        for (int l = 0; l < 3; ++l) {
+          const std::string& s = noms[l];
+          if (s.empty() || s.find('\0') != std::string::npos) continue;
+          wchar_t* pszW = nullptr;
+          int nLongueur = 0;
+          if (!STR_CharToWChar_AnyCodepage(s.c_str(), static_cast<int>(s.size()), 0, &pszW, &nLongueur, 65001)) {
+            continue;
+          }
+          const std::wstring sEntier(pszW, static_cast<std::size_t>(nLongueur));
+          std::free(pszW);
+          if (sEntier.size() <= 256) Verifie(pstPremier->tabNom[l] == sEntier);
+        }
+      }
     }
     gpbyBloc = nullptr;
   }

@@ -408,10 +408,15 @@ class CGestComposante : public IKLComposante,
   void __AjouteUnGroupe(const std::wstring& sNom, eGenreDeclaration eGenre);
   static std::wstring s_sMappe(const wchar_t* psz);
 
+  // bChargeComposante's work under the registry's mutex.
+  bool __bChargeComposante(int nComposante, PFN_InfoComposante pfnInfo, bool bNomsMaintenant);
   void __ChargeClasses(CInfoComposante& clLecteur, bool bNomsMaintenant);
   // Builds every native class's description; the registry's mutex is taken
   // only to list them (called without it).
   void __ChargeDescriptionType();
+  // Visits the declared native classes and their elements (filter 0x100 of
+  // veVisiteElementFiltre); the registry's mutex is taken only to list them.
+  int __eVisiteClasses(IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre);
   STTypeDescription* __pclCreeType(const wchar_t* pszTypeID);
   STTypeDescription* __pclGetType(const wchar_t* pszTypeID, bool bCree);
   void __ChargeNomType(STTypeDescription& st);
@@ -438,6 +443,16 @@ class CGestComposante : public IKLComposante,
   std::map<std::wstring, std::unique_ptr<CGenericProperty>> m_tabGenerique;  // by standard name
   std::wstring m_sCurseurFamille;  // the walk's last standard name
   bool m_bCurseurFamille = false;
+  // The classes of a component being loaded whose elements are built at
+  // once: built when the load gives the registry's mutex back (a class
+  // builds under its own lock and asks the registry for its names).
+  struct STConstructionDifferee {
+    CClasseDINOExec* pclClasse;
+    const STKLOClasse* pstClasse;
+    CInfoComposante* pclLecteur;
+  };
+  bool m_bDiffereConstruction = false;
+  std::vector<STConstructionDifferee> m_tabConstructionDifferee;
 };
 
 }  // namespace vj

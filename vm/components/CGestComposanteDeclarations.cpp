@@ -185,7 +185,24 @@ bool CGestComposante::vbChargeComposante(CDllDesc* pclDesc, bool bNomsMaintenant
 }
 
 bool CGestComposante::bChargeComposante(int nComposante, PFN_InfoComposante pfnInfo, bool bNomsMaintenant) {
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  std::vector<STConstructionDifferee> tabConstruction;
+  bool b = false;
+  {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+    b = __bChargeComposante(nComposante, pfnInfo, bNomsMaintenant);
+    tabConstruction.swap(m_tabConstructionDifferee);
+  }
+  // The classes asked to build at once, now that the registry's mutex is
+  // given back (they live as long as the registry). One that another
+  // thread built meanwhile is left as it is.
+  for (const STConstructionDifferee& st : tabConstruction) {
+    st.pclClasse->ConstruitDescription(st.pstClasse, this, st.pclLecteur->nGetFormat(), m_bChargeTout, true,
+                                       st.pclLecteur);
+  }
+  return b;
+}
+
+bool CGestComposante::__bChargeComposante(int nComposante, PFN_InfoComposante pfnInfo, bool bNomsMaintenant) {
   CInfoComposante* pcl = __pclImporteComposante(nComposante, pfnInfo);
   if (pcl == nullptr) return false;
   if (pcl->bCharge()) return true;
@@ -193,7 +210,10 @@ bool CGestComposante::bChargeComposante(int nComposante, PFN_InfoComposante pfnI
   if (pcl->nGetFamille() != 0) m_tabLecteurFamille[pcl->nGetFamille()] = pcl;
   if (pcl->nGetFormat() >= 3) {
     pcl->Initialise();
+    const bool bAvant = m_bDiffereConstruction;
+    m_bDiffereConstruction = true;
     __ChargeClasses(*pcl, bNomsMaintenant);
+    m_bDiffereConstruction = bAvant;
   }
   if (!bProprietesComposante(nComposante)) return true;
   pcl->ChargePropriete(*this, this, m_bChargeTout, bNomsMaintenant || m_bNomsCharges);

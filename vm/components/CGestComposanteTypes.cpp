@@ -177,7 +177,12 @@ CGestComposante::STTypeDescription* CGestComposante::vpclAjouteClasseComposante(
   if (bNomsMaintenant) __ChargeNomType(*pstType);
   clLecteur.SetClasse(nClasse, pclClasse);
   if ((pst->nFlags1 & STKLOClasse::kFLAG_DESCRIPTION_DIFFEREE) == 0) {
-    pclClasse->ConstruitDescription(pst, this, clLecteur.nGetFormat(), m_bChargeTout, bNomsMaintenant, &clLecteur);
+    // Within a component's load, the elements asked at once are built when
+    // the load gives the registry's mutex back (bChargeComposante).
+    const bool bDiffere = bNomsMaintenant && m_bDiffereConstruction;
+    pclClasse->ConstruitDescription(pst, this, clLecteur.nGetFormat(), m_bChargeTout, bNomsMaintenant && !bDiffere,
+                                    &clLecteur);
+    if (bDiffere) m_tabConstructionDifferee.push_back({pclClasse, pst, &clLecteur});
   }
   return pstType;
 }
@@ -288,10 +293,16 @@ const wchar_t* CGestComposante::vpszGetNomDINO(int nComposante, int nClasse, int
 
 const wchar_t* CGestComposante::vpszGetNomProprieteDINO(int nComposante, int nClasse, int nPropriete, int nLangue) {
   const int l = s_nLangue(nLangue);
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  CInfoComposante* pclLecteur = __pclLecteur(nComposante);
-  CClasseDINOExec* pcl = pclLecteur != nullptr ? pclLecteur->pclGetClasse(nClasse) : nullptr;
+  CClasseDINOExec* pcl = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+    CInfoComposante* pclLecteur = __pclLecteur(nComposante);
+    pcl = pclLecteur != nullptr ? pclLecteur->pclGetClasse(nClasse) : nullptr;
+  }
   if (pcl == nullptr || l < 0) return L"";
+  // The class builds its elements under its own lock and asks this
+  // registry for its names meanwhile: it is asked outside the registry's
+  // lock (it lives as long as the registry).
   const STElementDINO* pclElement = pcl->pclGetProprieteLangue(nPropriete, l);
   return pclElement != nullptr ? pclElement->sNom.c_str() : L"";
 }
@@ -299,37 +310,50 @@ const wchar_t* CGestComposante::vpszGetNomProprieteDINO(int nComposante, int nCl
 int CGestComposante::veVisiteElementFiltre(IVisiteurElementKL& clVisiteur, int nLangue, unsigned int nFiltre) {
   const int l = s_nLangue(nLangue);
   if (l < 0) return IVisiteurElementKL::kARRET;
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  for (int g = 0; g < kNB_GENRES_DECL; ++g) {
-    if ((nFiltre & (1u << g)) == 0) continue;
-    for (const STDescElement* pst : m_tabDesc[g][l]) {
-      const int e = g == DECL_FONCTION    ? clVisiteur.veVisiteFonction(*pst)
-                    : g == DECL_CONSTANTE ? clVisiteur.veVisiteConstante(*pst)
-                                          : clVisiteur.veVisiteVariable(*pst);
-      if (e == IVisiteurElementKL::kARRET) return e;
+  {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+    for (int g = 0; g < kNB_GENRES_DECL; ++g) {
+      if ((nFiltre & (1u << g)) == 0) continue;
+      for (const STDescElement* pst : m_tabDesc[g][l]) {
+        const int e = g == DECL_FONCTION    ? clVisiteur.veVisiteFonction(*pst)
+                      : g == DECL_CONSTANTE ? clVisiteur.veVisiteConstante(*pst)
+                                            : clVisiteur.veVisiteVariable(*pst);
+        if (e == IVisiteurElementKL::kARRET) return e;
+      }
+    }
+    if ((nFiltre & 0x8) != 0) {
+      std::vector<CGenericProperty*> tab;
+      {
+        const std::lock_guard<std::mutex> verrou(m_clMutex);
+        for (auto& it : m_tabGenerique) tab.push_back(it.second.get());
+      }
+      for (CGenericProperty* pcl : tab) {
+        if (clVisiteur.veVisitePropriete(*pcl) == IVisiteurElementKL::kARRET) return IVisiteurElementKL::kARRET;
+      }
     }
   }
-  if ((nFiltre & 0x8) != 0) {
-    std::vector<CGenericProperty*> tab;
-    {
-      const std::lock_guard<std::mutex> verrou(m_clMutex);
-      for (auto& it : m_tabGenerique) tab.push_back(it.second.get());
-    }
-    for (CGenericProperty* pcl : tab) {
-      if (clVisiteur.veVisitePropriete(*pcl) == IVisiteurElementKL::kARRET) return IVisiteurElementKL::kARRET;
-    }
-  }
-  if ((nFiltre & 0x100) != 0) {
+  return (nFiltre & 0x100) != 0 ? __eVisiteClasses(clVisiteur, l, nFiltre) : 0;
+}
+
+int CGestComposante::__eVisiteClasses(IVisiteurElementKL& clVisiteur, int l, unsigned int nFiltre) {
+  // A class visited builds its elements under its own lock and asks this
+  // registry for its names meanwhile: the classes are listed under the
+  // registry's lock and visited outside it (they live as long as the
+  // registry).
+  std::vector<CClasseDINOExec*> tabClasse;
+  {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
     for (const auto& pst : m_tabType) {
       const u16 w = pst->clType.wGetType() & kMASQUE_NULL;
       if (w != kTYPE_OBJET && w != kTYPE_OBJET_2) continue;
       // A class only referred to, never declared, has nothing to visit and
       // does not end the walk.
       CClasseDINOExec* pcl = __s_pclClasse(*pst);
-      if (pcl != nullptr && pcl->pstGetClasse() != nullptr && pcl->eVisiteElementKL(clVisiteur, l, nFiltre) == IVisiteurElementKL::kARRET) {
-        return IVisiteurElementKL::kARRET;
-      }
+      if (pcl != nullptr && pcl->pstGetClasse() != nullptr) tabClasse.push_back(pcl);
     }
+  }
+  for (CClasseDINOExec* pcl : tabClasse) {
+    if (pcl->eVisiteElementKL(clVisiteur, l, nFiltre) == IVisiteurElementKL::kARRET) return IVisiteurElementKL::kARRET;
   }
   return 0;
 }

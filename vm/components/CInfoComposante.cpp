@@ -18,7 +18,7 @@ namespace vj {
 namespace {
 
 constexpr int kFORMAT_UTF8 = 10;
-constexpr std::size_t kNOM_MAX = 256;
+constexpr std::size_t kNOM_MAX = 256;  // characters of a name
 constexpr unsigned int kCOMPARE_SANS_CASSE_NI_ACCENT = 3;
 constexpr std::uint64_t kFLAG_SAUF_TOUT = 0x800;  // a property left out unless everything is loaded
 constexpr std::uint8_t kACCES_LECTURE = CCommonProperty::kELEMENT_LECTURE;    // access matrix: readable in that column
@@ -58,9 +58,26 @@ std::intptr_t CInfoComposante::nInfo(unsigned int nCode, int nIndice) const {
   return m_pfnInfo != nullptr ? reinterpret_cast<std::intptr_t>(m_pfnInfo(nCode, nIndice)) : 0;
 }
 
+namespace {
+// The bytes of a name's first kNOM_MAX characters: one byte each in an
+// 8-bit code page, one to four in UTF-8, where a character is cut neither
+// by the bound nor before its last byte.
+std::size_t nOctetsNom(const char* psz, int nCodePage) {
+  if (nCodePage != 65001) return strnlen(psz, kNOM_MAX);
+  std::size_t nCaracteres = 0;
+  std::size_t n = 0;
+  for (; n < kNOM_MAX * 4 && psz[n] != '\0'; ++n) {
+    if ((static_cast<unsigned char>(psz[n]) & 0xC0) == 0x80) continue;  // a continuation byte
+    if (nCaracteres == kNOM_MAX) break;
+    ++nCaracteres;
+  }
+  return n;
+}
+}  // namespace
+
 std::wstring CInfoComposante::sConvertit(const char* psz, int nCodePage) const {
   if (psz == nullptr || psz[0] == '\0') return {};
-  const std::size_t n = strnlen(psz, kNOM_MAX);
+  const std::size_t n = nOctetsNom(psz, nCodePage);
   wchar_t* pszW = nullptr;
   int nLongueur = 0;
   if (!STR_CharToWChar_AnyCodepage(psz, static_cast<int>(n), 0, &pszW, &nLongueur, nCodePage)) return {};

@@ -1,4 +1,5 @@
-// The compiler's first preparation (the registry's compilation information)
+// The compiler's first preparation (the registry's compilation information),
+// and the registry's own queries of a native class,
 // against another thread that holds a lock the registry's users take first:
 // - the shop's call lock, under which the shop registers a component it
 //   loads for the first time and detaches one it unloads: the preparation
@@ -264,3 +265,177 @@ TEST(PreparationCompilation, AClassBuildingItsDescriptionMeanwhileEnds) {
 
 }  // namespace
 }  // namespace vj
+
+// ---- The registry's own queries of a class against its first use.
+//
+// A query that the other libraries make of the registry (the name of a
+// class's property, the walk of the classes' elements) while another
+// thread uses the class for the first time: that thread holds the class's
+// lock and asks the registry for the class's names; the query must not
+// hold the registry's lock while it waits for the class's.
+
+// The registry of the lazy builds: holding the class's lock, it tells the
+// query to go, leaves it time to reach the class, then asks for the names.
+class CRegistreRetenu final : public CClasseDINOExec::IRegistre {
+ public:
+  explicit CRegistreRetenu(CGestComposante& cl) : m_cl(cl) {}
+  ITypeManager* piTypeManager() override { return m_cl.piTypeManager(); }
+  bool bChargeToutRegistre() override { return m_cl.bChargeToutRegistre(); }
+  CInfoComposante* pclInfoComposante(int nComposante) override { return m_cl.pclInfoComposante(nComposante); }
+  void ChargeNomClasse(CClasseDINOExec& cl) override {
+    {
+      const std::lock_guard<std::mutex> verrou(mtx);
+      bTenu = true;
+    }
+    cv.notify_all();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_cl.ChargeNomClasse(cl);
+  }
+
+  std::mutex mtx;
+  std::condition_variable cv;
+  bool bTenu = false;
+
+ private:
+  CGestComposante& m_cl;
+};
+
+// Visits the properties of the classes and notes the first one's name.
+class CVisiteurClasses final : public IVisiteurElementKL {
+ public:
+  int veVisiteFonction(const STDescElement&) override { return kCONTINUE; }
+  int veVisiteConstante(const STDescElement&) override { return kCONTINUE; }
+  int veVisiteVariable(const STDescElement&) override { return kCONTINUE; }
+  int veVisitePropriete(CGenericProperty&) override { return kCONTINUE; }
+  int veVisiteClasse(CClasseDINOExec&) override { return kELEMENTS; }
+  int veVisiteProprieteDINO(const STElementDINO& st) override {
+    if (sPremiere.empty()) sPremiere = st.sNom;
+    return kCONTINUE;
+  }
+  int veVisiteAccesseurDINO(const STElementDINO&) override { return kCONTINUE; }
+
+  std::wstring sPremiere;
+};
+
+// The first property's name of class 0 through the query (0 the name by
+// number, 1 the walk).
+std::wstring sPremierePropriete(CGestComposante& cl, int eRequete) {
+  if (eRequete == 0) return cl.vpszGetNomProprieteDINO(kCOMPOSANTE_CLASSES, 0, 0, 0);
+  CVisiteurClasses clVisiteur;
+  cl.veVisiteElementFiltre(clVisiteur, 0, 0x100 | 0x200);
+  return clVisiteur.sPremiere;
+}
+
+int nRequetePendantPremierUsage(int eRequete) {
+  return nEnfant([eRequete](STMiseEnPlace& st) {
+    if (!st.clRegistre.bChargeComposante(kCOMPOSANTE_CLASSES, &test::InfoComposanteTST, false)) {
+      return static_cast<int>(ISSUE_MISE_EN_PLACE);
+    }
+    CInfoComposante* pclLecteur = st.clRegistre.pclGetInfoComposante(kCOMPOSANTE_CLASSES);
+    CClasseDINOExec* pclClasse = pclLecteur != nullptr ? pclLecteur->pclGetClasse(0) : nullptr;
+    if (pclClasse == nullptr || pclClasse->bElementsConstruits()) return static_cast<int>(ISSUE_MISE_EN_PLACE);
+    CRegistreRetenu clRetenu(st.clRegistre);
+    CClasseDINOExec::s_SetRegistre(&clRetenu);
+    std::thread clPremierUsage([pclClasse] { pclClasse->ConstruitDescription(); });
+    {
+      std::unique_lock<std::mutex> cl(clRetenu.mtx);
+      clRetenu.cv.wait_for(cl, kBORNE, [&] { return clRetenu.bTenu; });
+    }
+    const std::wstring sNom = sPremierePropriete(st.clRegistre, eRequete);
+    clPremierUsage.join();
+    CClasseDINOExec::s_SetRegistre(&st.clRegistre);
+    return static_cast<int>(clRetenu.bTenu && sNom == test::gtabNomProprieteTST[0] ? ISSUE_OK : ISSUE_AUTRE);
+  });
+}
+
+TEST(VerrouClasseRegistre, APropertyNameAskedWhileTheClassIsFirstUsedEnds) {
+  Verifie([] { return nRequetePendantPremierUsage(0); });
+}
+
+TEST(VerrouClasseRegistre, AWalkOfTheClassesWhileOneIsFirstUsedEnds) {
+  Verifie([] { return nRequetePendantPremierUsage(1); });
+}
+
+// ---- A component registered with its names at once while a class it
+// declares is first used on another thread.
+//
+// The other thread holds the class's lock (its record came with an earlier
+// component) and asks the registry for the class's names; the load, under
+// the registry's lock, gives the class its record again and would build its
+// elements at once: it builds them when it gives the registry's lock back.
+
+// A second component declaring the class of component 13's first record.
+constexpr int kCOMPOSANTE_REDECLARE = 14;
+const STKLOClasse* const gtabClasseRedeclaree[] = {&test::gstBoite};
+STRendezVous* gpstChargement = nullptr;
+
+void* InfoRedeclare(unsigned int nCode, int) {
+  switch (nCode) {
+    case 0: return reinterpret_cast<void*>(std::intptr_t{13});
+    case 29:
+      // Read under the registry's lock: the other thread may now ask it.
+      if (STRendezVous* pst = gpstChargement) {
+        {
+          const std::lock_guard<std::mutex> cl(pst->mtx);
+          pst->bDansRegistre = true;
+        }
+        pst->cv.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      return const_cast<const STKLOClasse**>(gtabClasseRedeclaree);
+    case 30: return reinterpret_cast<void*>(std::intptr_t{1});
+    default: return nullptr;
+  }
+}
+
+// The lazy builds' registry: holding the class's lock, it tells the load to
+// go and asks for the names once the load holds the registry's lock.
+class CRegistreAttendChargement final : public CClasseDINOExec::IRegistre {
+ public:
+  CRegistreAttendChargement(CGestComposante& cl, STRendezVous& st) : m_cl(cl), m_st(st) {}
+  ITypeManager* piTypeManager() override { return m_cl.piTypeManager(); }
+  bool bChargeToutRegistre() override { return m_cl.bChargeToutRegistre(); }
+  CInfoComposante* pclInfoComposante(int nComposante) override { return m_cl.pclInfoComposante(nComposante); }
+  void ChargeNomClasse(CClasseDINOExec& cl) override {
+    {
+      std::unique_lock<std::mutex> verrou(m_st.mtx);
+      m_st.bAutreTenu = true;
+      m_st.cv.notify_all();
+      m_st.cv.wait_for(verrou, kBORNE, [this] { return m_st.bDansRegistre; });
+    }
+    m_cl.ChargeNomClasse(cl);
+  }
+
+ private:
+  CGestComposante& m_cl;
+  STRendezVous& m_st;
+};
+
+TEST(VerrouClasseRegistre, ALoadWithNamesWhileItsClassIsFirstUsedEnds) {
+  Verifie([] {
+    return nEnfant([](STMiseEnPlace& st) {
+      if (!st.clRegistre.bChargeComposante(kCOMPOSANTE_CLASSES, &test::InfoComposanteTST, false)) {
+        return static_cast<int>(ISSUE_MISE_EN_PLACE);
+      }
+      CInfoComposante* pclLecteur = st.clRegistre.pclGetInfoComposante(kCOMPOSANTE_CLASSES);
+      CClasseDINOExec* pclClasse = pclLecteur != nullptr ? pclLecteur->pclGetClasse(0) : nullptr;
+      if (pclClasse == nullptr || pclClasse->bElementsConstruits()) return static_cast<int>(ISSUE_MISE_EN_PLACE);
+      STRendezVous stRendezVous;
+      CRegistreAttendChargement clAttend(st.clRegistre, stRendezVous);
+      CClasseDINOExec::s_SetRegistre(&clAttend);
+      std::thread clPremierUsage([pclClasse] { pclClasse->ConstruitDescription(); });
+      {
+        std::unique_lock<std::mutex> cl(stRendezVous.mtx);
+        stRendezVous.cv.wait_for(cl, kBORNE, [&] { return stRendezVous.bAutreTenu; });
+      }
+      gpstChargement = &stRendezVous;
+      const bool bCharge = st.clRegistre.bChargeComposante(kCOMPOSANTE_REDECLARE, &InfoRedeclare, true);
+      gpstChargement = nullptr;
+      clPremierUsage.join();
+      CClasseDINOExec::s_SetRegistre(&st.clRegistre);
+      const bool bAttendu = bCharge && stRendezVous.bAutreTenu && stRendezVous.bDansRegistre &&
+                            pclClasse->bElementsConstruits() && pclClasse->pclGetPropriete(L"nom") != nullptr;
+      return static_cast<int>(bAttendu ? ISSUE_OK : ISSUE_AUTRE);
+    });
+  });
+}

@@ -113,3 +113,34 @@ TEST(InfoComposanteVM, AnswersTheMachinesCounts) {
 
 }  // namespace
 }  // namespace vj
+
+// A name has at most 256 characters, whatever their bytes: a UTF-8 name is
+// bounded by its characters, never cut inside one.
+TEST(InfoComposante, NamesAreBoundedByCharactersNotBytes) {
+  auto sRepete = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  struct STCas {
+    int nCodePage;
+    std::string sNom;
+    std::wstring sAttendu;
+  };
+  const STCas tabCas[] = {
+      {65001, sRepete("\xE6\xB1\x82", 100), std::wstring(100, L'\u6C42')},
+      {65001, sRepete("\xE6\xB1\x82", 300), std::wstring(256, L'\u6C42')},
+      {65001, sRepete("\xF0\x9F\x98\x80", 300), std::wstring(256, static_cast<wchar_t>(0x1F600))},
+      {65001, sRepete("a", 255) + "\xC3\xA9" + "b", std::wstring(255, L'a') + L"\u00E9"},
+      {65001, sRepete("a", 300), std::wstring(256, L'a')},
+      {1252, sRepete("\xE9", 300), std::wstring(256, L'\u00E9')},
+  };
+  CInfoComposante cl(3, nullptr);
+  for (const STCas& st : tabCas) {
+    CNomElementComposante tab;
+    const char* const tabNoms[3] = {st.sNom.c_str(), "x", nullptr};
+    cl.GetNom(tab, tabNoms, 0x400000, st.nCodePage);
+    ASSERT_EQ(tab.size(), 1u);
+    EXPECT_EQ(tab[0].tabNom[0], st.sAttendu) << st.nCodePage << " " << st.sNom.size();
+  }
+}
