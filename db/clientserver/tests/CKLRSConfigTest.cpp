@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/clientserver/CKLRSConfig.h"
+#include "db/module/CXErrorModule7.h"
 #include "tests/support/CFakeVM.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -59,6 +60,28 @@ TEST_F(ConfigurationReplication, ANewOrResetConfigurationSettlesConflictsByRuleO
   EXPECT_EQ(pcl->nResolutionConflitModification, 1);
   pclNeuve->dwRelease();
   pcl->dwRelease();
+}
+
+TEST_F(ConfigurationReplication, AConflictRuleOutsideZeroToThreeIsRefusedWithItsPlace) {
+  struct STCas {
+    int n;
+    int nAttendu;
+    unsigned int nErreur;
+  };
+  const STCas tab[] = {{3, 3, 0}, {0, 0, 0}, {4, 2, 72302u}, {-1, 2, 72302u}, {0x7FFFFFFF, 2, 72302u}};
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.n);
+    CKLRSConfig* pcl = KLRS_pclConfig();
+    _CXErrorModule7 clErreur;
+    pcl->SetResolutionConflitModification(nullptr, &clErreur, st.n);
+    EXPECT_EQ(pcl->nResolutionConflitModification, st.nAttendu);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur);
+    if (st.nErreur != 0) {
+      const std::wstring sDebug = clErreur.pszGetDebugMessage();
+      EXPECT_NE(sDebug.find(L"IEVJQB=60.1\r\n"), std::wstring::npos);
+    }
+    pcl->dwRelease();
+  }
 }
 
 TEST_F(ConfigurationReplication, TheFormCarriesTheDigestAndTheFieldsThePeerReads) {
