@@ -54,9 +54,12 @@ constexpr const char* kVSC_ANALYSE =
 // The server's reply to the creation of a view of Commande: routing 8
 // bytes at offset 0, the memory table's information, a description part
 // the client leaves, the state (no sort key, server id 0x55, charset 1252).
-STReponseScriptee stVSCCreation() {
+STReponseScriptee stVSCCreation(u64 nRoutage = 0) {
   STReponseScriptee st;
-  st.tabParties = {{0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0},
+  std::vector<u8> tabRoutage;
+  for (int i = 0; i < 8; ++i) tabRoutage.push_back(static_cast<u8>(nRoutage >> (8 * i)));
+  for (u8 by : {8, 0, 0, 0}) tabRoutage.push_back(by);
+  st.tabParties = {tabRoutage,
                    std::vector<u8>(16, 0),
                    {},
                    {0, 0, 0, 0, 0, 0, 0x55, 0, 0, 0, 0xE4, 0x04, 0, 0}};
@@ -93,7 +96,7 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
     if (m_bFormeCS) m_pclCanal->Annonce(1);
     for (int n : {34, 106}) m_pclCanal->Annonce(n);
     for (int n : lstFonctions) m_pclCanal->Annonce(n);
-    m_pclCanal->AjouteReponse(stVSCCreation());
+    m_pclCanal->AjouteReponse(stVSCCreation(m_nRoutage));
     STReponseScriptee stExecution;
     stExecution.tabParties = {{0, 0}};
     m_pclCanal->AjouteReponse(stExecution);
@@ -205,6 +208,8 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
   CContext* m_pclContexte = nullptr;
   CCanalServeurScripte* m_pclCanal = nullptr;
   bool m_bFormeCS = true;
+  // Where the creation reply puts the routing value of the view's records.
+  u64 m_nRoutage = 0;
 };
 
 }  // namespace
@@ -293,6 +298,31 @@ TEST_F(VuesServeurCopies, AViewThatIsNotWrittenBackChangesItsMemoryTableAlone) {
   EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
   EXPECT_EQ(pclVue->pclGetTable()->xllHNbEnr(pclVue, 0x08, 0), 0);
   Detruit();
+}
+
+// A creation reply that puts the routing value past the view's record (16
+// bytes: 8 of routing, the order number): an add is refused before a byte
+// of the record is touched or the server asked, the view as it was.
+TEST_F(VuesServeurCopies, AnAddRefusesARoutingTheServerPutOutsideTheRecord) {
+  for (const u64 nRoutage : {u64{12}, u64{16}, u64{0x10000}, u64{0x7FFFFFFFFFFFFFF0}}) {
+    SCOPED_TRACE(nRoutage);
+    m_nRoutage = nRoutage;
+    CSnapShotQBClient* pclVue = pclVueRemplie({42}, {102});
+    ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+    for (const bool bEcriture : {false, true}) {
+      SCOPED_TRACE(bEcriture);
+      if (bEcriture) {
+        pclVue->SetQueryMode();
+        pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+      }
+      ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+      EXPECT_FALSE(m_pclContexte->bHAjoute(L"VS", 0));
+      EXPECT_EQ(nErreurLevee(), 72326u);
+      EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+      EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42}));
+    }
+    Detruit();
+  }
 }
 
 TEST_F(VuesServeurCopies, AnAddThroughAWrittenBackViewSendsTheRecordAndKeepsItAsTheServerStoredIt) {
