@@ -9,6 +9,7 @@
 
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/clientserver/TrameClientServeur.h"
 #include "db/clientserver/VueServeurFormats.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/tables/CTableDesc.h"
@@ -100,6 +101,22 @@ TEST(VueServeurFormats, RoutingPartReadsItsTwelveBytes) {
   st = STRoutage{};
   EXPECT_FALSE(bLitRoutage(&clCourt, &st));
   EXPECT_EQ(st.nTaille, 0u);
+  // A routing area larger than any frame the client takes is damage: no
+  // record of the view could come.
+  const struct {
+    u32 nTaille;
+    bool bLu;
+  } tabCas[] = {{trame::kTAILLE_MAX, true}, {trame::kTAILLE_MAX + 1, false}, {0xFFFFFFF8u, false}};
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.nTaille);
+    std::vector<u8> tab(8, 0);
+    for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(c.nTaille >> (8 * i)));
+    CVJBuffer clTaille = VSFT_Tampon(tab);
+    st = STRoutage{};
+    EXPECT_EQ(bLitRoutage(&clTaille, &st), c.bLu);
+    EXPECT_EQ(st.nTaille, c.bLu ? c.nTaille : 0u);
+    EXPECT_EQ(clTaille.dwGetOffset(), c.bLu ? kTAILLE_ROUTAGE : 0u);
+  }
 }
 
 TEST(VueServeurFormats, StateAfterCreationFollowsTheServersFunctions) {
