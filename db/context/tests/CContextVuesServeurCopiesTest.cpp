@@ -8,6 +8,7 @@
 #include "tests/support/ErreurDe.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -407,6 +408,52 @@ TEST_F(VuesServeurCopies, AModificationThroughAWrittenBackViewSendsTheRecordAndT
   EXPECT_FALSE(m_pclContexte->bHModifie(L"VS", 0, 0));
   EXPECT_EQ(nErreurLevee(), 70301u);
   EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 49}));
+  Detruit();
+}
+
+// Every change through a written-back view that the server refuses (status
+// 11) fails with the server's error, and the view's rows stay as they were:
+// the add and the modification leave the view's section, so the next
+// change (the server accepting it) goes through.
+TEST_F(VuesServeurCopies, AChangeTheServerRefusesLeavesTheViewAsItWas) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43}, {85, 102});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  struct STCas {
+    const char* psz;
+    u32 nRequete;
+    std::function<bool()> f;
+  };
+  const STCas tabCas[] = {
+      {"add", 1030, [&] { return m_pclContexte->bHAjoute(L"VS", 0); }},
+      {"modification", 1031, [&] { return m_pclContexte->bHModifie(L"VS", 0, 0); }},
+      {"deletion", 1032, [&] { return m_pclContexte->bHSupprime(L"VS", 2); }},
+      {"crossing out", 1033, [&] { return m_pclContexte->bHRaye(L"VS", 2, 0); }},
+      {"deletion of every record", 1194, [&] { return m_pclContexte->bHSupprimeTout(L"VS"); }},
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(c.psz);
+    ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+    i64 n = 50;
+    std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+    m_pclCanal->m_tabRequetes.clear();
+    STReponseScriptee stRefus;
+    stRefus.byStatus = STReponseScriptee::kERREUR;
+    m_pclCanal->AjouteReponse(stRefus);
+    EXPECT_FALSE(c.f());
+    EXPECT_EQ(nErreurLevee(), 72326u);
+    ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+    EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, c.nRequete);
+    EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 43}));
+  }
+  // The sections were left: an add the server takes goes through.
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+  STReponseScriptee st;
+  st.tabParties = {tabEnregistrement(pclVue, 77, 9), tabListeTables()};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(m_pclContexte->bHAjoute(L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 43, 77}));
   Detruit();
 }
 
