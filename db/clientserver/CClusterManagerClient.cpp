@@ -248,7 +248,11 @@ void CClusterManagerClient::_xCheckVersion() {
     CVJBufferMark clMarque;
     if (!st.tabDonnees.empty()) clMarque.Set(st.tabDonnees.data(), static_cast<unsigned long>(st.tabDonnees.size()));
     clMarque.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    if (!clErreur.bDeserialise(clMarque)) throw CMC_clErreur(5, kERREUR_PAS_GESTIONNAIRE, m_sAdresse.c_str());
+    // An error without number is no manager's error; the manager's own
+    // names the manager it came from, as its requests' errors do.
+    if (!clErreur.bDeserialise(clMarque) || clErreur.nGetUserErrorCode() == 0)
+      throw CMC_clErreur(5, kERREUR_PAS_GESTIONNAIRE, m_sAdresse.c_str());
+    clErreur.AddInfo(CXError::EIT_INFOSERVEUR, m_sAdresse.c_str());
     throw clErreur;
   }
   m_nMajeure = st.nMajeure;

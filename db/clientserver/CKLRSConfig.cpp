@@ -101,11 +101,15 @@ bool CKLRSConfig::bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl, I
   m_bPasswordChange = false;
   pcl->SeekNoResize(static_cast<long>(nEmpreinte), CVJBuffer::BUFFER_SEEK_COURANT);
   u32 nTables = 0;
-  // Each name takes at least its terminator.
+  // Each name takes at least its terminator; the names grow as they are
+  // read (a name's string is far larger than its least form).
   if (!RS_bLit32(pcl, &nTables) || nTables > pcl->dwGetReste()) return false;
-  std::vector<std::wstring> tab(nTables);
-  for (std::wstring& s : tab)
+  std::vector<std::wstring> tab;
+  for (u32 i = 0; i < nTables; ++i) {
+    std::wstring s;
     if (!CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &s)) return false;
+    tab.push_back(std::move(s));
+  }
   if (!bSetFichiers(tab, piVM, nullptr)) return false;
   if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_VALEUR_SERVEUR)) {
     u8 tab8[8];

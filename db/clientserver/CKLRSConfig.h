@@ -53,10 +53,13 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
 
   // Rules 0 and 2 compare every item of the record (CRSConfig).
   static bool bConflictResolutionNeedAllItem(int nMode) { return nMode != 1 && nMode != 3; }
-  // 0 to 3; 72302 in the error otherwise, the rule unchanged.
+  // The family of the configuration's refusals in internal references.
+  static constexpr int kSOURCE_REGLE = 60;
+  // 0 to 3; 72302 in the error otherwise, with the place of the refusal
+  // (family 60, number 1) as its internal reference, the rule unchanged.
   void SetResolutionConflitModification(CCtxInfo*, CXError* pclErreur, int n) {
     if (n < 0 || n > kRESOLUTION_MAX) {
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 72302u);
+      if (pclErreur != nullptr) pclErreur->SetUserErrorIE(kSOURCE_REGLE, 1, &gstMyModuleInfo7, 72302u);
       return;
     }
     nResolutionConflitModification = n;

@@ -211,10 +211,15 @@ bool CKLTask::DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair, IVM* pi
       !CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &sProcedure) || !KLT_bLit32(pcl, &n))
     return false;
   // Each value takes at least a byte: a count beyond the bytes is damage.
+  // The values grow as they are read (a value is far larger than its
+  // least form: no room is made for a count the bytes may not hold).
   if (n > pcl->dwGetReste()) return false;
-  std::vector<CAny> tab(n);
-  for (CAny& cl : tab)
+  std::vector<CAny> tab;
+  for (u32 i = 0; i < n; ++i) {
+    CAny cl;
     if (!CSerialiseClientServeur::bDeserializeCAnyCS(pcl, &cl, piPair, 0)) return false;
+    tab.push_back(std::move(cl));
+  }
   return bSetParametres(tab, piVM, nullptr);
 }
 

@@ -423,10 +423,11 @@ bool CQBClient::s_bLitAction(const IFoncSupported* piPeer, const u8* pby, std::s
   if (clPartie.dwGetReste() < 4) return false;
   u32 nValeurs = 0;
   clPartie >> nValeurs;
-  // Each value takes at least one byte.
+  // Each value takes at least one byte. The values grow as they are read:
+  // a value (64 bytes) is far larger than its least form, and room made for
+  // the count would be sized by bytes that may hold nothing.
   if (nValeurs > clPartie.dwGetReste()) return false;
   std::vector<CAny>& tab = pcl->tabGetParametres();
-  tab.reserve(nValeurs);
   for (u32 i = 0; i < nValeurs; ++i) {
     CAny cl;
     if (!CSerialiseClientServeur::bDeserializeCAnyCS(&clPartie, &cl, piPeer, 0)) return false;

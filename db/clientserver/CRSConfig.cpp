@@ -80,11 +80,15 @@ bool CRSConfig::DeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl) {
   std::vector<unsigned char> tab(n);
   if (n > 0 && !pcl->Get(tab.data(), n)) return false;
   clPassword = n > 0 ? CKLBIN(tab.data(), static_cast<int>(n)) : CKLBIN();
-  // Each name takes at least its terminator.
+  // Each name takes at least its terminator; the names grow as they are
+  // read (a name's string is far larger than its least form).
   if (!RSI_bLit32(pcl, &n) || n > pcl->dwGetReste()) return false;
-  std::vector<std::wstring> tabLues(n);
-  for (std::wstring& s : tabLues)
+  std::vector<std::wstring> tabLues;
+  for (u32 i = 0; i < n; ++i) {
+    std::wstring s;
     if (!CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &s)) return false;
+    tabLues.push_back(std::move(s));
+  }
   tabTables = std::move(tabLues);
   if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_VALEUR_SERVEUR)) {
     u8 tab8[8];

@@ -87,8 +87,12 @@ void CSnapShotQBClient::vxHAjoute(u64 nOptions) {
   _xLoadAttachedFiles();
   CRecord* pclCourant = vpclGetCurrentRecord();
   if (pclCourant == nullptr) xThrowError(kSQCE_SOURCE, 6, kQB_ERREUR_GPF);
-  // A new record has no way back to a record of the server yet.
+  // A new record has no way back to a record of the server yet. The
+  // routing's place comes from the server's reply: one that does not lie
+  // inside the record is refused before any byte is touched.
   if (m_llOffsetRoutage >= 0) {
+    if (static_cast<u64>(m_llOffsetRoutage) + sizeof(i64) > pclCourant->nGetDataSize())
+      xThrowError(kSQCE_SOURCE, 14, kQB_ERREUR_GPF);
     const i64 ll = kSQCE_ROUTAGE_NOUVEAU;
     std::memcpy((*pclCourant)[static_cast<u32>(m_llOffsetRoutage)], &ll, sizeof(ll));
   }

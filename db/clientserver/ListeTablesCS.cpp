@@ -15,10 +15,11 @@ bool bLitListeTables(CVJBuffer* pclPartie, const IFoncSupported* piPeer, std::ve
   };
   u32 nNombre = 0;
   if (pclPartie->dwGetReste() < sizeof(nNombre) || !pclPartie->Get(&nNombre, sizeof(nNombre))) return Refuse();
-  // Each name takes at least its terminator.
+  // Each name takes at least its terminator. The names grow as they are
+  // read: a name's string is far larger than its least form, and room made
+  // for the count would be sized by bytes that may hold no name.
   if (nNombre > pclPartie->dwGetReste()) return Refuse();
   std::vector<std::wstring> tab;
-  tab.reserve(nNombre);
   for (u32 i = 0; i < nNombre; ++i) {
     std::wstring s;
     if (!CSerialiseClientServeur::bGetSimpleString(piPeer, pclPartie, &s)) return Refuse();

@@ -5,6 +5,7 @@
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/IFoncSupported.h"
+#include "db/clientserver/TrameClientServeur.h"
 #include "db/items/CRecord.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -26,9 +27,14 @@ u32 VSF_n32(const u8* p) {
 
 bool bLitRoutage(CVJBuffer* p, STRoutage* pst) {
   if (p == nullptr || p->dwGetReste() < kTAILLE_ROUTAGE) return false;
+  const u64 nDebut = p->dwGetOffset();
   u64 nOffset = 0;
   u32 nTaille = 0;
   *p >> nOffset >> nTaille;
+  if (nTaille > trame::kTAILLE_MAX) {
+    p->Seek(static_cast<long>(nDebut), CVJBuffer::BUFFER_SEEK_DEBUT);
+    return false;
+  }
   pst->llOffset = static_cast<i64>(nOffset);
   pst->nTaille = nTaille;
   return true;

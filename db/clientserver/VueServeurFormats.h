@@ -6,7 +6,10 @@
 //
 // Creation reply, part 0 (the routing of the view's records):
 //   offset 0   u64  routing offset: where the routing value lies in a record
-//   offset 8   u32  routing size: bytes of routing data at a record's start
+//   offset 8   u32  routing size: bytes of routing data at a record's start;
+//                    never more than the largest frame the client accepts
+//                    (every record of the view comes inside one), so that a
+//                    damaged size does not size the view's records
 //
 // Creation reply, part 3 (the view's state after creation):
 //   u32  sort direction

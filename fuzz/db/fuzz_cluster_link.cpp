@@ -4,7 +4,8 @@
 // the rest as the frames the manager sends, then the end of the link); bit
 // 1 whether a request (the cluster's state, signal id 1) waits meanwhile.
 // Properties: a version reply is accepted only with a version from 1.3 on
-// and a body that reads whole, else it fails with the engine's error; the
+// and a body that reads whole, else it fails with the engine's error (the
+// manager's own, status 11, naming the manager); the
 // loop ends with the link, its waiting request answered or failed, never a
 // crash, a hang or a leak.
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cwchar>
 #include <thread>
 #include <vector>
 
@@ -52,8 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   const bool bVersion = (by & 1) != 0;
   CClusterManagerClient::STVersion st;
   bool bAcceptable = false;
+  bool bLue = false;
   if (bVersion) {
-    bAcceptable = CClusterManagerClient::s_bLitVersion(tabReste.data(), tabReste.size(), &st) && st.nStatus != 11 &&
+    bLue = CClusterManagerClient::s_bLitVersion(tabReste.data(), tabReste.size(), &st);
+    bAcceptable = bLue && st.nStatus != 11 &&
                   (st.nMajeure > 1 || (st.nMajeure == 1 && st.nMineure >= 3));
     FCL_Envoie(afd[1], trame::tabEcritTrame(trame::kCODE_REPONSE, 1, 0, tabReste.data(), tabReste.size()));
   } else {
@@ -66,9 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   CClusterManagerClient* pcl = nullptr;
   try {
     pcl = CClusterManagerClient::xpclSurSocket(afd[0], L"fuzz");
-  } catch (const CXError&) {
+  } catch (const CXError& e) {
     ::close(afd[1]);
     Verifie(!bAcceptable);
+    // Every refusal has its number; the manager's own error (status 11)
+    // names the manager.
+    Verifie(e.nGetUserErrorCode() != 0);
+    if (bVersion && bLue && st.nStatus == 11 && e.nGetUserErrorCode() != CClusterManagerClient::kERREUR_PAS_GESTIONNAIRE) {
+      const void* p = nullptr;
+      Verifie(e.bGetInfo(CXError::EIT_INFOSERVEUR, &p) && p != nullptr &&
+              std::wcscmp(static_cast<const wchar_t*>(p), L"fuzz") == 0);
+    }
     return 0;
   }
   Verifie(!bVersion || bAcceptable);

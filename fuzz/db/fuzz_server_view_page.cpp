@@ -5,7 +5,8 @@
 // it as one page body.
 // Properties: a refused state part or source description leaves the cursor
 // where it was (an accepted description is a whole one, released here); an
-// accepted routing part takes its 12 bytes; a page never appends more
+// accepted routing part takes its 12 bytes and sizes a routing area no
+// larger than a frame, a refused one leaves the cursor; a page never appends more
 // lines than its header counts nor more than its bytes can hold, and stops
 // at once when the view is stopped; the sorter hands pages over in number
 // order, each of the view's generation, and holds none it handed over.
@@ -16,6 +17,7 @@
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CTrameSorter.h"
 #include "db/clientserver/IFoncSupported.h"
+#include "db/clientserver/TrameClientServeur.h"
 #include "db/clientserver/VueServeurFormats.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/tables/CTableDesc.h"
@@ -63,7 +65,10 @@ void LitParties(const u8* p, std::size_t n, const IFoncSupported& clPeer) {
   if (n != 0) cl.SetAll(p, static_cast<unsigned long>(n));
   cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   vueserveur::STRoutage stR;
-  if (vueserveur::bLitRoutage(&cl, &stR)) Verifie(cl.dwGetOffset() == vueserveur::kTAILLE_ROUTAGE);
+  if (vueserveur::bLitRoutage(&cl, &stR))
+    Verifie(cl.dwGetOffset() == vueserveur::kTAILLE_ROUTAGE && stR.nTaille <= trame::kTAILLE_MAX);
+  else
+    Verifie(cl.dwGetOffset() == 0);
   cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   vueserveur::STEtatApresCreation stE;
   if (!vueserveur::bLitEtatApresCreation(&cl, &clPeer, &stE))

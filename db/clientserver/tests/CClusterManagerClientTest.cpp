@@ -11,9 +11,12 @@
 #include "db/clientserver/CClusterManagerClient.h"
 #include "db/clientserver/CQBSocket.h"
 #include "db/clientserver/TrameClientServeur.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeGestionnaireCluster.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
 
 namespace vj {
 
@@ -408,6 +411,53 @@ TEST(ClientGestionnaireCluster, AnUnreachableManagerOrOneThatIsNoneFailsTheFacto
   unsigned int nErreur = 0;
   EXPECT_EQ(CMT_pclConnecte(&clAbime, &nErreur), nullptr);
   EXPECT_EQ(nErreur, CClusterManagerClient::kERREUR_PAS_GESTIONNAIRE);
+}
+
+
+// A manager that refuses the version check with its error (status 11): the
+// factory fails with that error naming the manager; data that hold no
+// error, or an error without number, are no manager's answer.
+TEST(ClientGestionnaireCluster, AVersionCheckRefusedGivesTheManagersErrorNamingIt) {
+  const auto tabErreur = [](unsigned int nCode) {
+    CVJBufferMark clMarque;
+    _CXErrorModule7 cl;
+    if (nCode != 0) cl.SetUserError(&gstMyModuleInfo7, nCode);
+    cl.Serialise(clMarque);
+    return std::vector<u8>(clMarque.pGetBuffer(), clMarque.pGetBuffer() + clMarque.dwGetSize());
+  };
+  const struct {
+    const char* pszCas;
+    std::vector<u8> tabDonnees;
+    unsigned int nAttendu;
+    bool bAdresse;
+  } tabCas[] = {
+      {"the manager's error", tabErreur(73225u), 73225u, true},
+      {"an error without number", tabErreur(0), CClusterManagerClient::kERREUR_PAS_GESTIONNAIRE, false},
+      {"no error at all", {1, 2, 3}, CClusterManagerClient::kERREUR_PAS_GESTIONNAIRE, false},
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.pszCas);
+    CFakeGestionnaireCluster clGestionnaire;
+    ASSERT_TRUE(clGestionnaire.bEcoute());
+    clGestionnaire.stVersion.nStatus = 11;
+    clGestionnaire.stVersion.tabDonnees = c.tabDonnees;
+    clGestionnaire.Lance();
+    CClusterManagerClient* pcl = nullptr;
+    unsigned int nCode = 0;
+    std::wstring sInfo;
+    try {
+      pcl = CClusterManagerClient::xpclFactory(clGestionnaire.sAdresse().c_str());
+    } catch (const CXError& e) {
+      nCode = e.nGetUserErrorCode();
+      const void* p = nullptr;
+      if (e.bGetInfo(CXError::EIT_INFOSERVEUR, &p) && p != nullptr) sInfo = static_cast<const wchar_t*>(p);
+    }
+    clGestionnaire.bAttend();
+    EXPECT_EQ(pcl, nullptr);
+    EXPECT_EQ(nCode, c.nAttendu);
+    if (c.bAdresse) EXPECT_EQ(sInfo, clGestionnaire.sAdresse());
+    if (pcl != nullptr) pcl->dwRelease();
+  }
 }
 
 }  // namespace vj

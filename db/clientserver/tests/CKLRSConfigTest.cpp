@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "db/clientserver/CKLRSConfig.h"
+#include "db/clientserver/CRSConfig.h"
+#include "db/module/CXErrorModule7.h"
 #include "tests/support/CFakeVM.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
+#include "tests/support/PlusGrandeAllocation.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj {
@@ -59,6 +62,61 @@ TEST_F(ConfigurationReplication, ANewOrResetConfigurationSettlesConflictsByRuleO
   EXPECT_EQ(pcl->nResolutionConflitModification, 1);
   pclNeuve->dwRelease();
   pcl->dwRelease();
+}
+
+TEST_F(ConfigurationReplication, AConflictRuleOutsideZeroToThreeIsRefusedWithItsPlace) {
+  struct STCas {
+    int n;
+    int nAttendu;
+    unsigned int nErreur;
+  };
+  const STCas tab[] = {{3, 3, 0}, {0, 0, 0}, {4, 2, 72302u}, {-1, 2, 72302u}, {0x7FFFFFFF, 2, 72302u}};
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.n);
+    CKLRSConfig* pcl = KLRS_pclConfig();
+    _CXErrorModule7 clErreur;
+    pcl->SetResolutionConflitModification(nullptr, &clErreur, st.n);
+    EXPECT_EQ(pcl->nResolutionConflitModification, st.nAttendu);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur);
+    if (st.nErreur != 0) {
+      const std::wstring sDebug = clErreur.pszGetDebugMessage();
+      EXPECT_NE(sDebug.find(L"IEVJQB=60.1\r\n"), std::wstring::npos);
+    }
+    pcl->dwRelease();
+  }
+}
+
+// A count of tables that the bytes after it do not hold (a million, then a
+// megabyte that holds no name): both readers refuse it without making room
+// for the million names (32 bytes each).
+TEST_F(ConfigurationReplication, ACountOfTablesSizesNothingItsBytesDoNotHold) {
+  if (!test::CPlusGrandeAllocation::bDisponible()) GTEST_SKIP() << "allocations are measured in the sanitizer build";
+  constexpr u32 kTABLES = 1000000;
+  CVJBuffer cl;
+  CRSConfig::s_SerializeCommun(&gclKLRSAncien, &cl, 5, L"srv:4900", L"d", 1, L"P", false, nullptr);
+  cl << static_cast<u8>(0) << static_cast<u32>(0) << kTABLES;
+  const std::vector<u8> tabDommage(kTABLES, 0xFF);
+  cl.Set(tabDommage.data(), static_cast<unsigned long>(tabDommage.size()));
+  for (const bool bLangage : {true, false}) {
+    SCOPED_TRACE(bLangage ? "the language's form" : "the engine's form");
+    cl.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+    bool bLu = true;
+    test::CPlusGrandeAllocation clMesure;
+    std::size_t n = 0;
+    if (bLangage) {
+      CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+      n = clMesure.nMesure([&] { bLu = pcl->bDeserializeCS(&gclKLRSAncien, &cl, &KLRS_VM()); });
+      pcl->dwRelease();
+    } else {
+      CRSConfig* pcl = new CRSConfig();
+      pcl->dwAddRef();
+      n = clMesure.nMesure([&] { bLu = pcl->DeserializeCS(&gclKLRSAncien, &cl); });
+      EXPECT_TRUE(pcl->tabTables.empty());
+      pcl->dwRelease();
+    }
+    EXPECT_FALSE(bLu);
+    EXPECT_LE(n, static_cast<std::size_t>(cl.dwGetSize()));
+  }
 }
 
 TEST_F(ConfigurationReplication, TheFormCarriesTheDigestAndTheFieldsThePeerReads) {

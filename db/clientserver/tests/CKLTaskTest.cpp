@@ -16,6 +16,7 @@
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
+#include "tests/support/PlusGrandeAllocation.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -145,6 +146,31 @@ TEST_F(TacheServeur, ABackupDescriptionAloneIsSentAsItsSevenSettings) {
   ASSERT_TRUE(cl.bSetParametres({}, &m_clVM, nullptr));
   pclSauvegarde->dwRelease();
   CBackupDesc::ms_piType = piAvant;
+}
+
+// A count of parameters that the bytes after it do not hold (a million,
+// then a megabyte that holds no value): refused without making room for
+// the million values it announced (64 bytes each).
+TEST_F(TacheServeur, ACountOfParametersSizesNothingItsBytesDoNotHold) {
+  if (!test::CPlusGrandeAllocation::bDisponible()) GTEST_SKIP() << "allocations are measured in the sanitizer build";
+  const FakeFoncSupported clAncien{106, 116, 122};
+  constexpr u32 kVALEURS = 1000000;
+  CVJBuffer clB;
+  for (const wchar_t* psz : {L"1", L"2", L"*", L"4", L"5"}) CSerialiseClientServeur::SetSimpleString(&clAncien, &clB, psz);
+  clB << static_cast<u32>(7) << static_cast<u8>(0);
+  CSerialiseClientServeur::SetSimpleString(&clAncien, &clB, L"desc");
+  CSerialiseClientServeur::SetSimpleString(&clAncien, &clB, L"Proc");
+  clB << kVALEURS;
+  const std::vector<u8> tabDommage(kVALEURS, 0xFF);
+  clB.Set(tabDommage.data(), static_cast<unsigned long>(tabDommage.size()));
+  clB.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CKLTask cl;
+  bool bLu = true;
+  test::CPlusGrandeAllocation clMesure;
+  const std::size_t n = clMesure.nMesure([&] { bLu = cl.DeserializeA(&clB, &clAncien, &m_clVM); });
+  EXPECT_FALSE(bLu);
+  EXPECT_TRUE(tabParametres(cl).empty());
+  EXPECT_LE(n, static_cast<std::size_t>(clB.dwGetSize()));
 }
 
 TEST_F(TacheServeur, TheReplyFormGivesTheFieldsAndTheValues) {

@@ -18,6 +18,7 @@
 #include "db/module/ModuleBase7.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/PlusGrandeAllocation.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -128,6 +129,38 @@ TEST(QBClientAppels, AnActionsBodyGivesTheFiveTextsAndTheValues) {
     CActionClient clCoupe(500);
     EXPECT_FALSE(CQBClient::s_bLitAction(&clPair, tab.data(), nCoupe, &clCoupe)) << nCoupe;
   }
+}
+
+// A count of values that the bytes after it do not hold (a million, then a
+// megabyte that holds no value): refused, with no room made for the million
+// values it announced (64 bytes each).
+TEST(QBClientAppels, AnActionsCountOfValuesSizesNothingItsBytesDoNotHold) {
+  if (!test::CPlusGrandeAllocation::bDisponible()) GTEST_SKIP() << "allocations are measured in the sanitizer build";
+  const test::STStrMemAllocInstalle clAlloc;
+  CCanalServeurScripte clCanal;
+  const CQBClient::CPair clPair(&clCanal);
+  constexpr u32 kVALEURS = 1000000;
+  CCorpsClientServeur clCorps;
+  clCorps.InitSerialisation();
+  CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
+  for (const std::wstring& s : ktabQBA_Textes) CSerialiseClientServeur::SetSimpleString(&clPair, p, s.c_str());
+  clCorps.bFinBufferPourAjoutPartie();
+  p = clCorps.pclGetBufferPourAjoutPartie();
+  *p << kVALEURS;
+  const std::vector<u8> tabDommage(kVALEURS, 0xFF);
+  p->Set(tabDommage.data(), static_cast<unsigned long>(tabDommage.size()));
+  clCorps.bFinBufferPourAjoutPartie();
+  clCorps.bTermineSerialisation();
+  const CVJBuffer& cl = clCorps.clGetCorps();
+  const std::vector<u8> tab(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+  CActionClient clAction(500);
+  bool bLu = true;
+  test::CPlusGrandeAllocation clMesure;
+  const std::size_t n = clMesure.nMesure([&] { bLu = CQBClient::s_bLitAction(&clPair, tab.data(), tab.size(), &clAction); });
+  EXPECT_FALSE(bLu);
+  EXPECT_TRUE(clAction.tabGetParametres().empty());
+  // The part's own copy is the largest request a reader needs.
+  EXPECT_LE(n, 2 * tab.size());
 }
 
 TEST(QBClientAppels, AReplyFrameAnswersTheRequestThatWaitsAndCallsBeforeItRunMeanwhile) {

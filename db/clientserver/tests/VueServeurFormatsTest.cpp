@@ -9,10 +9,13 @@
 
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/clientserver/ListeTablesCS.h"
+#include "db/clientserver/TrameClientServeur.h"
 #include "db/clientserver/VueServeurFormats.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeFoncSupported.h"
+#include "tests/support/PlusGrandeAllocation.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj {
@@ -100,6 +103,49 @@ TEST(VueServeurFormats, RoutingPartReadsItsTwelveBytes) {
   st = STRoutage{};
   EXPECT_FALSE(bLitRoutage(&clCourt, &st));
   EXPECT_EQ(st.nTaille, 0u);
+  // A routing area larger than any frame the client takes is damage: no
+  // record of the view could come.
+  const struct {
+    u32 nTaille;
+    bool bLu;
+  } tabCas[] = {{trame::kTAILLE_MAX, true}, {trame::kTAILLE_MAX + 1, false}, {0xFFFFFFF8u, false}};
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.nTaille);
+    std::vector<u8> tab(8, 0);
+    for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(c.nTaille >> (8 * i)));
+    CVJBuffer clTaille = VSFT_Tampon(tab);
+    st = STRoutage{};
+    EXPECT_EQ(bLitRoutage(&clTaille, &st), c.bLu);
+    EXPECT_EQ(st.nTaille, c.bLu ? c.nTaille : 0u);
+    EXPECT_EQ(clTaille.dwGetOffset(), c.bLu ? kTAILLE_ROUTAGE : 0u);
+  }
+}
+
+// The tables a write's reply names: the count and zero-terminated names; a
+// count its bytes cannot hold refused with the cursor put back, and no room
+// made for a count (a million) that a megabyte without names announces.
+TEST(VueServeurFormats, AWritesTableListGivesItsNamesAndSizesNothingItsBytesDoNotHold) {
+  const test::FakeFoncSupported clPair;
+  std::vector<std::wstring> tab{L"avant"};
+  CVJBuffer cl = VSFT_Tampon({2, 0, 0, 0, 'A', 0, 'B', 'c', 0});
+  ASSERT_TRUE(listetables::bLitListeTables(&cl, &clPair, &tab));
+  EXPECT_EQ(tab, (std::vector<std::wstring>{L"A", L"Bc"}));
+  EXPECT_EQ(cl.dwGetReste(), 0u);
+  CVJBuffer clTrop = VSFT_Tampon({3, 0, 0, 0, 'A', 0});
+  EXPECT_FALSE(listetables::bLitListeTables(&clTrop, &clPair, &tab));
+  EXPECT_EQ(clTrop.dwGetOffset(), 0u);
+  EXPECT_EQ(tab.size(), 2u);
+  if (!test::CPlusGrandeAllocation::bDisponible()) GTEST_SKIP() << "allocations are measured in the sanitizer build";
+  constexpr u32 kNOMS = 1000000;
+  std::vector<u8> tabDommage{0x40, 0x42, 0x0F, 0x00};
+  tabDommage.resize(4 + kNOMS, 0xFF);
+  CVJBuffer clDommage = VSFT_Tampon(tabDommage);
+  bool bLu = true;
+  test::CPlusGrandeAllocation clMesure;
+  const std::size_t n = clMesure.nMesure([&] { bLu = listetables::bLitListeTables(&clDommage, &clPair, &tab); });
+  EXPECT_FALSE(bLu);
+  EXPECT_EQ(clDommage.dwGetOffset(), 0u);
+  EXPECT_LE(n, tabDommage.size());
 }
 
 TEST(VueServeurFormats, StateAfterCreationFollowsTheServersFunctions) {

@@ -8,6 +8,7 @@
 #include "tests/support/ErreurDe.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,9 +55,12 @@ constexpr const char* kVSC_ANALYSE =
 // The server's reply to the creation of a view of Commande: routing 8
 // bytes at offset 0, the memory table's information, a description part
 // the client leaves, the state (no sort key, server id 0x55, charset 1252).
-STReponseScriptee stVSCCreation() {
+STReponseScriptee stVSCCreation(u64 nRoutage = 0) {
   STReponseScriptee st;
-  st.tabParties = {{0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0},
+  std::vector<u8> tabRoutage;
+  for (int i = 0; i < 8; ++i) tabRoutage.push_back(static_cast<u8>(nRoutage >> (8 * i)));
+  for (u8 by : {8, 0, 0, 0}) tabRoutage.push_back(by);
+  st.tabParties = {tabRoutage,
                    std::vector<u8>(16, 0),
                    {},
                    {0, 0, 0, 0, 0, 0, 0x55, 0, 0, 0, 0xE4, 0x04, 0, 0}};
@@ -93,7 +97,7 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
     if (m_bFormeCS) m_pclCanal->Annonce(1);
     for (int n : {34, 106}) m_pclCanal->Annonce(n);
     for (int n : lstFonctions) m_pclCanal->Annonce(n);
-    m_pclCanal->AjouteReponse(stVSCCreation());
+    m_pclCanal->AjouteReponse(stVSCCreation(m_nRoutage));
     STReponseScriptee stExecution;
     stExecution.tabParties = {{0, 0}};
     m_pclCanal->AjouteReponse(stExecution);
@@ -205,6 +209,8 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
   CContext* m_pclContexte = nullptr;
   CCanalServeurScripte* m_pclCanal = nullptr;
   bool m_bFormeCS = true;
+  // Where the creation reply puts the routing value of the view's records.
+  u64 m_nRoutage = 0;
 };
 
 }  // namespace
@@ -295,6 +301,31 @@ TEST_F(VuesServeurCopies, AViewThatIsNotWrittenBackChangesItsMemoryTableAlone) {
   Detruit();
 }
 
+// A creation reply that puts the routing value past the view's record (16
+// bytes: 8 of routing, the order number): an add is refused before a byte
+// of the record is touched or the server asked, the view as it was.
+TEST_F(VuesServeurCopies, AnAddRefusesARoutingTheServerPutOutsideTheRecord) {
+  for (const u64 nRoutage : {u64{12}, u64{16}, u64{0x10000}, u64{0x7FFFFFFFFFFFFFF0}}) {
+    SCOPED_TRACE(nRoutage);
+    m_nRoutage = nRoutage;
+    CSnapShotQBClient* pclVue = pclVueRemplie({42}, {102});
+    ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+    for (const bool bEcriture : {false, true}) {
+      SCOPED_TRACE(bEcriture);
+      if (bEcriture) {
+        pclVue->SetQueryMode();
+        pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+      }
+      ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+      EXPECT_FALSE(m_pclContexte->bHAjoute(L"VS", 0));
+      EXPECT_EQ(nErreurLevee(), 72326u);
+      EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+      EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42}));
+    }
+    Detruit();
+  }
+}
+
 TEST_F(VuesServeurCopies, AnAddThroughAWrittenBackViewSendsTheRecordAndKeepsItAsTheServerStoredIt) {
   CSnapShotQBClient* pclVue = pclVueRemplie({42}, {102});
   ASSERT_NE(pclVue, nullptr) << nErreurLevee();
@@ -377,6 +408,52 @@ TEST_F(VuesServeurCopies, AModificationThroughAWrittenBackViewSendsTheRecordAndT
   EXPECT_FALSE(m_pclContexte->bHModifie(L"VS", 0, 0));
   EXPECT_EQ(nErreurLevee(), 70301u);
   EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 49}));
+  Detruit();
+}
+
+// Every change through a written-back view that the server refuses (status
+// 11) fails with the server's error, and the view's rows stay as they were:
+// the add and the modification leave the view's section, so the next
+// change (the server accepting it) goes through.
+TEST_F(VuesServeurCopies, AChangeTheServerRefusesLeavesTheViewAsItWas) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43}, {85, 102});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  struct STCas {
+    const char* psz;
+    u32 nRequete;
+    std::function<bool()> f;
+  };
+  const STCas tabCas[] = {
+      {"add", 1030, [&] { return m_pclContexte->bHAjoute(L"VS", 0); }},
+      {"modification", 1031, [&] { return m_pclContexte->bHModifie(L"VS", 0, 0); }},
+      {"deletion", 1032, [&] { return m_pclContexte->bHSupprime(L"VS", 2); }},
+      {"crossing out", 1033, [&] { return m_pclContexte->bHRaye(L"VS", 2, 0); }},
+      {"deletion of every record", 1194, [&] { return m_pclContexte->bHSupprimeTout(L"VS"); }},
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(c.psz);
+    ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+    i64 n = 50;
+    std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+    m_pclCanal->m_tabRequetes.clear();
+    STReponseScriptee stRefus;
+    stRefus.byStatus = STReponseScriptee::kERREUR;
+    m_pclCanal->AjouteReponse(stRefus);
+    EXPECT_FALSE(c.f());
+    EXPECT_EQ(nErreurLevee(), 72326u);
+    ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+    EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, c.nRequete);
+    EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 43}));
+  }
+  // The sections were left: an add the server takes goes through.
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+  STReponseScriptee st;
+  st.tabParties = {tabEnregistrement(pclVue, 77, 9), tabListeTables()};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(m_pclContexte->bHAjoute(L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 43, 77}));
   Detruit();
 }
 

@@ -156,6 +156,22 @@ TEST_F(VuesServeurFabrique, ADamagedSourceDescriptionBuildsNoView) {
   }
 }
 
+// A routing area that no frame could carry (its size damaged: 64 MiB and 8
+// bytes) builds no view: no record of it is made at that size.
+TEST_F(VuesServeurFabrique, ARoutingAreaLargerThanAnyFrameBuildsNoView) {
+  STReponseScriptee st = stVSFCreation({}, tabVSFEtat(0, ""));
+  st.tabParties[0] = {0, 0, 0, 0, 0, 0, 0, 0, 0x08, 0, 0, 0x04};
+  m_pclCanal->AjouteReponse(st);
+  // What the execution would have got, had the view been built.
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{0, 0}};
+  m_pclCanal->AjouteReponse(stExecution);
+  EXPECT_FALSE(m_pclContexte->bHCreeVue(L"VS", L"Commande", L"*", L"", L"", 0x10, 7));
+  EXPECT_EQ(nErreurLevee(), 72326u);
+  EXPECT_EQ(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"), nullptr);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);  // the creation alone
+}
+
 TEST_F(VuesServeurFabrique, AViewWithASortKeyReadsInItsOrderHoweverItsPagesCome) {
   CSnapShotQBClient* pclVue = pclCree(stVSFCreation({}, tabVSFEtat(1, "IDCommande")), L"IDCommande");
   ASSERT_NE(pclVue, nullptr) << nErreurLevee();
