@@ -4,7 +4,9 @@
 // at once on the calling machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "include/ICompilateurDynamique.h"
 #include "tests/support/EnvironnementVM.h"
@@ -225,6 +227,57 @@ TEST_F(CodeDynamique, AHostTreatmentOfCompiledCodeIsKeptAndRefusedTextsGiveOne) 
   STRequeteHote rFaux(L" faux");
   EXPECT_EQ(m_env.m_clContexte.dwCompileTraitement(&rFaux.stCompile, &m_clErreur), 1u);
   EXPECT_NE(rFaux.stCompile.pszErreur, nullptr);
+}
+
+// The code of a dynamic procedure replaced or removed while a frame still
+// runs it (another thread's call, or the procedure compiling itself again)
+// stays whole until that frame ends; the entry takes the new code at once.
+TEST_F(CodeDynamique, CodeReplacedOrRemovedWhileAFrameRunsItLivesUntilTheFrameEnds) {
+  enum class EChange { Recompile, Supprime, Hote };
+  for (EChange e : {EChange::Recompile, EChange::Supprime, EChange::Hote}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+    STRequeteHote r(L" PushInt 5\n Return"), r2(L" PushInt 6\n Return");
+    CCodeInfo* pcl = nullptr;
+    if (e == EChange::Hote) {
+      ASSERT_EQ(m_env.m_clContexte.dwCompileTraitement(&r.stCompile, &m_clErreur), 0u);
+      pcl = pclBloc->__pclGetTraitementRapide(0x55, 3);
+    } else {
+      ASSERT_EQ(nCompile(L"Vivant", L" PushInt 5\n Return"), 0);
+      pcl = pclInfo(L"Vivant");
+    }
+    ASSERT_NE(pcl, nullptr);
+    CCodeExec* pclFrame = nullptr;
+    ASSERT_EQ(pclBloc->eGetExecTraitement(pcl, pclFrame, &m_clErreur), 0);
+    ASSERT_NE(pclFrame, nullptr);
+    CCodeTraitement* pclAncien = pclFrame->m_pclTraitement;
+    ASSERT_EQ(pclAncien, pcl->pclGetTraitement());
+    const std::vector<u8> vCode(pclAncien->pbyGetCode(), pclAncien->pbyGetCode() + pclAncien->nGetTailleCode());
+    switch (e) {
+      case EChange::Recompile:
+        ASSERT_EQ(nCompile(L"Vivant", L" PushInt 6\n Return"), 0);
+        EXPECT_NE(pcl->pclGetTraitement(), nullptr);
+        EXPECT_NE(pcl->pclGetTraitement(), pclAncien);
+        break;
+      case EChange::Supprime:
+        EXPECT_NE(m_env.m_clContexte.pclDeclareModuleDynCompile(L"Vivant", nullptr, CCompatAnsiUnicode::Unicode,
+                                                                &m_clErreur),
+                  nullptr);
+        EXPECT_EQ(pclInfo(L"Vivant"), nullptr);
+        break;
+      case EChange::Hote:
+        ASSERT_EQ(m_env.m_clContexte.dwCompileTraitement(&r2.stCompile, &m_clErreur), 0u);
+        EXPECT_NE(pcl->pclGetTraitement(), pclAncien);
+        break;
+    }
+    // The running frame's code is the old one, byte for byte.
+    ASSERT_EQ(pclFrame->m_pclTraitement, pclAncien);
+    ASSERT_EQ(pclAncien->nGetTailleCode(), vCode.size());
+    EXPECT_TRUE(std::equal(vCode.begin(), vCode.end(), pclAncien->pbyGetCode()));
+    pclFrame->LibereVariableLocale(m_vm.pcl());
+    pclFrame->Release();
+    if (e != EChange::Supprime) EXPECT_NE(pcl->pclGetTraitement(), nullptr);
+  }
 }
 
 }  // namespace
