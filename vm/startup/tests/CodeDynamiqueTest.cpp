@@ -160,6 +160,30 @@ TEST_F(CodeDynamique, CodeRunsAtOnceAndExpressionsGiveTheirValue) {
   EXPECT_EQ(m_clMain.m_clComposante.m_clCompilateur.m_tabNoms.back(), L"Dynamic code|Dynamic code");
 }
 
+// Code that compiles and fails as it runs: the failure goes through the
+// machine's own error road (the run is abandoned); nothing of it stays in
+// the context's code block, every module is given back, and the next code
+// runs as usual.
+TEST_F(CodeDynamique, CodeThatFailsAsItRunsLeavesTheContextUsable) {
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  const int nAvant = pclBloc->nGetNbTraitement();
+  for (int i = 0; i < 3; ++i) {
+    m_clErreur.RAZ();
+    PrepareRetour();
+    m_env.m_clContexte.bExecuteCodeDynamique(L" PushInt 5\n PushInt 0\n DivI4\n Return", nullptr, nullptr,
+                                             m_vm.pcl(), &m_clErreur);
+    m_vm->DepileVersNiveau(0);
+    m_clErreur.RAZ();
+    PrepareRetour();
+    ASSERT_TRUE(m_env.m_clContexte.bEvalueExpressionDynamique(L" PushInt 9", nullptr, m_vm.pcl(), &m_clErreur))
+        << m_clErreur.nGetUserErrorCode();
+    EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 9) << i;
+    m_vm->DepileVersNiveau(0);
+  }
+  EXPECT_EQ(pclBloc->nGetNbTraitement(), nAvant) << "code run at once enters nothing";
+  EXPECT_TRUE(m_clMain.m_clComposante.m_clCompilateur.m_tabModules.empty()) << "every module given back";
+}
+
 TEST_F(CodeDynamique, AnExpressionWithoutValueIsAnErrorUnlessTheThreadWasStopped) {
   for (int nEtat : {0, 2, 3, 5}) {
     m_env.m_clThread.m_nEtat = nEtat;
