@@ -281,10 +281,10 @@ void CCodeBlocExec::RAZLogExec(u32 dwMasque) {
 
 void CCodeBlocExec::LibereModuleDynCompile(CCodeInfo* pclInfo) {
   if (pclInfo == nullptr) return;
-  CCodeTraitement* pcl = pclInfo->pclGetTraitement();
-  if (pcl == nullptr) return;
-  pclInfo->Lie(nullptr);
-  delete pcl;
+  // The entry's reference goes: a frame still running the old code (another
+  // thread's call, or the procedure compiling itself again) keeps its own,
+  // and the code is destroyed when the last of them ends.
+  pclInfo->Delie();
 }
 
 CCodeInfo* CCodeBlocExec::__pclCreeModuleDynamique(CCodeInfo* pclInfo, const STModule& stModule,

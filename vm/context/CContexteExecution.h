@@ -987,7 +987,7 @@ class CContexteExecution : public CContexteClient {
   bool m_bCodeProjetCharge = false;  // the project elements were loaded
   bool m_bTerminaisonExecutee = false;  // the termination code ran (never cleared)
   bool m_bFinEnCours = false;           // TermineContexte runs
-  std::vector<std::unique_ptr<CGestRessourceML>> m_tabGestRessource;
+  std::vector<std::unique_ptr<CGestRessourceML>> m_tabGestRessource;  // under the general section when MT
   CCryptHomeMade m_clEncrypteur;  // the scrambler of the context's log records
   std::vector<std::unique_ptr<CEnsembleBase>> m_tabEnsemblePropre;  // sets this context made
   std::vector<CEnsembleBase*> m_tabEnsembleVisible;                 // sets reachable by name

@@ -182,13 +182,13 @@ bool CContexteExecution::bGetGestVar(const CNomStandard& clNom, CGestVar*& pclGe
   const wchar_t* pszPointStandard = std::wcschr(pszStandard, L'.');
   if (pszPoint != nullptr && pszPointStandard != nullptr) {
     const std::wstring sComposant(pszNom, static_cast<std::size_t>(pszPoint - pszNom));
-    CXError* pclErreurComposant = pclErreur;
-    CContexteExecution* pclComposant = pclChargeComposant(sComposant.c_str(), pclVM, pclErreurComposant);
-    if (pclComposant == nullptr) {
-      // An unknown component: no variables (its error dropped).
-      if (pclErreur != nullptr) pclErreur->RAZ();
-      return true;
-    }
+    CEnsembleBase* pclEnsemble = nullptr;
+    const int e = eGetComposant(sComposant.c_str(), nullptr, 0, pclEnsemble, 0, pclVM, pclErreur);
+    // A component nobody describes: no variables. One described that cannot
+    // be loaded (file missing, version refused) is a failure, its error kept.
+    if (e == 2) return false;
+    CContexteExecution* pclComposant = e == 0 && pclEnsemble != nullptr ? pclEnsemble->pclGetContexte() : nullptr;
+    if (pclComposant == nullptr) return true;
     const CNomStandardPile clReste(pszPoint + 1);
     return pclComposant->bGetGestVar(clReste, pclGestVar, pclVM, pclErreur);
   }

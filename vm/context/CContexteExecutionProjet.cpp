@@ -128,7 +128,13 @@ void CContexteExecution::__TermineComposant() {
   }
 }
 
-void CContexteExecution::__PurgeGestionnaireRessource() { m_tabGestRessource.clear(); }
+void CContexteExecution::__PurgeGestionnaireRessource() {
+  std::vector<std::unique_ptr<CGestRessourceML>> tabSortis;
+  {
+    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+    tabSortis.swap(m_tabGestRessource);
+  }
+}
 
 void CContexteExecution::_TermContexteQB() { SetContexteQBPropre(nullptr); }
 

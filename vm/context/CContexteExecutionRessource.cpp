@@ -1,15 +1,23 @@
 // The multilingual resources of an execution context: one resource manager
 // per element or element file, made on demand, and the search of resource
 // blocks through the context's library files.
+//
+// Threads: every thread that runs the context's code asks for managers (the
+// resource instructions, a treatment's first resource), so the table is
+// walked and grown under the general critical section when several threads
+// run; that section also guards what a manager learns as it loads (its
+// identifier, its blocks), and nothing taken under it takes another lock.
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/strings/StringCompare.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CGestRessourceML.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 
 CGestRessourceML* CContexteExecution::pclGetGestRessourceML(u64 nIdElement, CFichierVJLContexte* pclFichier) {
   CFichierVJLPhysique* pclPhysique = pclFichier != nullptr ? pclFichier->pclGetFichier() : nullptr;
+  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   for (const auto& p : m_tabGestRessource) {
     if (p->qwGetIdRessource() == nIdElement && (pclFichier == nullptr || p->pclGetFichier() == pclPhysique)) {
       return p.get();
@@ -21,6 +29,7 @@ CGestRessourceML* CContexteExecution::pclGetGestRessourceML(u64 nIdElement, CFic
 
 CGestRessourceML* CContexteExecution::pclGetGestRessourceMLByName(const wchar_t* pszNom, signed char bParNom) {
   const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
+  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   for (const auto& p : m_tabGestRessource) {
     if (STR_nCompareW(p->pszGetNom(), psz, 3) == 0) return p.get();
   }
@@ -30,6 +39,7 @@ CGestRessourceML* CContexteExecution::pclGetGestRessourceMLByName(const wchar_t*
 
 bool CContexteExecution::_bCreeGestionnaireRessource(const wchar_t* pszNom, const CSimpleBuffer* pclBloc,
                                                      eLANGUE eLangue) {
+  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   CGestRessourceML* pcl = pclGetGestRessourceMLByName(pszNom, 0);
   if (pcl->__nGetBloc(eLangue) >= 0) return true;
   return pcl->bChargeBlocRessource(pclBloc, eLangue);

@@ -72,15 +72,21 @@ CContexteQB* CContexteExecution::pclGetContexteQBContexte(CThread* pclThread, CV
       pst->pclContexteQB = _vpiGetContexteQB_SansSC(pst, pclErreur);
       if (pst->pclContexteQB != nullptr) return pst->pclContexteQB;
     }
+    if (m_pclContexteQBPropre != nullptr) return m_pclContexteQBPropre;
   }
-  if (m_pclContexteQBPropre == nullptr) {
-    CContexteQB* pcl = _vpclCreeContexteQB_SansSC(nullptr, pclErreur);
-    if (pcl != nullptr) {
-      SetContexteQBPropre(pcl);
-      pcl->vLibereReference(nullptr);
-    }
+  // The context's own, made outside the section (an engine opens its
+  // files); threads that made one at the same time keep the first one
+  // installed and give theirs back, so every thread is handed the one that
+  // the context holds until its end.
+  CContexteQB* pcl = _vpclCreeContexteQB_SansSC(nullptr, pclErreur);
+  CContexteQB* pclPropre = nullptr;
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    if (pcl != nullptr && m_pclContexteQBPropre == nullptr) SetContexteQBPropre(pcl);
+    pclPropre = m_pclContexteQBPropre;
   }
-  return m_pclContexteQBPropre;
+  if (pcl != nullptr) pcl->vLibereReference(nullptr);
+  return pclPropre;
 }
 
 void CContexteExecution::__LibereContexteThread(CThread* pclThread) {

@@ -35,6 +35,9 @@ int CElementMultiple::nEnumereElement(unsigned int nType, int /*nReserve*/) {
 }
 
 bool CElementMultiple::bRemplitBufferElement(int i, CSimpleBuffer* pclBuffer, int /*nReserve*/) {
+  // The list is handed to other components: a number outside its entries
+  // (or no buffer) reads nothing.
+  if (i < 0 || i >= m_clTab.nGetNbElement() || pclBuffer == nullptr) return false;
   CUnElementMultiple* p = m_clTab.pclGetElement(i);
   if (p->pclVJL == nullptr) {
     pclBuffer->CopyBuffer(p->clBuffer.pGetData(), static_cast<unsigned long>(p->clBuffer.nGetSize()));

@@ -23,6 +23,8 @@ class CElementMultiple final : public IElementMultiple {
 
   void Release() override { delete this; }
   int nEnumereElement(unsigned int nType, int nReserve) override;
+  // Entry i (from 0) into the buffer; false for a number outside the
+  // entries or no buffer.
   bool bRemplitBufferElement(int i, CSimpleBuffer* pclBuffer, int nReserve) override;
   int nGetVersion() override { return 1; }
 

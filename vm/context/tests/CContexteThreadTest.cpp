@@ -4,9 +4,17 @@
 // thread's end releases its records.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "tests/support/EnvironnementVM.h"
 #include "include/IKLLibrary.h"
 #include "tests/support/MoteurReelVM.h"
+#include "tests/support/PlusieursThreads.h"
+#include "vm/startup/CThread.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CCopieContexteQB.h"
 #include "vm/startup/CMainVM.h"
@@ -164,6 +172,80 @@ TEST_F(ContexteThread, TheCopyOwedToANewThreadGoesIntoItsRecordAndItsMachine) {
   ctx.__LibereContexteThread(&enfant);
   EXPECT_EQ(ctx.__pclChercheContexteThread_SansSC(&enfant), nullptr);
   EXPECT_EQ(pclSource->nGetRef(), 1);
+}
+
+
+// An engine context that counts its references and is deleted at the last.
+class CContexteQBCompte final : public CContexteQB {
+ public:
+  explicit CContexteQBCompte(std::atomic<int>& nDetruits) : m_nDetruits(nDetruits) {}
+  CContexteQB* vpclCopie(CopieContexteQB::EMode, CVM*, CXError*) override { return nullptr; }
+  void vLibere(CVM*) override { vLibereReference(nullptr); }
+  void vAjouteReference() override { ++m_nRef; }
+  void vLibereReference(CVM*) override {
+    if (--m_nRef == 0) {
+      ++m_nDetruits;
+      delete this;
+    }
+  }
+  std::atomic<int> m_nRef{1};
+
+ private:
+  ~CContexteQBCompte() = default;
+  std::atomic<int>& m_nDetruits;
+};
+
+// A context that makes its engine context slowly, as an engine opening its
+// files does.
+class CContexteCreeQB final : public CContexteExecution {
+ public:
+  ~CContexteCreeQB() override { _LibereContexteThread(); }
+  std::atomic<int> m_nCrees{0}, m_nDetruits{0};
+
+ protected:
+  CContexteQB* _vpclCreeContexteQB_SansSC(CContexteThread*, CXError*) override {
+    ++m_nCrees;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return new CContexteQBCompte(m_nDetruits);
+  }
+};
+
+// Threads with no record in a context (a component's, whose code they call)
+// asking at once for its engine context: one is made and all get it.
+TEST(ContexteThreadSansRecord, ThreadsAskingAtOnceForTheContextsEngineContextShareOne) {
+  test::CPlusieursThreads clMT;
+  constexpr int kNB_THREAD = 4;
+  CContexteQB* tabVu[kNB_THREAD] = {};
+  int nCrees = 0, nDetruitsAvantFin = 0, nDetruitsFin = 0;
+  {
+    CContexteCreeQB ctx;
+    std::vector<std::unique_ptr<CThread>> tabThread;
+    for (int t = 0; t < kNB_THREAD; ++t) {
+      tabThread.push_back(std::make_unique<CThread>(L"", nullptr, CThread::TYPE_UTILISATEUR, 1));
+    }
+    {
+      std::vector<std::thread> tab;
+      for (int t = 0; t < kNB_THREAD; ++t) {
+        tab.emplace_back([&ctx, &tabVu, &tabThread, t] {
+          tabVu[t] = ctx.pclGetContexteQBContexte(tabThread[static_cast<std::size_t>(t)].get(), nullptr, nullptr);
+        });
+      }
+      for (std::thread& th : tab) th.join();
+    }
+    nCrees = ctx.m_nCrees;
+    nDetruitsAvantFin = ctx.m_nDetruits;
+    for (int t = 0; t < kNB_THREAD; ++t) {
+      EXPECT_NE(tabVu[t], nullptr) << t;
+      EXPECT_EQ(tabVu[t], tabVu[0]) << t;
+    }
+    // Made more than once, the extra ones were given back, never the one
+    // handed out.
+    EXPECT_EQ(nDetruitsAvantFin, nCrees - 1);
+    ctx._LibereContexteThread();
+    nDetruitsFin = ctx.m_nDetruits;
+  }
+  EXPECT_GE(nCrees, 1);
+  EXPECT_EQ(nDetruitsFin, nCrees);
 }
 
 }  // namespace

@@ -58,6 +58,28 @@ TEST(CElementMultiple, EnumeratingAgainReplacesTheEntriesInSlotOrder) {
   pi->Release();
 }
 
+// The list goes to other components through its interface: an index
+// outside the entries, or no buffer, reads nothing and answers false.
+TEST(CElementMultiple, AnIndexOutsideTheEntriesReadsNothing) {
+  CContexteBibliotheques ctx;
+  ctx.m_tabSlots[9] = {"projet", "biblio1"};
+  IElementMultiple* pi = ctx.CContexteExecution::piCreeElementMultiple(static_cast<eLANGUE>(1));
+  ASSERT_NE(pi, nullptr);
+  for (int i : {0, 1, 2, -1}) {
+    CSimpleBuffer cl;
+    EXPECT_FALSE(pi->bRemplitBufferElement(i, &cl, 0)) << "before any enumeration: " << i;
+  }
+  ASSERT_EQ(pi->nEnumereElement(9, 0), 2);
+  for (int i : {2, 3, -1, -2147483647 - 1, 2147483647}) {
+    CSimpleBuffer cl;
+    EXPECT_FALSE(pi->bRemplitBufferElement(i, &cl, 0)) << i;
+    EXPECT_EQ(cl.nGetSize(), 0u) << i;
+  }
+  EXPECT_FALSE(pi->bRemplitBufferElement(0, nullptr, 0));
+  EXPECT_EQ(sLit(pi, 1), "biblio1");
+  pi->Release();
+}
+
 // An owner that records what reaches it.
 class CProprietaire final : public CEnumerationElementContexte {
  public:

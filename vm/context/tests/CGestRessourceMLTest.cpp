@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/assembleur/BlocRessource.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/StringCompare.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CGestRessourceML.h"
@@ -199,6 +202,51 @@ TEST_F(CGestRessource, TheContextKeepsOneManagerPerElementAndFile) {
   _CXErrorModule0 clErreur;
   EXPECT_FALSE(c.bGetRessourceMT(r, L"jamais", 0, LANGUE_FRANCAIS, &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_RESSOURCE_CHARGEMENT);
+}
+
+// Threads of one context asking at once for managers never asked before
+// (by identifier and by name) while others ask again for the same ones:
+// each request gets the one manager of its element, the table stays whole.
+TEST_F(CGestRessource, ThreadsAskingForNewManagersAtOnceShareOneTable) {
+  test::CPlusieursThreads clMT;
+  CContexteExecution& c = m_env.m_clContexte;
+  constexpr int kNB_THREAD = 6, kNB_DEMANDE = 200;
+  std::vector<std::vector<CGestRessourceML*>> tabVus(kNB_THREAD);
+  {
+    std::vector<std::thread> tabThread;
+    for (int t = 0; t < kNB_THREAD; ++t) {
+      tabThread.emplace_back([&c, &tabVus, t] {
+        for (int i = 0; i < kNB_DEMANDE; ++i) {
+          // Even threads and odd threads ask for the same elements.
+          const int n = (t / 2) * kNB_DEMANDE + i;
+          CGestRessourceML* p = t % 2 == 0 ? c.pclGetGestRessourceML(static_cast<u64>(1000 + n), nullptr)
+                                           : c.pclGetGestRessourceMLByName((L"fen" + std::to_wstring(n)).c_str(), 0);
+          tabVus[static_cast<std::size_t>(t)].push_back(p);
+          if (t % 2 == 0) {
+            CGestRessourceML* pNom = c.pclGetGestRessourceMLByName((L"FEN" + std::to_wstring(n)).c_str(), 0);
+            tabVus[static_cast<std::size_t>(t)].push_back(pNom);
+          } else {
+            tabVus[static_cast<std::size_t>(t)].push_back(c.pclGetGestRessourceML(static_cast<u64>(1000 + n), nullptr));
+          }
+        }
+      });
+    }
+    for (std::thread& th : tabThread) th.join();
+  }
+  EXPECT_EQ(c.nGetNbGestRessourceML(), 2 * (kNB_THREAD / 2) * kNB_DEMANDE);
+  for (int t = 0; t < kNB_THREAD; t += 2) {
+    const auto& a = tabVus[static_cast<std::size_t>(t)];
+    const auto& b = tabVus[static_cast<std::size_t>(t + 1)];
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); i += 2) {
+      const int n = (t / 2) * kNB_DEMANDE + static_cast<int>(i / 2);
+      EXPECT_EQ(a[i], b[i + 1]) << n;  // by identifier
+      EXPECT_EQ(a[i + 1], b[i]) << n;  // by name
+      EXPECT_EQ(a[i]->qwGetIdRessource(), static_cast<u64>(1000 + n));
+      // (made by whichever thread asked first, in its case form)
+      EXPECT_EQ(STR_nCompareW(b[i]->pszGetNom(), (L"Fen" + std::to_wstring(n)).c_str(), 3), 0) << n;
+    }
+  }
 }
 
 // ---- The machine ----------------------------------------------------------------------------

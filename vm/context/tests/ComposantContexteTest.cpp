@@ -32,6 +32,7 @@
 #include "vm/startup/CLocalisation.h"
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
 namespace {
@@ -191,6 +192,46 @@ TEST_F(ComposantContexte, InformationOnComponents) {
   CTString sListe;
   ctx.ListeComposant(sListe);
   EXPECT_EQ(std::wstring(sListe.pszGet()), L"Absent\t" + sAbsent + L"\t\r\nPresent\t" + sFichier + L"\t");
+}
+
+// A collection's variables named after a component: a component that is
+// not described gives no variables and no error; one that is described but
+// cannot be loaded fails with the load's error, not as "no variables".
+TEST_F(ComposantContexte, TheVariablesOfACollectionOfAComponentThatCannotLoadAreAFailure) {
+  CContexteExecution ctx;
+  const std::wstring sAbsent = m_dossier.W(L"ABSENT.VJL");
+  const std::wstring sAncien = sEcritComposant(m_dossier, "ANCIEN.VJL", L"1.9", L"");
+  CContexteExecution::STAjouteComposant st;
+  st.pszNom = L"Absent";
+  st.pszFichier = sAbsent.c_str();
+  ASSERT_TRUE(ctx.bAjouteComposant(&st));
+  st.pszNom = L"Ancien";
+  st.pszFichier = sAncien.c_str();
+  st.pszVersion = L"1.10";
+  ASSERT_TRUE(ctx.bAjouteComposant(&st));
+  const struct {
+    const wchar_t* pszNom;
+    bool bResultat;
+    unsigned int nErreur;  // 0: none; ~0u: any error but none
+  } tab[] = {
+      {L"Autre.COL_Outils", true, 0},
+      {L"autre.col_outils", true, 0},
+      {L"Absent.COL_Outils", false, ~0u},
+      {L"ABSENT.COL_Outils", false, ~0u},
+      {L"Ancien.COL_Outils", false, ERR_VM_COMPOSANT_ANCIEN},
+  };
+  for (const auto& c : tab) {
+    _CXErrorModule0 e;
+    CGestVar* pcl = reinterpret_cast<CGestVar*>(1);
+    EXPECT_EQ(ctx.bGetGestVar(CNomStandardPile(c.pszNom), pcl, nullptr, &e), c.bResultat) << c.pszNom;
+    EXPECT_EQ(pcl, nullptr) << c.pszNom;
+    if (c.nErreur == ~0u) {
+      EXPECT_NE(e.nGetUserErrorCode(), 0u) << c.pszNom;
+    } else {
+      EXPECT_EQ(e.nGetUserErrorCode(), c.nErreur) << c.pszNom;
+    }
+  }
+  EXPECT_EQ(CChargeurFichierVJL::ms_pclChargeur->nGetNbVJL(), 0);  // nothing kept
 }
 
 TEST_F(ComposantContexte, AComponentFileIsLocatedThroughItsSettingsFile) {

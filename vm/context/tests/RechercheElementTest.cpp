@@ -232,6 +232,53 @@ TEST_F(Recherche, AFoundLibraryEntryLoadsItsCodeOncePerContext) {
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
 }
 
+// Names that are prefixes of each other, asked in every case form: each
+// finds its own entry, by logical and by physical name; a longer or a
+// shorter name than any entry finds nothing.
+TEST_F(Recherche, NamesThatArePrefixesOfEachOtherFindTheirOwnEntryInAnyCase) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  for (const wchar_t* psz : {L"FEN_AB", L"FEN_A", L"FEN_ABC"}) {
+    const std::wstring sNom = psz;
+    f.Ajoute({.sNomLogique = sNom, .sNomPhysique = sNom + L".vjw", .nType = 2,
+              .tabLangues = {{1, std::string(sNom.begin(), sNom.end())}}});
+  }
+  ASSERT_NE(pclAjoute(f, "LIB.VJL"), nullptr);
+  const struct {
+    const wchar_t* pszNom;
+    bool bPhysique;
+    const char* pszTrouve;  // null: not found
+  } tab[] = {
+      {L"FEN_A", false, "FEN_A"},      {L"fen_a", false, "FEN_A"},        {L"Fen_Ab", false, "FEN_AB"},
+      {L"fen_abc", false, "FEN_ABC"},  {L"FEN_ABCD", false, nullptr},     {L"FEN_", false, nullptr},
+      {L"FEN", false, nullptr},        {L"fen_ab.VJW", true, "FEN_AB"},   {L"FEN_A.vjw", true, "FEN_A"},
+      {L"Fen_Abc.Vjw", true, "FEN_ABC"}, {L"FEN_ABCD.vjw", true, nullptr}, {L"FEN_.vjw", true, nullptr},
+  };
+  for (const auto& c : tab) {
+    CSimpleBuffer clBuffer;
+    STRechercheInterne st(nullptr, static_cast<eLANGUE>(1));
+    st.pclBuffer = &clBuffer;
+    if (c.bPhysique) {
+      st.pszNomPhysique = c.pszNom;
+      st.pszNomFichierPhysique = c.pszNom;
+    } else {
+      st.pszNomLogique = c.pszNom;
+    }
+    st.nType = 2;
+    st.nFlags = STRechercheInterne::kSANS_DIRECT;
+    _CXErrorModule0 clErreur;
+    const int e = m_ctx.__eGetExec(&st, nullptr, &clErreur);
+    if (c.pszTrouve == nullptr) {
+      EXPECT_EQ(e, 1) << c.pszNom;
+      EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u) << c.pszNom;
+    } else {
+      ASSERT_EQ(e, 0) << c.pszNom << " " << clErreur.pszGetDebugMessage();
+      EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), c.pszTrouve)
+          << c.pszNom;
+    }
+  }
+}
+
 TEST_F(Recherche, AThreadOfAnExternalLanguageSearchesItsOwnLibrariesFirst) {
   test::CEnvironnementVM clEnvironnement;  // the main machine the search asks
   CFichierBibliotheque f1;

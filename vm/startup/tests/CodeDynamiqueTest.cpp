@@ -4,7 +4,9 @@
 // at once on the calling machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "include/ICompilateurDynamique.h"
 #include "tests/support/EnvironnementVM.h"
@@ -158,6 +160,30 @@ TEST_F(CodeDynamique, CodeRunsAtOnceAndExpressionsGiveTheirValue) {
   EXPECT_EQ(m_clMain.m_clComposante.m_clCompilateur.m_tabNoms.back(), L"Dynamic code|Dynamic code");
 }
 
+// Code that compiles and fails as it runs: the failure goes through the
+// machine's own error road (the run is abandoned); nothing of it stays in
+// the context's code block, every module is given back, and the next code
+// runs as usual.
+TEST_F(CodeDynamique, CodeThatFailsAsItRunsLeavesTheContextUsable) {
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  const int nAvant = pclBloc->nGetNbTraitement();
+  for (int i = 0; i < 3; ++i) {
+    m_clErreur.RAZ();
+    PrepareRetour();
+    m_env.m_clContexte.bExecuteCodeDynamique(L" PushInt 5\n PushInt 0\n DivI4\n Return", nullptr, nullptr,
+                                             m_vm.pcl(), &m_clErreur);
+    m_vm->DepileVersNiveau(0);
+    m_clErreur.RAZ();
+    PrepareRetour();
+    ASSERT_TRUE(m_env.m_clContexte.bEvalueExpressionDynamique(L" PushInt 9", nullptr, m_vm.pcl(), &m_clErreur))
+        << m_clErreur.nGetUserErrorCode();
+    EXPECT_EQ(m_vm->pclGetNiveau(2)->Lit<i32>(), 9) << i;
+    m_vm->DepileVersNiveau(0);
+  }
+  EXPECT_EQ(pclBloc->nGetNbTraitement(), nAvant) << "code run at once enters nothing";
+  EXPECT_TRUE(m_clMain.m_clComposante.m_clCompilateur.m_tabModules.empty()) << "every module given back";
+}
+
 TEST_F(CodeDynamique, AnExpressionWithoutValueIsAnErrorUnlessTheThreadWasStopped) {
   for (int nEtat : {0, 2, 3, 5}) {
     m_env.m_clThread.m_nEtat = nEtat;
@@ -225,6 +251,57 @@ TEST_F(CodeDynamique, AHostTreatmentOfCompiledCodeIsKeptAndRefusedTextsGiveOne) 
   STRequeteHote rFaux(L" faux");
   EXPECT_EQ(m_env.m_clContexte.dwCompileTraitement(&rFaux.stCompile, &m_clErreur), 1u);
   EXPECT_NE(rFaux.stCompile.pszErreur, nullptr);
+}
+
+// The code of a dynamic procedure replaced or removed while a frame still
+// runs it (another thread's call, or the procedure compiling itself again)
+// stays whole until that frame ends; the entry takes the new code at once.
+TEST_F(CodeDynamique, CodeReplacedOrRemovedWhileAFrameRunsItLivesUntilTheFrameEnds) {
+  enum class EChange { Recompile, Supprime, Hote };
+  for (EChange e : {EChange::Recompile, EChange::Supprime, EChange::Hote}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+    STRequeteHote r(L" PushInt 5\n Return"), r2(L" PushInt 6\n Return");
+    CCodeInfo* pcl = nullptr;
+    if (e == EChange::Hote) {
+      ASSERT_EQ(m_env.m_clContexte.dwCompileTraitement(&r.stCompile, &m_clErreur), 0u);
+      pcl = pclBloc->__pclGetTraitementRapide(0x55, 3);
+    } else {
+      ASSERT_EQ(nCompile(L"Vivant", L" PushInt 5\n Return"), 0);
+      pcl = pclInfo(L"Vivant");
+    }
+    ASSERT_NE(pcl, nullptr);
+    CCodeExec* pclFrame = nullptr;
+    ASSERT_EQ(pclBloc->eGetExecTraitement(pcl, pclFrame, &m_clErreur), 0);
+    ASSERT_NE(pclFrame, nullptr);
+    CCodeTraitement* pclAncien = pclFrame->m_pclTraitement;
+    ASSERT_EQ(pclAncien, pcl->pclGetTraitement());
+    const std::vector<u8> vCode(pclAncien->pbyGetCode(), pclAncien->pbyGetCode() + pclAncien->nGetTailleCode());
+    switch (e) {
+      case EChange::Recompile:
+        ASSERT_EQ(nCompile(L"Vivant", L" PushInt 6\n Return"), 0);
+        EXPECT_NE(pcl->pclGetTraitement(), nullptr);
+        EXPECT_NE(pcl->pclGetTraitement(), pclAncien);
+        break;
+      case EChange::Supprime:
+        EXPECT_NE(m_env.m_clContexte.pclDeclareModuleDynCompile(L"Vivant", nullptr, CCompatAnsiUnicode::Unicode,
+                                                                &m_clErreur),
+                  nullptr);
+        EXPECT_EQ(pclInfo(L"Vivant"), nullptr);
+        break;
+      case EChange::Hote:
+        ASSERT_EQ(m_env.m_clContexte.dwCompileTraitement(&r2.stCompile, &m_clErreur), 0u);
+        EXPECT_NE(pcl->pclGetTraitement(), pclAncien);
+        break;
+    }
+    // The running frame's code is the old one, byte for byte.
+    ASSERT_EQ(pclFrame->m_pclTraitement, pclAncien);
+    ASSERT_EQ(pclAncien->nGetTailleCode(), vCode.size());
+    EXPECT_TRUE(std::equal(vCode.begin(), vCode.end(), pclAncien->pbyGetCode()));
+    pclFrame->LibereVariableLocale(m_vm.pcl());
+    pclFrame->Release();
+    if (e != EChange::Supprime) EXPECT_NE(pcl->pclGetTraitement(), nullptr);
+  }
 }
 
 }  // namespace
