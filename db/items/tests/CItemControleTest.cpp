@@ -906,7 +906,7 @@ TEST_F(ItemTypesExternes, ADefaultValueIsOneTheTypeTakes) {
 
 // The copy of an item's physical part (a journal table's) keeps the item's
 // type: its values read the same.
-TEST_F(ItemTypesExternes, ThePhysicalPartKeepsTheType) {
+TEST_F(ItemTypesExternes, ThePhysicalCopyKeepsTheType) {
   for (const bool bCombinaison : {false, true}) {
     CTypeExterneEssai clType;
     CItem* pcl = pclItem(bCombinaison, &clType);
