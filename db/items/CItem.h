@@ -374,7 +374,12 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   _GUID vstGetGUID() const;
   int nGetPhysicalIndice() const final { return m_nIndicePhysique; }
   int nGetLogicalIndice() const final { return m_nIndiceLogique; }
-  const CAny* pclGetDefaultValue(int i) const { return pclDefaultValue(i); }
+  // The faces' element (from 0); -1, the language's "no index", is
+  // element 0 of an item that is not an array.
+  const CAny* pclGetDefaultValue(int i) const {
+    if (i == -1) return m_nDimension < 2 ? pclDefaultValue(0) : nullptr;
+    return pclDefaultValue(i);
+  }
   bool vbIsComputedColumnAll() const final { return bIsComputed(); }
   // The key flags of the item (-1) or of a component (entry 0 out of range).
   bool bGetAscendant(int nComposante) const final { return (__wCleDe(nComposante) & kCLE_ASCENDANT) != 0; }

@@ -6,6 +6,8 @@
 #include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "include/ICombinaisonVM.h"
+#include "include/IEnumerationVM.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CodePages.h"
@@ -60,10 +62,20 @@ bool CItem::bSetDefaultValue(const CAny* pclValeur, int nIndice, CXError* pclErr
     if (pclValeur != nullptr) cl = *pclValeur;
     else cl.SetNull(true);
     if (m_nTypeAnalyse == QBTYPE_ENUMERATION || m_nTypeAnalyse == QBTYPE_COMBINAISON) {
-      // The machine's type object validates the value; items hold none yet.
-      xThrowError(13, m_nType == TYPE_COMBINAISON ? 62 : 61, 71050, pszGetName());
-    }
-    if (!cl.bEstNull() && m_wTypeKL != 0 && cl.nGetTypeCode() != m_wTypeKL) {
+      // The machine's type object validates the value (no output: nothing
+      // is converted); the value is kept as given. A null default is the
+      // null-default option, not a value of the type.
+      IEnumerationVM* piEnumeration = vpiGetEnumerationVM();
+      ICombinaisonVM* piCombinaison = vpiGetCombinaisonVM();
+      if (piEnumeration == nullptr && piCombinaison == nullptr)
+        xThrowError(13, m_nType == TYPE_COMBINAISON ? 62 : 61, 71050, pszGetName());
+      if (!cl.bEstNull()) {
+        _CXErrorModule7 clRefus;
+        const bool bPris = piEnumeration != nullptr ? piEnumeration->vbAnyVersValeurQB(cl, nullptr, &clRefus)
+                                                    : piCombinaison->vbAnyVersValeurQB(cl, nullptr, 0, &clRefus);
+        if (!bPris) xThrowErrorCast(clRefus);
+      }
+    } else if (!cl.bEstNull() && m_wTypeKL != 0 && cl.nGetTypeCode() != m_wTypeKL) {
       const int nCode = cl.__nCastTo(m_wTypeKL, nullptr, 0);
       if (nCode > 99) xThrowError(13, 20, 71051, pszGetName());
     }

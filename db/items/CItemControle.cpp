@@ -402,8 +402,24 @@ bool CItem::bHasCompatibleDescription(const CItem* pclAutre, unsigned nMode, CXE
       return false;
     }
   }
-  // Enumerations and combinations compare their description objects, which
-  // items do not hold yet: both sides have none.
+  // Enumerations and combinations: this type must take the other's values.
+  // An item without its type (what a data file's description gives) has
+  // nothing to compare.
+  if (a == TYPE_ENUMERATION && b == TYPE_ENUMERATION) {
+    IEnumerationVM* piCeci = m_clTypeExterne.piEnumeration();
+    IEnumerationVM* piAutre = pclAutre->m_clTypeExterne.piEnumeration();
+    if (piCeci != nullptr && piAutre != nullptr && !piCeci->vbCompatible(piAutre)) {
+      if (pclErreur != nullptr) pclErreur->AddUserMessage(&gstMyModuleInfo7, 8219, pszNom);
+      return false;
+    }
+  } else if (a == TYPE_COMBINAISON && b == TYPE_COMBINAISON) {
+    ICombinaisonVM* piCeci = m_clTypeExterne.piCombinaison();
+    ICombinaisonVM* piAutre = pclAutre->m_clTypeExterne.piCombinaison();
+    if (piCeci != nullptr && piAutre != nullptr && !piCeci->vbCompatible(piAutre)) {
+      if (pclErreur != nullptr) pclErreur->AddUserMessage(&gstMyModuleInfo7, 8220, pszNom);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -533,7 +549,34 @@ bool CItem::bHasSameDescriptionAs(const CItem* pclAutre, unsigned nOptions, CXEr
       pclErreur->AddUserMessage(&gstMyModuleInfo7, 3013, pszNom, nGetDecimalPart(), pclAutre->nGetDecimalPart());
     }
   }
-  // Enumerations and combinations: no description object on either side.
+  // Enumerations and combinations: the strict comparison asks the types to
+  // be the same for an automatic modification, the other one identical. An
+  // item without its type (a data file's description) compares nothing.
+  if (m_nType == TYPE_ENUMERATION && pclAutre->m_nType == TYPE_ENUMERATION) {
+    IEnumerationVM* piCeci = m_clTypeExterne.piEnumeration();
+    IEnumerationVM* piAutre = pclAutre->m_clTypeExterne.piEnumeration();
+    if (piCeci != nullptr && piAutre != nullptr) {
+      CXError clComparaison(&gstMyModuleInfo7);
+      const bool bAccord =
+          bStrict ? piCeci->veComparePourModifAuto(piAutre, &clComparaison) == 0 : piCeci->vbIdentique(piAutre);
+      if (!bAccord) {
+        if (bArrete()) return false;
+        pclErreur->AddUserMessage(&gstMyModuleInfo7, 8219, pszNom);
+      }
+    }
+  } else if (m_nType == TYPE_COMBINAISON && pclAutre->m_nType == TYPE_COMBINAISON) {
+    ICombinaisonVM* piCeci = m_clTypeExterne.piCombinaison();
+    ICombinaisonVM* piAutre = pclAutre->m_clTypeExterne.piCombinaison();
+    if (piCeci != nullptr && piAutre != nullptr) {
+      CXError clComparaison(&gstMyModuleInfo7);
+      const bool bAccord =
+          bStrict ? piCeci->veComparePourModifAuto(piAutre, &clComparaison) == 0 : piCeci->vbIdentique(piAutre);
+      if (!bAccord) {
+        if (bArrete()) return false;
+        pclErreur->AddUserMessage(&gstMyModuleInfo7, 8220, pszNom);
+      }
+    }
+  }
   if (m_nType == TYPE_UNICODE && pclAutre->m_nType == TYPE_UNICODE) {
     const bool bAccord = (m_sCollation.empty() && pclAutre->m_sCollation.empty()) ||
                          bCtrlEgalSansCasse(m_sCollation, pclAutre->m_sCollation) ||
@@ -633,6 +676,10 @@ void CItem::xCopyPhysicalDescription(const CItem* pclAutre) {
   cl.m_sLocaleDecrite = pclAutre->m_sLocaleDecrite;
   cl.m_nChiffresEntiers = pclAutre->m_nChiffresEntiers;
   cl.m_nChiffresDecimaux = pclAutre->m_nChiffresDecimaux;
+  // The copy's values are those of the same type: its description object
+  // goes with it (one more reference).
+  if (cl.m_nTypeAnalyse == QBTYPE_ENUMERATION || cl.m_nTypeAnalyse == QBTYPE_COMBINAISON)
+    cl.m_clTypeExterne = pclAutre->m_clTypeExterne;
   cl.m_tabDefauts = pclAutre->m_tabDefauts;
   cl.m_tabDefauts.resize(cl.m_nDimension);
   cl.m_nOffset = pclAutre->m_nOffset;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <functional>
 #include <string>
 
 #include "db/items/CItem.h"
@@ -291,6 +292,147 @@ TEST_F(ItemCalculLangage, PropertiesOfTimestampsExpressionsAndDefaults) {
   ASSERT_TRUE(cl.bGetPropDefaultValue(&clLu, 0, nullptr));
   EXPECT_EQ(clLu.nGetTypeCode(), 8);
   EXPECT_FALSE(cl.bGetPropDefaultValue(&clLu, -1, nullptr));
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ItemCalculIndices : public test::CTestAllocateurCompte {
+ protected:
+  static CAny Entier(int n) {
+    CAny cl;
+    cl.__SetType(8);
+    cl.pclGetKind()->SetValue(&n, sizeof(n));
+    cl.SetFlags(0);
+    return cl;
+  }
+  static CAny Texte(const wchar_t* psz) {
+    CAny cl;
+    cl.__SetType(110);
+    cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+    cl.SetFlags(0);
+    return cl;
+  }
+  // The answer of a call filling an error: 0 when it succeeds, else the
+  // engine's number once its message matched the one expected.
+  template <class... A>
+  static std::string sRefus(bool bReponse, const CXError& e, unsigned int n, A... args) {
+    if (bReponse) return n == 0 ? "" : "accepted";
+    if (n == 0) return "refused " + std::to_string(e.nGetUserErrorCode());
+    _CXErrorModule7 clAttendu;
+    clAttendu.SetUserError(&gstMyModuleInfo7, n, args...);
+    if (e.nGetUserErrorCode() != __nGetUserErrorCodeFromInternalUserErrorCode(n, 0))
+      return "error " + std::to_string(e.nGetUserErrorCode());
+    if (std::wstring(e.pszGetUserMessage()) != clAttendu.pszGetUserMessage())
+      return "message " + testing::PrintToString(std::wstring(e.pszGetUserMessage()));
+    return "";
+  }
+};
+
+// The element indexes of the language on the default setters (1 to the
+// dimension, -1 for none on an item that is not an array) and of the
+// properties (from 0, shown from 1 in their messages).
+TEST_F(ItemCalculIndices, EveryDefaultSetterAndGetterTakesTheLanguagesIndexes) {
+  const struct {
+    int nDimension;
+    int nIndice;  // the language's
+    unsigned int nErreur;
+  } tabCas[] = {
+      {1, -1, 0}, {1, 0, 71012}, {1, 1, 0}, {1, 2, 71012},
+      {3, -1, 71009}, {3, 0, 71012}, {3, 1, 0}, {3, 3, 0}, {3, 4, 71012}, {3, -2, 71012},
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(std::to_string(c.nDimension) + " " + std::to_string(c.nIndice));
+    CItem cl(L"N", 4, 4, static_cast<u8>(c.nDimension));
+    cl.SetAnalysisType(33);
+    cl.xSetName(L"N");
+    const CAny clSept = Entier(7);
+    const CAny clTexte = Texte(L"1+1");
+    const auto Attendu = [&](bool b, const CXError& e) {
+      return c.nErreur == 71012 ? sRefus(b, e, c.nErreur, c.nIndice, L"N") : sRefus(b, e, c.nErreur, L"N");
+    };
+    // The property's index: the language's less one, -1 kept.
+    const int nPropriete = c.nIndice == -1 ? -1 : c.nIndice - 1;
+    {
+      _CXErrorModule7 e;
+      EXPECT_EQ(Attendu(cl.bSetDefaultValue(&clSept, c.nIndice, &e), e), "");
+    }
+    {
+      _CXErrorModule7 e;
+      EXPECT_EQ(Attendu(cl.bSetDefaultExpression(&clTexte, c.nIndice, &e), e), "");
+    }
+    {
+      _CXErrorModule7 e;
+      EXPECT_EQ(Attendu(cl.vbSetDefaultExpression(L"2", false, c.nIndice, &e), e), "");
+    }
+    // The language's 0 and -2 have no property index.
+    if (c.nIndice != 0 && c.nIndice != -2) {
+      {
+        _CXErrorModule7 e;
+        EXPECT_EQ(Attendu(cl.bSetPropDefaultValue(clSept, nPropriete, &e), e), "");
+      }
+      {
+        _CXErrorModule7 e;
+        EXPECT_EQ(Attendu(cl.bSetPropDefaultExpression(clTexte, nPropriete, &e), e), "");
+      }
+      {
+        CAny clLu;
+        _CXErrorModule7 e;
+        EXPECT_EQ(Attendu(cl.bGetPropDefaultValue(&clLu, nPropriete, &e), e), "");
+      }
+      {
+        CAny clLu;
+        _CXErrorModule7 e;
+        EXPECT_EQ(Attendu(cl.bGetPropDefaultExpression(&clLu, nPropriete, &e), e), "");
+      }
+    }
+  }
+}
+
+// A read-only description refuses every setter of its defaults, computed
+// column and their properties (71005 with the item's name), and only
+// those: the null default and the timestamp properties are written still.
+TEST_F(ItemCalculIndices, AReadOnlyDescriptionRefusesItsSettersAndOnlyThose) {
+  CItem cl(L"N", 4, 4);
+  cl.SetAnalysisType(33);
+  cl.xSetName(L"N");
+  cl.bSetReadOnly(true);
+  const CAny clUn = Entier(1);
+  const CAny clTexte = Texte(L"1+1");
+  const struct {
+    const char* pszSetter;
+    std::function<bool(CXError*)> f;
+    bool bRefuse;
+  } tabCas[] = {
+      {"bSetDefaultValue", [&](CXError* e) { return cl.bSetDefaultValue(&clUn, -1, e); }, true},
+      {"bSetDefaultExpression", [&](CXError* e) { return cl.bSetDefaultExpression(&clTexte, -1, e); }, true},
+      {"vbSetDefaultExpression", [&](CXError* e) { return cl.vbSetDefaultExpression(L"1", true, -1, e); }, true},
+      {"vbSetValueExpression", [&](CXError* e) { return cl.vbSetValueExpression(L"A", true, false, e); }, true},
+      {"bSetValueExpression", [&](CXError* e) { return cl.bSetValueExpression(&clTexte, e); }, true},
+      {"bSetValueExpressionPersist", [&](CXError* e) { return cl.bSetValueExpressionPersist(&clUn, e); }, true},
+      {"property 24", [&](CXError* e) { return cl.bSetPropDefaultValue(clUn, -1, e); }, true},
+      {"property 135", [&](CXError* e) { return cl.bSetPropValueExpression(clTexte, -1, e); }, true},
+      {"property 136", [&](CXError* e) { return cl.bSetPropDefaultExpression(clTexte, -1, e); }, true},
+      {"property 137", [&](CXError* e) { return cl.bSetPropValueExpressionPersist(clUn, -1, e); }, true},
+      {"property 92", [&](CXError* e) { return cl.bSetPropNullDefaultValue(clUn, -1, e); }, false},
+      {"property 138", [&](CXError* e) { return cl.bSetPropTimestampType(clUn, -1, e); }, false},
+      {"property 139", [&](CXError* e) { return cl.bSetPropTimestampUTC(clUn, -1, e); }, false},
+  };
+  for (const auto& c : tabCas) {
+    _CXErrorModule7 e;
+    const bool b = c.f(&e);
+    EXPECT_EQ(sRefus(b, e, c.bRefuse ? 71005u : 0u, L"N"), "") << c.pszSetter;
+  }
+  EXPECT_FALSE(cl.bIsComputed());
+  EXPECT_EQ(cl.nNbComputedDefaultValue(), 0);
+  EXPECT_TRUE(cl.vbNullDefaultValue());
+  EXPECT_EQ(cl.nGetTimestampType(), 1);
+  EXPECT_TRUE(cl.vbIsTimestampUTC());
 }
 
 }  // namespace

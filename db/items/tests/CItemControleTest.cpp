@@ -22,6 +22,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
+#include "include/ICombinaisonVM.h"
 #include "include/IEnumerationVM.h"
 #include "include/IQBLinkDescription.h"
 #include "tests/support/CVMSansEffet.h"
@@ -755,6 +756,190 @@ TEST_F(ItemUpgrade, AnEnumerationWhoseTypeChangedRedoesWhatItsComparisonSays) {
     EXPECT_EQ(nErreur, c.nErreur) << c.eComparaison;
     if (nErreur == 0) EXPECT_EQ(clPlan.nGetSteps(), c.nEtapes) << c.eComparaison << " " << c.bCle;
   }
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// An enumeration or combination type of the test's stack: compatible with
+// and identical to itself only, its comparison for an automatic
+// modification answering as told, taking the integer 1 only as a value.
+class CTypeExterneEssai final : public IEnumerationVM, public ICombinaisonVM {
+ public:
+  explicit CTypeExterneEssai(int eComparaison = 0) : m_e(eComparaison) {}
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  int vnGetVersionIEnumerationVM() override { return IEnumerationVM::kVERSION; }
+  int vnGetVersionICombinaisonVM() override { return ICombinaisonVM::kVERSION; }
+  bool vbChaineVersValeurQB(const wchar_t*, unsigned int*, CXError*) override { return false; }
+  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
+  bool vbAnyVersValeurQB(const CAny& cl, unsigned int*, CXError* pclErreur) override { return bPrend(cl, pclErreur); }
+  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
+  bool vbChaineVersValeurQB(const wchar_t*, void*, unsigned int, CXError*) override { return false; }
+  bool vbValeurQBVersAny(const void*, unsigned int, CAny&, CXError*) override { return false; }
+  bool vbAnyVersValeurQB(const CAny& cl, void*, unsigned int, CXError* pclErreur) override {
+    return bPrend(cl, pclErreur);
+  }
+  bool vbChaineVersAny(const wchar_t*, CAny&, const wchar_t*, CXError*) override { return false; }
+  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
+  bool vbIdentique(IEnumerationVM* pi) override { return pi == static_cast<IEnumerationVM*>(this); }
+  bool vbCompatible(IEnumerationVM* pi) override { return pi == static_cast<IEnumerationVM*>(this); }
+  bool vbIdentique(ICombinaisonVM* pi) override { return pi == static_cast<ICombinaisonVM*>(this); }
+  bool vbCompatible(ICombinaisonVM* pi) override { return pi == static_cast<ICombinaisonVM*>(this); }
+  int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return m_e; }
+  int veComparePourModifAuto(ICombinaisonVM*, CXError*) override { return m_e; }
+  unsigned int vnGetTailleValeurQB() override { return 8; }
+  CHash256 vGetHash() override { return CHash256{}; }
+  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
+  int veParcoursOption(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
+  const wchar_t* vpszGetNom() const override { return L"Sens"; }
+  int nRefus = 0;
+
+ private:
+  bool bPrend(const CAny& cl, CXError* pclErreur) {
+    int n = 0;
+    if (cl.nGetINT(&n) == 0 && n == 1) return true;
+    ++nRefus;
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 71002, L"Sens", L"valeur");
+    return false;
+  }
+  int m_e;
+};
+
+class ItemTypesExternes : public test::CTestAllocateurCompte {
+ protected:
+  static CItem* pclItem(bool bCombinaison, CTypeExterneEssai* pclType) {
+    auto* pcl = new CItem(L"SENS", nullptr, nullptr, -1, 1, 0, -1, 1, 4, 0,
+                          bCombinaison ? CItem::QBTYPE_COMBINAISON : CItem::QBTYPE_ENUMERATION, nullptr);
+    pcl->AddRef();
+    if (pclType != nullptr) {
+      if (bCombinaison) pcl->SetDescriptionCombinaison(pclType);
+      else pcl->SetDescriptionEnumeration(pclType);
+    }
+    return pcl;
+  }
+  static bool bMessage(const CXError& e, unsigned int n) {
+    _CXErrorModule7 clAttendu;
+    clAttendu.AddUserMessage(&gstMyModuleInfo7, n, L"SENS");
+    return std::wstring(e.pszGetUserMessage()).find(clAttendu.pszGetUserMessage()) != std::wstring::npos;
+  }
+};
+
+// Two enumeration or combination items compare their types: the lenient
+// comparison asks this type to take the other's values, the sameness asks
+// them identical, or, strict, equal for an automatic modification. An item
+// without its type (a data file's description) compares nothing.
+TEST_F(ItemTypesExternes, TheComparisonsOfTwoItemsCompareTheirTypes) {
+  const struct {
+    bool bCombinaison;
+    bool bMemeType;   // the other item holds this item's type (else another)
+    bool bSansType;   // the other item holds no type
+    int eModifAuto;   // the other type's comparison for a modification
+    bool bCompatible, bMeme, bMemeStrict;
+  } tabCas[] = {
+      {false, true, false, 0, true, true, true},    {false, false, false, 0, false, false, true},
+      {false, false, false, 1, false, false, false}, {false, false, true, 1, true, true, true},
+      {true, true, false, 0, true, true, true},     {true, false, false, 0, false, false, true},
+      {true, false, false, 2, false, false, false},  {true, false, true, 2, true, true, true},
+  };
+  for (const auto& c : tabCas) {
+    CTypeExterneEssai clType(c.eModifAuto);
+    CTypeExterneEssai clAutreType(c.eModifAuto);
+    CItem* pcl = pclItem(c.bCombinaison, &clType);
+    CItem* pclAutre = pclItem(c.bCombinaison, c.bSansType ? nullptr : c.bMemeType ? &clType : &clAutreType);
+    const unsigned int nMessage = c.bCombinaison ? 8220 : 8219;
+    const std::string sCas = std::to_string(&c - tabCas);
+    EXPECT_EQ(pcl->bHasCompatibleDescription(pclAutre, 0, nullptr), c.bCompatible) << sCas;
+    EXPECT_EQ(pcl->bHasSameDescriptionAs(pclAutre, 0, nullptr), c.bMeme) << sCas;
+    EXPECT_EQ(pcl->bHasSameDescriptionAs(pclAutre, CItem::kSAME_STRICT, nullptr), c.bMemeStrict) << sCas;
+    _CXErrorModule7 clCompatible;
+    EXPECT_EQ(pcl->bHasCompatibleDescription(pclAutre, 0, &clCompatible), c.bCompatible) << sCas;
+    EXPECT_EQ(bMessage(clCompatible, nMessage), !c.bCompatible) << sCas;
+    _CXErrorModule7 clMeme;
+    EXPECT_EQ(pcl->bHasSameDescriptionAs(pclAutre, 0, &clMeme), c.bMeme) << sCas;
+    EXPECT_EQ(bMessage(clMeme, nMessage), !c.bMeme) << sCas;
+    pcl->dwRelease();
+    pclAutre->dwRelease();
+  }
+}
+
+// The default of an enumeration or combination item is a value its type
+// takes; it is kept as given. Without its type the item refuses any (71050),
+// a value the type refuses gives 71051 with the item's name.
+TEST_F(ItemTypesExternes, ADefaultValueIsOneTheTypeTakes) {
+  const struct {
+    bool bCombinaison;
+    bool bType;
+    int nValeur;
+    unsigned int nErreur;
+  } tabCas[] = {
+      {false, true, 1, 0}, {false, true, 5, 71051}, {false, false, 1, 71050},
+      {true, true, 1, 0},  {true, true, 5, 71051},  {true, false, 1, 71050},
+  };
+  for (const auto& c : tabCas) {
+    CTypeExterneEssai clType;
+    CItem* pcl = pclItem(c.bCombinaison, c.bType ? &clType : nullptr);
+    CAny clValeur;
+    clValeur.__SetType(8);
+    clValeur.pclGetKind()->SetValue(&c.nValeur, sizeof(c.nValeur));
+    clValeur.SetFlags(0);
+    _CXErrorModule7 clErreur;
+    const std::string sCas = std::to_string(&c - tabCas);
+    EXPECT_EQ(pcl->bSetDefaultValue(&clValeur, -1, &clErreur), c.nErreur == 0) << sCas;
+    if (c.nErreur != 0) {
+      EXPECT_EQ(clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(c.nErreur, 0)) << sCas;
+    } else {
+      const CAny* pclDefaut = pcl->pclDefaultValue(0);
+      ASSERT_NE(pclDefaut, nullptr) << sCas;
+      int n = 0;
+      EXPECT_EQ(pclDefaut->nGetINT(&n), 0) << sCas;
+      EXPECT_EQ(n, 1) << sCas;
+    }
+    pcl->dwRelease();
+  }
+}
+
+// The copy of an item's physical part (a journal table's) keeps the item's
+// type: its values read the same.
+TEST_F(ItemTypesExternes, ThePhysicalCopyKeepsTheType) {
+  for (const bool bCombinaison : {false, true}) {
+    CTypeExterneEssai clType;
+    CItem* pcl = pclItem(bCombinaison, &clType);
+    CItem clCopie;
+    clCopie.xCopyPhysicalDescription(pcl);
+    if (bCombinaison) EXPECT_EQ(clCopie.vpiGetCombinaisonVM(), static_cast<ICombinaisonVM*>(&clType));
+    else EXPECT_EQ(clCopie.vpiGetEnumerationVM(), static_cast<IEnumerationVM*>(&clType));
+    EXPECT_NO_THROW(clCopie.xCheckDescription(nullptr)) << bCombinaison;
+    pcl->dwRelease();
+  }
+}
+
+// The faces read an element's default from 0; -1, no index, is element 0
+// of an item that is not an array, nothing of an array.
+TEST_F(ItemTypesExternes, TheFacesDefaultWithoutIndex) {
+  CItem cl(L"N", 4, 4);
+  cl.SetAnalysisType(33);
+  CAny clSept;
+  const int n7 = 7;
+  clSept.__SetType(8);
+  clSept.pclGetKind()->SetValue(&n7, sizeof(n7));
+  clSept.SetFlags(0);
+  ASSERT_TRUE(cl.bSetDefaultValue(&clSept, -1, nullptr));
+  const IQBItemDescription* pi = &cl;
+  ASSERT_NE(pi->pclGetDefaultValue(-1), nullptr);
+  EXPECT_EQ(pi->pclGetDefaultValue(-1), pi->pclGetDefaultValue(0));
+  EXPECT_EQ(pi->pclGetDefaultValue(1), nullptr);
+  CItem clTableau(L"T", 4, 4, 2);
+  clTableau.SetAnalysisType(33);
+  ASSERT_TRUE(clTableau.bSetDefaultValue(&clSept, 2, nullptr));
+  pi = &clTableau;
+  EXPECT_EQ(pi->pclGetDefaultValue(-1), nullptr);
+  EXPECT_NE(pi->pclGetDefaultValue(1), nullptr);
 }
 
 }  // namespace

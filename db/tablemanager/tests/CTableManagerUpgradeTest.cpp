@@ -448,6 +448,13 @@ TEST_F(UpgradeFichiers, TheTwoAccessesCarryTheRecordsOfTheOldFileIntoTheNewOne) 
   const u8* p = (*pcl->vpclGetCurrentRecord())[pcl->pclGetTableDesc()->pclGetItem(L"Nom")->m_nOffset];
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 6), "Dupont");
   EXPECT_FALSE(pcl->vxbHLit(2, 1, 0, false));
+  // Its key finds the record: the new file has its index.
+  CTableAccess* pclTA = pcl->vpclCastToTableAccess();
+  pclTA->xParseFirst(pclTA->xpclGetItemData(L"IDClient"), 1);
+  ASSERT_FALSE(pclTA->bGetHEnDehors());
+  EXPECT_EQ(pclTA->llHNumEnr(), 1);
+  pclTA->xParseNext(pclTA->xpclGetItemData(L"IDClient"), 1, 1);
+  EXPECT_TRUE(pclTA->bGetHEnDehors());
 }
 
 }  // namespace vj

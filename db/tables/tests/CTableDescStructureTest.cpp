@@ -672,3 +672,75 @@ TEST_F(TableDescStructure, AComposedKeysComponentAlteredIntoWhatItsKeyRefusesIsR
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class TableDescControles : public test::CTestAllocateurCompte {
+ protected:
+  // The error f throws, compared with the user error n of the engine built
+  // with args and raised at the point given: empty when they agree.
+  template <class F, class... A>
+  static std::string sEcart(F f, const wchar_t* pszPoint, unsigned int n, A... args) {
+    try {
+      f();
+    } catch (const CXError& e) {
+      _CXErrorModule7 clAttendu;
+      clAttendu.SetUserError(&gstMyModuleInfo7, n, args...);
+      if (e.nGetUserErrorCode() != n) return "error " + std::to_string(e.nGetUserErrorCode());
+      if (std::wstring(e.pszGetUserMessage()) != clAttendu.pszGetUserMessage())
+        return "message " + testing::PrintToString(std::wstring(e.pszGetUserMessage()));
+      if (std::wstring(e.pszGetDebugMessage()).find(std::wstring(L"=") + pszPoint + L"\r") == std::wstring::npos)
+        return "raised elsewhere: " + testing::PrintToString(std::wstring(e.pszGetDebugMessage()));
+      return "";
+    }
+    return "no error";
+  }
+};
+
+// The checks before a description is kept or added to, each error with its
+// arguments and its point; what passes does not throw.
+TEST_F(TableDescControles, TheChecksRefuseWithTheirNumbersAndArguments) {
+  CTableDesc* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  EXPECT_EQ(sEcart([&] { pcl->xCheckDescription(); }, L"40.17", 72121u), "");
+  pcl->xSetLogicalName(L"CLIENT");
+  pcl->m_eTypeDonnees = -1;
+  EXPECT_EQ(sEcart([&] { pcl->xCheckDescription(); }, L"40.18", 72122u, L"CLIENT"), "");
+  pcl->m_eTypeDonnees = 1;
+  EXPECT_NO_THROW(pcl->xCheckDescription());
+  auto* pclNom = new CItem(L"Nom", CItem::TYPE_TEXTE, 11);
+  pclNom->xSetName(L"Nom");
+  pcl->xAddItem(pclNom, false, false);
+  auto* pclId = new CItem(L"ID", nullptr, nullptr, -1, 1, 1, 0, 1, 8, 0, 24, nullptr);
+  pcl->xAddItem(pclId, false, false);
+  struct {
+    const wchar_t* pszNom;
+    u16 eType;
+    const wchar_t* pszPoint;
+    unsigned int nErreur;
+  } tabCas[] = {
+      {L"NOM", 2, L"40.19", 72110}, {L"nom", 2, L"40.19", 72110}, {L"Ville", 2, nullptr, 0},
+      {L"ID2", 24, L"40.20", 72111}, {L"ID3", 38, L"40.20", 72111}, {L"Id", 5, L"40.19", 72110},
+  };
+  for (const auto& c : tabCas) {
+    CItem clNouveau(c.pszNom, nullptr, nullptr, -1, 1, 2, 1, 1, 8, 0, c.eType, nullptr);
+    const auto f = [&] { pcl->xCheckNewItemDescription(&clNouveau); };
+    if (c.nErreur == 0) EXPECT_NO_THROW(f()) << testing::PrintToString(std::wstring(c.pszNom));
+    else if (c.nErreur == 72110) EXPECT_EQ(sEcart(f, c.pszPoint, c.nErreur, c.pszNom, L"CLIENT"), "") << c.eType;
+    else EXPECT_EQ(sEcart(f, c.pszPoint, c.nErreur, c.pszNom, L"CLIENT", L"ID"), "") << c.eType;
+  }
+  pcl->AddFTIndex(new CFTDesc(L"Texte", 0));
+  for (const wchar_t* psz : {L"Texte", L"TEXTE", L"texte"}) {
+    CFTDesc clFT(psz, 0);
+    EXPECT_EQ(sEcart([&] { pcl->xCheckNewFTIndexDescription(&clFT); }, L"40.28", 72129u, psz, L"CLIENT"), "");
+  }
+  CFTDesc clAutre(L"Resume", 0);
+  EXPECT_NO_THROW(pcl->xCheckNewFTIndexDescription(&clAutre));
+  pcl->dwRelease();
+}
+
+}  // namespace
+
+}  // namespace vj
