@@ -440,7 +440,10 @@ void CVM::Inst_C07_NewStruct() {
 void CVM::Inst_C07_AlloueTableauSeul() {
   // Operands and sizes as the newer array form (the top slot is the last
   // dimension); then the stack guard after the push.
-  const u8 nNbDim = *m_pclCodeExec->m_pbyCode;
+  // (The count looked at where the array form reads it: at the code's end
+  // there is none, and that form reports the damaged code.)
+  const CCodeExec* pclFrame = m_pclCodeExec;
+  const u8 nNbDim = pclFrame->m_pbyCode < pclFrame->m_pbyFinCode ? *pclFrame->m_pbyCode : 0;
   const CSLevel* pclPousse = m_pclSommetPile - nNbDim;  // where the array lands
   __CreeInstanceDynamiqueTableau();
   const bool bPousse = m_pclSommetPile == pclPousse + 1 && pclPousse->wGetTypeMasque() == CTypeCommun::kTYPE_TABLEAU_DYN;
