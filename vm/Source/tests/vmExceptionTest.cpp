@@ -278,6 +278,44 @@ TEST_F(vmException, TheOldExceptionFormsGiveTheAnswersOfTheNewerOnes) {
   }
 }
 
+// An error in a called procedure goes to the caller's open block: the
+// handler starts at the caller's depth (the callee's frame and its call
+// block gone); a callee's own handler that fails again, or propagates,
+// hands the error on to the caller's block in the same way.
+TEST_F(vmException, AnErrorInACalleeGoesToTheCallersBlockAtItsDepth) {
+  const std::string sAppelant =
+      " PushInt 42\n"
+      " InstructionException b:0 o:gestion\n"
+      " PushInt 7\n PushVoid\n PushInt 0\n AppelProcInterne w:0 d:2\n"
+      " Return\n"
+      "gestion:\n"
+      " InstructionException b:4\n"
+      " InstructionException b:5\n"
+      " Return\n";
+  const char* const tabAppele[] = {
+      ".interne Div\n PushInt 5\n PushInt 0\n DivI4\n Return",
+      ".interne Div\n InstructionException b:0 o:g\n PushInt 5\n PushInt 0\n DivI4\n Return\n"
+      "g:\n InstructionException b:4\n PushInt 1\n PushInt 0\n ModuloI4\n Return",
+      ".interne Div\n InstructionException b:0 o:g\n PushInt 5\n PushInt 0\n DivI4\n Return\n"
+      "g:\n InstructionException b:4\n InstructionException b:6\n PushInt 1\n Return",
+  };
+  for (const char* pszAppele : tabAppele) {
+    SCOPED_TRACE(pszAppele);
+    CProgrammeAsm p(sAppelant + pszAppele);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+    EXPECT_EQ(cl.Lit<i32>(), 42);
+    EXPECT_EQ(m_env.m_clThread.m_nEtatException, 0);
+    EXPECT_EQ(m_env.m_clThread.m_stReactivation.pclFrame, nullptr);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    ASSERT_FALSE(m_env.m_clGlobal.m_tab.empty());
+    EXPECT_EQ(m_env.m_clGlobal.m_tab.back().nGenre, test::CJournalEnregistreur::kEXCEPTION);
+    m_vm->RAZ();
+    TearDown();
+    m_env.m_clGlobal.m_tab.clear();
+  }
+}
+
 // ---- The machine's search, on frames made by hand ----------------------------------------
 
 class vmExceptionRecherche : public ::testing::Test {
