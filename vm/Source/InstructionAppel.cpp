@@ -216,13 +216,15 @@ void CVM::__LibCallMultiProduit(bool bTrace) {
   // 2.
   const bool bResultat = nLitOctet(m_pclCodeExec) != 0;
   const u32 nOptions = m_nVersionCode >= kVERSION_OPTIONS ? nLitDMot(m_pclCodeExec) : 0;
-  m_pclCodeExec->m_pbyCode += 1;
+  // (The bytes passed over lie in the code too: an instruction cut by the
+  // code's end calls nothing.)
+  pbyLitOctets(m_pclCodeExec, 1);
   // 3.
   u8 nComposante;
   u16 nFonction;
   u8 nSyntaxe;
   if (CInformationDLL::ms_nCodeProduitExecution == kCODE_PRODUIT_VARIANTE) {
-    m_pclCodeExec->m_pbyCode += 4;
+    pbyLitOctets(m_pclCodeExec, 4);
     const u8 nGenre = nLitOctet(m_pclCodeExec);
     nComposante = nLitOctet(m_pclCodeExec);
     nFonction = nLitMot(m_pclCodeExec);
@@ -238,7 +240,7 @@ void CVM::__LibCallMultiProduit(bool bTrace) {
     nComposante = nLitOctet(m_pclCodeExec);
     nFonction = nLitMot(m_pclCodeExec);
     nSyntaxe = nLitOctet(m_pclCodeExec);
-    m_pclCodeExec->m_pbyCode += 5;
+    pbyLitOctets(m_pclCodeExec, 5);
   }
   // 4.
   __LibCall(nComposante, nFonction, nSyntaxe, bResultat, nOptions, bTrace);

@@ -12,12 +12,19 @@
 //               | u8 result expected | 3 bytes | 4 bytes (not read)
 // The index stands for the description (a pointer does not fit in 4 bytes
 // on a 64-bit build; CCodeTraitement::nIndexeInfoAppel). The code is shared
-// by every machine that runs the treatment: the operands are written
-// first, then the opcode is published with a release store, so that a
-// machine that reads the fast-call opcode reads its operands too. Every
-// rewrite of one instruction writes the same bytes.
+// by every machine that runs the treatment. A first call reads its
+// operands, and rewrites them, under one lock, and looks again at its
+// opcode under that lock before it reads: a machine that took the
+// first-call opcode before another rewrote the instruction would read the
+// fast operands as an element id and a treatment number, so it runs the
+// fast call instead. The operands are written first, then the opcode is
+// published with a release store, so that a machine that reads the
+// fast-call opcode reads its operands too. Every rewrite of one
+// instruction writes the same bytes, and leaves the seven bytes after the
+// flag as the first call had them.
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "include/IObjetAPCode.h"
 #include "vm/Source/CCodeAExecuter.h"
@@ -47,8 +54,7 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 using namespace instruction;
 
 namespace {
-// The bytes of a first call after its opcode, and of the fast form.
-constexpr int kTAILLE_OPERANDES_APPEL_7 = 12;
+// The bytes of the fast form and of the component calls that are not read.
 constexpr int kOCTETS_NON_LUS_FASTCALL_7 = 7;  // after the flag byte
 constexpr int kOCTETS_NON_LUS_STDCALL_7 = 2;
 // The place of a member store whose operand count the stack does not hold.
@@ -64,14 +70,31 @@ u8 nOpcodeFastCall7() {
   static const int n = nChercheOpcode(GENERATION_7, "Inst_C07_FastCall");
   return static_cast<u8>(n);
 }
+
+// Guards the reading and the rewriting of first-call operands.
+std::mutex gclVerrouReecriture7;
+
+// Whether the instruction at pbyOpcode is still a first call (not yet the
+// fast call).
+bool bToujoursPremierAppel7(const u8* pbyOpcode) {
+  return std::atomic_ref<const u8>(*pbyOpcode).load(std::memory_order_acquire) != nOpcodeFastCall7();
+}
 }  // namespace
 
 void CVM::__C07_Call(bool bResultat) {
   u8* pbyOpcode = m_pclCodeExec->m_pbyCode - kTAILLE_OPCODE;
-  // 1.
+  // 1. (Rewritten by another machine since this one took the opcode: the
+  // fast call.)
+  std::unique_lock<std::mutex> clVerrou(gclVerrouReecriture7);
+  if (!bToujoursPremierAppel7(pbyOpcode)) {
+    clVerrou.unlock();
+    Inst_C07_FastCall();
+    return;
+  }
   const u32 nIdBas = nLitDMot(m_pclCodeExec);
   const u32 nIdHaut = nLitDMot(m_pclCodeExec);
   const u32 nTraitement = nLitDMot(m_pclCodeExec);
+  clVerrou.unlock();
   const int n = m_pclSommetPile[-1].Lit<i32>();
   if (__bCompteHorsPile(n)) {
     __RapporteErreurAppel();
@@ -85,14 +108,17 @@ void CVM::__C07_Call(bool bResultat) {
     __RapporteErreurAppel();
     return;
   }
-  // 3. The operands, then the opcode that makes them visible.
-  u8 tabOperandes[kTAILLE_OPERANDES_APPEL_7] = {};
+  // 3. The operands, then the opcode that makes them visible (once: a
+  // machine that rewrote it meanwhile wrote the same bytes).
   const u32 nIndex = m_pclCodeExec->m_pclTraitement->nIndexeInfoAppel(pclInfo);
-  std::memcpy(tabOperandes, &nIndex, sizeof nIndex);
-  tabOperandes[4] = bResultat ? 1 : 0;
-  std::memcpy(pbyOpcode + kTAILLE_OPCODE + 4, tabOperandes + 4, kTAILLE_OPERANDES_APPEL_7 - 4);
-  std::memcpy(pbyOpcode + kTAILLE_OPCODE, tabOperandes, 4);
-  std::atomic_ref<u8>(*pbyOpcode).store(nOpcodeFastCall7(), std::memory_order_release);
+  const u8 nFlag = bResultat ? 1 : 0;
+  clVerrou.lock();
+  if (bToujoursPremierAppel7(pbyOpcode)) {
+    std::memcpy(pbyOpcode + kTAILLE_OPCODE, &nIndex, sizeof nIndex);
+    pbyOpcode[kTAILLE_OPCODE + sizeof nIndex] = nFlag;
+    std::atomic_ref<u8>(*pbyOpcode).store(nOpcodeFastCall7(), std::memory_order_release);
+  }
+  clVerrou.unlock();
   // 4.
   CCodeAExecuter clCode;
   clCode.pclInfo = pclInfo;
@@ -414,7 +440,10 @@ void CVM::Inst_C07_NewStruct() {
 void CVM::Inst_C07_AlloueTableauSeul() {
   // Operands and sizes as the newer array form (the top slot is the last
   // dimension); then the stack guard after the push.
-  const u8 nNbDim = *m_pclCodeExec->m_pbyCode;
+  // (The count looked at where the array form reads it: at the code's end
+  // there is none, and that form reports the damaged code.)
+  const CCodeExec* pclFrame = m_pclCodeExec;
+  const u8 nNbDim = pclFrame->m_pbyCode < pclFrame->m_pbyFinCode ? *pclFrame->m_pbyCode : 0;
   const CSLevel* pclPousse = m_pclSommetPile - nNbDim;  // where the array lands
   __CreeInstanceDynamiqueTableau();
   const bool bPousse = m_pclSommetPile == pclPousse + 1 && pclPousse->wGetTypeMasque() == CTypeCommun::kTYPE_TABLEAU_DYN;

@@ -132,6 +132,13 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushVoid\n PushInt 0\n .octets 20 00 1C", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
       {" PushVoid\n PushInt 0\n .octets 20 00 1C 00 01 00 00 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
       {" PushVoid\n PushInt 0\n .octets 20 00 1C 00 01", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      // The same for the call of a function known under two products
+      // (opcode 0x6D): the bytes it passes over (after the options, the
+      // kind and the other product's function) cut; nothing is called.
+      {" PushVoid\n PushInt 0\n .octets 6D 01 01 00 00 00 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      {" PushVoid\n PushInt 0\n .octets 6D 01 01 00 00 00 00 00 00 1C 00 01", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      {" PushVoid\n PushInt 0\n .octets 6D 01 01 00 00 00 00 00 00 1C 00 01 00 00 1C 00",
+       XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
       // The same for the typed compare-and-branches of two wide strings
       // (equal, flexibly equal, begins with).
       {" PushStrW \"a\"\n PushStrW \"b\"\n .octets B9 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},

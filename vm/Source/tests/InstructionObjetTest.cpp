@@ -487,6 +487,40 @@ TEST_F(InstructionObjet, TwoSizesOnTheStackMakeAThreeByFourArray) {
   }
 }
 
+// An array made for a call that fails (in the callee, or at the call for a
+// count its callee does not declare) goes with the call: the caller's
+// block starts its handler at its own depth, and without one the program
+// ends; the array is freed once in every case (the sanitizer sees no leak
+// and no second free).
+TEST_F(InstructionObjet, AnArrayMadeForACallThatFailsGoesWithTheCall) {
+  u64 nTaille = 0;
+  const std::string sOctets = sTypeEntier(&nTaille);
+  const std::string sAppel = " PushVoid\n PushInt 3\n InstanceDynamiqueStd w:34 b:1 d:" + std::to_string(nTaille) +
+                             "\n .octets " + sOctets + "\n PushInt 1\n AppelProcInterne w:0 d:2\n";
+  const std::string sBloc = " InstructionException b:0 o:gestion\n";
+  const std::string sGestion = "gestion:\n InstructionException b:4\n InstructionException b:5\n PushInt 9\n Return\n";
+  const std::string sDivise = ".interne F\n.parametre t ANY\n PushInt 5\n PushInt 0\n DivI4\n Return";
+  const std::string sSansParametre = ".interne F\n PushInt 5\n Return";
+  const struct {
+    std::string sCorps;
+    bool bFin;
+  } tabCas[] = {
+      {sBloc + sAppel + " Return\n" + sGestion + sDivise, false},
+      {sBloc + sAppel + " Return\n" + sGestion + sSansParametre, false},
+      {sAppel + " PushInt 1\n Return\n" + sDivise, true},
+      {sAppel + " PushInt 1\n Return\n" + sSansParametre, true},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.sCorps);
+    CProgrammeAsm p(cas.sCorps);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution() == MODEEXEC_FIN, cas.bFin) << sDebug();
+    if (!cas.bFin) EXPECT_EQ(cl.Lit<i32>(), 9);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    RAZ();
+  }
+}
+
 // Fills the integer array on top of the stack with 10, 20, 30, ... (opcode
 // 0x4C for the test); the array stays on the stack.
 void RemplitTableau(CVM* pclVM) {

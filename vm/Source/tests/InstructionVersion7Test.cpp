@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/EnregistrementClasse.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/classes/CKLClass.h"
@@ -240,6 +243,35 @@ TEST_F(InstructionCible, AnOldArrayTakesItsSizeFromTheStackAndFillingTheLastSlot
     pcl->DepileVersNiveau(nAvant);
     pcl->__AfterRun();
   }
+}
+
+// An old array instruction whose dimension count lies past the code's
+// end (the code ends at its opcode) reads nothing there: the damaged code
+// is reported, the stack left as it was.
+TEST_F(InstructionCible, AnOldArrayAtTheCodesEndReadsNothingPastIt) {
+  const u8 nOp = static_cast<u8>(nChercheOpcode(GENERATION_7, "Inst_C07_AlloueTableauSeul"));
+  // The code alone in its block: a byte read past it is outside the block.
+  const std::unique_ptr<u8[]> pby(new u8[1]{nOp});
+  CCodeTraitement clTraitement(102, pby.get(), 1);
+  CCodeExec* pclFrame = new test::CFrameTest(&clTraitement, 0);
+  ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+  CVM* pcl = m_vm.pcl();
+  const int nAvant = pcl->nGetNbNiveaux();
+  CSLevel* pclTaille = pcl->pclEmpileNiveau();
+  pclTaille->SetTypeSimple(8, false);
+  pclTaille->Ecrit<i32>(3);
+  pclFrame->m_pbyCode = const_cast<u8*>(clTraitement.pbyGetCode()) + 1;
+  bool bHorsCode = false;
+  try {
+    pcl->Inst_C07_AlloueTableauSeul();
+  } catch (const XCodeHorsLimite&) {
+    bHorsCode = true;
+  }
+  EXPECT_TRUE(bHorsCode);
+  EXPECT_EQ(pcl->nGetNbNiveaux(), nAvant + 1);
+  EXPECT_EQ(pcl->pclGetSommetPile()[-1].Lit<i32>(), 3);
+  pcl->DepileVersNiveau(nAvant);
+  pcl->__AfterRun();
 }
 
 // The structure is the result's own: releasing the result frees it (and

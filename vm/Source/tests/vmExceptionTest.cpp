@@ -199,6 +199,123 @@ TEST_F(vmException, UnknownSubOperationsStopWithTheTooRecentReport) {
   }
 }
 
+// The exception forms of code of version 102 and below give the answers of
+// the newer sub-operations: each case is assembled in both forms (the
+// newer instruction at version 600, the old one at version 102), run from
+// a fresh state, and both answers are compared with each other and, where
+// the case has one, with its known answer.
+TEST_F(vmException, TheOldExceptionFormsGiveTheAnswersOfTheNewerOnes) {
+  struct STReponse {
+    bool bFin;         // the program ends
+    i32 nResultat;     // the result, when the run goes on
+    int nEtat;         // the thread's exception state after
+    unsigned nErreur;  // the thread's exception error after
+    bool operator==(const STReponse&) const = default;
+  };
+  const struct {
+    // @0 open, @3 close, @1 treatment code, @2 global code, @4 enter,
+    // @5 leave, @6 propagate.
+    const char* pszCorps;
+    bool bConnue;
+    STReponse st;
+  } tabCas[] = {
+      // A block that takes the error, its handler left: the thread is clean.
+      {" @0 o:gestion\n PushInt 5\n PushInt 0\n DivI4\n Return\ngestion:\n @4\n @5\n PushInt 3\n Return",
+       true, {false, 3, 0, 0}},
+      // No error: the block opened and closed, nothing taken.
+      {" @0 o:gestion\n PushInt 7\n @3\n Return\ngestion:\n @4\n PushInt 1\n Return", true, {false, 7, 0, 0}},
+      // The treatment's exception code, entered and not left.
+      {" @1 j:suite\n @4\n PushInt 9\n Return\nsuite:\n PushInt 5\n PushInt 0\n DivI4\n Return", true,
+       {false, 9, 4, ERR_VM_DIVISION_ZERO}},
+      // An inner block closed: the outer statements go to the treatment's
+      // code (which does not enter the handling code).
+      {" @1 j:suite\n PushInt 2\n Return\nsuite:\n @0 o:externe\n @0 o:interne\n @3\n"
+       " PushInt 5\n PushInt 0\n DivI4\n Return\nexterne:\n PushInt 1\n Return\ninterne:\n PushInt 0\n Return",
+       true, {false, 2, 2, ERR_VM_DIVISION_ZERO}},
+      // The global exception code of the frame.
+      {" @2 j:suite\n @4\n PushInt 8\n Return\nsuite:\n PushInt 5\n PushInt 0\n DivI4\n Return", false, {}},
+      // A handler that propagates, with no other handler.
+      {" @0 o:gestion\n PushInt 5\n PushInt 0\n DivI4\n Return\ngestion:\n @4\n @6\n PushInt 3\n Return", false,
+       {}},
+      // A handler that fails again, with no other handler: the program ends.
+      {" @0 o:gestion\n PushInt 5\n PushInt 0\n DivI4\n Return\n"
+       "gestion:\n @4\n PushInt 4\n PushInt 0\n DivI4\n PushInt 3\n Return",
+       true, {true, 0, 0, 0}},
+  };
+  const char* const tabNouveau[] = {"InstructionException b:0", "InstructionException b:1", "InstructionException b:2",
+                                    "InstructionException b:3", "InstructionException b:4", "InstructionException b:5",
+                                    "InstructionException b:6"};
+  const char* const tabAncien[] = {"C07_BeginExcep", "C07_BeginExcepLoc",  "C07_BeginExcepGlo", "C07_EndExcep",
+                                   "C07_EnterException", "C07_LeaveException", "C07_PropageExcep"};
+  for (const auto& cas : tabCas) {
+    STReponse tabReponse[2] = {};
+    for (const bool bAncien : {false, true}) {
+      std::string s = cas.pszCorps;
+      for (std::size_t i; (i = s.find('@')) != std::string::npos;) {
+        const int k = s[i + 1] - '0';
+        s.replace(i, 2, bAncien ? tabAncien[k] : tabNouveau[k]);
+      }
+      SCOPED_TRACE(s);
+      CProgrammeAsm p(s, bAncien ? 102 : 600);
+      CSLevel& cl = clExecute(p);
+      STReponse& st = tabReponse[bAncien ? 1 : 0];
+      st.bFin = m_vm->eGetModeExecution() == MODEEXEC_FIN;
+      if (!st.bFin) {
+        st.nResultat = cl.Lit<i32>();
+        st.nEtat = m_env.m_clThread.m_nEtatException;
+        st.nErreur = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
+      }
+      // The stack comes back to its level.
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      m_vm->RAZ();
+      TearDown();
+      m_vm->EnregistreTraitementException(nullptr);
+      m_env.m_clGlobal.m_tab.clear();
+    }
+    SCOPED_TRACE(cas.pszCorps);
+    EXPECT_TRUE(tabReponse[0] == tabReponse[1]);
+    if (cas.bConnue) EXPECT_TRUE(tabReponse[0] == cas.st);
+  }
+}
+
+// An error in a called procedure goes to the caller's open block: the
+// handler starts at the caller's depth (the callee's frame and its call
+// block gone); a callee's own handler that fails again, or propagates,
+// hands the error on to the caller's block in the same way.
+TEST_F(vmException, AnErrorInACalleeGoesToTheCallersBlockAtItsDepth) {
+  const std::string sAppelant =
+      " PushInt 42\n"
+      " InstructionException b:0 o:gestion\n"
+      " PushInt 7\n PushVoid\n PushInt 0\n AppelProcInterne w:0 d:2\n"
+      " Return\n"
+      "gestion:\n"
+      " InstructionException b:4\n"
+      " InstructionException b:5\n"
+      " Return\n";
+  const char* const tabAppele[] = {
+      ".interne Div\n PushInt 5\n PushInt 0\n DivI4\n Return",
+      ".interne Div\n InstructionException b:0 o:g\n PushInt 5\n PushInt 0\n DivI4\n Return\n"
+      "g:\n InstructionException b:4\n PushInt 1\n PushInt 0\n ModuloI4\n Return",
+      ".interne Div\n InstructionException b:0 o:g\n PushInt 5\n PushInt 0\n DivI4\n Return\n"
+      "g:\n InstructionException b:4\n InstructionException b:6\n PushInt 1\n Return",
+  };
+  for (const char* pszAppele : tabAppele) {
+    SCOPED_TRACE(pszAppele);
+    CProgrammeAsm p(sAppelant + pszAppele);
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+    EXPECT_EQ(cl.Lit<i32>(), 42);
+    EXPECT_EQ(m_env.m_clThread.m_nEtatException, 0);
+    EXPECT_EQ(m_env.m_clThread.m_stReactivation.pclFrame, nullptr);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    ASSERT_FALSE(m_env.m_clGlobal.m_tab.empty());
+    EXPECT_EQ(m_env.m_clGlobal.m_tab.back().nGenre, test::CJournalEnregistreur::kEXCEPTION);
+    m_vm->RAZ();
+    TearDown();
+    m_env.m_clGlobal.m_tab.clear();
+  }
+}
+
 // ---- The machine's search, on frames made by hand ----------------------------------------
 
 class vmExceptionRecherche : public ::testing::Test {

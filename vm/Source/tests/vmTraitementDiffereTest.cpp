@@ -621,6 +621,37 @@ TEST_F(InstructionVersion7, ACallRewritesItselfIntoAFastCallThatRunsWithoutLooku
   }
 }
 
+// A machine that took the first-call opcode before another machine
+// rewrote the instruction reads, after it, the fast operands: it runs the
+// fast call, not a lookup of those bytes as an element and a treatment.
+TEST_F(InstructionVersion7, AFirstCallRewrittenUnderItByAnotherMachineRunsAsTheFastCall) {
+  const u8 nCall = static_cast<u8>(nChercheOpcode(GENERATION_7, "Inst_C07_Call"));
+  const u8 nFast = static_cast<u8>(nChercheOpcode(GENERATION_7, "Inst_C07_FastCall"));
+  test::CTraitementTest clCode(100, CodeAppel(nCall, 0x308, 0x10008));
+  const std::vector<u8> vAvant(clCode->pbyGetCode(), clCode->pbyGetCode() + 13);
+  CCodeExec* pclFrame = clCode.pclFrame();
+  ASSERT_TRUE(m_vm->__bBeforeRun(nullptr, pclFrame, 0, 0));
+  EmpileAppel({});
+  Execute(clCode, pclFrame);
+  const u8* pby = clCode->pbyGetCode();
+  ASSERT_EQ(pby[0], nFast);
+  // The seven bytes after the flag are the first call's, unread.
+  EXPECT_EQ(std::vector<u8>(pby + 6, pby + 13), std::vector<u8>(vAvant.begin() + 6, vAvant.end()));
+  m_vm->DepileVersNiveau(0);
+  // The first-call handler, as the other machine runs it.
+  EmpileAppel({});
+  pclFrame->m_pbyCode = const_cast<u8*>(pby) + 1;
+  m_vm->Inst_C07_Call();
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(pclFrame->m_pbyCode, pby + 13);
+  EXPECT_EQ(m_stTrace.tabNoms, (std::vector<std::wstring>{L"ORDINAIRE", L"ORDINAIRE"}));
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
+  m_vm->DepileVersNiveau(0);
+  m_vm->__AfterRun();
+  m_vm->pclGetErreur()->RAZ();
+  m_vm->RAZ();
+}
+
 TEST_F(InstructionVersion7, AnUnknownTreatmentIs1052AndLeavesTheCodeUnchanged) {
   const u8 nCall = static_cast<u8>(nChercheOpcode(GENERATION_7, "Inst_C07_Call"));
   test::CTraitementTest clCode(100, CodeAppel(nCall, 0x399, 0x10008));
