@@ -162,6 +162,16 @@ void CFileNdx::xWriteHeader(i64* pnOffset) {
 void CFileNdx::xReadHeader(i64* pnOffset) {
   m_bEnteteVerifie = false;
   m_bSuitePropre = false;
+  // A file too short for its headers is an index whose creation a kill cut
+  // between two of their writes, before its mark could be written (the
+  // creation holds the file alone, so no one else is writing them): it is
+  // damaged, and the open rebuilds it from the data file as it rebuilds an
+  // interrupted change.
+  const i64 nEntetes = *pnOffset + CVJFile::kTAILLE_ENTETE + kTAILLE_BLOC_COMMUN + 4 + kTAILLE_ENTETE_PARCOURS;
+  if (xoGetSize() < nEntetes) {
+    m_bInterruptionVue = true;
+    xThrowIndexError(kSOURCE, 9, kNDX_ERR_ENDOMMAGE);
+  }
   CQBFile::xReadHeader(pnOffset);
   m_oH = *pnOffset;
   u32 nVersion = 0;

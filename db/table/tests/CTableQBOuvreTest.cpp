@@ -3,6 +3,9 @@
 // and of a wrong password, and the one retry of a password.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,6 +14,8 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/files/CFileNdx.h"
+#include "db/files/CQBFile.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/CTableQB.h"
 #include "tests/support/FakeCollecteurTopo.h"
@@ -308,6 +313,52 @@ TEST_F(OuvertureTableLocale, AMissingIndexFileIsNamed) {
     cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
     EXPECT_EQ(nErreurDe([&] { cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }), c.nErreur);
     EXPECT_FALSE(cl.bIsOpen(&clAcces));
+  }
+  pclDesc->dwRelease();
+}
+
+// An index file cut inside its headers is an index whose creation a kill
+// stopped between two of their writes, before its mark could be written:
+// a read-write open rebuilds it from the data file, a read-only one reports
+// it damaged (71502). Cut anywhere from nothing to one byte short of the
+// index's own header.
+TEST_F(OuvertureTableLocale, AnIndexCutInsideItsHeadersIsRebuiltAtAReadWriteOpen) {
+  CTableDesc* pclDesc = pclDescOuverture(true);
+  CContext clContexte(1);
+  CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+  {
+    CTableQB cl(W(L"client").c_str(), 1031, 1);
+    cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    cl.xHCreation(&clAcces, CCreateParameters{}, nullptr);
+  }
+  std::string sIndex;
+  {
+    std::ifstream f(A("client.ndx"), std::ios::binary);
+    sIndex.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  constexpr std::size_t kENTETES = CVJFile::kTAILLE_ENTETE + CQBFile::kTAILLE_BLOC_COMMUN + 4 +
+                                   CFileNdx::kTAILLE_ENTETE_PARCOURS;
+  ASSERT_GE(sIndex.size(), kENTETES);
+  for (const std::size_t nTaille : {std::size_t{0}, std::size_t{CVJFile::kTAILLE_ENTETE},
+                                    std::size_t{CVJFile::kTAILLE_ENTETE + CQBFile::kTAILLE_BLOC_COMMUN}, kENTETES - 1}) {
+    SCOPED_TRACE(nTaille);
+    for (const bool bEcriture : {false, true}) {
+      {
+        std::ofstream f(A("client.ndx"), std::ios::binary | std::ios::trunc);
+        f.write(sIndex.data(), static_cast<std::streamsize>(nTaille));
+      }
+      CTableQB cl(W(L"client").c_str(), 1031, 1);
+      cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+      const IXStream::eACCESS eAcces = bEcriture ? IXStream::ACCESS_LECTURE_ECRITURE : IXStream::ACCESS_LECTURE;
+      const unsigned int n = nErreurDe([&] { cl.xHOuvre(&clAcces, eAcces, nullptr, 0); });
+      if (!bEcriture) {
+        EXPECT_EQ(n, 71502u);
+        continue;
+      }
+      EXPECT_EQ(n, 0u);
+      EXPECT_EQ(cl.nGetIndexReconstruits(), 1u);
+      EXPECT_TRUE(cl.pclGetNdx()->bIsOpen());
+    }
   }
   pclDesc->dwRelease();
 }
