@@ -26,22 +26,25 @@ namespace vj::test {
 namespace {
 
 // T(a a key without duplicates, b a key with duplicates, c no key, d a
-// descending key with duplicates).
+// descending key with duplicates, u a Unicode text key).
 const char* const kANALYSE =
     "analyse A generation=1\n"
     "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
     "rubrique T a id=11 type=5 taille=4 cle=1\n"
     "rubrique T b id=12 type=5 taille=4 cle=2\n"
     "rubrique T c id=13 type=5 taille=4\n"
-    "rubrique T d id=14 type=5 taille=4 cle=2 options=8\n";
+    "rubrique T d id=14 type=5 taille=4 cle=2 options=8\n"
+    "rubrique T u id=15 type=39 taille=10 cle=2\n";
 
 constexpr int kNOMBRE = 120;
 
 // The record i (from 1) of T.
 struct STLigne {
   int a, b, c, d;
+  const wchar_t* u;
 };
-STLigne stLigne(int i) { return {i, (i * 7) % 23, i % 5, (i * 11) % 37}; }
+const wchar_t* const kTEXTES[] = {L"a", L"b", L"ba", L"c", L"ca", L"d", L"\u00e9"};
+STLigne stLigne(int i) { return {i, (i * 7) % 23, i % 5, (i * 11) % 37, kTEXTES[i % 7]}; }
 
 class HFilterMoteur : public CTestArbresSQL {
  protected:
@@ -69,6 +72,8 @@ class HFilterMoteur : public CTestArbresSQL {
         CAny cl = AnyEntier32(tab[n]);
         piAcces->piGetItemData(tabNoms[n])->xSetValue(&cl, 0, 0);
       }
+      CAny clU = AnyTexte(st.u);
+      piAcces->piGetItemData(L"u")->xSetValue(&clU, 0, 0);
       piAcces->xHAjoute(0, nullptr, nullptr);
     }
     piTM->CloseDataAccess(piAcces);
@@ -224,6 +229,44 @@ TEST_F(HFilterMoteurBornes, AKeysBoundsAndAConditionBrowseTheRowsOfBoth) {
     std::vector<int> tabLus = Parcours(sCle.c_str(), false);
     std::sort(tabLus.begin(), tabLus.end());
     EXPECT_EQ(tabLus, tabAttendus) << sCas << " on again";
+    ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", sCle.c_str())) << sCas;
+  }
+}
+
+// The same over a Unicode text key, its bounds and records compared in the
+// key's collation.
+class HFilterMoteurUnicode : public HFilterMoteur {};
+
+TEST_F(HFilterMoteurUnicode, AUnicodeKeysBoundsAndAConditionBrowseTheRowsOfBoth) {
+  const std::wstring tabDans[] = {L"b", L"ba", L"c", L"ca"};
+  struct {
+    const wchar_t* pszCondition;
+    std::function<bool(const STLigne&)> fnGarde;
+  } tab[] = {
+      {L"c = 1", [](const STLigne& st) { return st.c == 1; }},
+      {L"u > 'b'", [](const STLigne& st) { return std::wstring(st.u) != L"b"; }},
+      {L"u < 'c' OR a > 100", [](const STLigne& st) { return std::wstring(st.u) < L"c" || st.a > 100; }},
+  };
+  IQBContextExtended* pi = m_pclMoteur->pi();
+  for (const auto& st : tab) {
+    const std::string sCas(st.pszCondition, st.pszCondition + wcslen(st.pszCondition));
+    std::vector<int> tabAttendus;
+    for (int i = 1; i <= kNOMBRE; ++i) {
+      const STLigne stL = stLigne(i);
+      if (std::find(std::begin(tabDans), std::end(tabDans), stL.u) != std::end(tabDans) && st.fnGarde(stL))
+        tabAttendus.push_back(i);
+    }
+    const CAny clMin = AnyTexte(L"b"), clMax = AnyTexte(L"ca");
+    wchar_t* pszCle = nullptr;
+    ASSERT_TRUE(pi->bHFiltre(&pszCle, L"T", L"u", &clMin, &clMax, st.pszCondition)) << sCas << " " << sErreur();
+    ASSERT_NE(pszCle, nullptr) << sCas;
+    const std::wstring sCle = pszCle;
+    pi->FreeMemory(pszCle);
+    for (const bool bArriere : {false, true}) {
+      std::vector<int> tabLus = Parcours(sCle.c_str(), bArriere);
+      std::sort(tabLus.begin(), tabLus.end());
+      EXPECT_EQ(tabLus, tabAttendus) << sCas << (bArriere ? " backward" : " forward");
+    }
     ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", sCle.c_str())) << sCas;
   }
 }
