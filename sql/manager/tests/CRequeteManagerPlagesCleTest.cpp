@@ -235,5 +235,48 @@ TEST_F(CRequeteManagerPlagesCleTest, KeyRangesOfConditionsGiveTheConditionsRows)
   for (const STCas& st : tab) Verifie(st);
 }
 
+// The same table with its texts completed with spaces to their size (the
+// table's option): a value's trailing spaces are the padding's, so 'b '
+// and 'b' are one key, in an equality, an IN or NOT IN list, a range and
+// its bounds under an OR.
+class CRequeteManagerPlagesCleEspacesTest : public CRequeteManagerPlagesCleTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_ESPACES; }
+  static inline const std::string kANALYSE_ESPACES =
+      "analyse P generation=1\n"
+      "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x80\n"
+      "rubrique T id id=11 type=5 taille=4 cle=1\n"
+      "rubrique T a id=12 type=5 taille=4 cle=2\n"
+      "rubrique T d id=13 type=5 taille=4 cle=2 options=8\n"
+      "rubrique T t id=14 type=2 taille=10 cle=2\n"
+      "rubrique T b id=15 type=5 taille=4\n"
+      "rubrique T ab id=16 type=2 taille=8 cle=2 composantes=256,1024\n";
+};
+
+TEST_F(CRequeteManagerPlagesCleEspacesTest, TrailingSpacesOfAPaddedTextKeyAreItsPadding) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE t IN ('b', 'c')", "3;5", false},
+      {L"SELECT id FROM T WHERE t IN ('b', 'c') OR b = 99", "3;5", false},
+      {L"SELECT id FROM T WHERE t IN ('b ', 'c') OR b = 99", "3;5", false},
+      {L"SELECT id FROM T WHERE t IN ('b')", "3", false},
+      {L"SELECT id FROM T WHERE t = 'b' OR t = 'c'", "3;5", false},
+      {L"SELECT id FROM T WHERE t = 'b '", "3", false},
+      {L"SELECT id FROM T WHERE t = 'b'", "3", false},
+      {L"SELECT id FROM T WHERE t IN ('b ', 'c', 'ca  ')", "3;5;6", false},
+      {L"SELECT id FROM T WHERE t IN ('b ', 'b', 'b  ')", "3", false},
+      {L"SELECT id FROM T WHERE t NOT IN ('b  ', 'c ')", "1;2;4;6;7;8", false},
+      {L"SELECT id FROM T WHERE t > 'b ' AND t < 'ca '", "4;5", false},
+      {L"SELECT id FROM T WHERE t >= 'b ' AND t <= 'ca '", "3;4;5;6", false},
+      {L"SELECT id FROM T WHERE t < 'b ' OR t = 'ca '", "1;2;6", false},
+      {L"SELECT id FROM T WHERE t BETWEEN 'b ' AND 'c '", "3;4;5", false},
+      {L"SELECT id FROM T WHERE t > 'b ' OR t < 'b '", "1;2;4;5;6;7;8", false},
+      {L"SELECT id FROM T WHERE t >= 'b ' OR t < 'b'", "1;2;3;4;5;6;7;8", false},
+      {L"SELECT id FROM T WHERE t IN ('b ', 'c') AND b > 5", "3;5", false},
+      {L"SELECT id, d, t FROM T WHERE t IN ('d ', 'abc', 'ba  ') ORDER BY t", "1;4;7", true},
+      {L"SELECT id, d, t FROM T WHERE t NOT IN ('d ', 'abc', 'ba  ') ORDER BY t DESC", "8;6;5;3;2", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
