@@ -29,7 +29,8 @@ const std::string kANALYSE_PLAGES_CLE =
     "rubrique T d id=13 type=5 taille=4 cle=2 options=8\n"
     "rubrique T t id=14 type=2 taille=10 cle=2\n"
     "rubrique T b id=15 type=5 taille=4\n"
-    "rubrique T ab id=16 type=2 taille=8 cle=2 composantes=256,1024\n";
+    "rubrique T ab id=16 type=2 taille=8 cle=2 composantes=256,1024\n"
+    "rubrique T ta id=17 type=2 taille=14 cle=2 composantes=768,256\n";
 
 struct STLigne {
   int nId, nA, nD;
@@ -232,6 +233,20 @@ const STCas kCAS[] = {
     {L"SELECT id, d, t FROM T WHERE d > 10 AND d < 30 OR d > 50 AND d < 70 OR d > 25 AND d < 55 ORDER BY d DESC", "6;5;4;3;2", true},
     {L"SELECT id, d, t FROM T WHERE d = 80 OR d = 10 OR d > 45 AND d < 65 ORDER BY d DESC", "8;6;5;1", true},
     {L"SELECT id, d, t FROM T WHERE d = 80 OR d = 10 OR d > 45 AND d < 65 ORDER BY d", "1;5;6;8", true},
+    {L"SELECT id FROM T WHERE t = 'b' AND a = 2", "3", false},
+    {L"SELECT id FROM T WHERE t = 'ba' AND a > 1", "4", false},
+    {L"SELECT id FROM T WHERE t = 'ca' AND a < 5", "", false},
+    {L"SELECT id FROM T WHERE t IN ('b', 'c') AND a > 1", "3;5", false},
+    {L"SELECT id FROM T WHERE t = 'c' AND a IN (5, 6)", "5", false},
+    {L"SELECT id FROM T WHERE t > 'b' AND a = 5", "5;6", false},
+    {L"SELECT id FROM T WHERE t LIKE 'c%' AND a = 5", "5;6", false},
+    {L"SELECT id FROM T WHERE t LIKE 'ab%' AND a >= 2", "2", false},
+    {L"SELECT id FROM T WHERE t = 'abd' AND a = 2 OR t = 'e' AND a = 9", "2;8", false},
+    {L"SELECT id FROM T WHERE t = 'abd' AND a BETWEEN 1 AND 4294967306", "2", false},
+    {L"SELECT id FROM T WHERE t = 'abd' AND a > 4294967306", "", false},
+    {L"SELECT id FROM T WHERE t = 'abd' AND a NOT IN (2)", "", false},
+    {L"SELECT TOP 2 id, d, t FROM T WHERE a > 1 ORDER BY t", "2;3", true},
+    {L"SELECT TOP 2 id, d, t FROM T WHERE a > 1 ORDER BY t DESC", "8;7", true},
 };
 
 TEST_F(CRequeteManagerPlagesCleTest, KeyRangesOfConditionsGiveTheConditionsRows) {
@@ -253,7 +268,8 @@ class CRequeteManagerPlagesCleEspacesTest : public CRequeteManagerPlagesCleTest 
       "rubrique T d id=13 type=5 taille=4 cle=2 options=8\n"
       "rubrique T t id=14 type=2 taille=10 cle=2\n"
       "rubrique T b id=15 type=5 taille=4\n"
-      "rubrique T ab id=16 type=2 taille=8 cle=2 composantes=256,1024\n";
+      "rubrique T ab id=16 type=2 taille=8 cle=2 composantes=256,1024\n"
+    "rubrique T ta id=17 type=2 taille=14 cle=2 composantes=768,256\n";
 };
 
 TEST_F(CRequeteManagerPlagesCleEspacesTest, KeyRangesOfConditionsGiveTheConditionsRows) {
@@ -269,6 +285,10 @@ TEST_F(CRequeteManagerPlagesCleEspacesTest, TrailingSpacesOfAPaddedTextKeyAreIts
       {L"SELECT id FROM T WHERE t = 'b' OR t = 'c'", "3;5", false},
       {L"SELECT id FROM T WHERE t = 'b '", "3", false},
       {L"SELECT id FROM T WHERE t = 'b'", "3", false},
+    {L"SELECT id FROM T WHERE t = 'b ' AND a = 2", "3", false},
+    {L"SELECT id FROM T WHERE t IN ('b ', 'c  ') AND a > 1", "3;5", false},
+    {L"SELECT id FROM T WHERE t = 'ca ' AND a < 6", "6", false},
+    {L"SELECT id FROM T WHERE t = 'abd ' AND a = 2 OR t = 'e  ' AND a = 9", "2;8", false},
       {L"SELECT id FROM T WHERE t IN ('b ', 'c', 'ca  ')", "3;5;6", false},
       {L"SELECT id FROM T WHERE t IN ('b ', 'b', 'b  ')", "3", false},
       {L"SELECT id FROM T WHERE t NOT IN ('b  ', 'c ')", "1;2;4;6;7;8", false},
