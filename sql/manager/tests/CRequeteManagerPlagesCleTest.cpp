@@ -253,6 +253,23 @@ TEST_F(CRequeteManagerPlagesCleTest, KeyRangesOfConditionsGiveTheConditionsRows)
   for (const STCas& st : kCAS) Verifie(st);
 }
 
+// ORDER BY over the components of a composite key, its lead fixed or in
+// a list, read through the key or sorted.
+TEST_F(CRequeteManagerPlagesCleTest, AnOrderOverACompositeKeysComponentsGivesTheOrderedRows) {
+  const STCas tab[] = {
+      {L"SELECT TOP 3 id, t, a FROM T WHERE a > 1 ORDER BY t, a", "2;3;4", true},
+      {L"SELECT TOP 3 id, t, a FROM T WHERE a > 1 ORDER BY t DESC, a DESC", "8;7;6", true},
+      {L"SELECT TOP 3 id, a, b FROM T WHERE b > 5 ORDER BY a, b", "2;3;5", true},
+      {L"SELECT TOP 3 id, a, b FROM T WHERE b > 5 ORDER BY a DESC, b DESC", "8;6;5", true},
+      {L"SELECT TOP 4 id, a, b FROM T ORDER BY a, b DESC", "1;3;2;4", true},
+      {L"SELECT TOP 4 id, a, b FROM T WHERE a IN (2, 5) ORDER BY a DESC, b", "5;6;2;3", true},
+      {L"SELECT id, a, b FROM T WHERE a = 5 OR a = 2 ORDER BY a, b", "2;3;5;6", true},
+      {L"SELECT id, a, b FROM T WHERE a = 5 ORDER BY b DESC", "6;5", true},
+      {L"SELECT id, a, b FROM T WHERE a = 2 ORDER BY b", "2;3", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The same table with its texts completed with spaces to their size (the
 // table's option): a value's trailing spaces are the padding's, so 'b '
 // and 'b' are one key, in an equality, an IN or NOT IN list, a range and
