@@ -1,6 +1,8 @@
 // The statistics block of a tree and its approximate positions.
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "db/files/CBTree.h"
 #include "db/files/CFileNdx.h"
@@ -285,8 +287,21 @@ bool CBTree::xbGetStatistic(CDataAccess* pclAccess, i64* pnKeys, i64* pnRepeated
   if (pnBetween != nullptr) {
     const u32 n = p->nGetSamples();
     const i64 s = n == 0 || p->llGetKeys() == 0 ? 0 : (p->llGetKeys() + n - 1) / n;
-    const u32 nP = __nGetStatPosMin(p, pLower, nLower);
-    const u32 nQ = __nGetStatPosMax(p, pUpper, nUpper);
+    // A bound shorter than the key (a text's own characters): the
+    // collator's comparison of a differing prefix reads the whole key's
+    // length, so the bound is read from a copy completed with the zeros
+    // that end a shorter key, never past its own bytes.
+    const u32 nComplet = std::max(m_nLongueurCle, m_stComparaison.nLongueurCle);
+    std::vector<u8> tabBas;
+    std::vector<u8> tabHaut;
+    const auto pComplete = [nComplet](const u8* pBorne, u32 nBorne, std::vector<u8>* pTab) -> const u8* {
+      if (pBorne == nullptr || nBorne >= nComplet) return pBorne;
+      pTab->assign(nComplet, 0);
+      std::memcpy(pTab->data(), pBorne, nBorne);
+      return pTab->data();
+    };
+    const u32 nP = __nGetStatPosMin(p, pComplete(pLower, nLower, &tabBas), nLower);
+    const u32 nQ = __nGetStatPosMax(p, pComplete(pUpper, nUpper, &tabHaut), nUpper);
     *pnBetween = nQ >= nP ? static_cast<i64>(nQ - nP) * s : 0;
   }
   return true;

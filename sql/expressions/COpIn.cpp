@@ -13,8 +13,10 @@
 #include "include/IEnumerationVM.h"
 #include "include/ILocale.h"
 #include "include/IQBUtil.h"
+#include "sql/expressions/CConditionSimple.h"
 #include "sql/expressions/CalculEntierSQL.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/COpParametre.h"
 #include "sql/expressions/TexteDateSQL.h"
@@ -307,6 +309,13 @@ COpIn::stMode COpIn::__stMode() const {
   st.bUnicode = (t == 39 || t == 40) && (k & 0x03) == 0;
   const bool bTexte = bIsQBTypeTexte(t) || t == 10 || t == 11 || t == 12 || t == 14 || t == 23;
   st.bPrepare = bTexte && (!st.bUnicode || (k & 0x60) != 0);
+  if (st.bPrepare && dynamic_cast<const COpColonne*>(m_pclOp1) != nullptr) {
+    // Asked once, when the set is made: the item's table says it.
+    bool bComplete = false;
+    bool bStricte = false;
+    CCondition::s_RecupTypeRubriqueEspace(m_pclOp1, &bComplete, &bStricte, nullptr);
+    st.bRetireEspace = bComplete;
+  }
   return st;
 }
 
@@ -316,7 +325,7 @@ void COpIn::__PrepareValeurAvecEspace(CAny* pclValeur) const {
   signed char bAutre = 0;
   int nTaille = 0;
   m_pclOp1->vRecupTypeRubriqueEspace(&bIgnore, &bAutre, &nTaille);
-  if (bIgnore != 0) _RetireEspace(pclValeur);
+  if (bIgnore != 0 || m_stMode.bRetireEspace) _RetireEspace(pclValeur);
 }
 
 std::unique_ptr<CAny> COpIn::__pclPrepareValeur(COpExpression* pcl, const stMode& st, u16 wConversion) {

@@ -133,6 +133,9 @@ class COpIn : public COpExpression {
   struct stMode {
     bool bUnicode = false;
     bool bPrepare = false;
+    // The tested column's item completes its texts with spaces: a value's
+    // trailing spaces are its padding, taken off on both sides.
+    bool bRetireEspace = false;
   };
   stMode __stMode() const;
   // The value of one list expression prepared for comparison; null when it

@@ -868,9 +868,15 @@ bool CFilter::__bEvalueHFilter() {
     }
     return true;
   }
-  if (pclMin != nullptr && !bCompareAny(m_pclHFilter->bMinIn() ? static_cast<PFCOMPARE>(nSupEgal) : static_cast<PFCOMPARE>(nSuperieur), *pclValeur, *pclMin))
+  // The bounds are in the key's stored form (the engine converts the
+  // language's values so): the record's value is compared in that form
+  // too. Its own value, a number beside a key's bytes, compares with them
+  // by no order of the key's.
+  CAny clCle;
+  pi->vxCalculateKeyValue(&clCle, pclValeur, 0);
+  if (pclMin != nullptr && !bCompareAny(m_pclHFilter->bMinIn() ? static_cast<PFCOMPARE>(nSupEgal) : static_cast<PFCOMPARE>(nSuperieur), clCle, *pclMin))
     return false;
-  if (pclMax != nullptr && !bCompareAny(m_pclHFilter->bMaxIn() ? static_cast<PFCOMPARE>(nInfEgal) : static_cast<PFCOMPARE>(nInferieur), *pclValeur, *pclMax))
+  if (pclMax != nullptr && !bCompareAny(m_pclHFilter->bMaxIn() ? static_cast<PFCOMPARE>(nInfEgal) : static_cast<PFCOMPARE>(nInferieur), clCle, *pclMax))
     return false;
   return true;
 }

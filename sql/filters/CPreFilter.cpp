@@ -16,6 +16,7 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpFullText.h"
+#include "sql/expressions/COpIn.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CConditionCleComp.h"
@@ -722,6 +723,28 @@ void CPreFilter::_PrepareValeurAvecEspace(COpExpression* pcl) {
     if (pclNouvelle->__nCastTo(18, nullptr, 0) != 0) return;
     COpExpression::_CompleteEspace(pclNouvelle.get(), nTaille);
     pclOp2->SetValeur(pclNouvelle.release());
+    return;
+  }
+  if (e == op::kIN) {
+    // The values of an IN list on such a column as well: each becomes the
+    // bound of a range of its own, read again at every move between the
+    // ranges, where a bound's own completed copy is gone.
+    auto* pclIn = dynamic_cast<COpIn*>(pcl);
+    if (pclIn == nullptr || pcl->pclGetOperande1() == nullptr) return;
+    bool bCompatible = false, bStrict = false;
+    int nTaille = 0;
+    CCondition::s_RecupTypeRubriqueEspace(pcl->pclGetOperande1(), &bCompatible, &bStrict, &nTaille);
+    if (!bCompatible) return;
+    for (unsigned int i = 0; i < pclIn->nGetNbValeur(); ++i) {
+      COpExpression* pclV = pclIn->pclGetValeurListe(i);
+      if (pclV == nullptr || bContientColonne(pclV)) continue;
+      CAny* pclValeur = pclV->pclGetValeur();
+      if (pclValeur == nullptr || pclValeur->bEstNull()) continue;
+      auto pclNouvelle = std::make_unique<CAny>(*pclValeur);
+      if (pclNouvelle->__nCastTo(18, nullptr, 0) != 0) continue;
+      COpExpression::_CompleteEspace(pclNouvelle.get(), nTaille);
+      pclV->SetValeur(pclNouvelle.release());
+    }
     return;
   }
   _PrepareValeurAvecEspace(pcl->pclGetOperande1());

@@ -25,21 +25,26 @@
 namespace vj::test {
 namespace {
 
-// T(a a key without duplicates, b a key with duplicates, c no key).
+// T(a a key without duplicates, b a key with duplicates, c no key, d a
+// descending key with duplicates, u a Unicode text key).
 const char* const kANALYSE =
     "analyse A generation=1\n"
     "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
     "rubrique T a id=11 type=5 taille=4 cle=1\n"
     "rubrique T b id=12 type=5 taille=4 cle=2\n"
-    "rubrique T c id=13 type=5 taille=4\n";
+    "rubrique T c id=13 type=5 taille=4\n"
+    "rubrique T d id=14 type=5 taille=4 cle=2 options=8\n"
+    "rubrique T u id=15 type=39 taille=10 cle=2\n";
 
 constexpr int kNOMBRE = 120;
 
 // The record i (from 1) of T.
 struct STLigne {
-  int a, b, c;
+  int a, b, c, d;
+  const wchar_t* u;
 };
-STLigne stLigne(int i) { return {i, (i * 7) % 23, i % 5}; }
+const wchar_t* const kTEXTES[] = {L"a", L"b", L"ba", L"c", L"ca", L"d", L"\u00e9"};
+STLigne stLigne(int i) { return {i, (i * 7) % 23, i % 5, (i * 11) % 37, kTEXTES[i % 7]}; }
 
 class HFilterMoteur : public CTestArbresSQL {
  protected:
@@ -61,12 +66,14 @@ class HFilterMoteur : public CTestArbresSQL {
     ASSERT_TRUE(piAcces->bHOuvre(2, 0, nullptr, true, &clErreur));
     for (int i = 1; i <= kNOMBRE; ++i) {
       const STLigne st = stLigne(i);
-      const int tab[] = {st.a, st.b, st.c};
-      const wchar_t* tabNoms[] = {L"a", L"b", L"c"};
-      for (int n = 0; n < 3; ++n) {
+      const int tab[] = {st.a, st.b, st.c, st.d};
+      const wchar_t* tabNoms[] = {L"a", L"b", L"c", L"d"};
+      for (int n = 0; n < 4; ++n) {
         CAny cl = AnyEntier32(tab[n]);
         piAcces->piGetItemData(tabNoms[n])->xSetValue(&cl, 0, 0);
       }
+      CAny clU = AnyTexte(st.u);
+      piAcces->piGetItemData(L"u")->xSetValue(&clU, 0, 0);
       piAcces->xHAjoute(0, nullptr, nullptr);
     }
     piTM->CloseDataAccess(piAcces);
@@ -155,6 +162,112 @@ TEST_F(HFilterMoteur, EachConditionBrowsesExactlyTheRowsAFullScanKeeps) {
     }
     ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", sCle.c_str())) << sCas;
     EXPECT_EQ(Parcours(L"a", false).size(), static_cast<std::size_t>(kNOMBRE)) << sCas;
+  }
+}
+
+// A key with its bounds and a condition: the records between the bounds
+// (both kept) that the condition keeps, on an ascending key and on a
+// descending one, the condition on the key itself (its ranges met with the
+// bounds) or on other items; switched off, every record; on again, the
+// same records.
+// A suite of its own, so a process of its own: the library keeps the first
+// engine's utility object for its life, and a second engine in one process
+// would hand it another.
+class HFilterMoteurBornes : public HFilterMoteur {};
+
+TEST_F(HFilterMoteurBornes, AKeysBoundsAndAConditionBrowseTheRowsOfBoth) {
+  struct {
+    const wchar_t* pszCle;
+    int nMin, nMax;
+    const wchar_t* pszCondition;
+    std::function<bool(const STLigne&)> fnGarde;
+  } tab[] = {
+      {L"b", 5, 12, L"", [](const STLigne&) { return true; }},
+      {L"b", 5, 12, L"b > 8", [](const STLigne& st) { return st.b > 8; }},
+      {L"b", 5, 12, L"b < 8 OR b > 10", [](const STLigne& st) { return st.b < 8 || st.b > 10; }},
+      {L"b", 5, 12, L"b IN (3, 5, 9, 12, 20)", [](const STLigne& st) { return st.b == 5 || st.b == 9 || st.b == 12; }},
+      {L"b", 5, 12, L"c = 1", [](const STLigne& st) { return st.c == 1; }},
+      {L"b", 5, 12, L"b > 20", [](const STLigne&) { return false; }},
+      {L"d", 30, 10, L"d > 20", [](const STLigne& st) { return st.d > 20; }},
+      {L"d", 30, 10, L"d < 20", [](const STLigne& st) { return st.d < 20; }},
+      {L"d", 30, 10, L"d >= 15 AND d <= 35", [](const STLigne& st) { return st.d >= 15; }},
+      {L"d", 30, 10, L"d < 14 OR d > 27", [](const STLigne& st) { return st.d < 14 || st.d > 27; }},
+      {L"d", 30, 10, L"d IN (3, 10, 22, 30, 33)", [](const STLigne& st) { return st.d == 10 || st.d == 22 || st.d == 30; }},
+      {L"d", 30, 10, L"d NOT IN (12, 20)", [](const STLigne& st) { return st.d != 12 && st.d != 20; }},
+      {L"d", 30, 10, L"a > 60", [](const STLigne& st) { return st.a > 60; }},
+      {L"d", 30, 10, L"d > 31", [](const STLigne&) { return false; }},
+      // From the lesser to the greater on a descending key: nothing.
+      {L"d", 10, 30, L"a > 60", [](const STLigne&) { return false; }},
+  };
+  IQBContextExtended* pi = m_pclMoteur->pi();
+  for (const auto& st : tab) {
+    const std::string sCas = std::string(st.pszCle, st.pszCle + wcslen(st.pszCle)) + " " + std::to_string(st.nMin) +
+                             ".." + std::to_string(st.nMax) + " " +
+                             std::string(st.pszCondition, st.pszCondition + wcslen(st.pszCondition));
+    std::vector<int> tabAttendus;
+    for (int i = 1; i <= kNOMBRE; ++i) {
+      const STLigne stL = stLigne(i);
+      const int v = std::wstring(st.pszCle) == L"b" ? stL.b : stL.d;
+      // A descending key's bounds come in its order: the first the greater.
+      const bool bDans = std::wstring(st.pszCle) == L"b" ? v >= st.nMin && v <= st.nMax : v <= st.nMin && v >= st.nMax;
+      if (bDans && st.fnGarde(stL)) tabAttendus.push_back(i);
+    }
+    const CAny clMin = AnyEntier32(st.nMin), clMax = AnyEntier32(st.nMax);
+    wchar_t* pszCle = nullptr;
+    ASSERT_TRUE(pi->bHFiltre(&pszCle, L"T", st.pszCle, &clMin, &clMax, st.pszCondition)) << sCas << " " << sErreur();
+    ASSERT_NE(pszCle, nullptr) << sCas;
+    const std::wstring sCle = pszCle;
+    pi->FreeMemory(pszCle);
+    for (const bool bArriere : {false, true}) {
+      std::vector<int> tabLus = Parcours(sCle.c_str(), bArriere);
+      std::sort(tabLus.begin(), tabLus.end());
+      EXPECT_EQ(tabLus, tabAttendus) << sCas << (bArriere ? " backward" : " forward");
+    }
+    ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", sCle.c_str())) << sCas;
+    EXPECT_EQ(Parcours(L"a", false).size(), static_cast<std::size_t>(kNOMBRE)) << sCas;
+    ASSERT_TRUE(pi->bHActiveFiltre(L"T", sCle.c_str())) << sCas;
+    std::vector<int> tabLus = Parcours(sCle.c_str(), false);
+    std::sort(tabLus.begin(), tabLus.end());
+    EXPECT_EQ(tabLus, tabAttendus) << sCas << " on again";
+    ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", sCle.c_str())) << sCas;
+  }
+}
+
+// The same over a Unicode text key, its bounds and records compared in the
+// key's collation.
+class HFilterMoteurUnicode : public HFilterMoteur {};
+
+TEST_F(HFilterMoteurUnicode, AUnicodeKeysBoundsAndAConditionBrowseTheRowsOfBoth) {
+  const std::wstring tabDans[] = {L"b", L"ba", L"c", L"ca"};
+  struct {
+    const wchar_t* pszCondition;
+    std::function<bool(const STLigne&)> fnGarde;
+  } tab[] = {
+      {L"c = 1", [](const STLigne& st) { return st.c == 1; }},
+      {L"u > 'b'", [](const STLigne& st) { return std::wstring(st.u) != L"b"; }},
+      {L"u < 'c' OR a > 100", [](const STLigne& st) { return std::wstring(st.u) < L"c" || st.a > 100; }},
+  };
+  IQBContextExtended* pi = m_pclMoteur->pi();
+  for (const auto& st : tab) {
+    const std::string sCas(st.pszCondition, st.pszCondition + wcslen(st.pszCondition));
+    std::vector<int> tabAttendus;
+    for (int i = 1; i <= kNOMBRE; ++i) {
+      const STLigne stL = stLigne(i);
+      if (std::find(std::begin(tabDans), std::end(tabDans), stL.u) != std::end(tabDans) && st.fnGarde(stL))
+        tabAttendus.push_back(i);
+    }
+    const CAny clMin = AnyTexte(L"b"), clMax = AnyTexte(L"ca");
+    wchar_t* pszCle = nullptr;
+    ASSERT_TRUE(pi->bHFiltre(&pszCle, L"T", L"u", &clMin, &clMax, st.pszCondition)) << sCas << " " << sErreur();
+    ASSERT_NE(pszCle, nullptr) << sCas;
+    const std::wstring sCle = pszCle;
+    pi->FreeMemory(pszCle);
+    for (const bool bArriere : {false, true}) {
+      std::vector<int> tabLus = Parcours(sCle.c_str(), bArriere);
+      std::sort(tabLus.begin(), tabLus.end());
+      EXPECT_EQ(tabLus, tabAttendus) << sCas << (bArriere ? " backward" : " forward");
+    }
+    ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", sCle.c_str())) << sCas;
   }
 }
 
