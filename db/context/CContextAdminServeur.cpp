@@ -120,12 +120,6 @@ CVJBuffer CtxAS_xPartie(const CVJBuffer& clReponse, u32 n, unsigned int nPoint) 
   return cl;
 }
 
-bool CtxAS_bEgalSansCasse(const wchar_t* a, const wchar_t* b) {
-  for (; *a != L'\0' && *b != L'\0'; ++a, ++b)
-    if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
-  return *a == *b;
-}
-
 }  // namespace
 
 // ---- Through the server-manager service.
@@ -255,17 +249,12 @@ bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wcha
     const std::wstring sBase = !CtxAS_bVide(pszBase) ? pszBase : (pszDefaut != nullptr ? pszDefaut : L"");
     if (sBase.empty())
       xThrowError(kCTXAS_SOURCE, 106, kCTXAS_ERREUR_SANS_BASE, tmserveur::pszNomConnexion(pclCnx));
-    // The tables of this connection live in its default database: they go
-    // before it does.
-    if (pszDefaut != nullptr && CtxAS_bEgalSansCasse(pszDefaut, sBase.c_str())) {
-      std::vector<CDataAccess*> tab;
-      unsigned int nCurseur = 0;
-      while (CDataAccess* pcl = m_clTableManager.pclParseOpenedDataAccess(&nCurseur))
-        if (pcl->eGetAccessType() == CDataAccessQBClient::kTYPE &&
-            static_cast<const CDataAccessQBClient*>(pcl)->pclGetConnexionServeur() == pclCnx)
-          tab.push_back(pcl);
-      for (CDataAccess* pcl : tab) pcl->vxHFerme(true, false);
-    }
+    // A server that cannot take the options refuses before anything is
+    // done: a refused deletion leaves the program's tables open.
+    if (nOptions != 0) (void)CtxAS_xConnexion(m_clTableManager, pszConnexion, kCTXAS_FONC_SUPPRIME_BASE_EX, 89);
+    // The accesses of the context that use that database on that server go
+    // first, closed on this side: the server drops them with it.
+    __CloseDataAccessCSFromDataBaseName(pclCnx, sBase.c_str());
     CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
     CCorpsClientServeur clCorps;
     clCorps.InitSerialisation();
@@ -273,7 +262,6 @@ bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wcha
     _CXErrorModule7 clErreur;
     u32 dwStatut = 0;
     if (nOptions != 0) {
-      (void)CtxAS_xConnexion(m_clTableManager, pszConnexion, kCTXAS_FONC_SUPPRIME_BASE_EX, 89);
       dwStatut = pclClient->dwHSupprimeBDDEx(sBase.c_str(), nOptions, clCorps.clGetCorps(), &clErreur);
     } else {
       dwStatut = pclClient->dwHSupprimeBDD(sBase.c_str(), clCorps.clGetCorps(), &clErreur);

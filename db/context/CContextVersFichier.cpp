@@ -376,6 +376,11 @@ bool CContext::bHCopieFichier2(const wchar_t* pszConnexionDestination, const wch
                                                 nMode, piJauge, pszPassword);
       return true;
     }
+    // A destination that may not be replaced and exists refuses the copy
+    // before anything is let go: the files open on it stay open.
+    if ((nMode & kCTXV_COPIE_SANS_ECRASER) != 0 && !CtxV_bVide(pszFichierDestination) &&
+        CDiskFileNoms::bExist(pszFichierDestination))
+      xThrowError(pclSource != nullptr ? 3u : kCTXV_SOURCE, pclSource != nullptr ? 117u : 7u, 72345u, pszFichierDestination);
     // Every context of the process lets the destination go first; this
     // one's lock is released meanwhile so that none waits for it.
     CQBManager* pclManager = m_pclManager != nullptr ? m_pclManager : gpclQBManager;

@@ -13,6 +13,7 @@
 #include "include/ITableManager.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/files/CVJFile.h"
 #include "util/strings/CXYStringConversion.h"
 
@@ -63,6 +64,46 @@ class CInstruction {
 
 std::string sUTF8(const std::wstring& s) { return odbc::sVersUTF8(s); }
 
+// The bytes of a text that held a password, cleared.
+void SQLCnx_Efface(std::wstring* ps) {
+  EffaceSecret(ps->data(), ps->size() * sizeof(wchar_t));
+  ps->clear();
+}
+
+void SQLCnx_Efface(std::string* ps) {
+  EffaceSecret(ps->data(), ps->size());
+  ps->clear();
+}
+
+// The UTF-8 form of a text holding a password: the conversion's own block
+// cleared before it goes.
+std::string sUTF8Secret(const std::wstring& s) {
+  if (s.empty()) return {};
+  CXYString<char> cl = PCWSTR_N_To_UTF8(s.c_str(), static_cast<int>(s.size()));
+  const auto n = static_cast<std::size_t>(cl.nGetLongueur());
+  std::string sOctets;
+  sOctets.reserve(n + 1);
+  sOctets.assign(cl.pszGet(), n);
+  if (n != 0) EffaceSecret(const_cast<char*>(cl.pszGet()), n);
+  return sOctets;
+}
+
+// Clears the texts of an opening that held the password on every road out.
+class CSQLCnx_Secrets {
+ public:
+  CSQLCnx_Secrets(std::wstring* ps1, std::wstring* ps2) : m_ps1(ps1), m_ps2(ps2) {}
+  ~CSQLCnx_Secrets() {
+    SQLCnx_Efface(m_ps1);
+    SQLCnx_Efface(m_ps2);
+  }
+  CSQLCnx_Secrets(const CSQLCnx_Secrets&) = delete;
+  CSQLCnx_Secrets& operator=(const CSQLCnx_Secrets&) = delete;
+
+ private:
+  std::wstring* m_ps1;
+  std::wstring* m_ps2;
+};
+
 }  // namespace
 
 // ---- CSQLConnexion
@@ -70,12 +111,16 @@ std::string sUTF8(const std::wstring& s) { return odbc::sVersUTF8(s); }
 std::wstring CSQLConnexion::s_sValeurAttribut(const std::wstring& s) {
   if (s.find_first_of(L";{}=") == std::wstring::npos && (s.empty() || (s.front() != L' ' && s.back() != L' ')))
     return s;
-  std::wstring sQuotee = L"{";
+  // Made once: a password quoted here leaves no copy in blocks outgrown.
+  std::wstring sQuotee;
+  sQuotee.reserve(2 * s.size() + 2);
+  sQuotee += L'{';
   for (wchar_t c : s) {
     sQuotee += c;
     if (c == L'}') sQuotee += L'}';
   }
-  return sQuotee + L"}";
+  sQuotee += L'}';
+  return sQuotee;
 }
 
 int CSQLConnexion::s_nGenreDuType(const wchar_t* pszType) {
@@ -155,39 +200,54 @@ bool CSQLConnexion::xbOuvre(void* hEnvironnement, const wchar_t* pszMotDePasse) 
     SetErreurDiagnostic(odbc::kHANDLE_ENV, hEnvironnement);
     return false;
   }
-  const std::wstring sMotDePasse = pszMotDePasse != nullptr ? pszMotDePasse : L"";
-  m_sMasque = sMotDePasse;
+  // The password in clear lives while the opening runs, in these texts
+  // and the masked copy, each made once and cleared on every road out.
+  std::wstring sChaine;
+  m_sMasque.reserve(pszMotDePasse != nullptr ? std::char_traits<wchar_t>::length(pszMotDePasse) : 0);
+  if (pszMotDePasse != nullptr) m_sMasque.assign(pszMotDePasse);
+  const CSQLCnx_Secrets clSecrets(&m_sMasque, &sChaine);
+  const std::wstring& sMotDePasse = m_sMasque;
   odbc::SQLRETURN n = 0;
   if (m_sSource.find(L'=') != std::wstring::npos) {
     // A connection string; the user and the password added when given.
-    std::wstring sChaine = m_sSource;
+    std::wstring sUtil = m_sUtilisateur.empty() ? std::wstring() : s_sValeurAttribut(m_sUtilisateur);
+    std::wstring sMdp = sMotDePasse.empty() ? std::wstring() : s_sValeurAttribut(sMotDePasse);
+    sChaine.reserve(m_sSource.size() + 1 + sUtil.size() + 5 + sMdp.size() + 5);
+    sChaine = m_sSource;
     if (!sChaine.empty() && sChaine.back() != L';') sChaine += L';';
-    if (!m_sUtilisateur.empty()) sChaine += L"UID=" + s_sValeurAttribut(m_sUtilisateur) + L";";
-    if (!sMotDePasse.empty()) sChaine += L"PWD=" + s_sValeurAttribut(sMotDePasse) + L";";
-    std::string s = sUTF8(sChaine);
+    if (!sUtil.empty()) {
+      sChaine += L"UID=";
+      sChaine += sUtil;
+      sChaine += L';';
+    }
+    if (!sMdp.empty()) {
+      sChaine += L"PWD=";
+      sChaine += sMdp;
+      sChaine += L';';
+    }
+    SQLCnx_Efface(&sMdp);
+    std::string s = sUTF8Secret(sChaine);
     char szSortie[1024] = {};
     odbc::SQLSMALLINT nSortie = 0;
     n = pst->DriverConnect(h, nullptr, s.c_str(), static_cast<odbc::SQLSMALLINT>(s.size()), szSortie,
                            sizeof(szSortie), &nSortie, odbc::kDRIVER_NOPROMPT);
     // The texts that held the password go.
-    std::fill(s.begin(), s.end(), '\0');
-    std::fill(std::begin(szSortie), std::end(szSortie), '\0');
+    SQLCnx_Efface(&s);
+    EffaceSecret(szSortie, sizeof szSortie);
   } else {
     const std::string sDSN = sUTF8(m_sSource);
     const std::string sUtil = sUTF8(m_sUtilisateur);
-    std::string sMdp = sUTF8(sMotDePasse);
+    std::string sMdp = sUTF8Secret(sMotDePasse);
     n = pst->Connect(h, sDSN.c_str(), static_cast<odbc::SQLSMALLINT>(sDSN.size()), sUtil.c_str(),
                      static_cast<odbc::SQLSMALLINT>(sUtil.size()), sMdp.c_str(),
                      static_cast<odbc::SQLSMALLINT>(sMdp.size()));
-    std::fill(sMdp.begin(), sMdp.end(), '\0');
+    SQLCnx_Efface(&sMdp);
   }
   if (!odbc::bReussi(n)) {
     SetErreurDiagnostic(odbc::kHANDLE_DBC, h);
-    m_sMasque.clear();
     pst->FreeHandle(odbc::kHANDLE_DBC, h);
     return false;
   }
-  m_sMasque.clear();
   m_hConnexion = h;
   m_bOuverte = true;
   return true;

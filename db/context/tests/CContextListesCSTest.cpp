@@ -358,4 +358,38 @@ TEST_F(ListesServeur, ACreationListSaysWhichFilesToMakeAndAWrongPasswordIsNotGiv
   EXPECT_EQ(pszPassword, nullptr);
 }
 
+// A deletion of the connection's own database closes its open tables first,
+// but only once the server is known to take the request: a server without
+// the options' function refuses, and the tables stay open, nothing sent.
+TEST_F(ListesServeur, ADatabaseDeletionTheServerCannotTakeLeavesItsTablesOpen) {
+  OuvreLesDeux();
+  m_pclCanal->Annonce(46);
+  struct Cas {
+    const wchar_t* pszBase;
+    unsigned int nOptions;
+  };
+  for (const Cas& c : {Cas{L"Ventes", 1}, Cas{nullptr, 1}, Cas{L"ventes", 0x10}}) {
+    EXPECT_FALSE(m_pclContexte->bHSupprimeBaseDeDonneesEx(L"Srv", c.pszBase, c.nOptions)) << c.nOptions;
+    EXPECT_EQ(m_pclContexte->pclGetContextError()->nGetDetailId(), 73234u);
+    EXPECT_TRUE(m_pclA->bOuvertServeur());
+    EXPECT_TRUE(m_pclB->bOuvertServeur());
+    EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Distante"), m_pclA);
+    EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  }
+  // Taken: another database leaves them open; their own closes them on this
+  // side before it goes (the server drops them with it).
+  m_pclCanal->Annonce(54);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHSupprimeBaseDeDonneesEx(L"Srv", L"Autre", 1));
+  EXPECT_TRUE(m_pclA->bOuvertServeur());
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHSupprimeBaseDeDonneesEx(L"Srv", L"VENTES", 1))
+      << m_pclContexte->pclGetContextError()->nGetDetailId();
+  EXPECT_FALSE(m_pclA->bOuvertServeur());
+  EXPECT_FALSE(m_pclB->bOuvertServeur());
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1132u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1132u);
+}
+
 }  // namespace vj

@@ -17,6 +17,7 @@
 #include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/context/tests/CompteurTas.h"
 #include "include/IKLVariable.h"
 #include "include/STGetExecParam.h"
 #include "include/STManipAUB.h"
@@ -447,6 +448,36 @@ TEST_F(SQLContexte, APasswordNeverReachesTheErrorTexts) {
   EXPECT_FALSE(ctx().bSQLConnecte(&n, sChaine.c_str(), nullptr, L"MotSecret42", nullptr, L"ODBC", nullptr));
   EXPECT_EQ(std::wstring(var().sMessageErreur.pszGet()).find(L"MotSecret42"), std::wstring::npos)
       << var().sMessageErreur.pszGet();
+}
+
+// The password of an opening is held in clear only while the opening runs:
+// no heap block freed by the opening, nor by the connection's end, still
+// holds it, in its wide form or in the bytes given to the driver.
+TEST_F(SQLContexte, AnOpeningLeavesNoCopyOfThePasswordInTheBlocksItFrees) {
+  if (!test::CCompteurTas::bCompte()) GTEST_SKIP() << "the heap is not the counter's here";
+  const std::wstring sMotDePasse = L"UnMotDePasseAssezLongPourLeTas_0123456789";
+  const std::wstring sDebut = sMotDePasse.substr(0, 16);
+  const std::string sDebutUTF8(sDebut.begin(), sDebut.end());
+  struct STCas {
+    const char* pszNom;
+    std::wstring sSource;
+  };
+  std::vector<STCas> tabCas = {
+      {"a data source that does not exist", L"DSN_QUI_N_EXISTE_PAS"},
+      {"a connection string whose driver is missing", L"DRIVER=/absent/pilote.so;Database=x"},
+  };
+  if (bPiloteSQLite()) tabCas.push_back({"a connection that opens", sChaine()});
+  for (const STCas& st : tabCas) {
+    for (const bool bLarge : {true, false}) {
+      const void* p = bLarge ? static_cast<const void*>(sDebut.data()) : static_cast<const void*>(sDebutUTF8.data());
+      const std::size_t n = bLarge ? sDebut.size() * sizeof(wchar_t) : sDebutUTF8.size();
+      test::CGuetteurTas g(p, n);
+      int nId = 0;
+      (void)ctx().bSQLConnecte(&nId, st.sSource.c_str(), L"jean", sMotDePasse.c_str(), nullptr, L"ODBC", nullptr);
+      ctx().clGetSQLManager().FermeSQLManager();
+      EXPECT_EQ(g.nBlocs(), 0) << st.pszNom << (bLarge ? ", wide" : ", UTF-8");
+    }
+  }
 }
 
 TEST(SQLConnexion, AUserNameOrPasswordAddsNoAttributeToAConnectionString) {

@@ -19,7 +19,9 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/files/CVJCache.h"
 #include "db/items/CItem.h"
+#include "db/manager/CQBManager.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
@@ -221,6 +223,46 @@ TEST_F(VersFichierContexte, CopyModesOutsideZeroToTwoAreRefusedAndBit0x100Refuse
   // Nothing but the files is left in the folder.
   for (const auto& e : std::filesystem::directory_iterator(m_clDossier.A("")))
     EXPECT_NE(e.path().extension(), ".cp~") << e.path();
+}
+
+// A copy refused because its destination exists leaves the destination as
+// it found it: still open in every context of the process that had it
+// open, nothing let go.
+TEST_F(VersFichierContexte, ACopyRefusedForAnExistingDestinationLeavesItOpenEverywhere) {
+  const std::wstring sCible = m_clDossier.W(L"client.fic");
+  const std::wstring sAutre = m_clDossier.W(L"autre.fic");
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", sAutre.c_str(), L"", sCible.c_str(), 1, nullptr)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  // Two contexts of one engine manager: one has the file open, the other
+  // copies onto it.
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    auto pclManager = std::make_unique<CQBManager>();
+    ASSERT_TRUE(pclManager->bInit());
+    CContext* pclCopie = pclManager->xpclGetContext();
+    CContext* pclAutre = pclManager->xpclGetContext();
+    ASSERT_NE(pclCopie, nullptr);
+    ASSERT_NE(pclAutre, nullptr);
+    PrepareContexte(*pclCopie, pclCopie->nGetNumero(), L"a.vjd");
+    PrepareContexte(*pclAutre, pclAutre->nGetNumero(), L"a.vjd");
+    ASSERT_TRUE(pclAutre->bHOuvre(L"Client", nullptr, 1)) << pclAutre->pclGetContextError()->nGetDetailId();
+    CTableManager* pclTM = pclAutre->pclGetTableManager();
+    CDataAccess* pclOuvert = pclTM->pclGetUserDataAccessIfOpened(L"Client");
+    ASSERT_NE(pclOuvert, nullptr);
+    for (int nMode : {0x100, 0x101, 0x102}) {
+      EXPECT_FALSE(pclCopie->bHCopieFichier(L"", sCible.c_str(), L"", sAutre.c_str(), nMode, nullptr)) << nMode;
+      EXPECT_EQ(pclCopie->pclGetContextError()->nGetDetailId(), 72345u) << nMode;
+      EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclOuvert) << nMode;
+    }
+    // Taken, it lets the destination go there first.
+    ASSERT_TRUE(pclCopie->bHCopieFichier(L"", sCible.c_str(), L"", sAutre.c_str(), 1, nullptr))
+        << pclCopie->pclGetContextError()->nGetDetailId();
+    EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+    pclCopie->pclGetTableManager()->CloseCurrentAnalysis();
+    pclTM->CloseCurrentAnalysis();
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
 TEST_F(VersFichierContexte, EmptyingATableDeletesEveryRecord) {
