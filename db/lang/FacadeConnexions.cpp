@@ -19,6 +19,8 @@ constexpr int kCNX_ARGUMENT_UTILISATEUR = 2;
 constexpr int kCNX_ARGUMENT_MOT_DE_PASSE = 3;
 constexpr unsigned int kCNX_OPTIONS_LISTE = 0x100;
 constexpr int kCNX_CONNECTE_FIXES = 7;
+// The first code of a failed conversion of a value to a text.
+constexpr int kCNX_CONVERSION_ECHOUEE = 100;
 }  // namespace
 
 bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion) {
@@ -179,8 +181,11 @@ bool CComposanteQuillbase::__bHConnecte(const wchar_t* pszTable, const wchar_t* 
     for (int k = 0; k < nValeurs; ++k) {
       CAny clValeur;
       if (!pstAppel->piVM->bParametreGetAny(k + kCNX_CONNECTE_FIXES + 1, nMot, &clValeur, nullptr)) return false;
+      // Codes below 100 are conversions that succeeded (a remark such as
+      // a buffer's last bytes that make no whole character): the text is
+      // there.
       CXYString<wchar_t> s;
-      if (clValeur.__nFillString(&s, nullptr) != 0) return false;
+      if (clValeur.__nFillString(&s, nullptr) >= kCNX_CONVERSION_ECHOUEE) return false;
       tabTextes.push_back(s);
     }
   }

@@ -16,6 +16,8 @@
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/STKLFonction.h"
+#include "util/strings/CKLBIN.h"
+#include "tests/support/MachineConversionLiee.h"
 #include "tests/support/QBContexteNeutre.h"
 #include "tests/support/ValeursAny.h"
 
@@ -227,6 +229,32 @@ TEST_F(ComposanteQB7Connexions, HConnecteWithNineArgumentsPassesTheLastTwoAsText
   EXPECT_EQ(sAppelle("HConnecte", 6, {&t, &u, &p, &s, &v, &a, &o}, 9), L"(none)");
   EXPECT_EQ(m_clVM.m_llValeur, 0);
   EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 0u);
+}
+
+// The extra values are converted as the machine converts a value to a
+// text: a conversion that succeeds with a remark (a number, a buffer whose
+// last bytes make no whole character) still gives its text, and only one
+// that fails ends the call.
+TEST_F(ComposanteQB7Connexions, HConnecteTakesTheTextOfEveryConversionThatSucceeds) {
+  test::CMachineConversionLiee clConversion;
+  const wchar_t* t = L"*";
+  const wchar_t* u = L"u";
+  const wchar_t* p = L"p";
+  const wchar_t* s = L"src";
+  const wchar_t* v = L"prov";
+  int a = 3;
+  int o = 0;
+  // "A" in four bytes, then one byte that is no whole character.
+  const unsigned char abyOctets[] = {0x41, 0, 0, 0, 0x42};
+  m_clVM.m_nPremierArgument = 8;
+  m_clVM.m_tabArguments = {test::AnyEntier32(7), test::AnyBinaire(CKLBIN(abyOctets, 5))};
+  EXPECT_EQ(sAppelle("HConnecte", 6, {&t, &u, &p, &s, &v, &a, &o}, 9),
+            L"bHConnecte '*' 'u' 'p' 'src' 'prov' 3 0 [2] '7' 'A'");
+  EXPECT_EQ(m_clVM.m_llValeur, 1);
+  // A value that gives no text: false, the engine not asked.
+  m_clVM.m_tabArguments = {test::AnyEntier32(7), CAny()};
+  EXPECT_EQ(sAppelle("HConnecte", 6, {&t, &u, &p, &s, &v, &a, &o}, 9), L"(none)");
+  EXPECT_EQ(m_clVM.m_llValeur, 0);
 }
 
 TEST_F(ComposanteQB7Connexions, FailuresHandTheErrorOverAndNoContextCallsNothing) {

@@ -15,6 +15,7 @@
 #include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeVariableKL.h"
 #include "tests/support/ValeursAny.h"
 
 namespace vj::test {
@@ -131,7 +132,29 @@ class CContexteSQLQB7 : public CContexteEnregistreurQB7 {
   }
 };
 
+// An engine query that keeps the variables it is bound to, as the engine's
+// own does: on success the array and its references are its own, those
+// bound before released.
+class CContexteAssocieQB7 : public CContexteEnregistreurQB7 {
+ public:
+  ~CContexteAssocieQB7() override { Libere(); }
+  bool bSQLAssocie(const wchar_t* q, int n, IKLVariable** ppi) override {
+    const bool b = J(L"bSQLAssocie " + sArg(q) + L" " + sNum(n));
+    if (!b) return false;
+    Libere();
+    m_tabLiees.assign(ppi, ppi + n);
+    delete[] ppi;
+    return true;
+  }
+  void Libere() {
+    for (IKLVariable* pi : m_tabLiees) pi->Release();
+    m_tabLiees.clear();
+  }
+  std::vector<IKLVariable*> m_tabLiees;
+};
+
 using ComposanteQB7SQL = CAppelsQB7<CContexteSQLQB7>;
+using ComposanteQB7SQLAssocie = CAppelsQB7<CContexteAssocieQB7>;
 
 }  // namespace
 
@@ -160,6 +183,44 @@ TEST_F(ComposanteQB7SQL, TheShortestConnectionAndTheByteFlagOfAColumnList) {
     EXPECT_EQ(m_clVM.m_sTexte, L"C");
   }
   EXPECT_EQ(m_clContexte.m_nLiberes, 4);
+}
+
+// The variables after the query go to it with one reference each; a second
+// binding gives the first ones back, one without variables binds none; a
+// variable the machine cannot give, or a query the engine refuses, leaves
+// no reference taken.
+TEST_F(ComposanteQB7SQLAssocie, TheQueryKeepsTheCallersVariablesWithOneReferenceEach) {
+  test::CFakeVariableKL clA;
+  test::CFakeVariableKL clB;
+  const wchar_t* q = L"Q";
+  m_clVM.m_nPremierArgument = 2;
+  m_clVM.m_tabVariables = {&clA, &clB};
+  EXPECT_EQ(sAppelle("SQLAssocie", 0, {&q}, 3), L"bSQLAssocie 'Q' 2");
+  EXPECT_EQ(m_clVM.m_tabArgumentsLus, (std::vector<int>{2, 3}));
+  EXPECT_EQ(clA.m_nReferences, 1);
+  EXPECT_EQ(clB.m_nReferences, 1);
+  ASSERT_EQ(m_clContexte.m_tabLiees.size(), 2u);
+  EXPECT_EQ(m_clContexte.m_tabLiees[0], &clA);
+  EXPECT_EQ(m_clContexte.m_tabLiees[1], &clB);
+  // The query alone: no variable bound, the two given back.
+  EXPECT_EQ(sAppelle("SQLAssocie", 0, {&q}, 1), L"bSQLAssocie 'Q' 0");
+  EXPECT_EQ(clA.m_nReferences, 0);
+  EXPECT_EQ(clB.m_nReferences, 0);
+  EXPECT_TRUE(m_clContexte.m_tabLiees.empty());
+  // The second variable cannot be had: the first given back, the engine
+  // not asked.
+  m_clVM.m_tabVariables = {&clA, nullptr};
+  EXPECT_EQ(sAppelle("SQLAssocie", 0, {&q}, 3), L"(none)");
+  EXPECT_EQ(clA.m_nReferences, 0);
+  // The engine refuses the query: both given back.
+  m_clVM.m_tabVariables = {&clA, &clB};
+  m_clContexte.m_bReponse = false;
+  m_clContexte.m_clErreur.SetUserError(&gstMyModuleInfo7, 72002);
+  m_clContexte.m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
+  EXPECT_EQ(sAppelle("SQLAssocie", 0, {&q}, 3), L"bSQLAssocie 'Q' 2");
+  EXPECT_EQ(clA.m_nReferences, 0);
+  EXPECT_EQ(clB.m_nReferences, 0);
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 72002u);
 }
 
 }  // namespace vj::test

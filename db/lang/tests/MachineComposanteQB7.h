@@ -83,6 +83,10 @@ class CVMComposanteQB7 final : public CVMSansEffet {
     *ppi = m_tabVariables[static_cast<std::size_t>(k)];
     return true;
   }
+  // The variables themselves (SQLAssocie binds them), from the same table.
+  bool bParametreGetIVariable(int nArgument, int nMot, IKLVariable** ppi, CXError* pclErreur) override {
+    return bParametreGetIVariableValeur(nArgument, nMot, ppi, pclErreur);
+  }
   std::vector<IKLVariable*> m_tabVariables;
   // The argument (1-based) that the language gave as the null value; 0:
   // none.
