@@ -459,6 +459,28 @@ TEST_F(ApplicationQB7, AnApplicationEndsWithItsServerCallHandlerStillNamed) {
   EXPECT_EQ(st.nStatut, 0) << st.sErreur;
 }
 
+// The conversions write the number's bytes into the application's own
+// 8-bit string, given by reference as compiled code gives a variable: the
+// string replaced by exactly those bytes (printable ones here), the answer
+// true; the variable's old text gone.
+TEST_F(ApplicationQB7, AnApplicationConvertsNumbersIntoItsOwnStringVariable) {
+  std::string sCode = ".locale s DSTRA\n    PushStrA \"ancien\"\n    StoVarLoc s\n";
+  const std::string sAfficheS = "    PushVoid\n    PushVarLoc s\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+  const struct {
+    const char* pszFonction;
+    int nValeur;
+  } kCAS[] = {{"HConvertL", 0x44434241}, {"HConvertU", 0x4645}, {"HConvertE", 0x14847}, {"HConvertC", 0x149},
+              {"HConvertV", 0x4A}};
+  for (const auto& c : kCAS) {
+    sCode += sAfficheQB(c.pszFonction, 0, {"FindVarLoc 0 s", "PushInt " + std::to_string(c.nValeur)});
+    sCode += sAfficheS;
+  }
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sSortie, "1\r\nABCD\r\n1\r\nEF\r\n1\r\nGH\r\n1\r\nI\r\n1\r\nJ\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 0) << st.sErreur;
+}
+
 #else
 
 TEST(ApplicationQB7, TheBuildGivesThePathOfTheHost) { FAIL() << "VJRUN_PATH not defined"; }
