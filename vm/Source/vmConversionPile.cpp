@@ -870,6 +870,19 @@ void* CVM::__pGetAdresseParametre(CSLevel* pclNiveau, u16 wType) {
   const u16 wVariable = static_cast<u16>(pclObjet->vwGetFullType(this) & 0xFFFF);
   if (pclObjet->eGetType() == 1) {
     unsigned char* pAdresse = nullptr;
+    // A shared string variable gives the address of its string, as a slot
+    // of that type gives its value area: the function may replace the
+    // string (the engine's conversions assign the caller's 8-bit string this
+    // way). Its characters' address would be taken for a string. A string
+    // of a fixed capacity has no string to replace: it is refused, rather
+    // than handed over as characters or as a copy whose change is lost.
+    if ((wType == kDSTRA || wType == kDSTRW) && wVariable == wType) {
+      const CTypeCommun* pclType = pclObjet->vpclGetTypeVariable();
+      if (pclType != nullptr && pclType->dwGetExtra() != 0) return nullptr;
+      unsigned char* p = nullptr;
+      if (pclObjet->vbGetAdresse(pAdresse, this, nullptr)) p = pclObjet->vpbyGetAdresseReelle(this, nullptr);
+      if (p != nullptr) return p;
+    }
     const bool bDirect = (wType >= 1 && wType <= 12) || (wType >= 14 && wType <= 17) || wType == 19 ||
                          wType == 20 || (wType >= 24 && wType <= 28) || wType == 81 || wType == 128 ||
                          wType == 129 || wType == 134;

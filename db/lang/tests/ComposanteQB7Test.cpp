@@ -178,6 +178,147 @@ TEST(ComposanteQB7Tables, TheTableCountsItsSyntaxesAndStubs) {
   for (const auto& c : kCOMPTES) EXPECT_EQ(stFonctionQB7(c.pszNom).nNbSyntaxe, c.n) << c.pszNom;
 }
 
+// Each function name with the number of its stubs, in table order (a name
+// that several entries share is counted once), and the entries that run in
+// the language's section.
+TEST(ComposanteQB7Tables, EveryFunctionNameHasItsStubsAndTheSectionRule) {
+  const struct {
+    const char* pszNom;
+    int nStubs;
+  } kSTUBS[] = {
+      {"HAjoute", 5}, {"HChangeRep", 1}, {"HCreation", 8}, {"HEcrit", 4}, {"HFerme", 2}, {"HLit", 4},
+      {"HLitDernier", 5}, {"HDernier", 5}, {"HLitPrecedent", 5}, {"HPrecedent", 5}, {"HLitPremier", 5},
+      {"HPremier", 5}, {"HLitRecherchePremier", 4}, {"HRecherchePremier", 4}, {"HLitSuivant", 5}, {"HSuivant", 5},
+      {"HModifie", 4}, {"HOuvre", 5}, {"HRaye", 4}, {"HSubstRep", 1}, {"HChangeNom", 1}, {"HSupprime", 4},
+      {"HBloqueFichier", 4}, {"HDebloqueFichier", 2}, {"HDebloqueNumEnr", 4}, {"HMode", 4}, {"HGereMemo", 3},
+      {"HGereDoublon", 3}, {"HCreationSiInexistant", 9}, {"HSauvePosition", 5}, {"HRetourPosition", 4},
+      {"HFiltre", 7}, {"HActiveFiltre", 2}, {"HDesactiveFiltre", 2}, {"HGereIntegrite", 10}, {"HErreurIntegrite", 1},
+      {"HChangeCle", 4}, {"HAvance", 7}, {"HRecule", 7}, {"HPositionne", 4}, {"HAlias", 2}, {"HCopieEnreg", 24},
+      {"HFermeAnalyse", 1}, {"HListeFichier", 9}, {"HListeRubrique", 8}, {"HListeCle", 6}, {"HDetruitVue", 2},
+      {"HRAZ", 6}, {"HReindexe", 9}, {"HImporteTexte", 9}, {"HTrouve", 2}, {"HEnDehors", 2},
+      {"HLitRechercheDernier", 4}, {"HRechercheDernier", 4}, {"HBloqueNumEnr", 5}, {"HExecuteRequeteSQL", 5},
+      {"HExecuteRequete", 4}, {"HLiberePosition", 1}, {"HNbEnr", 3}, {"HNbSup_55", 2}, {"HNumEnr", 2},
+      {"HPositionCourante", 5}, {"HStatCalcule", 4}, {"HStatNbDoublon", 3}, {"HStatNbEnr", 3}, {"HPasse", 2},
+      {"HOuvreAnalyse", 2}, {"HAttacheMemo", 8}, {"HExtraitMemo", 5}, {"HNbEnr_55", 2}, {"HDeclare", 4},
+      {"HDeclareExterne", 4}, {"HAnnuleDeclaration", 2}, {"HStatNbEnrIntervalle", 6}, {"HFichierExiste", 3},
+      {"HConstruitValCle", 1}, {"HErreurBlocage", 1}, {"HErreurDoublon", 1}, {"HEtat", 3}, {"HAnnuleRecherche", 3},
+      {"HVersion", 2}, {"HErreur", 2}, {"HErreurInfo", 2}, {"HErreurModification", 2}, {"HSurErreur", 2},
+      {"HCreeVue", 12}, {"HTrieVue", 5}, {"HGereREP", 3}, {"HLibere", 2}, {"HErreurMotDePasse", 1}, {"HListeREP", 8},
+      {"HVersRubrique", 3}, {"HRecupereRubrique", 3}, {"HRecupereEnregistrement", 10}, {"HListeAnalyse", 2},
+      {"HModifieDroitFichier", 1}, {"HListeLiaison", 8}, {"HDecritFichier", 1}, {"HDecritRubrique", 1},
+      {"HDecritLiaison", 1}, {"HExporteXML", 9}, {"HModifie_55", 2}, {"EspaceSignificatif", 3},
+      {"HVueVersFichier", 1}, {"HExecuteVue", 3}, {"HGereJournal", 2}, {"HPoste", 2}, {"HRegenereFichier", 34},
+      {"HInfoGene", 1}, {"HConvertE", 1}, {"HConvertU", 1}, {"HConvertC", 1}, {"HConvertL", 1}, {"HConvertR", 1},
+      {"HConvertD", 1}, {"HConvertP", 1}, {"HConvertM", 1}, {"HLitRecherche", 4}, {"HDejaBloque", 1},
+      {"HDoublon", 1}, {"HRecherche", 4}, {"HLitBloque", 1}, {"HLitSansBloquer", 1}, {"HLitDernierBloque", 1},
+      {"HLitDernierSansBloquer", 1}, {"HLitPremierBloque", 1}, {"HLitPremierSansBloquer", 1},
+      {"HLitPrecedentSansBloquer", 1}, {"HLitSuivantSansBloquer", 1}, {"HLitSuivantBloque", 1},
+      {"HLitPrecedentBloque", 1}, {"HCreeVue_55", 8}, {"HListeTrigger", 8}, {"HDecritTrigger", 1},
+      {"HTransactionLibere", 3}, {"HGereTransaction", 2}, {"HTransactionDebut", 4}, {"HTransactionFin", 2},
+      {"HTransactionAnnule", 5}, {"HInterditModif", 1}, {"HDebutVerrou", 1}, {"HFinVerrou", 1}, {"HSecurite", 2},
+      {"HInfoRubrique", 2}, {"HAliasExterne", 3}, {"BinaireInfo", 1}, {"BinaireCharge", 3}, {"BinaireSauve", 2},
+      {"HGereTrigger", 1}, {"HSubstNom", 1}, {"HAssigne", 1}, {"HLitRechercheBloque", 1},
+      {"HLitRechercheSansBloquer", 1}, {"HAlias_55", 3}, {"HInfoMemo", 2}, {"HVerifieStructure", 2},
+      {"HInfoDroitFichier", 2}, {"HCopieEnreg_55", 2}, {"HReindexe_55", 3}, {"HConvertV", 1},
+      {"HDecritTrigger_55", 6}, {"HVerifieIndex", 5}, {"SQLAssocie", 1}, {"SQLAvance", 1}, {"SQLBloque", 2},
+      {"SQLChangeConnexion", 1}, {"SQLCol", 1}, {"SQLConnecte", 10}, {"SQLDeconnecte", 1}, {"SQLDernier", 1},
+      {"SQLExec", 1}, {"SQLFerme", 1}, {"SQLFormatColonne", 2}, {"SQLInfoGene", 2}, {"SQLListeTable", 3},
+      {"SQLLitCol", 1}, {"SQLLitMemo", 1}, {"SQLModifie", 1}, {"SQLPositionne", 1}, {"SQLPrecedent", 1},
+      {"SQLPremier", 2}, {"SQLReqExiste", 1}, {"SQLSuivant", 1}, {"SQLTransaction", 2}, {"HFusionneVue", 4},
+      {"HImporteTexte_55", 5}, {"HAnnuleAlias", 1}, {"HSynchroniseFichier", 1}, {"HImporteXML", 19}, {"HTriVue", 5},
+      {"HActiveTrigger", 5}, {"HDesactiveTrigger", 5}, {"HDetruitTrigger", 5}, {"HDateEnreg", 3},
+      {"SQLListeSource", 3}, {"HConnecte", 7}, {"HChangeConnexion", 1}, {"HFermeConnexion", 1},
+      {"HOuvreConnexion", 11}, {"SQLColonne", 5}, {"HDecritConnexion", 6}, {"HVersFichier", 1},
+      {"HDiagnostiqueConnexion", 4}, {"HListeProvider", 1}, {"HOptimise", 3}, {"HListeConnexion", 4},
+      {"HChangeRepJnl", 5}, {"HTransactionInterrompue", 2}, {"HJournalInfo", 3}, {"HErreurEtatModification", 1},
+      {"HJournalRecree", 2}, {"HJournalStop", 1}, {"HJournalRedemarre", 1}, {"HMigreCleComposeeReliee", 2},
+      {"HReindexationEnCours", 2}, {"SQLExecVJR", 1}, {"SQLLitMemoTexte", 1}, {"HFiltreCommencePar", 1},
+      {"HFiltreIdentique", 1}, {"HFiltreComprisEntre", 1}, {"HListeParamRequete", 1}, {"HEnregistrementVersXML", 4},
+      {"HOptimiseRequete", 1}, {"HForceEcriture", 2}, {"HConnectionOpen", 11}, {"HConnectionClose", 1},
+      {"HFinInterditModif", 1}, {"HChangeLocalisation", 1}, {"HStatDate", 3}, {"HStatHeure", 3},
+      {"HPrepareRequeteSQL", 2}, {"HListeBaseDeDonnees", 2}, {"HConstruitValCleANSI", 1}, {"HAjouteUtilisateur", 1},
+      {"HInfoUtilisateur", 1}, {"HSupprimeUtilisateur", 1}, {"HModifieUtilisateur", 1}, {"HListeUtilisateur", 1},
+      {"HListeGroupe", 1}, {"HRAZUtilisateur", 1}, {"HRAZGroupe", 1}, {"HAjouteGroupe", 1}, {"HSupprimeGroupe", 1},
+      {"HModifieGroupe", 1}, {"HInfoGroupe", 1}, {"HListeUtilisateurConnecte", 3},
+      {"HInterditAccesBaseDeDonnees", 2}, {"HFinInterditAccesBaseDeDonnees", 2}, {"HInfoServeur", 2},
+      {"HInfoBlocage", 4}, {"HCopieFichier", 5}, {"HSupprimeFichier", 2}, {"HActiveFiltreAuto", 2},
+      {"HDesactiveFiltreAuto", 2}, {"HGereCache", 3}, {"HInfoFichier", 2}, {"HAjouteLiaison", 4},
+      {"HSupprimeLiaison", 4}, {"HInfoProprieteFichier", 1}, {"HModifieProprieteFichier", 1},
+      {"HInfoDroitBaseDeDonnees", 2}, {"HArreteServeur", 1}, {"HDemarreServeur", 2}, {"HEtatServeur", 2},
+      {"HSupprimeBaseDeDonnees", 4}, {"HInfoDroitServeur", 2}, {"HModifieDroitBaseDeDonnees", 1},
+      {"HModifieDroitServeur", 1}, {"HModifieProprieteBaseDeDonnees", 1}, {"HModifieProprieteServeur", 1},
+      {"HInfoProprieteBaseDeDonnees", 1}, {"HInfoProprieteServeur", 1}, {"HDeconnecteClient", 1},
+      {"HEnvoieMessageVersClient", 1}, {"HSurAppelServeur", 3}, {"HRAZClient", 1}, {"HHistoriqueModification", 8},
+      {"__HPointDeSauvegarde", 1}, {"HTransactionListe", 1}, {"HGereServeur", 2}, {"__HInfoStatistiquesActivite", 2},
+      {"HInfoLog", 1}, {"HRecupereLog", 2}, {"HPriorite", 2}, {"HPrioriteClient", 1}, {"HExecuteProcedure", 1},
+      {"HMiseAJourCollection", 2}, {"HSupprimeCollection", 1}, {"HMiseAJourRequete", 2}, {"HSupprimeRequete", 1},
+      {"HListeElementStocke", 2}, {"HDecritTriggerServeur", 5}, {"HActiveTriggerServeur", 3},
+      {"HDesactiveTriggerServeur", 3}, {"HDetruitTriggerServeur", 3}, {"HListeTriggerServeur", 2},
+      {"HSauvegarde", 8}, {"HAnnuleSauvegarde", 1}, {"HInfoSauvegarde", 2}, {"HAjouteTache", 2}, {"HListeTache", 1},
+      {"HSupprimeTache", 1}, {"HGereTache", 2}, {"HRestaureSauvegarde", 10}, {"HDecritIndexFullText", 1},
+      {"HReconnecte", 1}, {"HRepTravailServeur", 1}, {"HPurgeRepTravail", 1}, {"HSauveParametre", 2},
+      {"HChargeParametre", 3}, {"HSupprimeParametre", 2}, {"HListeParametre", 2}, {"HListeIndexFullText", 6},
+      {"HSupprimeTout", 1}, {"HSupprimeSauvegarde", 1}, {"HModifieTache", 1}, {"HInfoTache", 1},
+      {"HQualiteConnexion", 1}, {"HListeServeur", 2}, {"HChangeMotDePasse", 1}, {"HDbg", 2},
+      {"HAjouteOptimisationPlanifiee", 1}, {"HListeOptimisationPlanifiee", 1}, {"HSupprimeOptimisationPlanifiee", 1},
+      {"HAjouteSauvegardePlanifiee", 1}, {"HListeSauvegardePlanifiee", 1}, {"HSupprimeSauvegardePlanifiee", 1},
+      {"HModifieOptimisationPlanifiee", 1}, {"HModifieSauvegardePlanifiee", 1}, {"HExecuteSauvegardePlanifiee", 2},
+      {"HSimuleReseau", 2}, {"HPrepareRequete", 2}, {"HCreeTriggerServeur", 1}, {"HSupprimeRepertoire", 1},
+      {"HClusterDemarre", 1}, {"HClusterArrete", 1}, {"HClusterEtat", 1}, {"HClusterInfoNoeud", 1},
+      {"HClusterAjouteNoeud", 1}, {"HClusterSupprimeNoeud", 1}, {"HVersionEnreg", 2}, {"HClusterIgnoreSynchro", 1},
+      {"HClusterParametre", 2}, {"HModifieStructure", 5}, {"HInfoAnalyse", 3}, {"HListePersoDossier", 3},
+      {"HFiltreContient", 1}, {"piGetQuery", 1}, {"HRSAjouteConfig", 2}, {"HRSSupprimeConfig", 4},
+      {"HRSModifieConfig", 1}, {"HRSListeConfig", 2}, {"HRSInit", 1}, {"HRSDeclenche", 1}, {"HRSInfo", 1},
+      {"HTransactionIsolation", 1}, {"SQLConnecteWS", 5}, {"HCompareRubrique", 1}, {"HImporteXLS", 5},
+      {"HModifieDroitVue", 1}, {"HEnregistre", 3}, {"HRafraichitVue", 2}, {"HAjoutePlanification", 4},
+      {"HSupprimePlanification", 4}, {"HModifiePlanification", 4}, {"HListePlanification", 1},
+      {"HExecutePlanification", 5}, {"HInfoDroitVue", 2}, {"HMiseAJourVue", 2}, {"HFTListeMot", 1},
+      {"HListeSynonyme", 3}, {"HListeMotVide", 3}, {"HInfoVue", 1}, {"HExporteJSON", 9},
+      {"HEnregistrementVersJSON", 3}, {"HClusterInfoSynchronisation", 1}, {"HClusterInfoErreurSynchronisation", 1},
+      {"HImporteJSON", 5}, {"__HAnalyseLog", 1}, {"HDupliqueBaseDeDonnees", 2}
+  };
+  std::vector<std::string> tabOrdre;
+  std::map<std::string, int> tabStubs;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i) {
+    if (gtabFonctionQB7[i].nPositionSyntaxes != i) continue;
+    const STKLFonction& st = gstTabFonction7[i];
+    int n = 0;
+    for (int s = 0; s < st.nNbSyntaxe; ++s)
+      if (st.ptabSyntaxe[s].pfnFonction != nullptr) ++n;
+    if (n == 0) continue;
+    tabOrdre.emplace_back(gtabFonctionQB7[i].pszNom);
+    tabStubs[gtabFonctionQB7[i].pszNom] = n;
+  }
+  ASSERT_EQ(tabOrdre.size(), std::size(kSTUBS));
+  int nTotal = 0;
+  for (std::size_t k = 0; k < std::size(kSTUBS); ++k) {
+    EXPECT_EQ(tabOrdre[k], kSTUBS[k].pszNom) << k;
+    EXPECT_EQ(tabStubs[kSTUBS[k].pszNom], kSTUBS[k].nStubs) << kSTUBS[k].pszNom;
+    nTotal += kSTUBS[k].nStubs;
+  }
+  EXPECT_EQ(nTotal, 1075);
+  // Bit 16 clear: the machine takes its section around these calls.
+  std::vector<int> tabSection;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i)
+    if ((gstTabFonction7[i].nFlags & STKLFonction::kFLAG_SANS_SECTION) == 0) tabSection.push_back(i + 1);
+  const std::vector<int> kSECTION = {223, 224, 225, 226, 233, 235, 237, 238, 240, 241, 244, 266, 267, 291, 292, 294,
+                                     310, 318, 319, 331, 333, 334, 344, 345, 348, 349, 350, 351, 352, 353, 360, 364,
+                                     365, 366, 367, 368, 369, 370, 371, 373, 374, 375, 376, 377, 378, 379};
+  EXPECT_EQ(tabSection, kSECTION);
+  // The entries that share another's syntaxes, and whose.
+  std::map<int, int> tabPartages;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i)
+    if (gtabFonctionQB7[i].nPositionSyntaxes != i) tabPartages[i + 1] = gtabFonctionQB7[i].nPositionSyntaxes + 1;
+  const std::map<int, int> kPARTAGES = {{205, 201}, {206, 201}, {357, 74}, {358, 63}, {360, 137},
+                                        {365, 364}, {367, 366}, {370, 369}, {372, 1}};
+  EXPECT_EQ(tabPartages, kPARTAGES);
+  // The kind word 0xA1 of the entries without stubs of the old functions.
+  std::vector<int> tabA1;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i)
+    if ((gstTabFonction7[i].nFlags >> 32) == 0xA1) tabA1.push_back(i + 1);
+  EXPECT_EQ(tabA1, (std::vector<int>{72, 200, 201, 202, 203, 204, 205, 206, 207, 208}));
+}
+
 TEST(ComposanteQB7Tables, ConstantsVariablesPropertiesAndTypeReferencesAreAsDeclared) {
   const STTablesQB7& st = STTablesQB7::s_stGet();
   EXPECT_EQ(reinterpret_cast<const STKLConstante*>(nInfoQB7(23)), st.gstTabConstante7);
@@ -500,6 +641,73 @@ TEST_F(ComposanteQB7Appel, WithoutAnEngineContextTheNeutralResultsCome) {
   EXPECT_EQ(m_clComposante.HErreurInfo().nGetLongueur(), 0);
   // The machine's error is the component's.
   EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 70001u);
+  m_clComposante.ChangeContexteAppel(pstAvant);
+}
+
+// Without an engine context, each member of the record, key, memo, error
+// and maintenance families answers its own pre-set value, and nothing
+// reaches an engine.
+TEST_F(ComposanteQB7Appel, EachPresetValueComesWithoutAnEngineContext) {
+  m_clVM.m_piContexte = nullptr;
+  STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&m_stAppel);
+  CComposanteQuillbase& c = m_clComposante;
+  const wchar_t* f = L"CLIENT";
+  const struct {
+    const char* pszNom;
+    long long llObtenu;
+    long long llAttendu;
+  } kCAS[] = {
+      {"HNumEnr", c.HNumEnr(f), -1},
+      {"HNbEnr_55", c.HNbEnr_55(f), -1},
+      {"HNbSup_55", c.HNbSup_55(f), -1},
+      {"HSauvePosition", c.HSauvePosition(f), -1},
+      {"HEtat", c.HEtat(f, 3), 64},
+      {"HMode", c.HMode(1031), 1031},
+      {"HFichierExiste", c.HFichierExiste(f), 0},
+      {"HGereREP", c.HGereREP(0), 1},
+      {"HCopieEnreg_55", c.HCopieEnreg_55(f, f), 7},
+      {"HAlias_55", c.HAlias_55(f), 7},
+      {"HAliasExterne", c.HAliasExterne(f, f), 5},
+      {"HDecritTrigger_55", c.HDecritTrigger_55(f), 4},
+      {"HGereTrigger", c.HGereTrigger(1), 0},
+      {"HGereMemo", c.HGereMemo(1000), 1002},
+      {"HStatNbEnr", c.HStatNbEnr(f), -1},
+      {"HStatNbDoublon", c.HStatNbDoublon(f), -1},
+      {"HStatNbEnrIntervalle", c.HStatNbEnrIntervalle(static_cast<const CAny*>(nullptr), nullptr), -1},
+      {"HErreur", c.HErreur(), 0},
+      {"HErreurBlocage", c.HErreurBlocage(), 0},
+      {"HErreurDoublon", c.HErreurDoublon(), 0},
+      {"HErreurIntegrite", c.HErreurIntegrite(), 0},
+      {"HDoublon", c.HDoublon(), 0},
+      {"HDejaBloque", c.HDejaBloque(), 0},
+      {"HErreurEtatModification", c.HErreurEtatModification(f, 2010), 64},
+      {"HVersionEnreg", c.HVersionEnreg(f, 1), -1},
+      {"HVersion", c.HVersion(f), -1},
+      {"HGereJournal", c.HGereJournal(0), 1},
+      {"HJournalStop", c.HJournalStop(f), 1},
+      {"HReindexe_55", c.HReindexe_55(f, nullptr, nullptr), 7},
+      {"HReindexationEnCours", c.HReindexationEnCours(f), 0},
+      {"HVerifieIndex", c.HVerifieIndex(), 2},
+      {"HVerifieStructure", c.HVerifieStructure(0x80001), 0x80000},
+      {"HGereIntegrite", c.HGereIntegrite(0), 1},
+      {"HGereDoublon", c.HGereDoublon(0), 1},
+      {"EspaceSignificatif", c.EspaceSignificatif(1), 0},
+      {"HSecurite", c.HSecurite(2), 0},
+      {"HLitPremier", c.HLitPremier(f), 0},
+      {"HAjoute", c.HAjoute(f), 0},
+      {"HConvertL", c.HConvertL(nullptr, 1), 0},
+  };
+  for (const auto& cas : kCAS) EXPECT_EQ(cas.llObtenu, cas.llAttendu) << cas.pszNom;
+  EXPECT_EQ(c.HDateEnreg(f).nGetLongueur(), 0);
+  EXPECT_EQ(c.HInfoMemo(f, L"NOTE").nGetLongueur(), 0);
+  EXPECT_EQ(c.HListeTrigger().nGetLongueur(), 0);
+  EXPECT_EQ(c.HConstruitValCle(f, L"NOM").nGetTaille(), 0);
+  EXPECT_EQ(c.HRecupereRubrique(f, 2).nGetType(), 0);
+  EXPECT_EQ(c.HErreurModification(f, L"NOM", 2010).nGetType(), 0);
+  EXPECT_EQ(c.BinaireCharge(L"x.bin").nGetType(), 0);
+  // The machine was asked each time; its error is the component's.
+  EXPECT_GE(m_clVM.m_nContextes, static_cast<int>(std::size(kCAS)) + 7);
+  EXPECT_EQ(c.pclGetError()->nGetUserErrorCode(), 70001u);
   m_clComposante.ChangeContexteAppel(pstAvant);
 }
 
