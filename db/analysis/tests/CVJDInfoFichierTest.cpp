@@ -3,6 +3,9 @@
 // go through it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cwchar>
 
 #include <string>
@@ -80,6 +83,37 @@ TEST_F(AnalyseFichierPartage, ItemsByEveryKeyAndNamesWithoutCaseOrAccents) {
   const CVJDInfoFichier::stPOSITION st = p->stGetPositionFichier();
   EXPECT_EQ(st.nGauche, 1);
   EXPECT_EQ(st.nBas, 40);
+  p->Release();
+}
+
+// A chain of thumbnail sizes whose record names itself as the next, under a
+// count the content could never hold: each item read walks it no longer than
+// the content allows (an alarm ends the child that walks it for ever).
+TEST_F(AnalyseFichierPartage, AThumbnailChainThatLoopsUnderADamagedCountEnds) {
+  CVJDInfoFichier* p = pclFichier(L"Client");
+  ASSERT_NE(p, nullptr);
+  _stVJDOFFSET* pst = &p->stGet().stInfoRubEx;
+  const i64 oChaine = pst->oOffset;
+  ASSERT_NE(oChaine, -1);
+  const auto o = static_cast<u32>(oChaine);
+  struct SCas {
+    const wchar_t* psz;
+    u32 nNombre;
+    int nVignettes;
+  };
+  for (const SCas& c : {SCas{L"A", 0xFFFFFFFFu, 0}, SCas{L"C", 0x7FFFFFFFu, 0}, SCas{L"B", 0xFFFFFFFFu, 2}}) {
+    EXPECT_EXIT(
+        {
+          alarm(20);
+          m_cl.xWrite(o, &o, 4);
+          pst->nNombre = c.nNombre;
+          CVJDInfoRubrique clRub(&m_cl);
+          const bool b = p->xbGetInfoRubrique(c.psz, &clRub);
+          std::_Exit(b && clRub.nGetNbVignette() == c.nVignettes ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.psz;
+  }
   p->Release();
 }
 
