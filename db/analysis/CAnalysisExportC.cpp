@@ -100,7 +100,11 @@ std::string CAnalysis::__xcsExLangC_FormatComposedKeyIdentifier(const wchar_t* p
 std::string CAnalysis::__xcsExLangC_FormatComment(const wchar_t* pszTexte) {
   CXYString<wchar_t> cl(pszTexte != nullptr ? pszTexte : L"");
   cl.MapString(kAEC_SANS_ACCENTS);
-  return AEC_s1252(cl.pszGet());
+  std::string s = AEC_s1252(cl.pszGet());
+  // A caption or a name is text inside a comment: its own end of comment
+  // would close it early and hand the rest of the text to the compiler.
+  for (std::size_t n = s.find("*/"); n != std::string::npos; n = s.find("*/", n + 2)) s.insert(n + 1, 1, ' ');
+  return s;
 }
 
 void CAnalysis::_WriteString(IXStream* pclFichier, const std::string& s) {

@@ -79,6 +79,23 @@ TEST_F(ExportC, TheCaseOptionAndNamesOutsideWindows1252) {
   EXPECT_NE(sAutre.find("\tshort\tItem_0123456789ABCDEF0123456789ABCDEF;\r\n"), std::string::npos) << sAutre;
 }
 
+// A caption or a name that holds the end of a comment stays inside its
+// comment: the text after it is never read by the compiler as code.
+TEST_F(ExportC, AnEndOfCommentInACaptionStaysInsideTheComment) {
+  struct SCas {
+    const wchar_t* psz;
+    const char* pszAttendu;
+  };
+  for (const SCas& c : {SCas{L"a*/b", "a* /b"}, SCas{L"*/", "* /"}, SCas{L"x*/*/y", "x* /* /y"},
+                        SCas{L"**/", "** /"}, SCas{L"a* /b", "a* /b"}, SCas{L"/* ok *", "/* ok *"},
+                        SCas{L"d\u00E9but */ fin", "debut * / fin"}})
+    EXPECT_EQ(CAnalysis::__xcsExLangC_FormatComment(c.psz), c.pszAttendu) << c.pszAttendu;
+  const std::string s = sExporte(
+      "analyse A generation=1\ntable T id=1\nrubrique T R id=11 type=3 taille=2 libelle=fin*/int_x;/*\n",
+      CAnalysis::kEXLANG_C, false);
+  EXPECT_NE(s.find("\tshort\tR;\t/*fin* /int_x;/**/\r\n"), std::string::npos) << s;
+}
+
 TEST_F(ExportC, ALanguageOtherThanCWritesNothing) {
   EXPECT_EQ(sExporte(kAECT_ANALYSE, 1051, false), "");
 }
