@@ -140,16 +140,18 @@ void CAnalysis::__xExLangC_CreateStructures(IXStream* pclFichier, CVJDInfoFichie
   const std::string sTable = __xcsExLangC_FormatIdentifierTable(pszTable, pFichier->pszGetGUID(), bCasse != 0);
   const std::string sCommentaire = __xcsExLangC_FormatComment(pszTable);
   _WriteString(pclFichier, "/* " + sCommentaire + " */\r\n#pragma pack(1)\r\ntypedef struct _st" + sTable + "\r\n{\r\n");
+  // Items through the table record's own item tables, loaded once: a
+  // table's export reads each item record, not the whole table per item.
   const u32 nRubriques = pFichier->wGetNbRubrique();
   for (u32 i = 0; i < nRubriques; ++i) {
     CVJDInfoRubrique clRubrique(this);
-    if (!xbGetInfoRubrique(pFichier->stGet(), i, &clRubrique) || clRubrique.stGet().wComposite != 0) continue;
+    if (!pFichier->xbGetInfoRubrique(static_cast<u16>(i), &clRubrique) || clRubrique.stGet().wComposite != 0) continue;
     __xExLangC_AddAttribut(pclFichier, &clRubrique, bCasse, 0);
   }
   _WriteString(pclFichier, "} st" + sTable + ", *pst" + sTable + ";\r\n#pragma pack()\r\n\r\n");
   for (u32 i = 0; i < nRubriques; ++i) {
     CVJDInfoRubrique clCle(this);
-    if (!xbGetInfoRubrique(pFichier->stGet(), i, &clCle) || clCle.stGet().wComposite == 0) continue;
+    if (!pFichier->xbGetInfoRubrique(static_cast<u16>(i), &clCle) || clCle.stGet().wComposite == 0) continue;
     CVJDComposante clComposantes(this);
     if (!clCle.xbGetComposante(&clComposantes)) continue;
     const std::string sCle = __xcsExLangC_FormatComposedKeyIdentifier(pszTable, pFichier->pszGetGUID(),
@@ -159,7 +161,7 @@ void CAnalysis::__xExLangC_CreateStructures(IXStream* pclFichier, CVJDInfoFichie
                                  " */\r\n#pragma pack(1)\r\ntypedef struct _st" + sCle + "\r\n{\r\n");
     for (const u16 nIndice : clComposantes.stGet().tabIndices) {
       CVJDInfoRubrique clComposante(this);
-      if (xbGetInfoRubrique(pFichier->stGet(), nIndice, &clComposante))
+      if (pFichier->xbGetInfoRubrique(nIndice, &clComposante))
         __xExLangC_AddAttribut(pclFichier, &clComposante, bCasse, 1);
     }
     _WriteString(pclFichier, "} st" + sCle + ", *pst" + sCle + ";\r\n#pragma pack()\r\n\r\n");

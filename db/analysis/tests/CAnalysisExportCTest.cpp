@@ -4,6 +4,9 @@
 // items, types without a C type, and languages other than C.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "db/analysis/CAnalysis.h"
@@ -94,6 +97,30 @@ TEST_F(ExportC, AnEndOfCommentInACaptionStaysInsideTheComment) {
       "analyse A generation=1\ntable T id=1\nrubrique T R id=11 type=3 taille=2 libelle=fin*/int_x;/*\n",
       CAnalysis::kEXLANG_C, false);
   EXPECT_NE(s.find("\tshort\tR;\t/*fin* /int_x;/**/\r\n"), std::string::npos) << s;
+}
+
+// A table of many items is exported by reading each item once: the export
+// of 4,000 items and a composite key of all of them ends well within its
+// alarm (the child that reads the whole table again per item does not).
+TEST_F(ExportC, ATableOfManyItemsIsExportedInOnePass) {
+  constexpr int kN = 4000;
+  std::string sAnalyse = "analyse A generation=1\ntable T id=1\n";
+  std::string sComposantes;
+  for (int i = 0; i < kN; ++i) {
+    sAnalyse += "rubrique T R" + std::to_string(i) + " id=" + std::to_string(100 + i) + " type=3 taille=2\n";
+    sComposantes += (i == 0 ? "" : ",") + std::to_string(i * 256);
+  }
+  sAnalyse += "rubrique T Cle id=99 type=2 taille=8 composantes=" + sComposantes + "\n";
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        const std::string s = sExporte(sAnalyse, CAnalysis::kEXLANG_C, false);
+        std::size_t nMembres = 0;
+        for (std::size_t n = s.find("\tshort\t"); n != std::string::npos; n = s.find("\tshort\t", n + 1)) ++nMembres;
+        const bool b = nMembres == 2 * kN && s.find("\tshort\tR3999;\r\n} st_T_Cle,") != std::string::npos;
+        std::_Exit(b ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ExportC, ALanguageOtherThanCWritesNothing) {
