@@ -220,6 +220,34 @@ TEST(IndexFullTextAnalyse, TheCopyGivesEachFilterAndItsTable) {
   EXPECT_EQ(cl.pclGetFiltres()->size(), 2u);
 }
 
+// "CL" is Client's abbreviation and the name of table 2: the table it
+// names is the same whichever of the two the cache held before.
+TEST_F(AnalyseFichierPartage, AnAbbreviationFindsItsTableWhateverTheCacheHolds) {
+  CVJDInfoFichier* pCL = nullptr;
+  ASSERT_TRUE(m_cl.xbGetInfoFichier(i64{2}, &pCL));
+  ASSERT_STREQ(pCL->pszGetNom(), L"CL");
+  for (const wchar_t* psz : {L"CL", L"cl", L"Cl"}) {
+    CVJDInfoFichier* p = pclFichier(psz);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->hGetJeton(), 1) << psz;
+    p->Release();
+  }
+  pCL->Release();
+  // Cached, Client is refused by its abbreviation once the filter is on and
+  // its query-tool flag set, as the uncached road refuses it.
+  CVJDANALYSE cl;
+  OuvreFichierTest(&cl, "analyse S\ntable Client id=1 abr=CL visible=1\ntable CL id=2\n");
+  CVJDInfoFichier* p = nullptr;
+  ASSERT_TRUE(cl.xbGetInfoFichier(i64{1}, &p));
+  p->Release();
+  cl.ActiveFiltreVJEtat();
+  p = reinterpret_cast<CVJDInfoFichier*>(1);
+  EXPECT_FALSE(cl.xbGetInfoFichier(L"CL", &p));
+  EXPECT_EQ(p, nullptr);
+  ASSERT_TRUE(cl.xbGetInfoFichier(L"Client", &p));
+  p->Release();
+}
+
 TEST_F(AnalyseFichierPartage, TheCacheSharesOneRecordAndPrefersAbbreviations) {
   CVJDInfoFichier* p1 = pclFichier(L"Client");
   CVJDInfoFichier* p2 = pclFichier(L"CLIENT");
