@@ -1,7 +1,8 @@
 // The records of an analysis's tables as C structure declarations, so that
 // programs in C can read them: one packed structure per table, and one per
 // composite key for the key's value. Identifiers lose their white space
-// and accents and must fit Windows-1252, else they are made from the GUID.
+// and accents and must fit Windows-1252 and read as identifiers, else they
+// are made from the GUID.
 #include <string>
 
 #include "db/analysis/CAnalysis.h"
@@ -32,18 +33,37 @@ std::string AEC_s1252(const std::wstring& s) {
   return sCible;
 }
 
+// A character that a C identifier may hold: an ASCII letter, digit or
+// underscore, or a letter of Windows-1252 beyond ASCII that keeps no accent.
+bool AEC_bCaractereIdentifiant(wchar_t c) {
+  if (c < 0x80) return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
+  return true;
+}
+
 // A name without white space nor accents, in the case asked; empty when it
-// does not fit Windows-1252.
-std::string AEC_sPartie(const wchar_t* pszNom, unsigned int nCasse) {
+// does not fit Windows-1252 or would not read as an identifier (a
+// punctuation sign, or a leading digit where the identifier stands alone):
+// a name is never text that changes the declarations around it.
+std::string AEC_sPartie(const wchar_t* pszNom, unsigned int nCasse, bool bSeul) {
   CXYString<wchar_t> cl(pszNom != nullptr ? pszNom : L"");
   cl.SansBlancDedans();
   cl.MapString(kAEC_SANS_ACCENTS | nCasse);
   const std::wstring s = cl.pszGet();
   if (s.empty() || !STR_bIsCp1252(s.c_str())) return std::string();
+  if (bSeul && s[0] >= L'0' && s[0] <= L'9') return std::string();
+  for (wchar_t c : s)
+    if (!AEC_bCaractereIdentifiant(c)) return std::string();
   return AEC_s1252(s);
 }
 
-std::string AEC_sGUID(const wchar_t* pszGUID) { return AEC_s1252(pszGUID != nullptr ? pszGUID : L""); }
+// The GUID text of a fallback, its characters that an identifier cannot hold
+// left out.
+std::string AEC_sGUID(const wchar_t* pszGUID) {
+  std::wstring s;
+  for (const wchar_t* p = pszGUID != nullptr ? pszGUID : L""; *p != 0; ++p)
+    if (*p < 0x80 && AEC_bCaractereIdentifiant(*p)) s += *p;
+  return AEC_s1252(s);
+}
 
 struct AEC_STTypeC {
   const char* pszType;
@@ -78,21 +98,22 @@ constexpr u16 kAEC_TYPE_BINAIRE = 28;
 }  // namespace
 
 std::string CAnalysis::__xcsExLangC_FormatIdentifierTable(const wchar_t* pszNom, const wchar_t* pszGUID, bool bCasse) {
-  std::string s = AEC_sPartie(pszNom, bCasse ? kAEC_MAJUSCULES : 0);
+  // Always written after a prefix: a leading digit is no harm.
+  std::string s = AEC_sPartie(pszNom, bCasse ? kAEC_MAJUSCULES : 0, false);
   return s.empty() ? "Table_" + AEC_sGUID(pszGUID) : s;
 }
 
 std::string CAnalysis::__xcsExLangC_FormatIdentifierItem(const wchar_t* pszNom, const wchar_t* pszGUID, bool bCasse) {
-  std::string s = AEC_sPartie(pszNom, bCasse ? kAEC_MINUSCULES : 0);
+  std::string s = AEC_sPartie(pszNom, bCasse ? kAEC_MINUSCULES : 0, true);
   return s.empty() ? "Item_" + AEC_sGUID(pszGUID) : s;
 }
 
 std::string CAnalysis::__xcsExLangC_FormatComposedKeyIdentifier(const wchar_t* pszTable, const wchar_t* pszGUIDTable,
                                                                 const wchar_t* pszItem, const wchar_t* pszGUIDItem,
                                                                 bool bCasse) {
-  std::string sTable = AEC_sPartie(pszTable, bCasse ? kAEC_MAJUSCULES : 0);
+  std::string sTable = AEC_sPartie(pszTable, bCasse ? kAEC_MAJUSCULES : 0, false);
   if (sTable.empty()) sTable = "Table" + AEC_sGUID(pszGUIDTable);
-  std::string sItem = AEC_sPartie(pszItem, bCasse ? kAEC_MAJUSCULES : 0);
+  std::string sItem = AEC_sPartie(pszItem, bCasse ? kAEC_MAJUSCULES : 0, false);
   if (sItem.empty()) sItem = "Item" + AEC_sGUID(pszGUIDItem);
   return "_" + sTable + "_" + sItem;
 }

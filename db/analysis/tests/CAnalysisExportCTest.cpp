@@ -123,6 +123,32 @@ TEST_F(ExportC, ATableOfManyItemsIsExportedInOnePass) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A name that would not read as a C identifier is written as its GUID form,
+// as a name outside Windows-1252 is: it never adds or changes declarations.
+TEST_F(ExportC, NamesThatAreNoIdentifiersFallBackToTheirGUID) {
+  struct SCas {
+    int eForme;  // 0 table, 1 item, 2 composite key
+    const wchar_t* psz;
+    const wchar_t* pszGUID;
+    const char* pszAttendu;
+  };
+  for (const SCas& c : {SCas{1, L"Prix-TTC", L"G1", "Item_G1"}, SCas{1, L"a;intb", L"G1", "Item_G1"},
+                        SCas{1, L"x[9]", L"G1", "Item_G1"}, SCas{1, L"2\u00E8me", L"G1", "Item_G1"},
+                        SCas{1, L"a*/b", L"G;1*/", "Item_G1"}, SCas{1, L"Stra\u00DFe", L"G1", "Stra\xDF" "e"},
+                        SCas{1, L"Num_2", L"G1", "Num_2"}, SCas{0, L"Client-Order", L"G2", "Table_G2"},
+                        SCas{0, L"2023Ventes", L"G2", "2023Ventes"}, SCas{2, L"Cl\u00E9-2", L"G3", "_T_ItemG3"}}) {
+    std::string s;
+    if (c.eForme == 0) s = CAnalysis::__xcsExLangC_FormatIdentifierTable(c.psz, c.pszGUID, false);
+    if (c.eForme == 1) s = CAnalysis::__xcsExLangC_FormatIdentifierItem(c.psz, c.pszGUID, false);
+    if (c.eForme == 2) s = CAnalysis::__xcsExLangC_FormatComposedKeyIdentifier(L"T", L"G0", c.psz, c.pszGUID, false);
+    EXPECT_EQ(s, c.pszAttendu) << c.pszAttendu;
+  }
+  const std::string s = sExporte(
+      "analyse A generation=1\ntable T id=1\nrubrique T a;charz[99] id=11 type=3 taille=2 guid=ABC\n",
+      CAnalysis::kEXLANG_C, false);
+  EXPECT_NE(s.find("{\r\n\tshort\tItem_ABC;\r\n}"), std::string::npos) << s;
+}
+
 TEST_F(ExportC, ALanguageOtherThanCWritesNothing) {
   EXPECT_EQ(sExporte(kAECT_ANALYSE, 1051, false), "");
 }
