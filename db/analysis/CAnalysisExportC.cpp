@@ -1,7 +1,8 @@
 // The records of an analysis's tables as C structure declarations, so that
 // programs in C can read them: one packed structure per table, and one per
 // composite key for the key's value. Identifiers lose their white space
-// and accents and must fit Windows-1252, else they are made from the GUID.
+// and accents and must fit Windows-1252 and read as identifiers, else they
+// are made from the GUID.
 #include <string>
 
 #include "db/analysis/CAnalysis.h"
@@ -32,18 +33,37 @@ std::string AEC_s1252(const std::wstring& s) {
   return sCible;
 }
 
+// A character that a C identifier may hold: an ASCII letter, digit or
+// underscore, or a letter of Windows-1252 beyond ASCII that keeps no accent.
+bool AEC_bCaractereIdentifiant(wchar_t c) {
+  if (c < 0x80) return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
+  return true;
+}
+
 // A name without white space nor accents, in the case asked; empty when it
-// does not fit Windows-1252.
-std::string AEC_sPartie(const wchar_t* pszNom, unsigned int nCasse) {
+// does not fit Windows-1252 or would not read as an identifier (a
+// punctuation sign, or a leading digit where the identifier stands alone):
+// a name is never text that changes the declarations around it.
+std::string AEC_sPartie(const wchar_t* pszNom, unsigned int nCasse, bool bSeul) {
   CXYString<wchar_t> cl(pszNom != nullptr ? pszNom : L"");
   cl.SansBlancDedans();
   cl.MapString(kAEC_SANS_ACCENTS | nCasse);
   const std::wstring s = cl.pszGet();
   if (s.empty() || !STR_bIsCp1252(s.c_str())) return std::string();
+  if (bSeul && s[0] >= L'0' && s[0] <= L'9') return std::string();
+  for (wchar_t c : s)
+    if (!AEC_bCaractereIdentifiant(c)) return std::string();
   return AEC_s1252(s);
 }
 
-std::string AEC_sGUID(const wchar_t* pszGUID) { return AEC_s1252(pszGUID != nullptr ? pszGUID : L""); }
+// The GUID text of a fallback, its characters that an identifier cannot hold
+// left out.
+std::string AEC_sGUID(const wchar_t* pszGUID) {
+  std::wstring s;
+  for (const wchar_t* p = pszGUID != nullptr ? pszGUID : L""; *p != 0; ++p)
+    if (*p < 0x80 && AEC_bCaractereIdentifiant(*p)) s += *p;
+  return AEC_s1252(s);
+}
 
 struct AEC_STTypeC {
   const char* pszType;
@@ -78,21 +98,22 @@ constexpr u16 kAEC_TYPE_BINAIRE = 28;
 }  // namespace
 
 std::string CAnalysis::__xcsExLangC_FormatIdentifierTable(const wchar_t* pszNom, const wchar_t* pszGUID, bool bCasse) {
-  std::string s = AEC_sPartie(pszNom, bCasse ? kAEC_MAJUSCULES : 0);
+  // Always written after a prefix: a leading digit is no harm.
+  std::string s = AEC_sPartie(pszNom, bCasse ? kAEC_MAJUSCULES : 0, false);
   return s.empty() ? "Table_" + AEC_sGUID(pszGUID) : s;
 }
 
 std::string CAnalysis::__xcsExLangC_FormatIdentifierItem(const wchar_t* pszNom, const wchar_t* pszGUID, bool bCasse) {
-  std::string s = AEC_sPartie(pszNom, bCasse ? kAEC_MINUSCULES : 0);
+  std::string s = AEC_sPartie(pszNom, bCasse ? kAEC_MINUSCULES : 0, true);
   return s.empty() ? "Item_" + AEC_sGUID(pszGUID) : s;
 }
 
 std::string CAnalysis::__xcsExLangC_FormatComposedKeyIdentifier(const wchar_t* pszTable, const wchar_t* pszGUIDTable,
                                                                 const wchar_t* pszItem, const wchar_t* pszGUIDItem,
                                                                 bool bCasse) {
-  std::string sTable = AEC_sPartie(pszTable, bCasse ? kAEC_MAJUSCULES : 0);
+  std::string sTable = AEC_sPartie(pszTable, bCasse ? kAEC_MAJUSCULES : 0, false);
   if (sTable.empty()) sTable = "Table" + AEC_sGUID(pszGUIDTable);
-  std::string sItem = AEC_sPartie(pszItem, bCasse ? kAEC_MAJUSCULES : 0);
+  std::string sItem = AEC_sPartie(pszItem, bCasse ? kAEC_MAJUSCULES : 0, false);
   if (sItem.empty()) sItem = "Item" + AEC_sGUID(pszGUIDItem);
   return "_" + sTable + "_" + sItem;
 }
@@ -100,7 +121,11 @@ std::string CAnalysis::__xcsExLangC_FormatComposedKeyIdentifier(const wchar_t* p
 std::string CAnalysis::__xcsExLangC_FormatComment(const wchar_t* pszTexte) {
   CXYString<wchar_t> cl(pszTexte != nullptr ? pszTexte : L"");
   cl.MapString(kAEC_SANS_ACCENTS);
-  return AEC_s1252(cl.pszGet());
+  std::string s = AEC_s1252(cl.pszGet());
+  // A caption or a name is text inside a comment: its own end of comment
+  // would close it early and hand the rest of the text to the compiler.
+  for (std::size_t n = s.find("*/"); n != std::string::npos; n = s.find("*/", n + 2)) s.insert(n + 1, 1, ' ');
+  return s;
 }
 
 void CAnalysis::_WriteString(IXStream* pclFichier, const std::string& s) {
@@ -136,16 +161,18 @@ void CAnalysis::__xExLangC_CreateStructures(IXStream* pclFichier, CVJDInfoFichie
   const std::string sTable = __xcsExLangC_FormatIdentifierTable(pszTable, pFichier->pszGetGUID(), bCasse != 0);
   const std::string sCommentaire = __xcsExLangC_FormatComment(pszTable);
   _WriteString(pclFichier, "/* " + sCommentaire + " */\r\n#pragma pack(1)\r\ntypedef struct _st" + sTable + "\r\n{\r\n");
+  // Items through the table record's own item tables, loaded once: a
+  // table's export reads each item record, not the whole table per item.
   const u32 nRubriques = pFichier->wGetNbRubrique();
   for (u32 i = 0; i < nRubriques; ++i) {
     CVJDInfoRubrique clRubrique(this);
-    if (!xbGetInfoRubrique(pFichier->stGet(), i, &clRubrique) || clRubrique.stGet().wComposite != 0) continue;
+    if (!pFichier->xbGetInfoRubrique(static_cast<u16>(i), &clRubrique) || clRubrique.stGet().wComposite != 0) continue;
     __xExLangC_AddAttribut(pclFichier, &clRubrique, bCasse, 0);
   }
   _WriteString(pclFichier, "} st" + sTable + ", *pst" + sTable + ";\r\n#pragma pack()\r\n\r\n");
   for (u32 i = 0; i < nRubriques; ++i) {
     CVJDInfoRubrique clCle(this);
-    if (!xbGetInfoRubrique(pFichier->stGet(), i, &clCle) || clCle.stGet().wComposite == 0) continue;
+    if (!pFichier->xbGetInfoRubrique(static_cast<u16>(i), &clCle) || clCle.stGet().wComposite == 0) continue;
     CVJDComposante clComposantes(this);
     if (!clCle.xbGetComposante(&clComposantes)) continue;
     const std::string sCle = __xcsExLangC_FormatComposedKeyIdentifier(pszTable, pFichier->pszGetGUID(),
@@ -155,7 +182,7 @@ void CAnalysis::__xExLangC_CreateStructures(IXStream* pclFichier, CVJDInfoFichie
                                  " */\r\n#pragma pack(1)\r\ntypedef struct _st" + sCle + "\r\n{\r\n");
     for (const u16 nIndice : clComposantes.stGet().tabIndices) {
       CVJDInfoRubrique clComposante(this);
-      if (xbGetInfoRubrique(pFichier->stGet(), nIndice, &clComposante))
+      if (pFichier->xbGetInfoRubrique(nIndice, &clComposante))
         __xExLangC_AddAttribut(pclFichier, &clComposante, bCasse, 1);
     }
     _WriteString(pclFichier, "} st" + sCle + ", *pst" + sCle + ";\r\n#pragma pack()\r\n\r\n");

@@ -360,6 +360,22 @@ bool CVJDANALYSE::xbGetInfoFichier(const CVJDGUID* pGUID, CVJDInfoFichier** pp) 
 }
 
 bool CVJDANALYSE::xbGetInfoFichier(const wchar_t* pszNom, CVJDInfoFichier** pp) {
+  // A two-character name is its table's abbreviation first, whatever the
+  // cache holds: a table that bears it as its name, loaded before, does not
+  // hide the table it abbreviates.
+  i64 hJeton = 0;
+  if (pszNom != nullptr && pszNom[0] != 0 && pszNom[1] != 0 && pszNom[2] == 0 &&
+      m_clAbreviations.xbGetInfoJeton(&m_clBuffer, pszNom, &hJeton, m_wVersion)) {
+    CVJDInfoFichier* p = m_pclCacheFichiers->pclGetFromCache(hJeton);
+    if (p == nullptr) return __xbGetInfoFichierCache(nullptr, pszNom, pp);
+    *pp = nullptr;
+    if (m_bFiltreVJEtat && p->stGet().byVisible != 0) {
+      p->Release();
+      return false;
+    }
+    *pp = p;
+    return true;
+  }
   return __xbGetInfoFichierCache(m_pclCacheFichiers->pclGetFromCache(pszNom), pszNom, pp);
 }
 

@@ -140,7 +140,11 @@ void CVJDInfoFichier::_GetInfoRubEx(CVJDInfoRubrique* p) {
   std::lock_guard<std::recursive_mutex> cl(pBuffer->clGetMutex());
   pBuffer->xSeekVJD(st.oOffset);
   const i64 hRubrique = p->stGet().hJeton;
-  for (u32 i = 0; i < st.nNombre; ++i) {
+  // Each record of the chain takes at least its 12 bytes of link and
+  // identifier: a chain that names its own records again, under a damaged
+  // count, is walked no longer than the content could hold it.
+  const u64 nMax = st.nNombre < pBuffer->dwGetSize() / 12 ? st.nNombre : pBuffer->dwGetSize() / 12;
+  for (u64 i = 0; i < nMax; ++i) {
     const u32 oSuivant = pBuffer->xLitVJD<u32>();
     const i64 hJeton = pBuffer->xLitVJD<i64>();
     if (hJeton != hRubrique) {

@@ -9,7 +9,9 @@
 // enumerations, either reads inside the content or fails with the
 // container's short-read or seek error, its description then left unfilled;
 // so do the shared table records (items with their thumbnail chain, links,
-// triggers, full-text indexes), each holding its cache's reference. The same bytes, read as
+// triggers, full-text indexes), each holding its cache's reference; a table
+// found by a two-character key of the abbreviations table is the one its
+// record names, whatever the cache held. The same bytes, read as
 // one library, trigger, view and enumeration record from offset 0, read
 // inside the content (a view's or an enumeration's inside its marked
 // section) or fail with the short-read error, no section limit left behind.
@@ -281,6 +283,58 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     }
     Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
     pFichier->Release();
+  }
+  // Tables by the keys of the abbreviations table, each twice (the second
+  // time from the cache): read inside the content or refused, and a
+  // two-character key finds the table whose identifier its record holds,
+  // whatever the cache held before: the cache is emptied and given first the
+  // tables whose names are of two characters.
+  cl.clCacheFichiers().EmptyCache();
+  {
+    const CVJDHashTableStr& clNoms = cl.clFichiers().clNoms();
+    const CHashTableBounce::_stELEMENT* p = clNoms.pGetElements();
+    for (unsigned i = 0, k = 0; i < clNoms.nGetNbSlots() && k < 16; ++i) {
+      if (p[i].nPrecedent == CHashTableBounce::kLibre) continue;
+      ++k;
+      const auto* psz = static_cast<const wchar_t*>(p[i].pKey);
+      if (psz[0] == 0 || psz[1] == 0 || psz[2] != 0) continue;
+      CVJDInfoFichier* pFichier = nullptr;
+      try {
+        i64 hJeton = 0;
+        if (clNoms.xbGetInfoJeton(cl.pclGetBuffer(), psz, &hJeton, cl.wGetVersion()) &&
+            cl.xbGetInfoFichier(hJeton, &pFichier))
+          pFichier->Release();
+      } catch (const CXError& e) {
+        Verifie(FuzzAna_bErreurConteneur(e));
+      }
+    }
+  }
+  {
+    const CHashTableBounce::_stELEMENT* p = cl.clAbreviations().pGetElements();
+    for (unsigned i = 0, k = 0; i < cl.clAbreviations().nGetNbSlots() && k < 16; ++i) {
+      if (p[i].nPrecedent == CHashTableBounce::kLibre) continue;
+      ++k;
+      const auto* psz = static_cast<const wchar_t*>(p[i].pKey);
+      const bool bAbr = psz[0] != 0 && psz[1] != 0 && psz[2] == 0;
+      for (int nFois = 0; nFois < 2; ++nFois) {
+        CVJDInfoFichier* pFichier = nullptr;
+        try {
+          i64 hJeton = 0;
+          const bool bJeton = cl.clAbreviations().xbGetInfoJeton(cl.pclGetBuffer(), psz, &hJeton, cl.wGetVersion());
+          if (cl.xbGetInfoFichier(psz, &pFichier)) {
+            Verifie(pFichier != nullptr && pFichier->nRef() >= 1);
+            if (bAbr && bJeton) Verifie(pFichier->hGetJeton() == hJeton);
+          } else {
+            Verifie(pFichier == nullptr);
+          }
+        } catch (const CXError& e) {
+          Verifie(FuzzAna_bErreurConteneur(e));
+          Verifie(pFichier == nullptr);
+        }
+        if (pFichier != nullptr) pFichier->Release();
+        Verifie(cl.pclGetBuffer()->dwGetOffset() <= nTaille);
+      }
+    }
   }
   Verifie(cl.clCacheFichiers().nGetNbRecords() <= cl.clFichiers().nNbElement());
   {

@@ -4,6 +4,9 @@
 // items, types without a C type, and languages other than C.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "db/analysis/CAnalysis.h"
@@ -77,6 +80,73 @@ TEST_F(ExportC, TheCaseOptionAndNamesOutsideWindows1252) {
       "analyse A generation=1\ntable T id=1\nrubrique T Ωmega id=11 type=3 taille=2 guid=0123456789ABCDEF0123456789ABCDEF\n",
       CAnalysis::kEXLANG_C, false);
   EXPECT_NE(sAutre.find("\tshort\tItem_0123456789ABCDEF0123456789ABCDEF;\r\n"), std::string::npos) << sAutre;
+}
+
+// A caption or a name that holds the end of a comment stays inside its
+// comment: the text after it is never read by the compiler as code.
+TEST_F(ExportC, AnEndOfCommentInACaptionStaysInsideTheComment) {
+  struct SCas {
+    const wchar_t* psz;
+    const char* pszAttendu;
+  };
+  for (const SCas& c : {SCas{L"a*/b", "a* /b"}, SCas{L"*/", "* /"}, SCas{L"x*/*/y", "x* /* /y"},
+                        SCas{L"**/", "** /"}, SCas{L"a* /b", "a* /b"}, SCas{L"/* ok *", "/* ok *"},
+                        SCas{L"d\u00E9but */ fin", "debut * / fin"}})
+    EXPECT_EQ(CAnalysis::__xcsExLangC_FormatComment(c.psz), c.pszAttendu) << c.pszAttendu;
+  const std::string s = sExporte(
+      "analyse A generation=1\ntable T id=1\nrubrique T R id=11 type=3 taille=2 libelle=fin*/int_x;/*\n",
+      CAnalysis::kEXLANG_C, false);
+  EXPECT_NE(s.find("\tshort\tR;\t/*fin* /int_x;/**/\r\n"), std::string::npos) << s;
+}
+
+// A table of many items is exported by reading each item once: the export
+// of 4,000 items and a composite key of all of them ends well within its
+// alarm (the child that reads the whole table again per item does not).
+TEST_F(ExportC, ATableOfManyItemsIsExportedInOnePass) {
+  constexpr int kN = 4000;
+  std::string sAnalyse = "analyse A generation=1\ntable T id=1\n";
+  std::string sComposantes;
+  for (int i = 0; i < kN; ++i) {
+    sAnalyse += "rubrique T R" + std::to_string(i) + " id=" + std::to_string(100 + i) + " type=3 taille=2\n";
+    sComposantes += (i == 0 ? "" : ",") + std::to_string(i * 256);
+  }
+  sAnalyse += "rubrique T Cle id=99 type=2 taille=8 composantes=" + sComposantes + "\n";
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        const std::string s = sExporte(sAnalyse, CAnalysis::kEXLANG_C, false);
+        std::size_t nMembres = 0;
+        for (std::size_t n = s.find("\tshort\t"); n != std::string::npos; n = s.find("\tshort\t", n + 1)) ++nMembres;
+        const bool b = nMembres == 2 * kN && s.find("\tshort\tR3999;\r\n} st_T_Cle,") != std::string::npos;
+        std::_Exit(b ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A name that would not read as a C identifier is written as its GUID form,
+// as a name outside Windows-1252 is: it never adds or changes declarations.
+TEST_F(ExportC, NamesThatAreNoIdentifiersFallBackToTheirGUID) {
+  struct SCas {
+    int eForme;  // 0 table, 1 item, 2 composite key
+    const wchar_t* psz;
+    const wchar_t* pszGUID;
+    const char* pszAttendu;
+  };
+  for (const SCas& c : {SCas{1, L"Prix-TTC", L"G1", "Item_G1"}, SCas{1, L"a;intb", L"G1", "Item_G1"},
+                        SCas{1, L"x[9]", L"G1", "Item_G1"}, SCas{1, L"2\u00E8me", L"G1", "Item_G1"},
+                        SCas{1, L"a*/b", L"G;1*/", "Item_G1"}, SCas{1, L"Stra\u00DFe", L"G1", "Stra\xDF" "e"},
+                        SCas{1, L"Num_2", L"G1", "Num_2"}, SCas{0, L"Client-Order", L"G2", "Table_G2"},
+                        SCas{0, L"2023Ventes", L"G2", "2023Ventes"}, SCas{2, L"Cl\u00E9-2", L"G3", "_T_ItemG3"}}) {
+    std::string s;
+    if (c.eForme == 0) s = CAnalysis::__xcsExLangC_FormatIdentifierTable(c.psz, c.pszGUID, false);
+    if (c.eForme == 1) s = CAnalysis::__xcsExLangC_FormatIdentifierItem(c.psz, c.pszGUID, false);
+    if (c.eForme == 2) s = CAnalysis::__xcsExLangC_FormatComposedKeyIdentifier(L"T", L"G0", c.psz, c.pszGUID, false);
+    EXPECT_EQ(s, c.pszAttendu) << c.pszAttendu;
+  }
+  const std::string s = sExporte(
+      "analyse A generation=1\ntable T id=1\nrubrique T a;charz[99] id=11 type=3 taille=2 guid=ABC\n",
+      CAnalysis::kEXLANG_C, false);
+  EXPECT_NE(s.find("{\r\n\tshort\tItem_ABC;\r\n}"), std::string::npos) << s;
 }
 
 TEST_F(ExportC, ALanguageOtherThanCWritesNothing) {

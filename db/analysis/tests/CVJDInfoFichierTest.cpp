@@ -3,6 +3,9 @@
 // go through it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cwchar>
 
 #include <string>
@@ -80,6 +83,37 @@ TEST_F(AnalyseFichierPartage, ItemsByEveryKeyAndNamesWithoutCaseOrAccents) {
   const CVJDInfoFichier::stPOSITION st = p->stGetPositionFichier();
   EXPECT_EQ(st.nGauche, 1);
   EXPECT_EQ(st.nBas, 40);
+  p->Release();
+}
+
+// A chain of thumbnail sizes whose record names itself as the next, under a
+// count the content could never hold: each item read walks it no longer than
+// the content allows (an alarm ends the child that walks it for ever).
+TEST_F(AnalyseFichierPartage, AThumbnailChainThatLoopsUnderADamagedCountEnds) {
+  CVJDInfoFichier* p = pclFichier(L"Client");
+  ASSERT_NE(p, nullptr);
+  _stVJDOFFSET* pst = &p->stGet().stInfoRubEx;
+  const i64 oChaine = pst->oOffset;
+  ASSERT_NE(oChaine, -1);
+  const auto o = static_cast<u32>(oChaine);
+  struct SCas {
+    const wchar_t* psz;
+    u32 nNombre;
+    int nVignettes;
+  };
+  for (const SCas& c : {SCas{L"A", 0xFFFFFFFFu, 0}, SCas{L"C", 0x7FFFFFFFu, 0}, SCas{L"B", 0xFFFFFFFFu, 2}}) {
+    EXPECT_EXIT(
+        {
+          alarm(20);
+          m_cl.xWrite(o, &o, 4);
+          pst->nNombre = c.nNombre;
+          CVJDInfoRubrique clRub(&m_cl);
+          const bool b = p->xbGetInfoRubrique(c.psz, &clRub);
+          std::_Exit(b && clRub.nGetNbVignette() == c.nVignettes ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.psz;
+  }
   p->Release();
 }
 
@@ -184,6 +218,34 @@ TEST(IndexFullTextAnalyse, TheCopyGivesEachFilterAndItsTable) {
   EXPECT_EQ(cl.pszGetInfoFiltre(2), nullptr);
   EXPECT_EQ(cl.dwGetInfoFiltre(2), 0u);
   EXPECT_EQ(cl.pclGetFiltres()->size(), 2u);
+}
+
+// "CL" is Client's abbreviation and the name of table 2: the table it
+// names is the same whichever of the two the cache held before.
+TEST_F(AnalyseFichierPartage, AnAbbreviationFindsItsTableWhateverTheCacheHolds) {
+  CVJDInfoFichier* pCL = nullptr;
+  ASSERT_TRUE(m_cl.xbGetInfoFichier(i64{2}, &pCL));
+  ASSERT_STREQ(pCL->pszGetNom(), L"CL");
+  for (const wchar_t* psz : {L"CL", L"cl", L"Cl"}) {
+    CVJDInfoFichier* p = pclFichier(psz);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->hGetJeton(), 1) << psz;
+    p->Release();
+  }
+  pCL->Release();
+  // Cached, Client is refused by its abbreviation once the filter is on and
+  // its query-tool flag set, as the uncached road refuses it.
+  CVJDANALYSE cl;
+  OuvreFichierTest(&cl, "analyse S\ntable Client id=1 abr=CL visible=1\ntable CL id=2\n");
+  CVJDInfoFichier* p = nullptr;
+  ASSERT_TRUE(cl.xbGetInfoFichier(i64{1}, &p));
+  p->Release();
+  cl.ActiveFiltreVJEtat();
+  p = reinterpret_cast<CVJDInfoFichier*>(1);
+  EXPECT_FALSE(cl.xbGetInfoFichier(L"CL", &p));
+  EXPECT_EQ(p, nullptr);
+  ASSERT_TRUE(cl.xbGetInfoFichier(L"Client", &p));
+  p->Release();
 }
 
 TEST_F(AnalyseFichierPartage, TheCacheSharesOneRecordAndPrefersAbbreviations) {
