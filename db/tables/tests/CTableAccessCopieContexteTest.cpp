@@ -222,4 +222,34 @@ TEST_F(TableAccesCopieContexte, TheFiltersAreCopiedOnceByTheirLibrary) {
   delete pclB;
 }
 
+// A copy made while a join of the old optimiser has put its filter in
+// place of the access's own gives the copy's own back when that join ends:
+// the copy knows its saved filter is saved.
+TEST_F(TableAccesCopieContexte, ACopyUnderAJoinFilterGetsItsOwnFilterBack) {
+  CTableAccess* pclA = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+  CFakeSQLFilter clFiltre(L"NOM");
+  CFakeSQLFilter clJointure(L"NOM");
+  pclA->vxSetFilter(&clFiltre);
+  pclA->xSetFilterJointureUniquement_OldQueryOptimizer(&clJointure);
+  pclA->ChangeJoinFilter_OldQueryOptimizer(0, nullptr);
+  ASSERT_EQ(pclA->piGetFilter(), &clJointure);
+  CCopyContextInfo clInfo;
+  CTableAccess* pclCopie = pclA->vxpclCopyContext(nullptr, &m_clCopies, &clInfo, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  ASSERT_EQ(clFiltre.m_tabCopies.size(), 1u);
+  ASSERT_EQ(clJointure.m_tabCopies.size(), 1u);
+  EXPECT_EQ(pclCopie->piGetFilter(), clJointure.m_tabCopies[0].get());
+  pclCopie->RestaureJoinFilter_OldQueryOptimizer(false);
+  EXPECT_EQ(pclCopie->piGetFilter(), clFiltre.m_tabCopies[0].get());
+  // A second end of the join changes nothing more.
+  pclCopie->RestaureJoinFilter_OldQueryOptimizer(false);
+  EXPECT_EQ(pclCopie->piGetFilter(), clFiltre.m_tabCopies[0].get());
+  pclA->RestaureJoinFilter_OldQueryOptimizer(false);
+  EXPECT_EQ(pclA->piGetFilter(), &clFiltre);
+  delete pclCopie;
+  EXPECT_EQ(clFiltre.m_tabCopies[0]->m_nRef, 0);
+  EXPECT_EQ(clJointure.m_tabCopies[0]->m_nRef, 0);
+  delete pclA;
+}
+
 }  // namespace vj::test
