@@ -1293,6 +1293,82 @@ TEST_F(MemosTableLocale, TheItemValueReadsAMemoNotYetReadFromTheFile) {
   EXPECT_EQ(pclMemoDe(0), nullptr);
 }
 
+// The memo read or written through the access is the one of the record it
+// stands on: reading another record brings that record's memo, read at
+// once (1003) or on demand (1002), and a memo set then written goes with
+// its own record only.
+TEST_F(MemosTableLocale, TheAccessReadsAndWritesTheMemoOfTheRecordItStandsOn) {
+  const i64 n1 = nAjoute("A1", "premier");
+  const i64 n2 = nAjoute("A2", "second");
+  const auto sLu = [&] {
+    const u8* pby = nullptr;
+    u32 n = 0;
+    m_pclAcces->xGetMemoData(L"TEXTE", &pby, &n);
+    return std::string(reinterpret_cast<const char*>(pby), n);
+  };
+  for (int eStatut : {1002, 1003}) {
+    SCOPED_TRACE(eStatut);
+    ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", eStatut));
+    m_pclAcces->xHLit(n1, 1, 0, false);
+    EXPECT_EQ(sLu(), "premier");
+    m_pclAcces->xHLit(n2, 1, 0, false);
+    EXPECT_EQ(sLu(), "second");
+    m_pclAcces->xHLit(n1, 1, 0, false);
+    EXPECT_EQ(sLu(), "premier");
+  }
+  m_pclAcces->xSetMemoData(L"TEXTE", 1, "nouveau", 7);
+  EXPECT_EQ(sLu(), "nouveau");
+  m_pclAcces->xHModifie(n1, 0);
+  m_pclAcces->xHLit(n2, 1, 0, false);
+  EXPECT_EQ(sLu(), "second");
+  m_pclAcces->xHLit(n1, 1, 0, false);
+  EXPECT_EQ(sLu(), "nouveau");
+  // A memo set and not written is the record's until another is read.
+  m_pclAcces->xSetMemoData(L"TEXTE", 1, "perdu", 5);
+  m_pclAcces->xHLit(n1, 1, 0, false);
+  EXPECT_EQ(sLu(), "nouveau");
+}
+
+// Another access rewrites the memo of the record this access stands on,
+// and another record takes the freed blocks: a memo not read yet (1002)
+// is read as the file holds it now, never through the blocks the record
+// named before; one read with the record (1003) stays as it was read; and
+// reading the record again gives the new memo, whatever the status.
+TEST_F(MemosTableLocale, AMemoRewrittenByAnotherAccessIsNotReadFromItsFormerPlace) {
+  const i64 n1 = nAjoute("A1", "premier texte");
+  nAjoute("A2", "second");
+  CTableAccess* pclAutre = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
+  pclAutre->xAddItemDatasToDataAccess(m_pclDesc);
+  pclAutre->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const auto sLu = [](CTableAccess* pcl) {
+    const u8* pby = nullptr;
+    u32 n = 0;
+    pcl->xGetMemoData(L"TEXTE", &pby, &n);
+    return std::string(reinterpret_cast<const char*>(pby), n);
+  };
+  for (int eStatut : {1002, 1003}) {
+    SCOPED_TRACE(eStatut);
+    const std::string sNouveau = "neuf " + std::to_string(eStatut) + " et plus long encore";
+    ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", eStatut));
+    m_pclAcces->xHLit(n1, 1, 0, false);
+    pclAutre->xHLit(n1, 1, 0, false);
+    const std::string sAvant = sLu(pclAutre);
+    pclAutre->xSetMemoData(L"TEXTE", 1, sNouveau.data(), static_cast<u32>(sNouveau.size()));
+    pclAutre->xHModifie(n1, 0);
+    // Another record written takes the freed blocks.
+    pclAutre->xHLit(n1 + 1, 1, 0, false);
+    pclAutre->xSetMemoData(L"TEXTE", 1, "XXXXXXXXXXXXX", 13);
+    pclAutre->xHModifie(n1 + 1, 0);
+    // Read at the record's read (1003): the memo as it was then; on demand
+    // (1002): the record's memo as the file holds it now.
+    EXPECT_EQ(sLu(m_pclAcces), eStatut == 1003 ? sAvant : sNouveau);
+    m_pclAcces->xHLit(n1, 1, 0, false);
+    EXPECT_EQ(sLu(m_pclAcces), sNouveau);
+  }
+  m_pclTable->xDeleteAllLocks(pclAutre, 11);
+  delete pclAutre;
+}
+
 TEST_F(MemosTableLocale, TheHeaderOfABinaryMemoIsReadForItsGetters) {
   Code("A1");
   Image("octets");
