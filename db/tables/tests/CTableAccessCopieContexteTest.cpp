@@ -4,6 +4,7 @@
 // form carries the last item value.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
@@ -250,6 +251,45 @@ TEST_F(TableAccesCopieContexte, ACopyUnderAJoinFilterGetsItsOwnFilterBack) {
   EXPECT_EQ(clFiltre.m_tabCopies[0]->m_nRef, 0);
   EXPECT_EQ(clJointure.m_tabCopies[0]->m_nRef, 0);
   delete pclA;
+}
+
+// The copy is made for another thread: used and destroyed there while
+// the source reads, lets go of its filter as given and of its count of
+// records, and resets its values here, neither frees what the other uses.
+TEST_F(TableAccesCopieContexte, TheCopyIsUsedAndDestroyedOnAnotherThread) {
+  const i64 n1 = Ajoute("ANNE");
+  const i64 n2 = Ajoute("BOB");
+  m_pclEcrivain->xHLit(n1, 1, 0, false);
+  ASSERT_NE(m_pclEcrivain->xpclGetAndSetLastItemData(L"NOM"), nullptr);
+  auto* pclPropriete = new CFilterProperty(L"NOM", {}, {}, L"NOM>'A'", true);
+  m_pclEcrivain->SetFilterProperty(pclPropriete);
+  auto* pclCompte = new CQueryRecCount();
+  pclCompte->Add(n1);
+  m_pclEcrivain->SetQueryRecCount(pclCompte);
+  CTableAccess* pclCopie = m_pclEcrivain->vxpclCopyContext(nullptr, &m_clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  bool bTrouve = false;
+  std::wstring sCondition;
+  std::thread clFil([&] {
+    for (int i = 0; i < 200; ++i) {
+      pclCopie->xpclGetAndSetLastItemData(L"NOM");
+      pclCopie->vxHRAZ(L"*", 0, nullptr);
+      CQueryRecCount::stEntree st;
+      bTrouve = pclCopie->pclGetQueryRecCount()->bSearch(n1, &st);
+      sCondition = static_cast<CFilterProperty*>(pclCopie->pclGetFilterProperty())->sGetCondition();
+    }
+    delete pclCopie;
+  });
+  m_pclEcrivain->SetFilterProperty(nullptr);
+  m_pclEcrivain->SetQueryRecCount(nullptr);
+  for (int i = 0; i < 200; ++i) {
+    m_pclEcrivain->xHLit(i % 2 == 0 ? n2 : n1, 1, 0, false);
+    m_pclEcrivain->vxHRAZ(L"NOM", 0, nullptr);
+  }
+  clFil.join();
+  EXPECT_TRUE(bTrouve);
+  EXPECT_EQ(sCondition, L"NOM>'A'");
+  EXPECT_EQ(NomLu(n2), "BOB");
 }
 
 }  // namespace vj::test
