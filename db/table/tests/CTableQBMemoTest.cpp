@@ -222,6 +222,30 @@ TEST_F(MemosTableLocale, AWriteRefusedAsADuplicateLeavesNoMemoBlockBehind) {
   }
 }
 
+// The SQL library's add, given a record whose key is taken: false with
+// the duplicate's error, the memo blocks given back, and the access's
+// current record the caller's, its memo too; the file unchanged.
+TEST_F(MemosTableLocale, TheSQLAddOfADuplicateGivesItsBlocksBackAndKeepsTheCallersRecord) {
+  nAjoute("A1", "premier");
+  Code("A1");
+  const std::string sNouveau(300, 'd');
+  Texte(sNouveau);
+  CRecord* pclDonne = m_pclAcces->piGetCopyRecord(7, nullptr, nullptr);
+  ASSERT_NE(pclDonne, nullptr);
+  Code("Z9");
+  Texte("autre");
+  const i64 nTaille = m_pclTable->pclGetMmo()->xoGetSize();
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_FALSE(m_pclAcces->bHAjoute(pclDonne, 0, &clErreur));
+  EXPECT_EQ(clErreur.nGetDetailId(), 70907u);
+  EXPECT_TRUE(m_pclTable->pclGetMmo()->xoGetSize() == nTaille || bBlocLibre());
+  const char* p = reinterpret_cast<const char*>((*pclCourant())[0]);
+  EXPECT_EQ(std::string(p, strnlen(p, 10)), "A1");
+  EXPECT_EQ(sTexteCourant(), sNouveau);
+  EXPECT_EQ(m_pclAcces->xllHNbEnr(0, CRecord::ETAT_ACTIF), 1);
+  pclDonne->dwRelease();
+}
+
 // A modification that leaves the memo alone keeps its block and frees
 // nothing; one that changes it writes it anew and frees the former blocks;
 // one that empties it frees them and leaves the offset -1.
