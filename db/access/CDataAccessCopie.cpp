@@ -58,7 +58,10 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
   m_eOrdre = cl.m_eOrdre;
   m_eSource = cl.m_eSource;
   m_byEtat1 = cl.m_byEtat1;
-  constexpr u8 kCOPIES2 = kETAT2_RECHERCHE_KL | kETAT2_NOUVEL_ENREGISTREMENT;
+  // The join-filter bit goes with the saved filter copied below: without
+  // it the copy would keep the join's filter for good and never give the
+  // saved one back.
+  constexpr u8 kCOPIES2 = kETAT2_RECHERCHE_KL | kETAT2_NOUVEL_ENREGISTREMENT | kETAT2_FILTRE_JOINTURE;
   m_byEtat2 = static_cast<u8>((m_byEtat2 & ~kCOPIES2) | (cl.m_byEtat2 & kCOPIES2));
   m_byEtat3 =
       static_cast<u8>((m_byEtat3 & ~kETAT3_NULL_JOINTURE_DROITE) | (cl.m_byEtat3 & kETAT3_NULL_JOINTURE_DROITE));

@@ -153,9 +153,8 @@ void CDataAccess::vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecor
       if (CRecord* pclCourant = pclAcces->vpclGetCurrentRecord()) pclCourant->m_llNumero = -1;
     };
     if (pszItem == nullptr || std::wcscmp(pszItem, L"*") != 0) {
-      CItemData* pcl = pszItem != nullptr ? xpclGetAndSetLastItemData(pszItem) : pclGetLastItemData();
-      if (pcl == nullptr) xThrowError(kDAE_SOURCE, 70, kQB_ERREUR_GPF);
-      SetLastItemData(pcl);
+      // By name, by number, or the last item named (71020 when none was).
+      CItemData* pcl = xpclGetAndSetLastItemData(pszItem);
       pcl->vxRAZ(pclDefaut, pclRecord, bNull);
       Oublie(pcl);
     } else {

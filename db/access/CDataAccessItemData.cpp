@@ -262,8 +262,12 @@ CItemData* CDataAccess::xpclGetItemData(const wchar_t* pszNom) const {
     return m_pclDerniereItemData;
   }
   if (CItemData* pcl = pclGetItemData(pszNom)) return pcl;
-  int n = 0;
-  if (std::swscanf(pszNom, L"%d", &n) == 1 && n >= 1 && static_cast<size_t>(n) <= m_tabItemData.size()) {
+  // A decimal number names the item at that place. Read wide, so that a
+  // number past any int stays past the count instead of wrapping onto a
+  // small one.
+  wchar_t* pszFin = nullptr;
+  const long long n = std::wcstoll(pszNom, &pszFin, 10);
+  if (pszFin != pszNom && n >= 1 && static_cast<unsigned long long>(n) <= m_tabItemData.size()) {
     return m_tabItemData[static_cast<size_t>(n) - 1];
   }
   xThrowError(27, 1, 71036, pszNom, pszGetName());

@@ -49,10 +49,9 @@ int CDataAccess::vxnSetStatus(const wchar_t* pszItem, int nStatus, int nValeur, 
       } else {
         nAvant = xpclGetItemData(pszItem)->eGetSpace();
       }
-      for (CItemData* pcl : m_tabItemData) {
-        if (!bTous && STR_nCompareW(pcl->pszGetName(), pszItem, 3) != 0) continue;
-        pcl->eSetSpace(nValeur);
-      }
+      // The item found as the previous value's was (by name or by its
+      // number), through the kind's own rule for spaces.
+      _vxSetSpace(bTous ? L"*" : pszItem, nValeur);
       return nAvant;
     }
     default:

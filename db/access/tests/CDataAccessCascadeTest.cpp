@@ -336,6 +336,59 @@ TEST_F(CascadeLiens, ARecordTwoLinksReachIsProcessedOnce) {
   EXPECT_EQ(eEtat(m_pclCommande, nO3), kCasActif);
 }
 
+// Two links that make a cycle: CLIENT.CODE -> COMMANDE.CODE cascading
+// deletions and COMMANDE.NUM -> CLIENT.NOM with the row's rule. Deleting
+// client C1 reaches its order O1, whose deletion reaches C1 again and C3
+// (named after O1): the cycle ends there, each record goes once, C2 and O2
+// stay. A refusal at the second level undoes the first: all stay.
+TEST_F(CascadeLiens, ACycleOfLinksEndsAndARefusalUndoesTheLevelsBefore) {
+  const struct {
+    const char* pszCas;
+    int eRegleRetour;
+    unsigned nErreur;
+    int eTouches;  // C1, O1 and C3 afterwards
+  } atab[] = {{"cascaded both ways", 2022, 0, kCasSuppr}, {"refused on the way back", 2021, 70910, kCasActif}};
+  for (const auto& st : atab) {
+    SCOPED_TRACE(st.pszCas);
+    TearDown();
+    m_pclLien = nullptr;
+    m_pclClient = m_pclCommande = nullptr;
+    m_pclTableClient = m_pclTableCommande = nullptr;
+    m_sSuffixe = L"c" + std::to_wstring(&st - atab);
+    Descriptions();
+    m_pclDescClient->dwRelease();
+    m_pclDescClient = pclCascadeDesc(L"CLIENT", L"client", L"CODE", L"NOM", true);
+    Lie(2022, 2020);
+    auto* pclRetour = new CLink();
+    pclRetour->dwAddRef();
+    ASSERT_TRUE(pclRetour->bSetName(L"COMMANDE_CLIENT", nullptr));
+    ASSERT_TRUE(pclRetour->bSetTablePrimary(L"COMMANDE", nullptr));
+    ASSERT_TRUE(pclRetour->bSetItemPrimary(L"NUM", nullptr));
+    ASSERT_TRUE(pclRetour->bSetTableForeign(L"CLIENT", nullptr));
+    ASSERT_TRUE(pclRetour->bSetItemForeign(L"NOM", nullptr));
+    ASSERT_TRUE(pclRetour->bSetPrimaryCardinalityMin(0, nullptr));
+    ASSERT_TRUE(pclRetour->bSetPrimaryCardinalityMax(-1, nullptr));
+    ASSERT_TRUE(pclRetour->bSetForeignCardinalityMin(0, nullptr));
+    ASSERT_TRUE(pclRetour->bSetForeignCardinalityMax(1, nullptr));
+    ASSERT_TRUE(pclRetour->bSetDeletionRule(st.eRegleRetour, nullptr));
+    ASSERT_TRUE(pclRetour->bSetModificationRule(2020, nullptr));
+    m_pclDescCommande->pclGetItem(L"NUM")->xAddLink(true, pclRetour);
+    m_pclDescClient->pclGetItem(L"NOM")->xAddLink(false, pclRetour);
+    pclRetour->dwRelease();
+    const i64 nC1 = nAjoute(m_pclClient, L"CODE", "C1", L"NOM", "O1");
+    const i64 nC2 = nAjoute(m_pclClient, L"CODE", "C2", L"NOM", "O9");
+    const i64 nC3 = nAjoute(m_pclClient, L"CODE", "C3", L"NOM", "O1");
+    const i64 nO1 = nCommande("O1", "C1");
+    const i64 nO2 = nCommande("O2", "C2");
+    EXPECT_EQ(nErreur([&] { m_pclClient->xHSupprime(nC1, 0); }), st.nErreur);
+    EXPECT_EQ(eEtat(m_pclClient, nC1), st.eTouches);
+    EXPECT_EQ(eEtat(m_pclCommande, nO1), st.eTouches);
+    EXPECT_EQ(eEtat(m_pclClient, nC3), st.eTouches);
+    EXPECT_EQ(eEtat(m_pclClient, nC2), kCasActif);
+    EXPECT_EQ(eEtat(m_pclCommande, nO2), kCasActif);
+  }
+}
+
 // The cascade's search itself: records the linked records crossed out are
 // passed over, like those of the set; one they only modified is found (it
 // still holds the value it is searched by); none left answers false.

@@ -354,6 +354,14 @@ TEST_F(ServicesEnregistrements, AResetTakesTheDefaultsAndForgetsTheNumbersAsAske
     std::memcpy(&nLu, (*p)[oN], 4);
     return nLu;
   };
+  // Without a name and before any item was named: no item to reset.
+  ASSERT_EQ(m_clAcces.pclGetLastItemData(), nullptr);
+  try {
+    m_clAcces.vxHRAZ(nullptr, 0, nullptr);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71020u);
+  }
   // One item: the others and the number stay; it becomes the last item.
   Remplit();
   m_clAcces.vxHRAZ(L"n", 0, nullptr);

@@ -94,6 +94,26 @@ TEST(DataAccessStatus, DuplicatesOffForTheTableItsItemStatusesAndItsUniqueKeys) 
   }
 }
 
+// The space mode goes to the item the previous value was read from,
+// whether it is named or given by its number, and "*" to every item.
+TEST(DataAccessStatus, TheSpaceModeGoesToTheItemNamedOrNumbered) {
+  CContext clContexte(1);
+  CAccesStatus st(&clContexte);
+  CDataAccess& cl = st.cl;
+  const int nDepart = cl.pclGetItemData(L"S")->eGetSpace();
+  const int nAutre = nDepart == 2 ? 1 : 2;
+  EXPECT_EQ(cl.vxnSetStatus(L"3", CStatusTable::STATUS_ESPACES, nAutre, false), nDepart);
+  EXPECT_EQ(cl.pclGetItemData(L"S")->eGetSpace(), nAutre);
+  EXPECT_EQ(cl.pclGetItemData(L"U")->eGetSpace(), nDepart);
+  EXPECT_EQ(cl.pclGetItemData(L"D")->eGetSpace(), nDepart);
+  EXPECT_EQ(cl.vxnSetStatus(L"d", CStatusTable::STATUS_ESPACES, nAutre, false), nDepart);
+  EXPECT_EQ(cl.pclGetItemData(L"D")->eGetSpace(), nAutre);
+  EXPECT_EQ(cl.pclGetItemData(L"U")->eGetSpace(), nDepart);
+  cl.vxnSetStatus(L"*", CStatusTable::STATUS_ESPACES, nDepart, false);
+  EXPECT_EQ(cl.pclGetParameters()->nGetStatus(L"*", CStatusTable::STATUS_ESPACES), nDepart);
+  for (const wchar_t* psz : {L"U", L"D", L"S"}) EXPECT_EQ(cl.pclGetItemData(psz)->eGetSpace(), nDepart) << psz;
+}
+
 TEST(DataAccessStatus, ATransactionStatusChangeSendsTwoUpdatesAndTheSameValueNone) {
   CContext clContexte(2);
   CClientStatus clClient;

@@ -448,7 +448,10 @@ TEST(DataAccess, ItemValuesByNameNumberOrTheLastOneNamed) {
     const wchar_t* pszNom;
     int nAttendu;  // index of the item value, or -error
   } cas[] = {{L"b", 1}, {L"2", 1}, {L"3", 2}, {L"0", -71036}, {L"4", -71036}, {L"X", -71036},
-             {L"", -71020}, {nullptr, -71020}};
+             {L"", -71020}, {nullptr, -71020},
+             // Numbers past any int are past the count, not wrapped onto it.
+             {L"4294967298", -71036}, {L"-4294967294", -71036}, {L"99999999999999999999", -71036},
+             {L" 2", 1}, {L"+3", 2}, {L"2x", 1}, {L"-1", -71036}};
   for (const auto& c : cas) {
     if (c.nAttendu >= 0) {
       EXPECT_EQ(cl.xpclGetItemData(c.pszNom), cl.pclGetNItemData(static_cast<u32>(c.nAttendu))) << c.pszNom;

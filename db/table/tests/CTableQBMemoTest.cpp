@@ -222,6 +222,30 @@ TEST_F(MemosTableLocale, AWriteRefusedAsADuplicateLeavesNoMemoBlockBehind) {
   }
 }
 
+// The SQL library's add, given a record whose key is taken: false with
+// the duplicate's error, the memo blocks given back, and the access's
+// current record the caller's, its memo too; the file unchanged.
+TEST_F(MemosTableLocale, TheSQLAddOfADuplicateGivesItsBlocksBackAndKeepsTheCallersRecord) {
+  nAjoute("A1", "premier");
+  Code("A1");
+  const std::string sNouveau(300, 'd');
+  Texte(sNouveau);
+  CRecord* pclDonne = m_pclAcces->piGetCopyRecord(7, nullptr, nullptr);
+  ASSERT_NE(pclDonne, nullptr);
+  Code("Z9");
+  Texte("autre");
+  const i64 nTaille = m_pclTable->pclGetMmo()->xoGetSize();
+  CXError clErreur(&gstMyModuleInfo7);
+  EXPECT_FALSE(m_pclAcces->bHAjoute(pclDonne, 0, &clErreur));
+  EXPECT_EQ(clErreur.nGetDetailId(), 70907u);
+  EXPECT_TRUE(m_pclTable->pclGetMmo()->xoGetSize() == nTaille || bBlocLibre());
+  const char* p = reinterpret_cast<const char*>((*pclCourant())[0]);
+  EXPECT_EQ(std::string(p, strnlen(p, 10)), "A1");
+  EXPECT_EQ(sTexteCourant(), sNouveau);
+  EXPECT_EQ(m_pclAcces->xllHNbEnr(0, CRecord::ETAT_ACTIF), 1);
+  pclDonne->dwRelease();
+}
+
 // A modification that leaves the memo alone keeps its block and frees
 // nothing; one that changes it writes it anew and frees the former blocks;
 // one that empties it frees them and leaves the offset -1.
@@ -1291,6 +1315,82 @@ TEST_F(MemosTableLocale, TheItemValueReadsAMemoNotYetReadFromTheFile) {
   m_pclAcces->xGetMemoData(L"TEXTE", &pby, &n);
   EXPECT_EQ(n, 0u);
   EXPECT_EQ(pclMemoDe(0), nullptr);
+}
+
+// The memo read or written through the access is the one of the record it
+// stands on: reading another record brings that record's memo, read at
+// once (1003) or on demand (1002), and a memo set then written goes with
+// its own record only.
+TEST_F(MemosTableLocale, TheAccessReadsAndWritesTheMemoOfTheRecordItStandsOn) {
+  const i64 n1 = nAjoute("A1", "premier");
+  const i64 n2 = nAjoute("A2", "second");
+  const auto sLu = [&] {
+    const u8* pby = nullptr;
+    u32 n = 0;
+    m_pclAcces->xGetMemoData(L"TEXTE", &pby, &n);
+    return std::string(reinterpret_cast<const char*>(pby), n);
+  };
+  for (int eStatut : {1002, 1003}) {
+    SCOPED_TRACE(eStatut);
+    ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", eStatut));
+    m_pclAcces->xHLit(n1, 1, 0, false);
+    EXPECT_EQ(sLu(), "premier");
+    m_pclAcces->xHLit(n2, 1, 0, false);
+    EXPECT_EQ(sLu(), "second");
+    m_pclAcces->xHLit(n1, 1, 0, false);
+    EXPECT_EQ(sLu(), "premier");
+  }
+  m_pclAcces->xSetMemoData(L"TEXTE", 1, "nouveau", 7);
+  EXPECT_EQ(sLu(), "nouveau");
+  m_pclAcces->xHModifie(n1, 0);
+  m_pclAcces->xHLit(n2, 1, 0, false);
+  EXPECT_EQ(sLu(), "second");
+  m_pclAcces->xHLit(n1, 1, 0, false);
+  EXPECT_EQ(sLu(), "nouveau");
+  // A memo set and not written is the record's until another is read.
+  m_pclAcces->xSetMemoData(L"TEXTE", 1, "perdu", 5);
+  m_pclAcces->xHLit(n1, 1, 0, false);
+  EXPECT_EQ(sLu(), "nouveau");
+}
+
+// Another access rewrites the memo of the record this access stands on,
+// and another record takes the freed blocks: a memo not read yet (1002)
+// is read as the file holds it now, never through the blocks the record
+// named before; one read with the record (1003) stays as it was read; and
+// reading the record again gives the new memo, whatever the status.
+TEST_F(MemosTableLocale, AMemoRewrittenByAnotherAccessIsNotReadFromItsFormerPlace) {
+  const i64 n1 = nAjoute("A1", "premier texte");
+  nAjoute("A2", "second");
+  CTableAccess* pclAutre = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, &m_clContexte, 1, 0);
+  pclAutre->xAddItemDatasToDataAccess(m_pclDesc);
+  pclAutre->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  const auto sLu = [](CTableAccess* pcl) {
+    const u8* pby = nullptr;
+    u32 n = 0;
+    pcl->xGetMemoData(L"TEXTE", &pby, &n);
+    return std::string(reinterpret_cast<const char*>(pby), n);
+  };
+  for (int eStatut : {1002, 1003}) {
+    SCOPED_TRACE(eStatut);
+    const std::string sNouveau = "neuf " + std::to_string(eStatut) + " et plus long encore";
+    ASSERT_TRUE(m_pclAcces->_xbSetMemoStatus(L"*", eStatut));
+    m_pclAcces->xHLit(n1, 1, 0, false);
+    pclAutre->xHLit(n1, 1, 0, false);
+    const std::string sAvant = sLu(pclAutre);
+    pclAutre->xSetMemoData(L"TEXTE", 1, sNouveau.data(), static_cast<u32>(sNouveau.size()));
+    pclAutre->xHModifie(n1, 0);
+    // Another record written takes the freed blocks.
+    pclAutre->xHLit(n1 + 1, 1, 0, false);
+    pclAutre->xSetMemoData(L"TEXTE", 1, "XXXXXXXXXXXXX", 13);
+    pclAutre->xHModifie(n1 + 1, 0);
+    // Read at the record's read (1003): the memo as it was then; on demand
+    // (1002): the record's memo as the file holds it now.
+    EXPECT_EQ(sLu(m_pclAcces), eStatut == 1003 ? sAvant : sNouveau);
+    m_pclAcces->xHLit(n1, 1, 0, false);
+    EXPECT_EQ(sLu(m_pclAcces), sNouveau);
+  }
+  m_pclTable->xDeleteAllLocks(pclAutre, 11);
+  delete pclAutre;
 }
 
 TEST_F(MemosTableLocale, TheHeaderOfABinaryMemoIsReadForItsGetters) {

@@ -4,6 +4,7 @@
 // form carries the last item value.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
@@ -220,6 +221,75 @@ TEST_F(TableAccesCopieContexte, TheFiltersAreCopiedOnceByTheirLibrary) {
   EXPECT_FALSE(clInfo.bCopyReqInNoeud());
   delete pclA;
   delete pclB;
+}
+
+// A copy made while a join of the old optimiser has put its filter in
+// place of the access's own gives the copy's own back when that join ends:
+// the copy knows its saved filter is saved.
+TEST_F(TableAccesCopieContexte, ACopyUnderAJoinFilterGetsItsOwnFilterBack) {
+  CTableAccess* pclA = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+  CFakeSQLFilter clFiltre(L"NOM");
+  CFakeSQLFilter clJointure(L"NOM");
+  pclA->vxSetFilter(&clFiltre);
+  pclA->xSetFilterJointureUniquement_OldQueryOptimizer(&clJointure);
+  pclA->ChangeJoinFilter_OldQueryOptimizer(0, nullptr);
+  ASSERT_EQ(pclA->piGetFilter(), &clJointure);
+  CCopyContextInfo clInfo;
+  CTableAccess* pclCopie = pclA->vxpclCopyContext(nullptr, &m_clCopies, &clInfo, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  ASSERT_EQ(clFiltre.m_tabCopies.size(), 1u);
+  ASSERT_EQ(clJointure.m_tabCopies.size(), 1u);
+  EXPECT_EQ(pclCopie->piGetFilter(), clJointure.m_tabCopies[0].get());
+  pclCopie->RestaureJoinFilter_OldQueryOptimizer(false);
+  EXPECT_EQ(pclCopie->piGetFilter(), clFiltre.m_tabCopies[0].get());
+  // A second end of the join changes nothing more.
+  pclCopie->RestaureJoinFilter_OldQueryOptimizer(false);
+  EXPECT_EQ(pclCopie->piGetFilter(), clFiltre.m_tabCopies[0].get());
+  pclA->RestaureJoinFilter_OldQueryOptimizer(false);
+  EXPECT_EQ(pclA->piGetFilter(), &clFiltre);
+  delete pclCopie;
+  EXPECT_EQ(clFiltre.m_tabCopies[0]->m_nRef, 0);
+  EXPECT_EQ(clJointure.m_tabCopies[0]->m_nRef, 0);
+  delete pclA;
+}
+
+// The copy is made for another thread: used and destroyed there while
+// the source reads, lets go of its filter as given and of its count of
+// records, and resets its values here, neither frees what the other uses.
+TEST_F(TableAccesCopieContexte, TheCopyIsUsedAndDestroyedOnAnotherThread) {
+  const i64 n1 = Ajoute("ANNE");
+  const i64 n2 = Ajoute("BOB");
+  m_pclEcrivain->xHLit(n1, 1, 0, false);
+  ASSERT_NE(m_pclEcrivain->xpclGetAndSetLastItemData(L"NOM"), nullptr);
+  auto* pclPropriete = new CFilterProperty(L"NOM", {}, {}, L"NOM>'A'", true);
+  m_pclEcrivain->SetFilterProperty(pclPropriete);
+  auto* pclCompte = new CQueryRecCount();
+  pclCompte->Add(n1);
+  m_pclEcrivain->SetQueryRecCount(pclCompte);
+  CTableAccess* pclCopie = m_pclEcrivain->vxpclCopyContext(nullptr, &m_clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  bool bTrouve = false;
+  std::wstring sCondition;
+  std::thread clFil([&] {
+    for (int i = 0; i < 200; ++i) {
+      pclCopie->xpclGetAndSetLastItemData(L"NOM");
+      pclCopie->vxHRAZ(L"*", 0, nullptr);
+      CQueryRecCount::stEntree st;
+      bTrouve = pclCopie->pclGetQueryRecCount()->bSearch(n1, &st);
+      sCondition = static_cast<CFilterProperty*>(pclCopie->pclGetFilterProperty())->sGetCondition();
+    }
+    delete pclCopie;
+  });
+  m_pclEcrivain->SetFilterProperty(nullptr);
+  m_pclEcrivain->SetQueryRecCount(nullptr);
+  for (int i = 0; i < 200; ++i) {
+    m_pclEcrivain->xHLit(i % 2 == 0 ? n2 : n1, 1, 0, false);
+    m_pclEcrivain->vxHRAZ(L"NOM", 0, nullptr);
+  }
+  clFil.join();
+  EXPECT_TRUE(bTrouve);
+  EXPECT_EQ(sCondition, L"NOM>'A'");
+  EXPECT_EQ(NomLu(n2), "BOB");
 }
 
 }  // namespace vj::test
