@@ -552,30 +552,20 @@ bool CItem::bHasSameDescriptionAs(const CItem* pclAutre, unsigned nOptions, CXEr
   // Enumerations and combinations: the strict comparison asks the types to
   // be the same for an automatic modification, the other one identical. An
   // item without its type (a data file's description) compares nothing.
+  const auto bCompareTypes = [&](auto* piCeci, auto* piAutre, unsigned int nMessage) {
+    if (piCeci == nullptr || piAutre == nullptr) return true;
+    CXError clComparaison(&gstMyModuleInfo7);
+    const bool bAccord =
+        bStrict ? piCeci->veComparePourModifAuto(piAutre, &clComparaison) == 0 : piCeci->vbIdentique(piAutre);
+    if (bAccord) return true;
+    if (bArrete()) return false;
+    pclErreur->AddUserMessage(&gstMyModuleInfo7, nMessage, pszNom);
+    return true;
+  };
   if (m_nType == TYPE_ENUMERATION && pclAutre->m_nType == TYPE_ENUMERATION) {
-    IEnumerationVM* piCeci = m_clTypeExterne.piEnumeration();
-    IEnumerationVM* piAutre = pclAutre->m_clTypeExterne.piEnumeration();
-    if (piCeci != nullptr && piAutre != nullptr) {
-      CXError clComparaison(&gstMyModuleInfo7);
-      const bool bAccord =
-          bStrict ? piCeci->veComparePourModifAuto(piAutre, &clComparaison) == 0 : piCeci->vbIdentique(piAutre);
-      if (!bAccord) {
-        if (bArrete()) return false;
-        pclErreur->AddUserMessage(&gstMyModuleInfo7, 8219, pszNom);
-      }
-    }
+    if (!bCompareTypes(m_clTypeExterne.piEnumeration(), pclAutre->m_clTypeExterne.piEnumeration(), 8219)) return false;
   } else if (m_nType == TYPE_COMBINAISON && pclAutre->m_nType == TYPE_COMBINAISON) {
-    ICombinaisonVM* piCeci = m_clTypeExterne.piCombinaison();
-    ICombinaisonVM* piAutre = pclAutre->m_clTypeExterne.piCombinaison();
-    if (piCeci != nullptr && piAutre != nullptr) {
-      CXError clComparaison(&gstMyModuleInfo7);
-      const bool bAccord =
-          bStrict ? piCeci->veComparePourModifAuto(piAutre, &clComparaison) == 0 : piCeci->vbIdentique(piAutre);
-      if (!bAccord) {
-        if (bArrete()) return false;
-        pclErreur->AddUserMessage(&gstMyModuleInfo7, 8220, pszNom);
-      }
-    }
+    if (!bCompareTypes(m_clTypeExterne.piCombinaison(), pclAutre->m_clTypeExterne.piCombinaison(), 8220)) return false;
   }
   if (m_nType == TYPE_UNICODE && pclAutre->m_nType == TYPE_UNICODE) {
     const bool bAccord = (m_sCollation.empty() && pclAutre->m_sCollation.empty()) ||

@@ -156,6 +156,20 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
     }
     return m_piResultat != nullptr ? "" : "no access";
   }
+  // The text run through a query manager's dispatch as a query of its
+  // engine (no mode, the text's own chain), what failed otherwise.
+  template <typename TManager>
+  std::string sLancePar(TManager& clManager, const wchar_t* psz) {
+    std::string s = sParse(psz);
+    if (!s.empty()) return s;
+    try {
+      m_piResultat = clManager.xpclGetTableAccesQuery(L"R", 0, m_piTM, m_pclSelect, 0x02);
+    } catch (const CXError& e) {
+      const wchar_t* p = e.pszGetUserMessage();
+      return "run " + std::string(p, p + wcslen(p));
+    }
+    return m_piResultat != nullptr ? "" : "no access";
+  }
   // The statement's text as it writes it back.
   std::string sTexte() const {
     CXYString<wchar_t> s;

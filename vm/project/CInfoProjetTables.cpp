@@ -147,14 +147,7 @@ std::wstring sCleSansCasse(const wchar_t* psz) {
 // locale's comparison finds equal ignoring case and accents nearly always
 // share it; a name is only taken as clashing once the comparison itself says
 // so.
-std::wstring sIndiceNom(const wchar_t* psz) {
-  if (psz == nullptr || psz[0] == 0) return {};
-  const long n = static_cast<long>(std::wcslen(psz));
-  std::wstring w(static_cast<std::size_t>(n) * 2 + 8, L'\0');
-  if (STR_nMapStringEx(STRMAP_STANDARD, w.data(), static_cast<unsigned long>(w.size()), psz, n) <= 0) return psz;
-  w.resize(std::wcslen(w.data()));
-  return w;
-}
+std::wstring sIndiceNom(const wchar_t* psz) { return psz == nullptr || psz[0] == 0 ? std::wstring() : STR_sStandard(psz); }
 
 }  // namespace
 

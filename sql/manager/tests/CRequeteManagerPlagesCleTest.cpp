@@ -74,17 +74,7 @@ class CRequeteManagerPlagesCleTest : public test::CTestSelectSurFichiers {
     m_piTM->CloseDataAccess(pi);
   }
   // The text run through the manager's dispatch; what failed otherwise.
-  std::string sLance(const wchar_t* psz) {
-    std::string s = sParse(psz);
-    if (!s.empty()) return s;
-    try {
-      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", 0, m_piTM, m_pclSelect, 0x02);
-    } catch (const CXError& e) {
-      const wchar_t* p = e.pszGetUserMessage();
-      return "run " + std::string(p, p + wcslen(p));
-    }
-    return m_piResultat != nullptr ? "" : "no access";
-  }
+  std::string sLance(const wchar_t* psz) { return sLancePar(m_clManager, psz); }
   void Verifie(const STCas& st) {
     for (eOptimizerVersion e : kVERSIONS) {
       m_eVersion = e;

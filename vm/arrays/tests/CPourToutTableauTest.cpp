@@ -45,6 +45,29 @@ class CPourToutTableauTest : public ::testing::Test {
     }
     return tab;
   }
+  // A forward loop over the array, stood on its second element (position
+  // 1); null, with the failure told, when it cannot be.
+  CGeneriquePourTout* pclSurLeDeuxieme(CObjetTableau* pclTableau) {
+    STInfoInitParcours st;
+    st.nOptions = 0x1;
+    CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(pclTableau, st, nullptr, &m_clErreur);
+    if (pcl == nullptr) {
+      ADD_FAILURE() << "no loop";
+      return nullptr;
+    }
+    if (pcl->vePremier(nullptr, &m_clErreur) != CGeneriquePourTout::PARCOURS_ELEMENT ||
+        pcl->veSuivant(nullptr, &m_clErreur) != CGeneriquePourTout::PARCOURS_ELEMENT) {
+      ADD_FAILURE() << "no second element";
+      delete pcl;
+      return nullptr;
+    }
+    return pcl;
+  }
+  // A slot holding the 4-byte integer 42.
+  static void Remplit42(CSLevel& cl) {
+    cl.SetTypeSimple(8, false);
+    cl.Ecrit<i32>(42);
+  }
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -224,12 +247,8 @@ TEST_F(CPourToutTableauTest, TheElementsOfALoopFollowTheArrayChangedByItsBody) {
     CTableauTest t({3});
     ASSERT_TRUE(t.ok);
     t.Remplit({1, 2, 3});
-    STInfoInitParcours st;
-    st.nOptions = 0x1;
-    CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+    CGeneriquePourTout* pcl = pclSurLeDeuxieme(t.p);
     ASSERT_NE(pcl, nullptr);
-    ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
-    ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
     pcl->vValideCondition();  // position 1, the value 2
     if (c.nSupprime > 0) {
       const int anDim[1] = {3 - c.nSupprime};
@@ -241,8 +260,7 @@ TEST_F(CPourToutTableauTest, TheElementsOfALoopFollowTheArrayChangedByItsBody) {
     EXPECT_EQ(pcl->vbEmpileValeurCourant(&clValeur, nullptr, &m_clErreur), bCourant);
     if (bCourant) EXPECT_EQ(clValeur.Lit<i32>(), c.nSupprime == 0 ? 2 : 0);
     CSLevel clNouveau;
-    clNouveau.SetTypeSimple(8, false);
-    clNouveau.Ecrit<i32>(42);
+    Remplit42(clNouveau);
     EXPECT_EQ(pcl->vbAffecteElementCourant(&clNouveau, nullptr, &m_clErreur), bCourant);
     if (bCourant) EXPECT_EQ(t.Entiers()[1], 42);
     CGeneriqueObjet* pclElement = pcl->vpiGetElementCourant(&m_clErreur);
@@ -264,12 +282,8 @@ TEST_F(CPourToutTableauTest, TheLoopVariableFollowsTheStorageTheBodyMoves) {
   CTableauTest t({3});
   ASSERT_TRUE(t.ok);
   t.Remplit({1, 2, 3});
-  STInfoInitParcours st;
-  st.nOptions = 0x1;
-  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  CGeneriquePourTout* pcl = pclSurLeDeuxieme(t.p);
   ASSERT_NE(pcl, nullptr);
-  ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
-  ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
   pcl->vValideCondition();
   CGeneriqueObjet* pclVariable = pcl->vpiGetElementCourant(&m_clErreur);  // what the frame holds
   ASSERT_NE(pclVariable, nullptr);
@@ -278,8 +292,7 @@ TEST_F(CPourToutTableauTest, TheLoopVariableFollowsTheStorageTheBodyMoves) {
   ASSERT_TRUE(pclVariable->vbEmpile(&clValeur, nullptr, &m_clErreur, 0));
   EXPECT_EQ(clValeur.Lit<i32>(), 2);
   CSLevel clNouveau;
-  clNouveau.SetTypeSimple(8, false);
-  clNouveau.Ecrit<i32>(42);
+  Remplit42(clNouveau);
   ASSERT_TRUE(pclVariable->vbAffecte(&clNouveau, nullptr, &m_clErreur, 0));
   EXPECT_EQ(t.Entiers()[1], 42);
   // Resized: moved again, the position kept.
@@ -308,12 +321,8 @@ TEST_F(CPourToutTableauTest, TheLoopVariablePastTheCountAfterADeletionDesignates
   CTableauTest t({3});
   ASSERT_TRUE(t.ok);
   t.Remplit({1, 2, 3});
-  STInfoInitParcours st;
-  st.nOptions = 0x1;
-  CGeneriquePourTout* pcl = CObjetTableau::s_pclCreePourTout(t.p, st, nullptr, &m_clErreur);
+  CGeneriquePourTout* pcl = pclSurLeDeuxieme(t.p);
   ASSERT_NE(pcl, nullptr);
-  ASSERT_EQ(pcl->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
-  ASSERT_EQ(pcl->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
   CGeneriqueObjet* pclVariable = pcl->vpiGetElementCourant(&m_clErreur);  // position 1
   ASSERT_NE(pclVariable, nullptr);
   const unsigned char* pbyAvant = t.p->pbyGetStockage();
@@ -324,8 +333,7 @@ TEST_F(CPourToutTableauTest, TheLoopVariablePastTheCountAfterADeletionDesignates
   EXPECT_EQ(clValeur.Lit<i32>(), 3);
   ASSERT_TRUE(t.p->__bSupprimeElement_USC(1, nullptr, &m_clErreur));  // {2}: position 1 is past the count
   CSLevel clNouveau;
-  clNouveau.SetTypeSimple(8, false);
-  clNouveau.Ecrit<i32>(42);
+  Remplit42(clNouveau);
   EXPECT_FALSE(pclVariable->vbAffecte(&clNouveau, nullptr, &m_clErreur, 0));
   CSLevel clApres;
   EXPECT_FALSE(pclVariable->vbEmpile(&clApres, nullptr, &m_clErreur, 0));
