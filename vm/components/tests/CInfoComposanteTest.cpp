@@ -111,9 +111,6 @@ TEST(InfoComposanteVM, AnswersTheMachinesCounts) {
   }
 }
 
-}  // namespace
-}  // namespace vj
-
 // A name has at most 256 characters, whatever their bytes: a UTF-8 name is
 // bounded by its characters, never cut inside one.
 TEST(InfoComposante, NamesAreBoundedByCharactersNotBytes) {
@@ -144,3 +141,6 @@ TEST(InfoComposante, NamesAreBoundedByCharactersNotBytes) {
     EXPECT_EQ(tab[0].tabNom[0], st.sAttendu) << st.nCodePage << " " << st.sNom.size();
   }
 }
+
+}  // namespace
+}  // namespace vj
