@@ -122,6 +122,16 @@ bool bDepileValeur(CVM* pclVM, T* pValeur, const CTypeCommun& clType) {
   return b;
 }
 
+// The memory a counted loop counts in or follows must hold a number in
+// place: a simple number type (logical, the integers, currency, the reals).
+// The address of a text, a byte block, a dynamic value, an array or an
+// instance is what the value points to (the empty text's is a constant of
+// one character): counted in, it would be written through or read past.
+bool bNombreEnPlace(CGeneriqueObjet* pclObjet, CVM* pclVM) {
+  const u16 w = pclObjet->vwGetFullType(pclVM) & CTypeCommun::kMASQUE_NULL;
+  return (w >= 1 && w <= 12) || w == 14;
+}
+
 }  // namespace
 
 // A limit or a step by its kind (the same numbers for both): 1 a value popped once into the loop's own
@@ -158,7 +168,12 @@ bool CVM::__bInitialiseBorne(u8 eGenre, T*& pAdresse, T& clStockage, int nSuivi,
         b = false;
       } else {
         auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
-        b = pclObjet->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+        if (!bNombreEnPlace(pclObjet, this)) {
+          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"");
+          b = false;
+        } else {
+          b = pclObjet->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+        }
         // The loop follows the object's memory: it holds the object for
         // its life (released by __bTermineUneBoucle).
         if (b) {
@@ -214,7 +229,8 @@ bool CVM::__bAdresseCompteurVariable(int nVariable, T*& pAdresse) {
   if (pclVariable == nullptr) return false;
   pclVariable->vAddRef();
   unsigned char* pby = nullptr;
-  const bool b = pclVariable->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+  const bool b =
+      bNombreEnPlace(pclVariable, this) && pclVariable->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
   pclVariable->vRelease();
   if (!b) {
     if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"");
