@@ -9,9 +9,11 @@
 //   "ERR 1085"  the run stopped on that error
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -543,5 +545,55 @@ TEST_F(PourToutReel, ForEachOverAnAssociativeArrayCountsByKey) {
   pcl->vRelease();
 }
 
+
+// ---- Contains -------------------------------------------------------------------
+
+// "[=]", general (sub-code 55) and fast (56), in both widths: against the
+// standard library's search over texts of two letters whose searched part
+// is longer than a place-by-place try, and on a text of 2^18 repeated
+// letters searched for its first half and a letter more, where trying every
+// place costs the product of the lengths (seconds to minutes): linear, it
+// is answered at once.
+TEST_F(InstructionFamille, ContainsAnswersAsTheStandardSearchInTimeLinearInTheTexts) {
+  std::mt19937 clAlea(7);
+  std::vector<STCasFamille> tabCas;
+  for (int n = 0; n < 40; ++n) {
+    std::string sG, sD;
+    const int nG = 60 + static_cast<int>(clAlea() % 200), nD = 1 + static_cast<int>(clAlea() % 120);
+    for (int i = 0; i < nG; ++i) sG += (clAlea() % 8 == 0) ? 'b' : 'a';
+    for (int i = 0; i < nD; ++i) sD += (clAlea() % 8 == 0) ? 'b' : 'a';
+    if (n % 3 == 0 && nD < nG) sD = sG.substr(clAlea() % (nG - nD), nD);  // a part of it: held
+    const std::string sAttendu = sG.find(sD) != std::string::npos ? "BOOL 1" : "BOOL 0";
+    for (const char* w : {"A", "W"}) {
+      for (int k : {55, 56}) {
+        tabCas.push_back({std::string(" PushStr") + w + " \"" + sG + "\"\n PushStr" + w + " \"" + sD + "\"\n StrOp b:" +
+                              std::to_string(k) + "\n Return",
+                          sAttendu});
+      }
+    }
+  }
+  Verifie(tabCas);
+  for (int k : {55, 56}) {
+    for (const char* w : {"A", "W"}) {
+      const std::string sPush = std::string(" PushStr") + w;
+      CProgrammeAsm p(".locale l DSTR" + std::string(w) + "\n.locale r DSTR" + w + "\n" + sPush +
+                      " \"a\"\n StoVarLoc l\n PushInt 18\n InitBoucle b:1 b:1 b:1 j:fin\n"
+                      "corps:\n PushVarLoc l\n PushVarLoc l\n AddSTRAW\n StoVarLoc l\n ForLocalIntNext corps\nfin:\n"
+                      " PushVarLoc l\n PushInt 131072\n PushSubString b:3\n" +
+                      sPush + " \"b\"\n AddSTRAW\n StoVarLoc r\n PushVarLoc l\n PushVarLoc r\n StrOp b:" +
+                      std::to_string(k) + "\n NotBOOL\n PushVarLoc l\n PushVarLoc r\n PushInt 131072\n PushSubString b:3\n StrOp b:" +
+                      std::to_string(k) + "\n AndBOOL\n PushVarLoc r\n PushVarLoc r\n StrOp b:" + std::to_string(k) +
+                      "\n AndBOOL\n Return");
+      ASSERT_EQ(p.sErreur(), "");
+      const auto t0 = std::chrono::steady_clock::now();
+      ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+      const auto nMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+      EXPECT_EQ(sTexte(p.clResultat()), "BOOL 1") << k << w;  // not held, its first half held, itself held
+      EXPECT_LT(nMs, 5000) << k << w;
+      RAZ();
+    }
+  }
+}
 }  // namespace
 }  // namespace vj
