@@ -595,5 +595,55 @@ TEST_F(InstructionFamille, ContainsAnswersAsTheStandardSearchInTimeLinearInTheTe
     }
   }
 }
+
+// ---- Comparisons across kinds --------------------------------------------------------
+
+// The general comparisons over pairs of kinds (integers of both widths,
+// reals, booleans, texts of both widths), a null mark on either side: the
+// value forms mark their boolean null when either operand is, and the
+// compare-and-branch forms then never jump; the chained comparison and IN
+// run the same comparisons.
+TEST_F(InstructionFamille, GeneralComparisonsAcrossKindsWithNullOnEitherSide) {
+  const std::string sI4 = " PushInt 3\n", sI8 = Val(9, 3), sR8 = R8(3.0), sW = " PushStrW \"3\"\n",
+                    sA = " PushStrA \"3\"\n", sB = Val(1, 1);
+  const std::string sI4Nul = Val(0x108, 3), sR8Nul = Val(0x10C, 0x4008000000000000ull), sWNul = Val(0x110, 0);
+  Verifie({
+      {sI4 + sI8 + " Equ\n Return", "BOOL 1"},
+      {sI4 + sR8 + " Equ\n Return", "BOOL 1"},
+      {sI8 + sR8 + " Bequ\n Return", "BOOL 1"},
+      {sI8 + " PushInt 4\n Below\n Return", "BOOL 1"},
+      {R8(2.5) + sI8 + " Below\n Return", "BOOL 1"},
+      {sW + sA + " Equ\n Return", "BOOL 1"},
+      {sA + " PushStrW \"4\"\n Below\n Return", "BOOL 1"},
+      {sB + " PushInt 1\n Equ\n Return", "BOOL 1"},
+      {sI4Nul + sR8 + " Equ\n Return", "BOOL! 1"},
+      {sI4 + sR8Nul + " Equ\n Return", "BOOL! 1"},
+      {sI4Nul + sI8 + " Below\n Return", "BOOL! 0"},
+      {sI8 + sI4Nul + " Aequ\n Return", "BOOL! 1"},
+      {sR8Nul + sI4Nul + " Nequ\n Return", "BOOL! 0"},
+      {sWNul + " PushStrW \"\"\n Equ\n Return", "BOOL! 1"},
+      {" PushStrW \"ab\"\n" + sWNul + " Commence\n Return", "BOOL! 1"},
+      {Si(sI4Nul + sR8, "Equ_If"), "I4 1"},
+      {Si(sI4Nul + " PushInt 4\n", "Equ_If"), "I4 1"},  // unequal, null: no jump
+      {Si(sI4 + sR8Nul, "Nequ_If"), "I4 1"},
+      {Si(sI4 + sR8Nul, "Below_If"), "I4 1"},
+      {Si(sR8Nul + sI4, "Above_If"), "I4 1"},
+      {Si(" PushInt 2\n" + sI8, "Bequ_If"), "I4 1"},
+      {Si(" PushInt 4\n" + sI8, "Bequ_If"), "I4 0"},
+      // Chained: 1 < 2.0 < "3" as the general forms answer; a null middle
+      // operand gives an unmarked boolean.
+      {" PushInt 1\n" + R8(2.0) + " PushStrW \"3\"\n PrepareMulti b:0x32 b:0x32\n Return", "BOOL 1"},
+      {" PushInt 1\n" + R8(2.0) + " PushStrW \"2\"\n PrepareMulti b:0x32 b:0x32\n Return", "BOOL 0"},
+      {" PushStrA \"a\"\n PushStrW \"b\"\n PushStrA \"c\"\n PrepareMulti b:0xA8 b:0xA8\n Return", "BOOL 1"},
+      {" PushStrA \"a\"\n PushStrW \"b\"\n PushStrA \"b\"\n PrepareMulti b:0xA8 b:0xA8\n Return", "BOOL 0"},
+      {" PushInt 1\n" + sI4Nul + " PushInt 5\n PrepareMulti b:0x32 b:0x32\n Return", "BOOL 1"},
+      // IN over candidates of other kinds; a null candidate is unequal.
+      {" PushInt 3\n PushStrW \"x\"\n" + sR8 + " Dans d:2\n Return", "BOOL 1"},
+      {sA + sI8 + sW + " Dans d:2\n Return", "BOOL 1"},
+      {" PushInt 3\n" + sI4Nul + sR8Nul + " Dans d:2\n Return", "BOOL 0"},
+      {" PushStrW \"ab\"\n PushStrW \"ab\"\n PushVoid\n Dans d:2\n Return", "BOOL 1"},  // found before the void
+      {" PushStrW \"ab\"\n PushStrW \"x\"\n PushVoid\n Dans d:2\n Return", "ERR 1036"},
+  });
+}
 }  // namespace
 }  // namespace vj
