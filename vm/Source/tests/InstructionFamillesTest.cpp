@@ -139,6 +139,56 @@ TEST_F(InstructionFamille, IntegerFastFormsWidenAndDivideInReals) {
   });
 }
 
+// At the ends of each integer width: the 32-bit fast forms widen, the
+// general forms keep 64 bits (the least value's remainder by -1 is 0, its
+// negation wraps to itself, its quotient is a real), the shifts give 0 from
+// the width on and for a negative count, the bitwise forms convert other
+// kinds first, and powers of negatives and of zero are the real power's.
+TEST_F(InstructionFamille, ArithmeticAtTheEndsOfEachIntegerWidth) {
+  const std::string sMin64 = Val(9, 0x8000000000000000ull), sMoinsUn64 = Val(9, 0xFFFFFFFFFFFFFFFFull);
+  Verifie({
+      {" PushInt -2147483648\n PushInt -2147483648\n AddI4\n Return", "I8 -4294967296"},
+      {" PushInt -2147483648\n PushInt -2147483648\n MulI4\n Return", "I8 4611686018427387904"},
+      {" PushInt -2147483648\n PushInt -1\n MulI4\n Return", "I8 2147483648"},
+      {" PushInt 0\n PushInt -2147483648\n SubI4\n Return", "I8 2147483648"},
+      {Val(14, 0xFFFFFFFF) + " PushInt 1\n AddI4\n Return", "I8 0"},  // read as -1
+      {" PushInt 0\n PushInt 0\n DivI4\n Return", "ERR 1085"},
+      {R8(0.0) + R8(0.0) + " DivR8\n Return", "ERR 1085"},
+      {" PushInt -2147483648\n Neg\n Return", "I4 -2147483648"},
+      {sMin64 + sMoinsUn64 + " Modulo\n Return", "I4 0"},
+      {sMin64 + sMoinsUn64 + " Div\n Return", "R8 9.2233720368547758e+18"},
+      {sMin64 + " Neg\n Return", "I8 -9223372036854775808"},
+      {Val(9, 5) + Val(9, 0) + " Modulo\n Return", "ERR 1085"},
+      {Val(9, 5) + Val(9, 0) + " Div\n Return", "ERR 1085"},
+      {Val(0x108, 7) + " PushInt 2\n ModuloI4\n Return", "I4! 1"},
+      {Val(0x108, 3) + " Neg\n Return", "I4 -3"},  // the negation drops the mark
+      {R8(6.0) + R8(3.0) + " BinOp b:2\n Return", "I8 2"},
+      {R8(6.0) + " PushInt 3\n BinOp b:2\n Return", "I4 2"},
+      {" PushInt 6\n" + R8(3.0) + " BinOp b:0\n Return", "I4 7"},
+      {" PushStrW \"12\"\n PushInt 5\n BinOp b:2\n Return", "I4 4"},
+      {Val(0x108, 5) + " PushInt 2\n BinOp b:0\n Return", "I4! 7"},
+      {Val(0x108, 5) + " BinOp b:3\n Return", "I4! -6"},
+      {Val(14, 5) + " PushInt 1\n BinOp b:4\n Return", "I8 10"},  // a pointer-size integer shifts as 64 bits
+      {Val(14, 5) + " BinOp b:3\n Return", "I8 -6"},
+      {Val(9, 1) + " PushInt 63\n BinOp b:4\n Return", "I8 -9223372036854775808"},
+      {Val(9, 1) + " PushInt 64\n BinOp b:4\n Return", "I8 0"},
+      {sMin64 + " PushInt 63\n BinOp b:5\n Return", "I8 -1"},
+      {sMoinsUn64 + " PushInt -1\n BinOp b:5\n Return", "I8 0"},
+      {sMoinsUn64 + " PushInt 64\n BinOp b:5\n Return", "I8 0"},
+      {" PushInt -1\n PushInt 31\n BinOp b:5\n Return", "I4 -1"},
+      {" PushInt 1\n" + R8(3.0) + " BinOp b:4\n Return", "I4 8"},
+      {R8(1.0) + " PushInt 3\n BinOp b:4\n Return", "I8 8"},
+      {R8(1.0) + " PushInt 64\n BinOp b:4\n Return", "I8 0"},
+      {" PushInt 1\n PushInt 9\n BinOp b:9\n Return", "ERR 1050"},
+      {" PushInt 0\n PushInt 0\n Power\n Return", "R8 1"},
+      {" PushInt 0\n PushInt -1\n Power\n Return", "R8 inf"},
+      {" PushInt -2\n PushInt 3\n Power\n Return", "R8 -8"},
+      {" PushInt -2\n PushInt -1\n Power\n Return", "R8 -0.5"},
+      {" PushInt -2147483648\n PushInt 2\n Power\n Return", "R8 4.6116860184273879e+18"},
+      {Val(0x108, 2) + " PushInt 2\n Power\n Return", "R8 4"},
+  });
+}
+
 TEST_F(InstructionFamille, GeneralArithmeticForms) {
   Verifie({
       {" PushInt 6\n PushInt 7\n Mul\n Return", "I4 42"},
