@@ -135,8 +135,8 @@ bool bNombreEnPlace(CGeneriqueObjet* pclObjet, CVM* pclVM) {
 }  // namespace
 
 // A limit or a step by its kind (the same numbers for both): 1 a value popped once into the loop's own
-// store, 2 the own counter of the frame's saved loop k (integer loops only;
-// k a 32-bit operand), 3 a variable's memory through the reference slot on
+// store, 2 the own counter of the frame's saved loop k, copied into the
+// store (integer loops only; k a 32-bit operand), 3 a variable's memory through the reference slot on
 // top (read again at every turn; the loop holds the variable). An unknown
 // kind is code too recent, at the place the caller gives.
 template <typename T>
@@ -152,7 +152,13 @@ bool CVM::__bInitialiseBorne(u8 eGenre, T*& pAdresse, T& clStockage, int nSuivi,
         const u32 k = nLitDMot(m_pclCodeExec);
         CContexteBoucle* pclExterne = m_pclCodeExec->pclGetBoucleSauvee(k);
         if (pclExterne != nullptr) {
-          pAdresse = &pclExterne->m_nCompteur;
+          // The enclosing loop waits while this one runs: its own counter
+          // cannot change before this loop ends, so its value is the bound.
+          // (Its saved context lies in the frame's loop stack, which a
+          // loop started inside this one may move elsewhere: an address
+          // in it would outlive its place.)
+          clStockage = pclExterne->m_nCompteur;
+          pAdresse = &clStockage;
           return true;
         }
       }

@@ -567,6 +567,35 @@ TEST_F(Boucle, AFollowedBoundChangedInTheBodyChangesThePasses) {
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
+// A bound that is the own counter of an enclosing loop (kind 2): the loops
+// started inside the bounded one, which save its context further up the
+// frame's loop stack, leave the bound as it was.
+TEST_F(Boucle, ABoundOnAnEnclosingLoopsCounterOutlivesTheLoopsStartedInside) {
+  struct {
+    const char* pszInterieur;  // the body of the middle loop
+    i32 nTours;
+  } const tabCas[] = {
+      // LOOP 3 / FOR i = 1 TO (the outer counter) / FOR j = 1 TO 2: 2 * (1 + 2 + 3).
+      {" PushInt 1\n PushInt 2\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:j j:fin3\ncorps3:\n IncVarLocI4 n\n"
+       " ForLocalIntNext corps3\nfin3:\n",
+       12},
+      // Three loops deep inside it, each once.
+      {" PushInt 1\n InitBoucle b:1 b:1 b:1 j:f1\nc1:\n PushInt 1\n InitBoucle b:1 b:1 b:1 j:f2\nc2:\n"
+       " PushInt 1\n InitBoucle b:1 b:1 b:1 j:f3\nc3:\n IncVarLocI4 n\n ForLocalIntNext c3\nf3:\n"
+       " ForLocalIntNext c2\nf2:\n ForLocalIntNext c1\nf1:\n",
+       6},
+  };
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(std::string(".locale i I4\n.locale j I4\n.locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 3\n"
+                                " InitBoucle b:1 b:1 b:1 j:fin\ncorps:\n PushInt 1\n PushInt 1\n"
+                                " InitBoucle b:3 b:2 b:1 w:i d:0 j:fin2\ncorps2:\n") +
+                    c.pszInterieur + " ForLocalIntNext corps2\nfin2:\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return");
+    EXPECT_EQ(clExecute(p).Lit<i32>(), c.nTours) << c.pszInterieur << sDebug();
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    EXPECT_EQ(m_vm->clGetContexteBoucle().m_pnCompteur, nullptr);
+  }
+}
+
 TEST_F(Boucle, LoopsCountedWithoutAVariableTestTheStartValueFirstAndStepFromTheSecondTurn) {
   // Start value, then the limit (and the step) pushed anew before every
   // test; the body counts its turns and sums the own counter (PushCptLoc 0).
