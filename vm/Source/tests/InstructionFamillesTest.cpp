@@ -400,6 +400,37 @@ TEST_F(InstructionFamille, StringComparisonsAndTheirRules) {
   });
 }
 
+// Each string fast form answers as its general form over a table of texts
+// (empty, equal prefixes, case, accents, blanks, characters above 0xFF),
+// in the four pairs of widths (a text above 0xFF only as wide).
+TEST_F(InstructionFamille, StringFastFormsAnswerAsTheGeneralFormsOverATableOfTexts) {
+  const char* tabTextes[] = {"", "a", "ab", "abc", "abd", "ABC", "b", "\\u00e9", "e", "\\u0100", "\\u0001", "a b", " abc "};
+  const char* tabRelations[] = {"Equ", "Nequ", "Below", "Bequ", "Above", "Aequ", "Commence", "NearlyEqu", "SoupleEqu"};
+  const auto Empile = [](bool bLarge, const std::string& s) {
+    const bool bHorsOctet = s.find("\\u0") != std::string::npos && s.find("\\u00") == std::string::npos;
+    return !bLarge && bHorsOctet ? std::string() : (bLarge ? " PushStrW \"" : " PushStrA \"") + s + "\"\n";
+  };
+  for (const char* pszRelation : tabRelations) {
+    for (const char* g : tabTextes) {
+      for (const char* d : tabTextes) {
+        for (int k = 0; k < 4; ++k) {
+          const std::string sG = Empile((k & 1) != 0, g), sD = Empile((k & 2) != 0, d);
+          if (sG.empty() || sD.empty()) continue;
+          std::string tabReponse[2];
+          for (int nForme = 0; nForme < 2; ++nForme) {
+            CProgrammeAsm p(sG + sD + " " + pszRelation + (nForme == 1 ? "STRAW" : "") + "\n Return");
+            ASSERT_EQ(p.sErreur(), "");
+            ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+            tabReponse[nForme] = m_vm->eGetModeExecution() != MODEEXEC_EXECUTION ? "ERR" : sTexte(p.clResultat());
+            RAZ();
+          }
+          EXPECT_EQ(tabReponse[0], tabReponse[1]) << pszRelation << " [" << sG << "] [" << sD << "]";
+        }
+      }
+    }
+  }
+}
+
 // ---- Increments, jumps, WITH and null tests ---------------------------------------
 
 TEST_F(InstructionFamille, GeneralIncrementsOfLocals) {
@@ -451,6 +482,38 @@ TEST_F(InstructionFamille, WithBlocksOpenPushAndClose) {
        " PushVarLoc n\n AddI4\n StoVarLoc n\n TermWith\n PushVarLoc n\n Return",
        "I4 3"},
   }, ".locale n I4\n");
+}
+
+// WITH blocks left by a jump (JumpOut: the high half the blocks, the low
+// half the loops), and treatments left by Return inside a WITH block or a
+// loop: nothing stays on the stack, nothing is lost.
+TEST_F(InstructionFamille, WithBlocksAndLoopsLeftByAJumpOrAReturn) {
+  Verifie(
+      {
+          {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:i j:fin\ncorps:\n PushStrW \"x\"\n InitWith\n"
+           " JumpOut d:0x00010001 j:fin\n TermWith\n ForLocalIntNext corps\nfin:\n PushInt 7\n Return",
+           "I4 7"},
+          {" PushStrW \"x\"\n InitWith\n PushStrW \"y\"\n InitWith\n JumpOut d:0x00020000 j:fin\n TermWith\n TermWith\n"
+           "fin:\n PushWith\n Return",
+           "VIDE"},
+          {" PushStrW \"x\"\n InitWith\n PushStrW \"y\"\n InitWith\n JumpOut d:0x00010000 j:fin\n TermWith\nfin:\n"
+           " PushWith\n StoVarLoc w\n TermWith\n PushVarLoc w\n Return",
+           "W x"},
+          {" PushStrW \"x\"\n InitWith\n PushInt 1\n Return", "I4 1"},
+          {" PushInt 3\n StoVarLoc m\n PushInt 1\n C16_FindVarLoc m\n PushInt 1\n InitBoucle b:3 b:3 b:1 w:i j:fin\n"
+           "corps:\n PushInt 5\n Return\n ForLocalIntNext corps\nfin:\n PushInt 7\n Return",
+           "I4 5"},
+          // FOR i = 1 TO 5 STEP 0: the descending test fails at once.
+          {" PushInt 1\n PushInt 5\n PushInt 0\n InitBoucle b:3 b:1 b:1 w:i j:fin\ncorps:\n IncVarLocI4 n\n"
+           " ForLocalIntNext corps\nfin:\n PushVarLoc n\n Return",
+           "I4 0"},
+          // FOR i = 10 TO 1 STEP m, m followed, 0 at first then 4: 10, then 14 ends it.
+          {" PushInt 10\n PushInt 1\n C16_FindVarLoc m\n InitBoucle b:3 b:1 b:3 w:i j:fin\ncorps:\n IncVarLocI4 n\n"
+           " PushInt 4\n StoVarLoc m\n ForLocalIntNext corps\nfin:\n PushVarLoc n\n PushInt 100\n MulI4\n"
+           " PushVarLoc i\n AddI4\n Return",
+           "I4 114"},
+      },
+      ".locale i I4\n.locale n I4\n.locale m I4\n.locale w DSTRW\n");
 }
 
 // ---- Pushes of typed locals --------------------------------------------------------
