@@ -22,6 +22,7 @@
 #include "util/values/CDureeBase.h"
 #include "util/values/CMoney.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/ContientSuite.h"
 #include "vm/Source/Conversion.h"
 #include "vm/Source/TabCalcul.h"
 #include "vm/types/CServicesValeur.h"
@@ -360,7 +361,7 @@ bool bCorrespond(eCorrespondance e, const T* pG, int nG, const T* pD, int nD) {
   switch (e) {
     case CORRESPOND_COMMENCE: return nG >= nD && std::equal(pD, pD + nD, pG);
     case CORRESPOND_TERMINE: return nG >= nD && std::equal(pD, pD + nD, pG + (nG - nD));
-    case CORRESPOND_CONTIENT: return nD == 0 || (nG >= nD && std::search(pG, pG + nG, pD, pD + nD) != pG + nG);
+    case CORRESPOND_CONTIENT: return bContientSuite(pG, nG, pD, nD);
     case CORRESPOND_COMMENCE_SOUPLE: return S::__s_nCompareSouple(pG, nG, pD, nD, S::COMPARAISON_COMMENCE) == 0;
     case CORRESPOND_CONTIENT_SOUPLE: return S::__s_bContientSouple(pG, nG, pD, nD);
     case CORRESPOND_TERMINE_SOUPLE: return S::__s_bTermineParSouple(pG, nG, pD, nD);

@@ -7,6 +7,7 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/CSubString.h"
+#include "vm/Source/ContientSuite.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
@@ -303,13 +304,7 @@ bool bRelationRapide(int nBase, const CXYString<T>& clG, const CXYString<T>& clD
   switch (nBase) {
     case 5: return S::__s_nCompareSouple(l, nl, r, nr, S::COMPARAISON_COMMENCE) == 0;
     case 10: return S::__s_nCompareTresSouple(l, nl, r, nr, S::COMPARAISON_COMMENCE) == 0;
-    case 55: {
-      if (nr == 0) return true;
-      for (int i = 0; i + nr <= nl; ++i) {
-        if (l[i] == r[0] && std::memcmp(l + i, r, static_cast<std::size_t>(nr) * sizeof(T)) == 0) return true;
-      }
-      return false;
-    }
+    case 55: return bContientSuite(l, nl, r, nr);
     case 60: return S::__s_bContientSouple(l, nl, r, nr);
     case 65: return S::__s_nCompareTresSouple(l, nl, r, nr, S::COMPARAISON_CONTIENT) == 0;
     case 70:

@@ -122,11 +122,21 @@ bool bDepileValeur(CVM* pclVM, T* pValeur, const CTypeCommun& clType) {
   return b;
 }
 
+// The memory a counted loop counts in or follows must hold a number in
+// place: a simple number type (logical, the integers, currency, the reals).
+// The address of a text, a byte block, a dynamic value, an array or an
+// instance is what the value points to (the empty text's is a constant of
+// one character): counted in, it would be written through or read past.
+bool bNombreEnPlace(CGeneriqueObjet* pclObjet, CVM* pclVM) {
+  const u16 w = pclObjet->vwGetFullType(pclVM) & CTypeCommun::kMASQUE_NULL;
+  return (w >= 1 && w <= 12) || w == 14;
+}
+
 }  // namespace
 
 // A limit or a step by its kind (the same numbers for both): 1 a value popped once into the loop's own
-// store, 2 the own counter of the frame's saved loop k (integer loops only;
-// k a 32-bit operand), 3 a variable's memory through the reference slot on
+// store, 2 the own counter of the frame's saved loop k, copied into the
+// store (integer loops only; k a 32-bit operand), 3 a variable's memory through the reference slot on
 // top (read again at every turn; the loop holds the variable). An unknown
 // kind is code too recent, at the place the caller gives.
 template <typename T>
@@ -142,7 +152,13 @@ bool CVM::__bInitialiseBorne(u8 eGenre, T*& pAdresse, T& clStockage, int nSuivi,
         const u32 k = nLitDMot(m_pclCodeExec);
         CContexteBoucle* pclExterne = m_pclCodeExec->pclGetBoucleSauvee(k);
         if (pclExterne != nullptr) {
-          pAdresse = &pclExterne->m_nCompteur;
+          // The enclosing loop waits while this one runs: its own counter
+          // cannot change before this loop ends, so its value is the bound.
+          // (Its saved context lies in the frame's loop stack, which a
+          // loop started inside this one may move elsewhere: an address
+          // in it would outlive its place.)
+          clStockage = pclExterne->m_nCompteur;
+          pAdresse = &clStockage;
           return true;
         }
       }
@@ -158,7 +174,12 @@ bool CVM::__bInitialiseBorne(u8 eGenre, T*& pAdresse, T& clStockage, int nSuivi,
         b = false;
       } else {
         auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
-        b = pclObjet->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+        if (!bNombreEnPlace(pclObjet, this)) {
+          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"");
+          b = false;
+        } else {
+          b = pclObjet->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+        }
         // The loop follows the object's memory: it holds the object for
         // its life (released by __bTermineUneBoucle).
         if (b) {
@@ -214,7 +235,8 @@ bool CVM::__bAdresseCompteurVariable(int nVariable, T*& pAdresse) {
   if (pclVariable == nullptr) return false;
   pclVariable->vAddRef();
   unsigned char* pby = nullptr;
-  const bool b = pclVariable->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
+  const bool b =
+      bNombreEnPlace(pclVariable, this) && pclVariable->vbGetAdresse(pby, this, &m_clErreur) && pby != nullptr;
   pclVariable->vRelease();
   if (!b) {
     if (m_clErreur.nGetUserErrorCode() == 0) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"");

@@ -567,6 +567,35 @@ TEST_F(Boucle, AFollowedBoundChangedInTheBodyChangesThePasses) {
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
+// A bound that is the own counter of an enclosing loop (kind 2): the loops
+// started inside the bounded one, which save its context further up the
+// frame's loop stack, leave the bound as it was.
+TEST_F(Boucle, ABoundOnAnEnclosingLoopsCounterOutlivesTheLoopsStartedInside) {
+  struct {
+    const char* pszInterieur;  // the body of the middle loop
+    i32 nTours;
+  } const tabCas[] = {
+      // LOOP 3 / FOR i = 1 TO (the outer counter) / FOR j = 1 TO 2: 2 * (1 + 2 + 3).
+      {" PushInt 1\n PushInt 2\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:j j:fin3\ncorps3:\n IncVarLocI4 n\n"
+       " ForLocalIntNext corps3\nfin3:\n",
+       12},
+      // Three loops deep inside it, each once.
+      {" PushInt 1\n InitBoucle b:1 b:1 b:1 j:f1\nc1:\n PushInt 1\n InitBoucle b:1 b:1 b:1 j:f2\nc2:\n"
+       " PushInt 1\n InitBoucle b:1 b:1 b:1 j:f3\nc3:\n IncVarLocI4 n\n ForLocalIntNext c3\nf3:\n"
+       " ForLocalIntNext c2\nf2:\n ForLocalIntNext c1\nf1:\n",
+       6},
+  };
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(std::string(".locale i I4\n.locale j I4\n.locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 3\n"
+                                " InitBoucle b:1 b:1 b:1 j:fin\ncorps:\n PushInt 1\n PushInt 1\n"
+                                " InitBoucle b:3 b:2 b:1 w:i d:0 j:fin2\ncorps2:\n") +
+                    c.pszInterieur + " ForLocalIntNext corps2\nfin2:\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return");
+    EXPECT_EQ(clExecute(p).Lit<i32>(), c.nTours) << c.pszInterieur << sDebug();
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    EXPECT_EQ(m_vm->clGetContexteBoucle().m_pnCompteur, nullptr);
+  }
+}
+
 TEST_F(Boucle, LoopsCountedWithoutAVariableTestTheStartValueFirstAndStepFromTheSecondTurn) {
   // Start value, then the limit (and the step) pushed anew before every
   // test; the body counts its turns and sums the own counter (PushCptLoc 0).
@@ -637,6 +666,50 @@ TEST_F(Boucle, UnknownCountedLoopKindsGivePlaces26To31) {
     p.bExecute(m_vm.pcl());
     EXPECT_NE(sDebug().find(L"UEL = " + std::to_wstring(c.nLieu)), std::wstring::npos) << c.pszDebut << sDebug();
   }
+}
+
+// A loop counts in its counter's memory and reads a followed bound's memory
+// at every turn: a local or a variable whose value is not a number held in
+// place (a text, whose address is its characters or the one-character
+// empty text, a dynamic value, an array) is refused with 1053 and the body
+// never runs; the text stays as it was.
+TEST_F(Boucle, ACounterOrAFollowedBoundThatHoldsNoNumberInPlaceIsRefused) {
+  struct {
+    const char* pszCorps;
+    unsigned nVersion = 600;
+  } const tabCas[] = {
+      // FOR s = 1 TO 3 on an empty wide text, an empty and a filled 8-bit text.
+      {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:s j:fin\n"},
+      {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:a j:fin\n"},
+      {" PushStrA \"abc\"\n StoVarLoc a\n PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:a j:fin\n"},
+      // The real loop on the empty text, the older start on it.
+      {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:4 b:1 b:1 w:s j:fin\n"},
+      {" PushInt 1\n PushInt 3\n PushInt 1\n C10_ForLocalIntInit w:s j:fin\n", 509},
+      // FOR i = 1 TO a, a followed: the empty 8-bit text, a dynamic value;
+      // a followed step on the empty wide text.
+      {" PushInt 1\n C16_FindVarLoc a\n PushInt 1\n InitBoucle b:3 b:3 b:1 w:i j:fin\n"},
+      {" PushInt 1\n C16_FindVarLoc v\n PushInt 1\n InitBoucle b:3 b:3 b:1 w:i j:fin\n"},
+      {" PushInt 1\n PushInt 3\n C16_FindVarLoc s\n InitBoucle b:3 b:1 b:3 w:i j:fin\n"},
+  };
+  for (const auto& c : tabCas) {
+    RAZ();
+    CProgrammeAsm p(std::string(".locale i I4\n.locale n I4\n.locale s DSTRW\n.locale a DSTRA\n.locale v ANY\n"
+                                " PushInt 0\n StoVarLoc n\n") +
+                        c.pszCorps + "corps:\n IncVarLocI4 n\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return",
+                    c.nVersion);
+    ASSERT_EQ(p.sErreur(), "") << c.pszCorps;
+    p.bExecute(m_vm.pcl());
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), ERR_VM_NON_CONVERTIBLE) << c.pszCorps << sDebug();
+    EXPECT_EQ(p.clResultat().wGetType(), 0) << c.pszCorps << "the body never ran";
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0) << c.pszCorps;
+    EXPECT_EQ(m_vm->clGetContexteBoucle().m_pnCompteur, nullptr) << c.pszCorps;
+  }
+  // The same loops on numbers run.
+  RAZ();
+  CProgrammeAsm p(".locale i I4\n.locale m I4\n.locale n I4\n PushInt 0\n StoVarLoc n\n PushInt 3\n StoVarLoc m\n"
+                  " PushInt 1\n C16_FindVarLoc m\n PushInt 1\n InitBoucle b:3 b:3 b:1 w:i j:fin\n"
+                  "corps:\n IncVarLocI4 n\n ForLocalIntNext corps\nfin:\n PushVarLocI4 n\n Return");
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 3) << sDebug();
 }
 
 // ---- FOR EACH over a data file ---------------------------------------------------

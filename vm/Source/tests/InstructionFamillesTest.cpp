@@ -9,9 +9,11 @@
 //   "ERR 1085"  the run stopped on that error
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,56 @@ TEST_F(InstructionFamille, IntegerFastFormsWidenAndDivideInReals) {
       {" PushInt 5\n PushInt 0\n DivI4\n Return", "ERR 1085"},
       {" PushInt 5\n PushInt 0\n ModuloI4\n Return", "ERR 1085"},
       {" PushInt -2147483648\n PushInt -1\n ModuloI4\n PushInt 1\n Return", "I4 1"},  // no fault
+  });
+}
+
+// At the ends of each integer width: the 32-bit fast forms widen, the
+// general forms keep 64 bits (the least value's remainder by -1 is 0, its
+// negation wraps to itself, its quotient is a real), the shifts give 0 from
+// the width on and for a negative count, the bitwise forms convert other
+// kinds first, and powers of negatives and of zero are the real power's.
+TEST_F(InstructionFamille, ArithmeticAtTheEndsOfEachIntegerWidth) {
+  const std::string sMin64 = Val(9, 0x8000000000000000ull), sMoinsUn64 = Val(9, 0xFFFFFFFFFFFFFFFFull);
+  Verifie({
+      {" PushInt -2147483648\n PushInt -2147483648\n AddI4\n Return", "I8 -4294967296"},
+      {" PushInt -2147483648\n PushInt -2147483648\n MulI4\n Return", "I8 4611686018427387904"},
+      {" PushInt -2147483648\n PushInt -1\n MulI4\n Return", "I8 2147483648"},
+      {" PushInt 0\n PushInt -2147483648\n SubI4\n Return", "I8 2147483648"},
+      {Val(14, 0xFFFFFFFF) + " PushInt 1\n AddI4\n Return", "I8 0"},  // read as -1
+      {" PushInt 0\n PushInt 0\n DivI4\n Return", "ERR 1085"},
+      {R8(0.0) + R8(0.0) + " DivR8\n Return", "ERR 1085"},
+      {" PushInt -2147483648\n Neg\n Return", "I4 -2147483648"},
+      {sMin64 + sMoinsUn64 + " Modulo\n Return", "I4 0"},
+      {sMin64 + sMoinsUn64 + " Div\n Return", "R8 9.2233720368547758e+18"},
+      {sMin64 + " Neg\n Return", "I8 -9223372036854775808"},
+      {Val(9, 5) + Val(9, 0) + " Modulo\n Return", "ERR 1085"},
+      {Val(9, 5) + Val(9, 0) + " Div\n Return", "ERR 1085"},
+      {Val(0x108, 7) + " PushInt 2\n ModuloI4\n Return", "I4! 1"},
+      {Val(0x108, 3) + " Neg\n Return", "I4 -3"},  // the negation drops the mark
+      {R8(6.0) + R8(3.0) + " BinOp b:2\n Return", "I8 2"},
+      {R8(6.0) + " PushInt 3\n BinOp b:2\n Return", "I4 2"},
+      {" PushInt 6\n" + R8(3.0) + " BinOp b:0\n Return", "I4 7"},
+      {" PushStrW \"12\"\n PushInt 5\n BinOp b:2\n Return", "I4 4"},
+      {Val(0x108, 5) + " PushInt 2\n BinOp b:0\n Return", "I4! 7"},
+      {Val(0x108, 5) + " BinOp b:3\n Return", "I4! -6"},
+      {Val(14, 5) + " PushInt 1\n BinOp b:4\n Return", "I8 10"},  // a pointer-size integer shifts as 64 bits
+      {Val(14, 5) + " BinOp b:3\n Return", "I8 -6"},
+      {Val(9, 1) + " PushInt 63\n BinOp b:4\n Return", "I8 -9223372036854775808"},
+      {Val(9, 1) + " PushInt 64\n BinOp b:4\n Return", "I8 0"},
+      {sMin64 + " PushInt 63\n BinOp b:5\n Return", "I8 -1"},
+      {sMoinsUn64 + " PushInt -1\n BinOp b:5\n Return", "I8 0"},
+      {sMoinsUn64 + " PushInt 64\n BinOp b:5\n Return", "I8 0"},
+      {" PushInt -1\n PushInt 31\n BinOp b:5\n Return", "I4 -1"},
+      {" PushInt 1\n" + R8(3.0) + " BinOp b:4\n Return", "I4 8"},
+      {R8(1.0) + " PushInt 3\n BinOp b:4\n Return", "I8 8"},
+      {R8(1.0) + " PushInt 64\n BinOp b:4\n Return", "I8 0"},
+      {" PushInt 1\n PushInt 9\n BinOp b:9\n Return", "ERR 1050"},
+      {" PushInt 0\n PushInt 0\n Power\n Return", "R8 1"},
+      {" PushInt 0\n PushInt -1\n Power\n Return", "R8 inf"},
+      {" PushInt -2\n PushInt 3\n Power\n Return", "R8 -8"},
+      {" PushInt -2\n PushInt -1\n Power\n Return", "R8 -0.5"},
+      {" PushInt -2147483648\n PushInt 2\n Power\n Return", "R8 4.6116860184273879e+18"},
+      {Val(0x108, 2) + " PushInt 2\n Power\n Return", "R8 4"},
   });
 }
 
@@ -348,6 +400,37 @@ TEST_F(InstructionFamille, StringComparisonsAndTheirRules) {
   });
 }
 
+// Each string fast form answers as its general form over a table of texts
+// (empty, equal prefixes, case, accents, blanks, characters above 0xFF),
+// in the four pairs of widths (a text above 0xFF only as wide).
+TEST_F(InstructionFamille, StringFastFormsAnswerAsTheGeneralFormsOverATableOfTexts) {
+  const char* tabTextes[] = {"", "a", "ab", "abc", "abd", "ABC", "b", "\\u00e9", "e", "\\u0100", "\\u0001", "a b", " abc "};
+  const char* tabRelations[] = {"Equ", "Nequ", "Below", "Bequ", "Above", "Aequ", "Commence", "NearlyEqu", "SoupleEqu"};
+  const auto Empile = [](bool bLarge, const std::string& s) {
+    const bool bHorsOctet = s.find("\\u0") != std::string::npos && s.find("\\u00") == std::string::npos;
+    return !bLarge && bHorsOctet ? std::string() : (bLarge ? " PushStrW \"" : " PushStrA \"") + s + "\"\n";
+  };
+  for (const char* pszRelation : tabRelations) {
+    for (const char* g : tabTextes) {
+      for (const char* d : tabTextes) {
+        for (int k = 0; k < 4; ++k) {
+          const std::string sG = Empile((k & 1) != 0, g), sD = Empile((k & 2) != 0, d);
+          if (sG.empty() || sD.empty()) continue;
+          std::string tabReponse[2];
+          for (int nForme = 0; nForme < 2; ++nForme) {
+            CProgrammeAsm p(sG + sD + " " + pszRelation + (nForme == 1 ? "STRAW" : "") + "\n Return");
+            ASSERT_EQ(p.sErreur(), "");
+            ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+            tabReponse[nForme] = m_vm->eGetModeExecution() != MODEEXEC_EXECUTION ? "ERR" : sTexte(p.clResultat());
+            RAZ();
+          }
+          EXPECT_EQ(tabReponse[0], tabReponse[1]) << pszRelation << " [" << sG << "] [" << sD << "]";
+        }
+      }
+    }
+  }
+}
+
 // ---- Increments, jumps, WITH and null tests ---------------------------------------
 
 TEST_F(InstructionFamille, GeneralIncrementsOfLocals) {
@@ -399,6 +482,38 @@ TEST_F(InstructionFamille, WithBlocksOpenPushAndClose) {
        " PushVarLoc n\n AddI4\n StoVarLoc n\n TermWith\n PushVarLoc n\n Return",
        "I4 3"},
   }, ".locale n I4\n");
+}
+
+// WITH blocks left by a jump (JumpOut: the high half the blocks, the low
+// half the loops), and treatments left by Return inside a WITH block or a
+// loop: nothing stays on the stack, nothing is lost.
+TEST_F(InstructionFamille, WithBlocksAndLoopsLeftByAJumpOrAReturn) {
+  Verifie(
+      {
+          {" PushInt 1\n PushInt 3\n PushInt 1\n InitBoucle b:3 b:1 b:1 w:i j:fin\ncorps:\n PushStrW \"x\"\n InitWith\n"
+           " JumpOut d:0x00010001 j:fin\n TermWith\n ForLocalIntNext corps\nfin:\n PushInt 7\n Return",
+           "I4 7"},
+          {" PushStrW \"x\"\n InitWith\n PushStrW \"y\"\n InitWith\n JumpOut d:0x00020000 j:fin\n TermWith\n TermWith\n"
+           "fin:\n PushWith\n Return",
+           "VIDE"},
+          {" PushStrW \"x\"\n InitWith\n PushStrW \"y\"\n InitWith\n JumpOut d:0x00010000 j:fin\n TermWith\nfin:\n"
+           " PushWith\n StoVarLoc w\n TermWith\n PushVarLoc w\n Return",
+           "W x"},
+          {" PushStrW \"x\"\n InitWith\n PushInt 1\n Return", "I4 1"},
+          {" PushInt 3\n StoVarLoc m\n PushInt 1\n C16_FindVarLoc m\n PushInt 1\n InitBoucle b:3 b:3 b:1 w:i j:fin\n"
+           "corps:\n PushInt 5\n Return\n ForLocalIntNext corps\nfin:\n PushInt 7\n Return",
+           "I4 5"},
+          // FOR i = 1 TO 5 STEP 0: the descending test fails at once.
+          {" PushInt 1\n PushInt 5\n PushInt 0\n InitBoucle b:3 b:1 b:1 w:i j:fin\ncorps:\n IncVarLocI4 n\n"
+           " ForLocalIntNext corps\nfin:\n PushVarLoc n\n Return",
+           "I4 0"},
+          // FOR i = 10 TO 1 STEP m, m followed, 0 at first then 4: 10, then 14 ends it.
+          {" PushInt 10\n PushInt 1\n C16_FindVarLoc m\n InitBoucle b:3 b:1 b:3 w:i j:fin\ncorps:\n IncVarLocI4 n\n"
+           " PushInt 4\n StoVarLoc m\n ForLocalIntNext corps\nfin:\n PushVarLoc n\n PushInt 100\n MulI4\n"
+           " PushVarLoc i\n AddI4\n Return",
+           "I4 114"},
+      },
+      ".locale i I4\n.locale n I4\n.locale m I4\n.locale w DSTRW\n");
 }
 
 // ---- Pushes of typed locals --------------------------------------------------------
@@ -543,5 +658,105 @@ TEST_F(PourToutReel, ForEachOverAnAssociativeArrayCountsByKey) {
   pcl->vRelease();
 }
 
+
+// ---- Contains -------------------------------------------------------------------
+
+// "[=]", general (sub-code 55) and fast (56), in both widths: against the
+// standard library's search over texts of two letters whose searched part
+// is longer than a place-by-place try, and on a text of 2^18 repeated
+// letters searched for its first half and a letter more, where trying every
+// place costs the product of the lengths (seconds to minutes): linear, it
+// is answered at once.
+TEST_F(InstructionFamille, ContainsAnswersAsTheStandardSearchInTimeLinearInTheTexts) {
+  std::mt19937 clAlea(7);
+  std::vector<STCasFamille> tabCas;
+  for (int n = 0; n < 40; ++n) {
+    std::string sG, sD;
+    const int nG = 60 + static_cast<int>(clAlea() % 200), nD = 1 + static_cast<int>(clAlea() % 120);
+    for (int i = 0; i < nG; ++i) sG += (clAlea() % 8 == 0) ? 'b' : 'a';
+    for (int i = 0; i < nD; ++i) sD += (clAlea() % 8 == 0) ? 'b' : 'a';
+    if (n % 3 == 0 && nD < nG) sD = sG.substr(clAlea() % (nG - nD), nD);  // a part of it: held
+    const std::string sAttendu = sG.find(sD) != std::string::npos ? "BOOL 1" : "BOOL 0";
+    for (const char* w : {"A", "W"}) {
+      for (int k : {55, 56}) {
+        tabCas.push_back({std::string(" PushStr") + w + " \"" + sG + "\"\n PushStr" + w + " \"" + sD + "\"\n StrOp b:" +
+                              std::to_string(k) + "\n Return",
+                          sAttendu});
+      }
+    }
+  }
+  Verifie(tabCas);
+  for (int k : {55, 56}) {
+    for (const char* w : {"A", "W"}) {
+      const std::string sPush = std::string(" PushStr") + w;
+      CProgrammeAsm p(".locale l DSTR" + std::string(w) + "\n.locale r DSTR" + w + "\n" + sPush +
+                      " \"a\"\n StoVarLoc l\n PushInt 18\n InitBoucle b:1 b:1 b:1 j:fin\n"
+                      "corps:\n PushVarLoc l\n PushVarLoc l\n AddSTRAW\n StoVarLoc l\n ForLocalIntNext corps\nfin:\n"
+                      " PushVarLoc l\n PushInt 131072\n PushSubString b:3\n" +
+                      sPush + " \"b\"\n AddSTRAW\n StoVarLoc r\n PushVarLoc l\n PushVarLoc r\n StrOp b:" +
+                      std::to_string(k) + "\n NotBOOL\n PushVarLoc l\n PushVarLoc r\n PushInt 131072\n PushSubString b:3\n StrOp b:" +
+                      std::to_string(k) + "\n AndBOOL\n PushVarLoc r\n PushVarLoc r\n StrOp b:" + std::to_string(k) +
+                      "\n AndBOOL\n Return");
+      ASSERT_EQ(p.sErreur(), "");
+      const auto t0 = std::chrono::steady_clock::now();
+      ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+      const auto nMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+      EXPECT_EQ(sTexte(p.clResultat()), "BOOL 1") << k << w;  // not held, its first half held, itself held
+      EXPECT_LT(nMs, 5000) << k << w;
+      RAZ();
+    }
+  }
+}
+
+// ---- Comparisons across kinds --------------------------------------------------------
+
+// The general comparisons over pairs of kinds (integers of both widths,
+// reals, booleans, texts of both widths), a null mark on either side: the
+// value forms mark their boolean null when either operand is, and the
+// compare-and-branch forms then never jump; the chained comparison and IN
+// run the same comparisons.
+TEST_F(InstructionFamille, GeneralComparisonsAcrossKindsWithNullOnEitherSide) {
+  const std::string sI4 = " PushInt 3\n", sI8 = Val(9, 3), sR8 = R8(3.0), sW = " PushStrW \"3\"\n",
+                    sA = " PushStrA \"3\"\n", sB = Val(1, 1);
+  const std::string sI4Nul = Val(0x108, 3), sR8Nul = Val(0x10C, 0x4008000000000000ull), sWNul = Val(0x110, 0);
+  Verifie({
+      {sI4 + sI8 + " Equ\n Return", "BOOL 1"},
+      {sI4 + sR8 + " Equ\n Return", "BOOL 1"},
+      {sI8 + sR8 + " Bequ\n Return", "BOOL 1"},
+      {sI8 + " PushInt 4\n Below\n Return", "BOOL 1"},
+      {R8(2.5) + sI8 + " Below\n Return", "BOOL 1"},
+      {sW + sA + " Equ\n Return", "BOOL 1"},
+      {sA + " PushStrW \"4\"\n Below\n Return", "BOOL 1"},
+      {sB + " PushInt 1\n Equ\n Return", "BOOL 1"},
+      {sI4Nul + sR8 + " Equ\n Return", "BOOL! 1"},
+      {sI4 + sR8Nul + " Equ\n Return", "BOOL! 1"},
+      {sI4Nul + sI8 + " Below\n Return", "BOOL! 0"},
+      {sI8 + sI4Nul + " Aequ\n Return", "BOOL! 1"},
+      {sR8Nul + sI4Nul + " Nequ\n Return", "BOOL! 0"},
+      {sWNul + " PushStrW \"\"\n Equ\n Return", "BOOL! 1"},
+      {" PushStrW \"ab\"\n" + sWNul + " Commence\n Return", "BOOL! 1"},
+      {Si(sI4Nul + sR8, "Equ_If"), "I4 1"},
+      {Si(sI4Nul + " PushInt 4\n", "Equ_If"), "I4 1"},  // unequal, null: no jump
+      {Si(sI4 + sR8Nul, "Nequ_If"), "I4 1"},
+      {Si(sI4 + sR8Nul, "Below_If"), "I4 1"},
+      {Si(sR8Nul + sI4, "Above_If"), "I4 1"},
+      {Si(" PushInt 2\n" + sI8, "Bequ_If"), "I4 1"},
+      {Si(" PushInt 4\n" + sI8, "Bequ_If"), "I4 0"},
+      // Chained: 1 < 2.0 < "3" as the general forms answer; a null middle
+      // operand gives an unmarked boolean.
+      {" PushInt 1\n" + R8(2.0) + " PushStrW \"3\"\n PrepareMulti b:0x32 b:0x32\n Return", "BOOL 1"},
+      {" PushInt 1\n" + R8(2.0) + " PushStrW \"2\"\n PrepareMulti b:0x32 b:0x32\n Return", "BOOL 0"},
+      {" PushStrA \"a\"\n PushStrW \"b\"\n PushStrA \"c\"\n PrepareMulti b:0xA8 b:0xA8\n Return", "BOOL 1"},
+      {" PushStrA \"a\"\n PushStrW \"b\"\n PushStrA \"b\"\n PrepareMulti b:0xA8 b:0xA8\n Return", "BOOL 0"},
+      {" PushInt 1\n" + sI4Nul + " PushInt 5\n PrepareMulti b:0x32 b:0x32\n Return", "BOOL 1"},
+      // IN over candidates of other kinds; a null candidate is unequal.
+      {" PushInt 3\n PushStrW \"x\"\n" + sR8 + " Dans d:2\n Return", "BOOL 1"},
+      {sA + sI8 + sW + " Dans d:2\n Return", "BOOL 1"},
+      {" PushInt 3\n" + sI4Nul + sR8Nul + " Dans d:2\n Return", "BOOL 0"},
+      {" PushStrW \"ab\"\n PushStrW \"ab\"\n PushVoid\n Dans d:2\n Return", "BOOL 1"},  // found before the void
+      {" PushStrW \"ab\"\n PushStrW \"x\"\n PushVoid\n Dans d:2\n Return", "ERR 1036"},
+  });
+}
 }  // namespace
 }  // namespace vj
