@@ -450,7 +450,16 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
       throw;
     }
   }
-  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
+  if (eGetMode() == CQBFile::HMODE_MONO) {
+    try {
+      __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
+    } catch (...) {
+      // Another process keeps the files: an open that fails holds none of
+      // them open.
+      if (!bDejaOuvert) __CloseFiles();
+      throw;
+    }
+  }
   if (!bDejaOuvert) CTableQBOuvreListe(pclAccess, this);
 }
 
