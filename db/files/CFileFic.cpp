@@ -948,7 +948,10 @@ i64 CFileFic::__xllPlusGrandIdentifiantEnregistre(CDataAccess* pclAccess) {
   return ll;
 }
 
-i64 CFileFic::xllGetNextIdAuto() {
+i64 CFileFic::xllGetNextIdAuto(i64 llPlafond) {
+  // Past the width of the item the identifier would wrap to values given
+  // already or negative: the supply is exhausted as a range's would be.
+  if (m_stInfo.llMaxIdAuto >= llPlafond) __xErreur(kFIC_SOURCE, 11, 70405);
   const i64 llSuivant = m_stInfo.llMaxIdAuto + 1;
   if (m_bReplique && m_llHaut != 0 && m_llHaut != 0x7FFFFFFFFFFFFFFFLL && llSuivant > m_llHaut)
     __xErreur(kFIC_SOURCE, 11, 70405);

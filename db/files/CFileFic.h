@@ -222,7 +222,10 @@ class CFileFic : public CQBFile {
   // Reservations whose stored last identifier was damaged and found again
   // from the records.
   u32 nGetReservationsReparees() const { return m_nReservationsReparees; }
-  i64 xllGetNextIdAuto();
+  // The next identifier, raised as the highest given; 70405 when it would
+  // pass the reserved range or llPlafond (the largest value the item's
+  // width holds), the highest left as it was.
+  i64 xllGetNextIdAuto(i64 llPlafond = INT64_MAX);
   // Option bits of the automatic identifier of a write.
   static constexpr u64 kOPT_ID_GARDE = 0x100;
   static constexpr u64 kOPT_ID_FORCE = 0x200;

@@ -907,8 +907,9 @@ void CFileFic::xHRecordInfo(i64 n, u16* pnVersion, u32* pnTemps, u8* pnFlags, in
 // ---- automatic identifiers of records ------------------------------------------------------
 
 void CFileFic::__xSetIdAuto(const CItem* pclItem, CRecordQB* pcl) {
-  const i64 n = xllGetNextIdAuto();
-  if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8) {
+  const bool b8 = pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8;
+  const i64 n = xllGetNextIdAuto(b8 ? INT64_MAX : INT32_MAX);
+  if (b8) {
     std::memcpy((*pcl)[pclItem->m_nOffset], &n, 8);
   } else {
     const i32 n32 = static_cast<i32>(n);

@@ -12,6 +12,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileCache.h"
@@ -55,6 +56,8 @@ CQBFile::CQBFile(u32 nType)
 }
 
 CQBFile::~CQBFile() {
+  // The key opens every block of the file: no copy outlives the object.
+  EffaceSecret(m_abyCle, sizeof(m_abyCle));
   RetireCacheLecture();
   if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
   delete[] m_pszChemin;

@@ -1,5 +1,6 @@
 // The cipher key of a local table's files, derived from its password.
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "db/context/CContext.h"
 #include "db/table/CTableQB.h"
 #include "util/crypto/CCryptHomeMade.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/strings/StringCase.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringConvert.h"
@@ -41,6 +43,8 @@ void CTableQB::CalculateCryptKeyModif(CContext* pclContexte, const wchar_t* pszT
   if (!bCTableQBCleGardeCasse(pclContexte, pszTable)) STR_ToUpper(pszTexte);
   // Its UTF-16 code units, two bytes each in the machine's order.
   std::vector<u16> tab;
+  // Room for every unit at once: a grown vector would free a copy unwiped.
+  tab.reserve(2 * std::wcslen(pszTexte));
   for (const wchar_t* p = pszTexte; *p != 0; ++p) {
     const auto c = static_cast<u32>(*p);
     if (c >= 0x10000 && c <= 0x10FFFF) {
@@ -51,6 +55,7 @@ void CTableQB::CalculateCryptKeyModif(CContext* pclContexte, const wchar_t* pszT
     }
   }
   CTableQBCleDerive(pabyCle, tab.data(), tab.size() * sizeof(u16));
+  EffaceSecret(tab.data(), tab.size() * sizeof(u16));
 }
 
 void CTableQB::CalculateCryptKeyModif(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
@@ -72,9 +77,11 @@ void CTableQB::CalculateCryptKeyManip(CContext* pclContexte, const wchar_t* pszT
   if (stPassword.nKind == kMANIP_WIDE) {
     std::wstring s = static_cast<const wchar_t*>(stPassword.pText);
     CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, s.data());
+    EffaceSecret(s.data(), s.size() * sizeof(wchar_t));
   } else {
     std::string s = static_cast<const char*>(stPassword.pText);
     CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, s.data());
+    EffaceSecret(s.data(), s.size());
   }
 }
 
@@ -84,6 +91,9 @@ CTableQB::STManipAUB CTableQB::s_stPasswordForm(const wchar_t* pszPassword, std:
   st.nKind = kMANIP_ANSI;
   if (pszPassword == nullptr) return st;
   if (bAnsiCompatible(pszPassword, kCTABLEQBCLE_CP)) {
+    // One byte a character, reserved at once: a grown text would free a
+    // copy of the password unwiped.
+    psAnsi->reserve(std::wcslen(pszPassword));
     for (const wchar_t* p = pszPassword; *p != 0; ++p) *psAnsi += STR_WCharToAChar(*p, kCTABLEQBCLE_CP, 0);
     st.pText = psAnsi->c_str();
   } else {
@@ -97,6 +107,7 @@ void CTableQB::CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable,
                                  const wchar_t* pszPassword) {
   std::string sAnsi;
   CalculateCryptKeyManip(pclContexte, pszTable, pabyCle, s_stPasswordForm(pszPassword, &sAnsi));
+  EffaceSecret(sAnsi.data(), sAnsi.size());
 }
 
 void CTableQB::__ChangePasswordRetry(CDataAccess* pclAccess, const STManipAUB& stPassword,
@@ -109,10 +120,12 @@ void CTableQB::__ChangePasswordRetry(CDataAccess* pclAccess, const STManipAUB& s
     std::wstring s = static_cast<const wchar_t*>(stPassword.pText);
     STR_ToLower(s.data());
     CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, s.data());
+    EffaceSecret(s.data(), s.size() * sizeof(wchar_t));
   } else {
     std::string s = static_cast<const char*>(stPassword.pText);
     STR_ToLower(s.data());
     CalculateCryptKeyModif(pclContexte, pszTable, pabyCle, s.data());
+    EffaceSecret(s.data(), s.size());
   }
 }
 

@@ -53,13 +53,18 @@ void TQBCSansErreur(F f) {
 // A table object of its own on the new files, with a cursor.
 class CTQBCTableTemporaire {
  public:
-  CTQBCTableTemporaire(const std::wstring& sBase, CTableDesc* pclDesc, const wchar_t* pszPassword)
+  // The files are a copy of the source's, enciphered with its key: they
+  // are opened with that key as it is (derived again from the password
+  // under another name, it could differ; not given, records and memos would
+  // be read and written with the all-zero key).
+  CTQBCTableTemporaire(const std::wstring& sBase, CTableDesc* pclDesc, const u8* pbyCle)
       : m_pclTable(new CTableQB(sBase.c_str(), 1030, 1)) {
     m_pclTable->_AddRefQBManager(0);
     try {
       m_pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
       m_pclAcces = CTableAccess::pclCreateTableAccess(L"TEMPORAIRE", m_pclTable, nullptr, nullptr, 1, 0);
-      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, pszPassword, 0);
+      m_pclTable->pclGetFic()->SetCryptKey(pbyCle);
+      m_pclTable->xHOuvre(m_pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
     } catch (...) {
       Libere();
       throw;
@@ -246,9 +251,8 @@ bool CTableQB::__bRecoverCompaction() {
   return true;
 }
 
-void CTableQB::__xCompactMemosInto(CDataAccess* pclAccess, const std::wstring& sBase) {
-  CTQBCTableTemporaire clNouvelle(sBase, pclGetTableDesc(),
-                                  pclAccess != nullptr ? pclAccess->vpszGetPassword() : nullptr);
+void CTableQB::__xCompactMemosInto(CDataAccess* /*pclAccess*/, const std::wstring& sBase) {
+  CTQBCTableTemporaire clNouvelle(sBase, pclGetTableDesc(), m_pclFic->pbyGetCryptKey());
   CFileFic* pclFic = clNouvelle.pcl()->pclGetFic();
   CFileMmo* pclMmo = clNouvelle.pcl()->pclGetMmo();
   if (pclMmo == nullptr || !pclMmo->bIsOpen()) xThrowError(kSOURCE, 55, kQB_ERREUR_GPF);

@@ -20,6 +20,7 @@
 #include "db/table/CTableQB.h"
 #include "include/ICollecteurTopo.h"
 #include "include/IVM.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/files/CVJFile.h"
 #include "util/files/CDiskFileNoms.h"
@@ -159,7 +160,9 @@ void CTableQB::__xChangeChemins(CDataAccess* pclAccess, const std::function<void
   std::string sAnsi;
   const STManipAUB stPassword =
       s_stPasswordForm(pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr, &sAnsi);
+  const CEffaceSecretAuDepart clEffaceTexte(sAnsi.data(), sAnsi.size());
   u8 abyCle[kTAILLE_CLE] = {};
+  const CEffaceSecretAuDepart clEffaceCle(abyCle, sizeof(abyCle));
   CalculateCryptKeyManip(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
                          pclAccess != nullptr ? pclAccess->pszGetName() : nullptr, &abyCle, stPassword);
   const bool bFerme = !m_pclFic->bIsOpen();
@@ -364,9 +367,11 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
                        u32 nOptions) {
   std::string sAnsi;
   const STManipAUB stPassword = s_stPasswordForm(pszPassword, &sAnsi);
+  const CEffaceSecretAuDepart clEffaceTexte(sAnsi.data(), sAnsi.size());
   CSectionTable cs(this);
   const bool bVerif = (nOptions & kOPT_VERIF_MOT_DE_PASSE) != 0;
   u8 abyCle[kTAILLE_CLE] = {};
+  const CEffaceSecretAuDepart clEffaceCle(abyCle, sizeof(abyCle));
   CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
   const wchar_t* pszTable = pclAccess != nullptr ? pclAccess->pszGetName() : nullptr;
   if (bVerif) CalculateCryptKeyManip(pclContexte, pszTable, &abyCle, stPassword);
@@ -445,7 +450,16 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
       throw;
     }
   }
-  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
+  if (eGetMode() == CQBFile::HMODE_MONO) {
+    try {
+      __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
+    } catch (...) {
+      // Another process keeps the files: an open that fails holds none of
+      // them open.
+      if (!bDejaOuvert) __CloseFiles();
+      throw;
+    }
+  }
   if (!bDejaOuvert) CTableQBOuvreListe(pclAccess, this);
 }
 
@@ -527,6 +541,7 @@ void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stPar
                           const wchar_t* /*pszReplication*/) {
   CSectionTable cs(this);
   u8 abyCle[kTAILLE_CLE] = {};
+  const CEffaceSecretAuDepart clEffaceCle(abyCle, sizeof(abyCle));
   CalculateCryptKey(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
                     pclAccess != nullptr ? pclAccess->pszGetName() : nullptr, &abyCle, stParametres.pszPassword);
   const bool bProtege = (stParametres.pszPassword != nullptr && *stParametres.pszPassword != 0) ||

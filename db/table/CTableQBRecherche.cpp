@@ -320,6 +320,19 @@ bool CTableQB::_xbSequentialSearch(i64* pn, CDataAccess* pclAccess, CItemData* p
     nTaille = static_cast<u32>(2 * tabUtf16.size());
   }
   const u32 nTailleItem = pclItem->m_nTaille;
+  if (nTaille == 0xFFFFFFFF && pValeur != nullptr && tabUtf16.empty()) {
+    // A text up to its terminator: its own bytes, never past them (UTF-16
+    // units for a Unicode item), at most the item's.
+    u32 n = 0;
+    if (pclItem->bIsUnicode()) {
+      const auto* pw = static_cast<const u16*>(pValeur);
+      while (2 * (n + 1) <= nTailleItem && pw[n] != 0) ++n;
+      n *= 2;
+    } else {
+      n = static_cast<u32>(strnlen(static_cast<const char*>(pValeur), nTailleItem));
+    }
+    nTaille = n;
+  }
   const u32 nCompare = bExact || nTaille > nTailleItem ? nTailleItem : nTaille;
   std::vector<u8> tabValeur(nTailleItem, 0);
   if (pValeur != nullptr) std::memcpy(tabValeur.data(), pValeur, std::min(nTaille, nTailleItem));

@@ -127,6 +127,7 @@ void CTableQB::__xDeleteAllLocks() {
 void CTableQB::__xLockAllFile(unsigned int nCtx) {
   bool bFic = false;
   bool bNdx = false;
+  bool bMmo = false;
   try {
     if (m_pclFic->bIsOpen()) {
       (void)m_pclFic->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
@@ -136,16 +137,21 @@ void CTableQB::__xLockAllFile(unsigned int nCtx) {
       (void)m_pclNdx->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
       bNdx = true;
     }
-    if (m_pclMmo != nullptr && m_pclMmo->bIsOpen())
+    if (m_pclMmo != nullptr && m_pclMmo->bIsOpen()) {
       (void)m_pclMmo->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
+      bMmo = true;
+    }
     // The full-text file too: held whole, it is read and written through
     // its mapping as the index file is.
     if (m_pclFTX != nullptr && m_pclFTX->bIsOpen())
       (void)m_pclFTX->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
   } catch (...) {
+    // Refused at the full-text file, the memo file was locked too: every
+    // file taken goes back, or the context would keep it alone.
     try {
       if (bFic) m_pclFic->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
       if (bNdx) m_pclNdx->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
+      if (bMmo) m_pclMmo->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
     } catch (...) {  // the first failure is the one passed on
     }
     throw;
@@ -155,6 +161,7 @@ void CTableQB::__xLockAllFile(unsigned int nCtx) {
 void CTableQB::__xUnlockAllFile(unsigned int nCtx) {
   bool bFic = false;
   bool bNdx = false;
+  bool bMmo = false;
   try {
     if (m_pclFic->bIsOpen()) {
       m_pclFic->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
@@ -164,14 +171,17 @@ void CTableQB::__xUnlockAllFile(unsigned int nCtx) {
       m_pclNdx->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
       bNdx = true;
     }
-    if (m_pclMmo != nullptr && m_pclMmo->bIsOpen())
+    if (m_pclMmo != nullptr && m_pclMmo->bIsOpen()) {
       m_pclMmo->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
+      bMmo = true;
+    }
     if (m_pclFTX != nullptr && m_pclFTX->bIsOpen())
       m_pclFTX->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
   } catch (...) {
     try {
       if (bFic) (void)m_pclFic->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
       if (bNdx) (void)m_pclNdx->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
+      if (bMmo) (void)m_pclMmo->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
     } catch (...) {  // the first failure is the one passed on
     }
     throw;

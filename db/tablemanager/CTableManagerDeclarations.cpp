@@ -36,6 +36,7 @@
 #include "include/IVMData.h"
 #include "include/STGetExecParam.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CVJFile.h"
 #include "util/strings/StringCase.h"
@@ -135,6 +136,7 @@ void TMD_SplitPath(const wchar_t* pszChemin, std::wstring* psRepertoire, std::ws
 bool TMD_bCleAcceptee(const CFileFic& clFichier, CContext* pclContexte, const wchar_t* pszTable,
                       const wchar_t* pszPassword) {
   u8 abyCle[CTableQB::kTAILLE_CLE] = {};
+  const CEffaceSecretAuDepart clEffaceCle(abyCle, sizeof(abyCle));
   if (pszPassword == nullptr || *pszPassword == 0) {
     std::string sVide;
     CTableQB::CalculateCryptKeyModif(pclContexte, pszTable, &abyCle, sVide.data());
@@ -142,12 +144,14 @@ bool TMD_bCleAcceptee(const CFileFic& clFichier, CContext* pclContexte, const wc
   }
   std::string sAnsi;
   const CTableQB::STManipAUB st = CTableQB::s_stPasswordForm(pszPassword, &sAnsi);
+  const CEffaceSecretAuDepart clEffaceTexte(sAnsi.data(), sAnsi.size());
   CTableQB::CalculateCryptKeyManip(pclContexte, pszTable, &abyCle, st);
   if (clFichier.bGoodCryptKey(abyCle)) return true;
   if (st.nKind == CTableQB::kMANIP_WIDE) {
     std::wstring s = pszPassword;
     STR_ToLower(s.data());
     CTableQB::CalculateCryptKeyModif(pclContexte, pszTable, &abyCle, s.data());
+    EffaceSecret(s.data(), s.size() * sizeof(wchar_t));
   } else {
     STR_ToLower(sAnsi.data());
     CTableQB::CalculateCryptKeyModif(pclContexte, pszTable, &abyCle, sAnsi.data());

@@ -19,4 +19,19 @@ inline void EffaceSecret(void* p, std::size_t n) noexcept {
   __asm__ volatile("" : : "r"(p) : "memory");
 }
 
+// Clears its bytes when the scope is left, exceptions included: for a key
+// or a password copy on the stack of a function that may throw.
+// REQUIRES: the bytes outlive the object.
+class CEffaceSecretAuDepart {
+ public:
+  CEffaceSecretAuDepart(void* p, std::size_t n) noexcept : m_p(p), m_n(n) {}
+  ~CEffaceSecretAuDepart() { EffaceSecret(m_p, m_n); }
+  CEffaceSecretAuDepart(const CEffaceSecretAuDepart&) = delete;
+  CEffaceSecretAuDepart& operator=(const CEffaceSecretAuDepart&) = delete;
+
+ private:
+  void* m_p;
+  std::size_t m_n;
+};
+
 }  // namespace vj

@@ -541,11 +541,20 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
     // no other record is but at most the add the kill cut.
     const std::set<std::string> tabAttendus(tabGroupe.begin(), tabGroupe.end());
     std::size_t nAutres = 0;
+    // No identifier is held twice, nor above the highest the file gives
+    // out next, whatever round the kill cut.
+    std::set<i32> tabIds;
+    const i64 llPlusHaut = cl.m_pclTable->pclGetFic()->llGetMaxIdAuto();
     for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
       CRecordQB* pcl = cl.pclLit(n);
       const std::string s = cl.sTexte(pcl, 0);
       if (!bLiberation && tabAttendus.count(s) != 0) EXPECT_TRUE(pcl->bIsInTransaction()) << s;
       if (pcl->bIsInTransaction() && tabAttendus.count(s) == 0) ++nAutres;
+      if (!pcl->bIsDeleted()) {
+        const i32 nId = cl.nNombre(pcl, 2);
+        EXPECT_TRUE(tabIds.insert(nId).second) << s << " " << nId;
+        EXPECT_LE(nId, llPlusHaut) << s;
+      }
       pcl->dwRelease();
     }
     EXPECT_LE(nAutres, 1u);

@@ -3,7 +3,9 @@
 // keeps its creation value through modifications.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +165,38 @@ TEST_F(HorodatageTableLocale, ACreationOnlyItemKeepsItsCreationValue) {
   m_pclTable->__xSetTimestampUpdate(&stBarre, nullptr, pclNouveau);
   EXPECT_EQ(sTexte(pclNouveau, 0), "20270304");
   EXPECT_EQ(sTexte(pclNouveau, 1), "20250102");
+}
+
+// Local items take the moment in the zone of the machine, UTC items as it
+// is: at 01:02 UTC on 20 December, five hours west of Greenwich, the local
+// date is the day before.
+TEST_F(HorodatageTableLocale, LocalItemsTakeTheMachineZoneAndUTCItemsDoNot) {
+  const char* pszAncien = std::getenv("TZ");
+  const std::string sAncien = pszAncien != nullptr ? pszAncien : "";
+  ::setenv("TZ", "EST5", 1);
+  ::tzset();
+  CItem* pclDate = m_pclDesc->pclGetItem(0);
+  CItem* pclDateHeure = m_pclDesc->pclGetItem(4);
+  pclDate->m_nOptions &= ~kUTC;
+  pclDateHeure->m_nOptions &= ~kUTC;
+  CTableQB::STHorodatage st = CTableQB::stNewTimestamp();
+  st.clUTC.Set(2026, 12, 20, 1, 2, 3, 45);
+  CRecordQB* pcl = pclEnr();
+  m_pclTable->__xSetTimestampInsert(&st, pcl);
+  pclDate->m_nOptions |= kUTC;
+  pclDateHeure->m_nOptions |= kUTC;
+  if (pszAncien != nullptr) {
+    ::setenv("TZ", sAncien.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+  EXPECT_EQ(sTexte(pcl, 0), "20261219");   // local date
+  EXPECT_EQ(sTexte(pcl, 1), "20261220");   // UTC date
+  EXPECT_EQ(sTexte(pcl, 2), "010203045");  // UTC time
+  EXPECT_EQ(sTexte(pcl, 3), "200203045");  // local time
+  EXPECT_EQ(clDateHeure(pcl).dwGetDate(), (2026u << 16) | (12u << 8) | 19u);
+  EXPECT_EQ(clDateHeure(pcl).dwGetMilli(), ((20u * 60 + 2) * 60 + 3) * 1000 + 45);
 }
 
 TEST_F(HorodatageTableLocale, ATableWithoutKeysHasNoKeyWork) {

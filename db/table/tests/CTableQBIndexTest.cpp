@@ -426,6 +426,32 @@ TEST_F(IndexTableLocale, AnAddTakesTheNextIdentifierUnlessItKeepsItsOwn) {
   EXPECT_EQ(nId(pcl), 11);
 }
 
+// At the largest value its width holds an identifier is not wrapped to a
+// negative one (nor, later, to one given already): the add is refused as
+// an exhausted range refuses it, and the highest stays.
+TEST_F(IndexTableLocale, AnIdentifierAtTheLimitOfItsWidthIsRefused) {
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  CRecordQB* pcl = pclEnr(1, "A1", "X");
+  pclFic->ForceMaxIdAuto(INT32_MAX - 1);
+  m_pclTable->__xSetIdAutoInsert(pcl, 0);
+  EXPECT_EQ(nId(pcl), INT32_MAX);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->__xSetIdAutoInsert(pcl, 0); }), 70405u);
+  EXPECT_EQ(nId(pcl), INT32_MAX);
+  EXPECT_EQ(pclFic->llGetMaxIdAuto(), INT32_MAX);
+  // A modification that draws anew meets the same limit.
+  CRecordQB* pclFichier = pclEnr(1, "A1", "X");
+  pclFichier->SetAsDeleted();
+  EXPECT_EQ(nErreurDe([&] {
+              m_pclTable->__xHModifeHEcrit_SetIdAuto(m_pclDesc->pclGetIdAutoItem(), pclFichier, pcl, false, 0, false);
+            }),
+            70405u);
+  EXPECT_EQ(pclFic->llGetMaxIdAuto(), INT32_MAX);
+  // An 8-byte identifier stops at the largest 64-bit value.
+  pclFic->ForceMaxIdAuto(INT64_MAX);
+  EXPECT_EQ(nErreurDe([&] { (void)pclFic->xllGetNextIdAuto(); }), 70405u);
+  EXPECT_EQ(pclFic->llGetMaxIdAuto(), INT64_MAX);
+}
+
 TEST_F(IndexTableLocale, AModificationKeepsTheIdentifierOfTheFileRecord) {
   const CItem* pclId = m_pclDesc->pclGetIdAutoItem();
   ASSERT_NE(pclId, nullptr);

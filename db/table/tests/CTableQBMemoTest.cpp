@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CDataAccessParameters.h"
 #include "db/access/CLinkedRecord.h"
 #include "db/context/CContext.h"
 #include "db/files/CFileMmo.h"
@@ -444,6 +445,150 @@ TEST_F(MemosTableLocale, MemoCompactionKeepsNumbersStatesAndTheIndex) {
   std::set<std::string> tabNoms;
   for (const auto& e : std::filesystem::directory_iterator(A(""))) tabNoms.insert(e.path().filename().string());
   EXPECT_EQ(tabNoms, (std::set<std::string>{"notes.fic", "notes.mmo", "notes.ndx"}));
+}
+
+// A protected table whose records and memos are enciphered (password
+// "secret" in the cursor's parameters): its files, a cursor on them.
+class MemosTableProtegee : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclParametres = new CDataAccessParameters();
+    m_pclParametres->dwAddRef();  // the test's
+    m_pclParametres->SetPassword(L"secret");
+  }
+  void TearDown() override { m_pclParametres->dwRelease(); }
+  static CTableDesc* pclDescription() {
+    CTableDesc* pcl = pclDescNotes(false);
+    pcl->m_nCryptDonnees = 1;
+    pcl->m_nCryptMemo = 1;
+    return pcl;
+  }
+  CTableAccess* pclCurseur(CTableQB** ppclTable, CTableDesc* pclDesc, CContext* pclContexte) const {
+    *ppclTable = new CTableQB(W(L"notes").c_str(), 1031, 1);
+    (*ppclTable)->_AddRefQBManager(0);
+    (*ppclTable)->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", *ppclTable, m_pclParametres, pclContexte, 1, 0);
+    pcl->xAddItemDatasToDataAccess(pclDesc);
+    return pcl;
+  }
+  static void Ouvre(CTableQB* pclTable, CTableAccess* pclAcces) {
+    pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, L"secret", CTableQB::kOPT_VERIF_MOT_DE_PASSE);
+    pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  }
+  static void Texte(CTableAccess* pclAcces, const char* pszCode, const std::string& s) {
+    CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, 10);
+    std::memcpy((*pcl)[0], pszCode, std::strlen(pszCode));
+    auto* pclMemo = new CMemoQBText();
+    pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+    pcl->SetMemo(0, pclMemo);
+    pcl->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  }
+  static std::string sTexteLu(CTableAccess* pclAcces) {
+    const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+    auto* pcl = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+    if (pcl == nullptr) return "<none>";
+    return std::string(reinterpret_cast<const char*>(pcl->xpbyGetBuf()), pcl->xdwGetSize());
+  }
+  static std::string sCode(CTableAccess* pclAcces) {
+    const char* p = reinterpret_cast<const char*>((*pclAcces->vpclGetCurrentRecord())[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+  // Creates the table with n records K0, K1... whose memos are those of
+  // sMemo(i).
+  template <class F>
+  void Cree(int n, F&& sMemo) {
+    CContext clContexte{1};
+    CTableDesc* pclDesc = pclDescription();
+    CTableQB* pclTable = nullptr;
+    CTableAccess* pclAcces = pclCurseur(&pclTable, pclDesc, &clContexte);
+    CCreateParameters st;
+    st.pszPassword = L"secret";
+    pclTable->xHCreation(pclAcces, st, nullptr);
+    pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    ASSERT_TRUE(pclTable->pclGetFic()->bPasswordProtected());
+    for (int i = 0; i < n; ++i) {
+      Texte(pclAcces, ("K" + std::to_string(i)).c_str(), sMemo(i));
+      pclAcces->xHAjoute(0);
+    }
+    LibereTableLocale(pclTable, pclAcces, pclDesc);
+  }
+  // Every record of the table reads back, with its memo, when opened with
+  // the password.
+  template <class F>
+  void VerifieLisible(int n, F&& sMemo) {
+    CContext clContexte{1};
+    CTableDesc* pclDesc = pclDescription();
+    CTableQB* pclTable = nullptr;
+    CTableAccess* pclAcces = pclCurseur(&pclTable, pclDesc, &clContexte);
+    try {
+      Ouvre(pclTable, pclAcces);
+      for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nErreurDe([&] { pclAcces->xHLit(i + 1, 1, 0, false); }), 0u);
+        EXPECT_EQ(sCode(pclAcces), "K" + std::to_string(i));
+        EXPECT_EQ(sTexteLu(pclAcces), sMemo(i));
+      }
+    } catch (const CXError& e) {
+      ADD_FAILURE() << "error " << e.nGetUserErrorCode();
+    }
+    LibereTableLocale(pclTable, pclAcces, pclDesc);
+  }
+
+  // Memo contents are strings of the module's allocator.
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clAllocInstalle{&m_clAlloc};
+  CDataAccessParameters* m_pclParametres = nullptr;
+};
+
+// The new files of the compaction are written with the table's key: the
+// table reopened with its password reads every record and memo as it was.
+TEST_F(MemosTableProtegee, TheCompactionKeepsTheRecordsAndMemosReadable) {
+  const auto sMemo = [](int i) { return i == 1 ? std::string(20, 'z') : std::string(150 + 40 * i, 'a' + i); };
+  Cree(4, [](int i) { return std::string(150 + 40 * i, 'a' + i); });
+  {
+    CContext clContexte{1};
+    CTableDesc* pclDesc = pclDescription();
+    CTableQB* pclTable = nullptr;
+    CTableAccess* pclAcces = pclCurseur(&pclTable, pclDesc, &clContexte);
+    Ouvre(pclTable, pclAcces);
+    pclAcces->xHLit(2, 1, 0, false);
+    Texte(pclAcces, "K1", sMemo(1));
+    pclAcces->xHModifie(2, 0);
+    pclTable->vxCompactMmo(pclAcces, 0);
+    LibereTableLocale(pclTable, pclAcces, pclDesc);
+  }
+  VerifieLisible(4, sMemo);
+}
+
+// A writer killed while it compacts a protected table's memo file again
+// and again: whatever the kill cut, the table opened with its password
+// reads every record and memo as written.
+TEST_F(MemosTableProtegee, AKilledCompactionLeavesEveryRecordAndMemoReadable) {
+  const auto sMemo = [](int i) { return std::string(100 + 7 * i, 'a' + i % 26); };
+  Cree(12, sMemo);
+  CTestCrash clCrash(23);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(6), 5, 60,
+      [&](int /*nTour*/) {
+        CContext clContexte{1};
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseur(&pclTable, pclDescription(), &clContexte);
+        Ouvre(pclTable, pclAcces);
+        for (int k = 0;; ++k) {
+          pclTable->vxCompactMmo(pclAcces, 0);
+          CProcessusEnfant::Rapporte(k);
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        SCOPED_TRACE(nTour);
+        ASSERT_TRUE(CDiskFileNoms::bExist(W(L"notes.fic").c_str()));
+        VerifieLisible(12, sMemo);
+      },
+      1);
+  EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
 // A writer killed while it compacts the memo file again and again: the data

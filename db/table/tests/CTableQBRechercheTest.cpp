@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,32 @@ TEST_F(RechercheTableLocale, ASequentialSearchInRecordOrder) {
     i64 n = 0;
     EXPECT_EQ(m_pclTable->_xbSequentialSearch(&n, m_pclAcces, pclCle, c.pszValeur,
                                               static_cast<u32>(std::strlen(c.pszValeur)), c.bExact, c.bAvant, 0),
+              c.nAttendu != -1)
+        << c.pszValeur;
+    EXPECT_EQ(n, c.nAttendu) << c.pszValeur;
+  }
+}
+
+// A size of -1 gives a text that runs up to its terminator: only its own
+// bytes are read (each value here is a block of its exact length), and a
+// generic search takes it as a prefix, an exact one as the whole value.
+TEST_F(RechercheTableLocale, ASequentialSearchOfATextUpToItsTerminator) {
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  const struct {
+    const char* pszValeur;
+    bool bExact;
+    bool bAvant;
+    i64 nAttendu;
+  } cas[] = {
+      {"BRUNO", true, true, 1}, {"BRUNO", true, false, 4}, {"BR", false, true, 1},
+      {"BR", true, true, -1},   {"DEN", false, false, 2}, {"", false, true, 1},
+  };
+  for (const auto& c : cas) {
+    const std::size_t nLongueur = std::strlen(c.pszValeur) + 1;
+    const auto ab = std::make_unique<char[]>(nLongueur);
+    std::memcpy(ab.get(), c.pszValeur, nLongueur);
+    i64 n = 0;
+    EXPECT_EQ(m_pclTable->_xbSequentialSearch(&n, m_pclAcces, pclCle, ab.get(), 0xFFFFFFFFu, c.bExact, c.bAvant, 0),
               c.nAttendu != -1)
         << c.pszValeur;
     EXPECT_EQ(n, c.nAttendu) << c.pszValeur;

@@ -3,12 +3,15 @@
 // password, the journal kind, and the record helpers it relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
 #include "db/context/CContext.h"
+#include "db/files/CFileFic.h"
 #include "db/files/CQBFile.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CRecordQB.h"
@@ -293,6 +296,27 @@ TEST_F(TableLocale, TheDataFileTestsTheKey) {
   EXPECT_FALSE(cl.bGoodCryptKey(abAutre));
   cl.__CloseFiles();
   EXPECT_FALSE(cl.bIsOpen(nullptr));
+  pclDesc->dwRelease();
+}
+
+// A data file's object destroyed where it lived leaves no copy of the key
+// that opens its blocks: the bytes are read back after the destructor.
+TEST_F(TableLocale, TheKeyDoesNotOutliveItsFileObject) {
+  CTableDesc* pclDesc = pclDescAvec(false, false, false);
+  pclDesc->m_nCryptDonnees = 1;
+  Cle abCle;
+  CTableQB::CalculateCryptKey(nullptr, L"CLIENT", &abCle, L"secret");
+  alignas(CFileFic) unsigned char abyPlace[sizeof(CFileFic)];
+  std::memset(abyPlace, 0, sizeof(abyPlace));
+  auto* pclFic = new (abyPlace) CFileFic(pclDesc);
+  pclFic->SetCryptKey(abCle);
+  const auto bGarde = [&] {
+    return std::search(abyPlace, abyPlace + sizeof(abyPlace), abCle, abCle + sizeof(abCle)) !=
+           abyPlace + sizeof(abyPlace);
+  };
+  ASSERT_TRUE(bGarde());
+  pclFic->~CFileFic();
+  EXPECT_FALSE(bGarde());
   pclDesc->dwRelease();
 }
 

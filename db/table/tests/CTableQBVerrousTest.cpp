@@ -8,6 +8,7 @@
 #include "db/context/CContext.h"
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
+#include "db/table/tests/TableTexteIntegralTest.h"
 #include "db/table/CTableQB.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -147,6 +148,68 @@ TEST_F(VerrousTableLocale, TheMonoUserModeLocksEveryFileForOneContext) {
   EXPECT_EQ(cl.xeSetMode(1, 1031, 1), 1030);
   EXPECT_FALSE(cl.pclGetFic()->pclGetLocks()->bMonoUser());
   EXPECT_EQ(cl.xeHBloqueFichier(&m_clAcces2, CLocks::LT_RW), 0);
+}
+
+// The mono-user lock of all files refused at the full-text file, the last
+// one taken: every file locked before it is given back, the memo file too,
+// so that another context can use each of them.
+TEST_F(FichiersQB, AMonoUserLockRefusedAtTheLastFileLeavesNoFileLocked) {
+  CTableDesc* pclDesc = pclDescTexteIntegral({}, false);
+  pclDesc->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabMemo();
+  CTableQBOuverte clTable(W(L"textes"), pclDesc, L"TEXTES", true, CQBFile::HMODE_MULTI, true);
+  CTableQB& cl = *clTable.pclTable();
+  ASSERT_NE(cl.pclGetMmo(), nullptr);
+  ASSERT_TRUE(cl.pclGetMmo()->bIsOpen());
+  ASSERT_NE(cl.pclGetFTX(), nullptr);
+  ASSERT_TRUE(cl.pclGetFTX()->bIsOpen());
+  CContext clContexte2(2);
+  CDataAccess clAcces2(L"TEXTES", nullptr, &clContexte2);
+  (void)cl.pclGetFTX()->pclGetLocks()->xeLockFile(&clAcces2, 2, CLocks::LT_RW);
+  EXPECT_NE(nErreurDe([&] { cl.__xLockAllFile(1); }), 0u);
+  for (CQBFile* pcl : {static_cast<CQBFile*>(cl.pclGetFic()), static_cast<CQBFile*>(cl.pclGetNdx()),
+                       static_cast<CQBFile*>(cl.pclGetMmo())}) {
+    EXPECT_FALSE(pcl->pclGetLocks()->bMonoUser()) << pcl->pszGetNomFichier();
+    EXPECT_EQ(pcl->pclGetLocks()->xeLockFile(&clAcces2, 2, CLocks::LT_RW), 0) << pcl->pszGetNomFichier();
+    pcl->pclGetLocks()->xUnlockFile(2, CLocks::LT_NONE, 16);
+  }
+  cl.pclGetFTX()->pclGetLocks()->xUnlockFile(2, CLocks::LT_NONE, 16);
+}
+
+// A mono-user open refused because another process keeps the files to
+// itself leaves none of them open: the failed open holds nothing.
+TEST_F(VerrousTableLocale, AMonoUserOpenRefusedByAnotherProcessLeavesTheFilesClosed) {
+  CQBManager clManager;
+  struct STInstalle {
+    explicit STInstalle(CQBManager* pcl) { gpclQBManager = pcl; }
+    ~STInstalle() { gpclQBManager = nullptr; }
+  } stInstalle(&clManager);
+  clManager.SetHNbEssais(0);  // one try
+  CProcessusEnfant clEnfant([&] {
+    CContext clContexte(5);
+    CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
+    CTableQB cl(W(L"client").c_str(), 1030, 1);
+    cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();  // until the parent kills it
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  CContext clContexte3(3);
+  CDataAccess clAcces3(L"CLIENT", nullptr, &clContexte3);
+  CTableQB cl(W(L"client").c_str(), 1030, 1);
+  cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+  EXPECT_NE(nErreurDe([&] { cl.xHOuvre(&clAcces3, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0); }), 0u);
+  EXPECT_FALSE(cl.pclGetFic()->bIsOpen());
+  EXPECT_FALSE(cl.pclGetNdx()->bIsOpen());
+  clEnfant.Tue();
+  // Given back, the same open goes through.
+  cl.xHOuvre(&clAcces3, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+  EXPECT_TRUE(cl.pclGetFic()->pclGetLocks()->bMonoUser());
+  cl.xDeleteAllLocks(3u);
+  cl.__xUnlockAllFile(3);
 }
 
 TEST_F(VerrousTableLocale, AnotherProcessSeesTheLocks) {
