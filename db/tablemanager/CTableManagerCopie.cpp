@@ -42,6 +42,12 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
   if (TMC_pCopie(pclCopies, pclSource) == nullptr) pclCopies->xAddElement(pclSource, this);
   const bool bLegere = (nOptions & kCOPIE_LEGERE) != 0;
   const CSection cs(this);
+  // The numbers go on from the source's: a copied native query keeps its
+  // number, which a new one of the copy must not take again.
+  if (!bLegere) {
+    m_nLastSnapshotId = pclSource->m_nLastSnapshotId;
+    m_nLastNativeQueryId = pclSource->m_nLastNativeQueryId;
+  }
 
   m_clDefaultParameters.vxCopyContext(pclContexte, &pclSource->m_clDefaultParameters, pclCopies);
   unsigned int nCurseur = 0;
@@ -70,9 +76,11 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
   m_hashTableDesc.vxCopyContext(pclContexte, &pclSource->m_hashTableDesc, pclCopies, piInfo, nOptions);
   // The same location list, bound to the same analysis.
   m_clREP.vxCopyContext(pclContexte, &pclSource->m_clREP, pclCopies, piInfo, nOptions);
+  // Even a light copy opens its tables where the source's directories
+  // send them.
+  m_hashFileName.xDuplicate(pclSource->m_hashFileName);
   if (!bLegere) {
     m_clAlias.xDuplicate(pclSource->m_clAlias);
-    m_hashFileName.xDuplicate(pclSource->m_hashFileName);
     // Each access once: its copy takes its name and abbreviation keys, so
     // the source's second key of it is skipped.
     nCurseur = 0;

@@ -25,9 +25,13 @@ bool TmpTypeAdmis(u16 nType, bool bImage) {
   return (nType >= 1 && nType <= 16) || nType == 19 || nType == 28 || nType == 110 || (bImage && nType == 30);
 }
 // A null value becomes empty; a value of another type becomes ANSI text.
-void TmpPrepareValeur(CAny* pcl, bool bImage) {
+// The type judged is the value's before it was emptied when nTypeDonne is
+// given (a value handed with the call: a null integer goes as an empty
+// value, which the SQL library takes as no value), else the emptied one's.
+void TmpPrepareValeur(CAny* pcl, bool bImage, int nTypeDonne = -1) {
   if (pcl->bEstNull()) *pcl = CAny();
-  if (!TmpTypeAdmis(pcl->nGetTypeCode(), bImage)) {
+  const u16 nType = nTypeDonne >= 0 ? static_cast<u16>(nTypeDonne) : pcl->nGetTypeCode();
+  if (!TmpTypeAdmis(nType, bImage)) {
     if (pcl->nGetTypeCode() == 0)
       pcl->__SetType(19);
     else if (pcl->__nCastTo(19, nullptr, 0) >= 100)
@@ -173,7 +177,7 @@ void CTableManager::__xGetQueryParam(const wchar_t* pszRequete, CAny** ppValeurs
     std::unique_ptr<CAny[]> tab(new CAny[static_cast<std::size_t>(*pnNombre)]);
     for (int i = 0; i < *pnNombre; ++i) {
       tab[static_cast<std::size_t>(i)] = pValeursDonnees[i];
-      TmpPrepareValeur(&tab[static_cast<std::size_t>(i)], false);
+      TmpPrepareValeur(&tab[static_cast<std::size_t>(i)], false, pValeursDonnees[i].nGetTypeCode());
     }
     *ppValeurs = tab.release();
     return;

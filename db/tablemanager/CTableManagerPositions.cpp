@@ -2,11 +2,13 @@
 // each in its bag under the positions mutex (taken inside the critical
 // section, never around it).
 #include <mutex>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CIndexMemory.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -34,6 +36,30 @@ void TMP_PourClesMemoire(CRecordedPosition* pcl, F f) {
     }
   } else if (auto* pclCle = dynamic_cast<CLastItemKeyMemory*>(pcl)) {
     f(pclCle);
+  }
+}
+
+// The position goes back to its data access before it is let go, so that
+// what the access keeps for it (a filter's place, a driver's positions) is
+// freed with it; a kept copy still holds them. The access's error is not
+// the caller's: the position goes all the same.
+void TMP_RendAAcces(CRecordedPosition* pcl) {
+  CDataAccess* pclAcces = pcl->pclGetDataAccess();
+  CTableAccess* pclTable = pclAcces != nullptr ? pclAcces->vpclCastToTableAccess() : nullptr;
+  if (pclTable == nullptr) return;
+  try {
+    pclTable->xHLiberePosition(pcl);
+  } catch (...) {
+  }
+}
+
+// Positions taken out of a bag under the positions mutex, given back to
+// their accesses once it is left: an access takes its own section to free
+// them, which must never be taken inside the positions mutex.
+void TMP_RendEtAbandonne(std::vector<CRecordedPosition*>& tab) {
+  for (CRecordedPosition* pcl : tab) {
+    TMP_RendAAcces(pcl);
+    TMP_Abandonne(pcl);
   }
 }
 
@@ -82,6 +108,9 @@ void CTableManager::DeletePosition(int hPosition) { __DeletePosition(&m_bagPosit
 void CTableManager::DeleteTableFieldPosition(int hPosition) { __DeletePosition(&m_bagTableFieldPosition, hPosition); }
 
 void CTableManager::__DeleteAllPosition(CIndexedBagRecordedPosition* pclBag) {
+  // Run when the table manager ends, once every access is closed or let
+  // go: their positions went with their closes, and what is left points to
+  // no access that could be asked.
   const std::lock_guard<std::recursive_mutex> cs(m_mutexPosition);
   for (int i = 0; i < pclBag->nGetHaut(); ++i) {
     CRecordedPosition* pcl = pclBag->pclGetSlot(i);
@@ -97,13 +126,21 @@ void CTableManager::__DeleteAllPosition() {
 }
 
 void CTableManager::__DeleteDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces) {
-  const std::lock_guard<std::recursive_mutex> cs(m_mutexPosition);
-  for (int i = 0; i < pclBag->nGetHaut(); ++i) {
-    CRecordedPosition* pcl = pclBag->pclGetSlot(i);
-    if (pcl == nullptr || pcl->pclGetDataAccess() != pclAcces) continue;
-    pclBag->Supprime(i);
-    TMP_Abandonne(pcl);
+  std::vector<CRecordedPosition*> tabRendues;
+  {
+    const std::lock_guard<std::recursive_mutex> cs(m_mutexPosition);
+    for (int i = 0; i < pclBag->nGetHaut(); ++i) {
+      CRecordedPosition* pcl = pclBag->pclGetSlot(i);
+      if (pcl == nullptr || pcl->pclGetDataAccess() != pclAcces) continue;
+      pclBag->Supprime(i);
+      try {
+        tabRendues.push_back(pcl);
+      } catch (...) {
+        TMP_Abandonne(pcl);  // no room to give it back: it goes as before
+      }
+    }
   }
+  TMP_RendEtAbandonne(tabRendues);
 }
 
 void CTableManager::__DeactivateDataAccessPosition(CIndexedBagRecordedPosition* pclBag, CDataAccess* pclAcces) {

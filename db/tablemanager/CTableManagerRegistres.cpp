@@ -658,7 +658,12 @@ bool CTableManager::bParseDataAccessParameter(unsigned int* pnCurseur, CDataAcce
   void* pCle = nullptr;
   while (m_hashDataAccessParameters.bParseTable(pnCurseur, false, &pValeur, &pCle)) {
     auto* pcl = static_cast<CDataAccessParameters*>(pValeur);
-    if (STR_nCompareW(static_cast<const wchar_t*>(pCle), pcl->pszGetAbbreviation(), STRCMP_STANDARD) == 0) continue;
+    // The abbreviation's key of a set keyed under its name too is skipped;
+    // a set made for the abbreviation alone has no other key.
+    const auto* pszCle = static_cast<const wchar_t*>(pCle);
+    if (STR_nCompareW(pszCle, pcl->pszGetAbbreviation(), STRCMP_STANDARD) == 0 &&
+        STR_nCompareW(pszCle, pcl->pszGetName(), STRCMP_STANDARD) != 0)
+      continue;
     if (ppcl != nullptr) *ppcl = pcl;
     return true;
   }

@@ -92,8 +92,13 @@ TEST_F(TableManagerCopie, ALightCopyTakesNoAccessAliasOrPosition) {
   m_pclSource->pclAjouteDataAccessParameters(L"Client");
   m_pclSource->clGetAlias().xInsert(L"Acheteur", nullptr, L"Client");
   m_pclSource->xhRemindPosition(new TMCPosition());
+  m_pclSource->xHSubstRep(L"/jnl", L"/ailleurs");
+  m_pclSource->__SetLastNativeQueryId(6);
 
   m_pclCible->vxCopyContext(&m_clCible, m_pclSource, &m_clCopies, nullptr, CTableManager::kCOPIE_LEGERE);
+  // Its tables open where the source's do; its numbers start afresh.
+  EXPECT_STREQ(m_pclCible->pszGetSubstDir(L"/jnl"), L"/ailleurs");
+  EXPECT_EQ(m_pclCible->nGetLastNativeQueryId(), 0u);
   EXPECT_EQ(pcl->m_nCopies, 0);
   unsigned int nCurseur = 0;
   EXPECT_EQ(m_pclCible->pclParseOpenedDataAccess(&nCurseur), nullptr);
@@ -101,6 +106,17 @@ TEST_F(TableManagerCopie, ALightCopyTakesNoAccessAliasOrPosition) {
   EXPECT_STREQ(m_pclCible->pszGetOriginalName(L"Acheteur"), L"Acheteur");
   EXPECT_EQ(test::nErreurDe([&] { m_pclCible->xpclGetPosition(1); }), 72314u);
   EXPECT_NE(m_pclCible->xpclGetDataAccessParameters(L"Client", nullptr, false, true), nullptr);
+}
+
+// A native query copied keeps its number: the copy's next ones follow the
+// source's, as do its unnamed views' numbers.
+TEST_F(TableManagerCopie, TheCopysNumbersGoOnFromTheSources) {
+  m_pclSource->__SetLastNativeQueryId(6);
+  const int nVue = m_pclSource->nGetNewSnapshotId();
+  m_pclCible->vxCopyContext(&m_clCible, m_pclSource, &m_clCopies, nullptr, 0);
+  EXPECT_EQ(m_pclCible->__xnNextNativeQueryId(), 7u);
+  EXPECT_EQ(m_pclCible->nGetNewSnapshotId(), nVue + 1);
+  EXPECT_EQ(m_pclSource->__xnNextNativeQueryId(), 7u);  // each goes on alone
 }
 
 // The SQL library's road: no copy without a context; the copy recorded

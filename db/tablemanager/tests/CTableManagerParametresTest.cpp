@@ -114,13 +114,16 @@ class ParametresRequetesConvertis : public test::CTestMachineConversion {
 
 TEST_F(ParametresRequetesConvertis, GivenValuesReachTheSQLLibraryInTheTypesItTakes) {
   // A date (type 24) becomes ANSI text; a null value becomes empty, then
-  // ANSI text too; an integer stays.
-  CAny tab[3];
+  // ANSI text too; an integer stays, and a null integer goes empty, of no
+  // type, as a value the SQL library takes as none.
+  CAny tab[4];
   tab[0] = test::AnyEntier32(5);
   const wchar_t szDate[] = L"20261220";
   tab[1] = test::AnyNatif(24, szDate);
   tab[2].SetNull(true);
-  int n = 3;
+  tab[3] = test::AnyEntier32(9);
+  tab[3].SetNull(true);
+  int n = 4;
   CAny* pValeurs = nullptr;
   m_pclTM->__xGetQueryParam(L"R", &pValeurs, nullptr, &n, tab);
   ASSERT_NE(pValeurs, nullptr);
@@ -129,6 +132,8 @@ TEST_F(ParametresRequetesConvertis, GivenValuesReachTheSQLLibraryInTheTypesItTak
   EXPECT_EQ(pValeurs[1].nGetTypeCode(), 19);
   EXPECT_EQ(pValeurs[2].nGetTypeCode(), 19);
   EXPECT_FALSE(pValeurs[2].bEstNull());
+  EXPECT_EQ(pValeurs[3].nGetTypeCode(), 0);
+  EXPECT_FALSE(pValeurs[3].bEstNull());
 }
 
 }  // namespace vj

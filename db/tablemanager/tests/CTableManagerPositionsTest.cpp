@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/table/CIndexMemory.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccessNative.h"
+#include "tests/support/PiloteNatifTest.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -184,6 +187,63 @@ TEST_F(TableManagerPositions, ClosingEveryAccessDeletesPositionsButOnlyDeactivat
     EXPECT_EQ(cl.nGetUserErrorCode(), 72123u);
     EXPECT_NE(std::wstring(cl.pszGetUserMessage()).find(L"Inconnue"), std::wstring::npos);
   }
+}
+
+// A key position of a driver's table, holding the driver's identifier.
+class TMPositionNative final : public CRecordedPositionSimple {
+ public:
+  explicit TMPositionNative(u32 nId) {
+    std::vector<u8>& tab = tabPositionData();
+    for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(nId >> (8 * i)));
+  }
+  int veGetType() const override { return 3; }
+};
+
+TEST(TableManagerPositionsNatives, ClosingAnAccessGivesItsPositionsBackToTheDriver) {
+  test::CPiloteNatifDuTest clPilote;
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_sNomLogique = L"ARTICLE";
+  CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", 5, 8));
+  pclCode->m_wCle = CItem::kCLE_UNIQUE;
+  pclDesc->ReComputeRecordSize();
+  CTableNative* pclTable = clPilote.pclTable(pclDesc, 3);
+  test_driver::STEtatTableTest* pst = test::CPiloteNatifDuTest::pstEtat();
+  CTableAccessNative* pclAcces =
+      CTableAccessNative::pclCreateTableAccessNative(L"ARTICLE", pclTable, nullptr, nullptr, 1, 0);
+  pclAcces->xAddItemDatasToDataAccess(pclTable->pclGetTableDesc());
+  {
+    CContext clContexte{1};
+    CTableManager* pclTM = clContexte.pclGetTableManager();
+    // Each list of the driver's identifiers: 4 and 5 saved once; 7 saved
+    // twice, so kept once; 6 saved by a table control.
+    auto pclListe = [&](std::initializer_list<u32> l) {
+      auto* pcl = new CRecordedPositionList();
+      pcl->SetDataAccess(pclAcces);
+      for (u32 n : l) {
+        auto* pclMembre = new TMPositionNative(n);
+        pclMembre->SetDataAccess(pclAcces);
+        pcl->xAdd(pclMembre);
+      }
+      return pcl;
+    };
+    pclTM->xhRemindPosition(pclListe({4, 5}));
+    CRecordedPositionList* pclGardee = pclListe({7});
+    pclTM->xhRemindPosition(pclGardee);
+    pclTM->xhRemindPosition(pclGardee);
+    pclGardee->SetKeepCount(1);
+    pclTM->xhRemindTableFieldPosition(pclListe({6}));
+    pst->nLiberations = 0;
+
+    pclTM->DeleteDataAccessPosition(pclAcces);
+    EXPECT_EQ(pst->nLiberations, 3);
+    EXPECT_EQ(pst->nDerniereLiberee, 7u);
+    // Another access's close asks this driver nothing.
+    CDataAccess clAutre(L"Produit", nullptr, &clContexte);
+    pclTM->DeleteDataAccessPosition(&clAutre);
+    EXPECT_EQ(pst->nLiberations, 3);
+  }
+  delete pclAcces;
+  pclTable->dwReleaseQBManager(0);
 }
 
 }  // namespace

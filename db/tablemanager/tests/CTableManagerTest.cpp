@@ -361,6 +361,17 @@ TEST_F(TableManager, ParametersAskedByAbbreviationThenByNameAreShared) {
   CDataAccessParameters* pclAbr = m_pclTM->xpclGetDataAccessParameters(L"CL", L"CL", true, true);
   ASSERT_NE(pclAbr, nullptr);
   EXPECT_EQ(pclAbr->eGetLockMode(), 0x407);  // modelled on the defaults
+  // Made for the abbreviation alone, under that one key: the walk of every
+  // set (a mode for every table, the parameters sent to a server) has it.
+  {
+    unsigned int nCurseurAbr = 0;
+    CDataAccessParameters* pclVu = nullptr;
+    EXPECT_TRUE(m_pclTM->bParseDataAccessParameter(&nCurseurAbr, &pclVu));
+    EXPECT_EQ(pclVu, pclAbr);
+    EXPECT_FALSE(m_pclTM->bParseDataAccessParameter(&nCurseurAbr, &pclVu));
+    m_pclTM->xeSetHMode(L"*", 0x407, 1022);
+    EXPECT_EQ(pclAbr->eGetLockMethode(), 1022);
+  }
   pclAbr->SetLockMethode(1021);
   CDataAccessParameters* pclNom = m_pclTM->xpclGetDataAccessParameters(L"Client", L"CL", true, true);
   EXPECT_EQ(pclNom, pclAbr);
