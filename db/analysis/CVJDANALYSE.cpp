@@ -9,6 +9,7 @@
 
 #include "db/module/CXErrorModule7.h"
 #include "util/crypto/CCryptHomeMade.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/files/CDiskFile.h"
 #include "util/strings/StringCase.h"
 #include "util/strings/Windows1252.h"
@@ -769,6 +770,11 @@ void CVJDANALYSE::__CryptPassword(const wchar_t* pszMotDePasse, u8* pbyBloc) {
   } else {
     // Upper case by the wide mapping, on the first 255 characters.
     std::wstring sMajuscules(pszMotDePasse, std::min<std::size_t>(std::wcslen(pszMotDePasse), 255));
+    // The heap copy holds the password in clear: cleared before it is freed.
+    struct SEfface {
+      std::wstring& s;
+      ~SEfface() { EffaceSecret(s.data(), s.size() * sizeof(wchar_t)); }
+    } clEfface{sMajuscules};
     STR_ToUpperBuff(sMajuscules.data(), static_cast<unsigned int>(sMajuscules.size()));
     std::size_t n = 0;
     for (std::size_t i = 0; i < sMajuscules.size() && n < 255; ++i, ++n) {
@@ -799,6 +805,10 @@ void CVJDANALYSE::__CryptPassword(const wchar_t* pszMotDePasse, u8* pbyBloc) {
   clCrypt.Crypt(abyZone, 255, &abyCle);
   std::memcpy(pbyBloc, abyZone, 255);
   pbyBloc[255] = 0;
+  // Past byte 255 the area still holds the password (its UTF-16 form), and
+  // the key is derived from it: neither outlives this frame.
+  EffaceSecret(abyZone, sizeof abyZone);
+  EffaceSecret(abyCle, sizeof abyCle);
 }
 
 bool CVJDANALYSE::bGetMotDePasseOK(const wchar_t* pszMotDePasse) const {

@@ -1,8 +1,10 @@
 #include "db/analysis/CVJDInfoLiaison.h"
 
+#include <cwchar>
 #include <string>
 
 #include "db/analysis/VJDFormat.h"
+#include "util/crypto/EffaceSecret.h"
 
 namespace vj {
 
@@ -64,7 +66,14 @@ int CVJDInfoLiaison::eGetCardRelie() const { return s_eCardRelie(m_st.nCardMinRe
 
 // ---- Connections.
 
+void stVJDINFOCONNEXION::EffacePassword() noexcept {
+  wchar_t* psz = sPassword.pszGet();
+  if (psz != nullptr) EffaceSecret(psz, std::wcslen(psz) * sizeof(wchar_t));
+}
+
 void stVJDINFOCONNEXION::Read(CVJBufferMutex* pBuffer, u16 wVersion) {
+  EffacePassword();
+  sPassword.Vide();
   const u8 byVersion = wVersion >= vjd::kVERSION_OCTET_VERSION ? pBuffer->xLitVJD<u8>() : u8{0};
   hJeton = pBuffer->xLitVJD<i64>();
   for (CTString* p : {&sDescription, &sUserName, &sPassword, &sDataBase, &sProvider}) pBuffer->xLitChaine(p, wVersion);

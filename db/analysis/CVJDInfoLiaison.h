@@ -42,6 +42,16 @@ struct stVJDINFOCONNEXION {
   CTString sDescription, sUserName, sPassword, sDataBase, sProvider, sExtendedInfo, sNom;
   u32 nConnectionTimeout = 0xFFFFFFFFu, nCommandTimeout = 0xFFFFFFFFu, nNumDLL = 0xFFFFFFFFu, eType = 1;
 
+  stVJDINFOCONNEXION() = default;
+  stVJDINFOCONNEXION(const stVJDINFOCONNEXION&) = default;
+  stVJDINFOCONNEXION& operator=(const stVJDINFOCONNEXION&) = default;
+  // The password is cleared before its block is given back.
+  ~stVJDINFOCONNEXION() { EffacePassword(); }
+
+  // Clears the password's characters where they lie (the text stays empty).
+  void EffacePassword() noexcept;
+  // Clears the former password first: an enumeration reads each connection
+  // into the same record.
   void Read(CVJBufferMutex* pBuffer, u16 wVersion);
   void Write(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const;
 };

@@ -397,6 +397,8 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
       if (pnHeure != nullptr) *pnHeure = eMarque;
       return true;
     }
+    // A negative number is refused as the reads by number refuse it.
+    xCheckNumeroLecture(llNumero);
     // Writing the slot's version and time needs the file for writing.
     CDataAccess* pcl = xpclAccesAppel(st, nInfo != 0 ? eOPENTIME_ECRITURE : eOPENTIME_LECTURE);
     // A server table's access asks its record cache or its server; a
@@ -412,9 +414,16 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
     u16 nVersion = pnDate != nullptr ? *pnDate : 0;
     u32 nTemps = pnHeure != nullptr ? static_cast<u32>(*pnHeure) : 0;
     u8 nFlags = 0;
-    // Record 0 is the access's current one (70403 without one).
-    pclTable->pclGetTable()->vxHRecordInfo(pclTable->_xllGetRealRecNum(llNumero), pcl, &nVersion, &nTemps, &nFlags,
-                                           nInfo);
+    // Record 0 is the access's current one (70403 without one). A record
+    // past the end has no slot: a read answers with the outs as given (no
+    // date, as a record never stamped); writing into it fails as before.
+    const i64 llReel = pclTable->_xllGetRealRecNum(llNumero);
+    try {
+      pclTable->pclGetTable()->vxHRecordInfo(llReel, pcl, &nVersion, &nTemps, &nFlags, nInfo);
+    } catch (const CXException_EOF&) {
+      if (nInfo != 0) throw;
+      return true;
+    }
     if (pnDate != nullptr) *pnDate = nVersion;
     if (pnHeure != nullptr) *pnHeure = static_cast<int>(nTemps);
     return true;

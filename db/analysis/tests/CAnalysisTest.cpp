@@ -5,6 +5,7 @@
 
 #include "tests/support/ErreurDe.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <thread>
@@ -492,6 +493,28 @@ TEST_F(AnalyseDescription, ThreadsBuildEachDescriptionOnce) {
 }
 
 // ---- Connections.
+
+// An enumeration reads every connection into one record: the former
+// password's characters are cleared where they lay before the next is read
+// in, and the one read is the stored one.
+TEST(AnalyseConnexions, TheRecordClearsItsFormerPasswordWhereItLay) {
+  CAnalysis cl;
+  OuvreAnalyseTest(&cl,
+                   "connexion 1 nom=A type=16 base=B utilisateur=U motdepasse=PremierSecret\n"
+                   "connexion 2 nom=B type=16 base=B utilisateur=U motdepasse=SecondSecret\n");
+  CVJDInfoConnexion clCnx(&cl);
+  std::vector<std::wstring> tabLus;
+  void* pCurseur = cl.StartEnumConnexion();
+  while (cl.xbEnumNextConnexion(&pCurseur, &clCnx)) tabLus.emplace_back(clCnx.pszGetPassword());
+  std::sort(tabLus.begin(), tabLus.end());
+  EXPECT_EQ(tabLus, (std::vector<std::wstring>{L"PremierSecret", L"SecondSecret"}));
+  // The characters of the last one read, cleared where they lie.
+  wchar_t* psz = clCnx.stGet().sPassword.pszGet();
+  const std::size_t n = std::wcslen(psz);
+  ASSERT_GT(n, 0u);
+  clCnx.stGet().EffacePassword();
+  for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(psz[i], 0) << i;
+}
 
 TEST(AnalyseConnexions, ProviderNamesAndServerConnections) {
   CAnalysis cl;

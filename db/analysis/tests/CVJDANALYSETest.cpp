@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/context/tests/CompteurTas.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
@@ -268,6 +269,29 @@ TEST(AnalyseConteneur, SecondOpenEmptiesTheTables) {
   EXPECT_FALSE(cl.clFichiers().bGetOffsetNom(L"Client", &o));
   EXPECT_FALSE(cl.clConnexions().bGetOffset(7, &o));
   EXPECT_FALSE(cl.clGroupes().bGetOffset(L"Compta", &o));
+}
+
+// A password outside Windows-1252 is upper-cased in a heap copy: no block
+// this thread frees while its stored form is made still holds it, and the
+// stored form stays the same.
+TEST(AnalyseMotDePasse, NoFreedBlockHoldsThePasswordOnceItsStoredFormIsMade) {
+  if (!test::CCompteurTas::bCompte()) GTEST_SKIP() << "the heap is not the counter's here";
+  const std::wstring sMotDePasse = L"\u0416mot-de-passe-assez-long-0123456789";
+  std::wstring sMajuscules = L"\u0416MOT-DE-PASSE-ASSEZ-LONG-0123456789";
+  // The watcher sees such a block when one is freed with the bytes in it.
+  {
+    test::CGuetteurTas g(sMajuscules.data(), sMajuscules.size() * sizeof(wchar_t));
+    { const std::wstring sCopie = sMajuscules + sMajuscules; }
+    EXPECT_GE(g.nBlocs(), 1);
+  }
+  u8 a[256], b[256];
+  {
+    test::CGuetteurTas g(sMajuscules.data(), sMajuscules.size() * sizeof(wchar_t));
+    CVJDANALYSE::CryptPassword(sMotDePasse.c_str(), a);
+    EXPECT_EQ(g.nBlocs(), 0);
+  }
+  CVJDANALYSE::CryptPassword(sMajuscules.c_str(), b);
+  EXPECT_EQ(std::memcmp(a, b, 256), 0);
 }
 
 TEST(AnalyseMotDePasse, OneStoredFormPerPassword) {

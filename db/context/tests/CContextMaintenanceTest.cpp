@@ -48,6 +48,7 @@ class MaintenanceContexte : public test::ContexteQB {
       ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreurLevee();
     }
   }
+  std::wstring sMessage() { return ctx().pclGetContextError()->pszGetUserMessage(); }
   std::uintmax_t nTailleIndex() { return std::filesystem::file_size(m_clDossier.A("client.ndx")); }
   long long llNbEnr(unsigned int nOptions) {
     long long ll = -2;
@@ -215,6 +216,53 @@ TEST_F(MaintenanceContexte, TheVersionAndTimeOfARecordsSlot) {
   EXPECT_EQ(nVersion, 7);
   EXPECT_EQ(nTemps, 123456);
   EXPECT_FALSE(ctx().bHRecordInfo(L"Inconnu", 2, &nVersion, &nTemps, 0));
+}
+
+// A record the file does not hold has no slot: past the end the question
+// answers with its outs as given (no date), a negative number is refused
+// naming it, as the reads by number do; a deleted record keeps its slot
+// and the stamp of its deletion.
+TEST_F(MaintenanceContexte, ARecordTheFileDoesNotHoldAnswersWithoutADateOrIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Ajoute(1, 3));
+  unsigned short nVersion = 5;
+  int nTemps = 4321;
+  ASSERT_TRUE(ctx().bHRecordInfo(L"Client", 2, &nVersion, &nTemps, 1)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHRecordInfo(L"Client", 3, &nVersion, &nTemps, 1)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 3)) << nErreurLevee();
+  // The deletion stamped record 3 again (its time, one version more).
+  constexpr int kSTAMPE = -2;
+  const auto bTemps = [&](int t, int nAttendu) { return nAttendu == kSTAMPE ? t != -1 && t != 4321 : t == nAttendu; };
+  struct STCas {
+    long long llNumero;
+    bool bResultat;
+    unsigned int nErreur;
+    unsigned short nVersion;
+    int nTemps;
+  };
+  for (const STCas& c : {STCas{2, true, 0, 5, 4321}, STCas{3, true, 0, 6, kSTAMPE}, STCas{4, true, 0, 0, -1},
+                         STCas{1000, true, 0, 0, -1}, STCas{-1, false, 72304, 0, -1}}) {
+    unsigned short n = 0;
+    int t = -1;
+    EXPECT_EQ(ctx().bHRecordInfo(L"Client", c.llNumero, &n, &t, 0), c.bResultat) << c.llNumero;
+    if (!c.bResultat) {
+      EXPECT_EQ(nErreurLevee(), c.nErreur) << c.llNumero;
+      EXPECT_NE(sMessage().find(std::to_wstring(c.llNumero)), std::wstring::npos) << sMessage();
+    }
+    EXPECT_EQ(n, c.nVersion) << c.llNumero;
+    EXPECT_TRUE(bTemps(t, c.nTemps)) << c.llNumero << " " << t;
+    // Each out alone, as the record's date and version ask them.
+    t = -1;
+    EXPECT_EQ(ctx().bHRecordInfo(L"Client", c.llNumero, nullptr, &t, 0), c.bResultat) << c.llNumero;
+    EXPECT_TRUE(bTemps(t, c.nTemps)) << c.llNumero << " " << t;
+    n = 0;
+    EXPECT_EQ(ctx().bHRecordInfo(L"Client", c.llNumero, &n, nullptr, 0), c.bResultat) << c.llNumero;
+    EXPECT_EQ(n, c.nVersion) << c.llNumero;
+  }
+  // Stamping a record past the end still fails.
+  nVersion = 1;
+  EXPECT_FALSE(ctx().bHRecordInfo(L"Client", 9, &nVersion, &nTemps, 1));
+  EXPECT_FALSE(ctx().bHRecordInfo(L"Client", -2, &nVersion, &nTemps, 1));
+  EXPECT_EQ(nErreurLevee(), 72304u);
 }
 
 // Record 0 is the current record of the file's access: the version and time

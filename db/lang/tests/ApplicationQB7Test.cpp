@@ -427,6 +427,23 @@ TEST_F(ApplicationQB7, AnApplicationUsesTheLaterSyntaxesAndIsRefusedOneWithoutAB
   EXPECT_NE(st.sErreur.find("5005"), std::string::npos) << st.sErreur;
 }
 
+// A record's date and version past the file's end: no date and version 0,
+// without error; a negative number is refused with the reads' error.
+TEST_F(ApplicationQB7, AnApplicationAsksTheDateAndVersionOfARecordTheFileDoesNotHold) {
+  const std::string sFichier = "PushStrW \"Client\"";
+  std::string sCode;
+  sCode += sAfficheQB("HVersionEnreg", 0, {sFichier, "PushInt 2"});
+  sCode += sAfficheQB("HVersionEnreg", 0, {sFichier, "PushInt 999"});
+  sCode += sAfficheQB("HDateEnreg", 0, {sFichier, "PushInt 999"});
+  sCode += sAfficheQB("HErreur", 1, {});
+  sCode += sAfficheQB("HVersionEnreg", 0, {sFichier, "PushInt -1"});
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode, "");
+  EXPECT_EQ(st.sSortie, "1\r\n0\r\n\r\n0\r\nexit code 0\n") << st.sErreur;
+  EXPECT_NE(st.sErreur.find("72304"), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("-1"), std::string::npos) << st.sErreur;
+}
+
 // The application's procedure that handles server calls.
 std::string sProcedureGestionnaire() {
   return ".traitement Gestionnaire objet=0x701 code=0x20005\n" + sAfficheTexte("call") + "    Leave\n";
