@@ -393,6 +393,8 @@ class CTableManager : public ITableManager {
   const wchar_t* pszGetPwdJnlOperation() const;
   void SetPwdJnlIdentification(const wchar_t* psz);
   void SetPwdJnlOperation(const wchar_t* psz);
+  // Clears a journal password's characters in place (before its text goes).
+  static void s_EffacePwdJnl(std::optional<std::wstring>& s);
 
   // The data access parameters of a table name (compared without regard to
   // case or accents; empty: the last used access's name, 72117 without
