@@ -947,7 +947,8 @@ class CTableManager : public ITableManager {
   bool _xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t** ppszConnexion);
   // The check of one listed data file against the analysis: false, nothing
   // raised, for a file to skip.
-  bool __xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique, u32* pnFlags);
+  bool __xbCheckREPEntry(const wchar_t* pszChemin, IInfoRepCS* piServeur, wchar_t* pszLogique, unsigned nLogique,
+                         u32* pnFlags);
   bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
                           unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
                           u32* pnFlags, bool* pbErreur, CXError* pclErreur);
