@@ -14,6 +14,7 @@
 #include "include/IAppelMethode.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -74,6 +75,7 @@ CDataAccessParameters::CDataAccessParameters(CContext* pclContexte, const wchar_
 }
 
 CDataAccessParameters::~CDataAccessParameters() {
+  __EffacePassword();
   __FreeAssistance();
   __FreeStatusItems();
   if (m_pclConnexion != nullptr) m_pclConnexion->dwRelease();
@@ -141,7 +143,10 @@ void CDataAccessParameters::vxCopyContext(CContext* pclContexte, const CDataAcce
       if (m_pAssistance[i].piAppel != nullptr) m_pAssistance[i].piAppel->vAddRef();
     }
   }
-  m_sPassword = cl.m_sPassword;
+  if (&cl != this) {
+    __EffacePassword();
+    m_sPassword = cl.m_sPassword;
+  }
   m_bPassword = cl.m_bPassword;
   for (int i = 0; i < 4; ++i) m_tabJournal[i] = cl.m_tabJournal[i];
   m_sRepertoire = cl.m_sRepertoire;
@@ -206,7 +211,18 @@ void CDataAccessParameters::xSetTableAbbreviation(const wchar_t* psz) {
   UpdateServer(UPD_ABREVIATION, m_szAbreviation, 0, 0);
 }
 
+// The password's characters are cleared before its text is let go or written
+// over: a longer one moves it, a shorter one would leave its tail behind.
+void CDataAccessParameters::__EffacePassword() {
+  EffaceSecret(m_sPassword.data(), m_sPassword.size() * sizeof(wchar_t));
+}
+
 void CDataAccessParameters::SetPassword(const wchar_t* pszPassword) {
+  if (pszPassword != nullptr && pszPassword == m_sPassword.c_str()) {
+    m_bPassword = true;  // its own text given again
+    return;
+  }
+  __EffacePassword();
   m_bPassword = pszPassword != nullptr;
   m_sPassword = pszPassword != nullptr ? pszPassword : L"";
 }
@@ -471,7 +487,10 @@ void CDataAccessParameters::xCopy(const CDataAccessParameters& cl, bool bNom) {
     }
   }
   m_clTriggers.xCopy(cl.m_clTriggers);
-  m_sPassword = cl.m_sPassword;
+  if (&cl != this) {
+    __EffacePassword();
+    m_sPassword = cl.m_sPassword;
+  }
   m_bPassword = cl.m_bPassword;
   for (int i = 0; i < 4; ++i) m_tabJournal[i] = cl.m_tabJournal[i];
   m_eMode = cl.m_eMode;
@@ -615,6 +634,7 @@ bool CDataAccessParameters::bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupp
   for (std::size_t i = 0; i < 2 && i < s.size(); ++i) m_szAbreviation[i] = s[i];
   if (!DAPLitTexte(piPeer, pclBuffer, &s, &b)) return false;
   SetPassword(b ? s.c_str() : nullptr);
+  EffaceSecret(s.data(), s.size() * sizeof(wchar_t));
   u8 by = 0;
   if (!pclBuffer->Get(&by, 1)) return false;
   m_bMotDePasseExplicite = by != 0;

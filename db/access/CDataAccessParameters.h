@@ -269,6 +269,7 @@ class CDataAccessParameters : public CVJUnknown {
   static int __nSlot(int eType);
   void __FreeAssistance();
   void __FreeStatusItems();
+  void __EffacePassword();
   CStatusItem* __pclFindStatusItem(const wchar_t* pszItem) const;
   // Clears the sent flag and hands the change to the table's server
   // connection when one is open.

@@ -13,6 +13,7 @@
 #include "db/table/CTableJNL.h"
 #include "db/table/CTableMemory.h"
 #include "db/table/CTableQB.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -20,7 +21,10 @@ namespace vj {
 
 namespace {
 
+// A journal password is cleared before its text is let go or written over:
+// a replacement may move it, and a shorter one would leave its tail behind.
 void Affecte(std::optional<std::wstring>& s, const wchar_t* psz) {
+  CTableManager::s_EffacePwdJnl(s);
   if (psz == nullptr) {
     s.reset();
   } else {
@@ -29,6 +33,10 @@ void Affecte(std::optional<std::wstring>& s, const wchar_t* psz) {
 }
 
 }  // namespace
+
+void CTableManager::s_EffacePwdJnl(std::optional<std::wstring>& s) {
+  if (s) EffaceSecret(s->data(), s->size() * sizeof(wchar_t));
+}
 
 // Unset, both journals take the analysis's one journal password.
 const wchar_t* CTableManager::__pszGetPwdJnlAnalysis() const {

@@ -393,6 +393,8 @@ class CTableManager : public ITableManager {
   const wchar_t* pszGetPwdJnlOperation() const;
   void SetPwdJnlIdentification(const wchar_t* psz);
   void SetPwdJnlOperation(const wchar_t* psz);
+  // Clears a journal password's characters in place (before its text goes).
+  static void s_EffacePwdJnl(std::optional<std::wstring>& s);
 
   // The data access parameters of a table name (compared without regard to
   // case or accents; empty: the last used access's name, 72117 without
@@ -945,7 +947,8 @@ class CTableManager : public ITableManager {
   bool _xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t** ppszConnexion);
   // The check of one listed data file against the analysis: false, nothing
   // raised, for a file to skip.
-  bool __xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique, u32* pnFlags);
+  bool __xbCheckREPEntry(const wchar_t* pszChemin, IInfoRepCS* piServeur, wchar_t* pszLogique, unsigned nLogique,
+                         u32* pnFlags);
   bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
                           unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
                           u32* pnFlags, bool* pbErreur, CXError* pclErreur);

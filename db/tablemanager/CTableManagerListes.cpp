@@ -487,12 +487,20 @@ void CTableManager::xHListeFichierCS(wchar_t** ppszSortie, CNAQBConnectionDescri
     clErreur.AddInfo(CXError::EIT_INFOSERVEUR, pszSource);
     throw clErreur;
   }
-  std::wstring s = psz != nullptr ? psz : L"";
-  delete[] psz;
-  // An old server separates its names by TAB.
-  if (!bIdentifiants) {
-    for (std::size_t i = s.find(L'\t'); i != std::wstring::npos; i = s.find(L'\t', i + 2)) s.replace(i, 1, L"\r\n");
+  std::wstring s;
+  if (!bIdentifiants && psz != nullptr) {
+    // An old server separates its names by TAB: the text is made again in
+    // one pass (a replacement in place moves the rest of it every time).
+    const wchar_t* p = psz;
+    for (const wchar_t* q = std::wcschr(p, L'\t'); q != nullptr; p = q + 1, q = std::wcschr(p, L'\t')) {
+      s.append(p, static_cast<std::size_t>(q - p));
+      s += L"\r\n";
+    }
+    s += p;
+  } else if (psz != nullptr) {
+    s = psz;
   }
+  delete[] psz;
   *ppszSortie = TML_pszCopie(s);
 }
 

@@ -106,8 +106,9 @@ bool CTableManager::__bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGU
   if (pnFlags == nullptr) return bLue;
   while (bLue) {
     try {
-      // The logical name becomes the one the file holds.
-      if (__xbCheckREPEntry(pszChemin, pszLogique, nLogique, pnFlags)) return true;
+      // The logical name becomes the one the file holds; a server's entry
+      // is read through that server (the entry's server part).
+      if (__xbCheckREPEntry(pszChemin, piServeur, pszLogique, nLogique, pnFlags)) return true;
     } catch (const CXError& e) {
       if (pclErreur != nullptr) pclErreur->Copy(e);
       if (pbErreur != nullptr) *pbErreur = true;
@@ -118,13 +119,14 @@ bool CTableManager::__bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGU
   return false;
 }
 
-bool CTableManager::__xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique,
-                                      u32* pnFlags) {
+bool CTableManager::__xbCheckREPEntry(const wchar_t* pszChemin, IInfoRepCS* piServeur, wchar_t* pszLogique,
+                                      unsigned nLogique, u32* pnFlags) {
   // The check of the structure upgrade: a journal or transaction file is
   // skipped, a file that cannot be read or matches no table raises.
   bool bErreur = false;
   _CXErrorModule7 clErreur;
-  if (bCheckFICStructure(pszChemin, nullptr, nullptr, pszLogique, nLogique, nullptr, 0, pnFlags, &bErreur, &clErreur))
+  if (bCheckFICStructure(pszChemin, piServeur, nullptr, pszLogique, nLogique, nullptr, 0, pnFlags, &bErreur,
+                         &clErreur))
     return true;
   if (bErreur) throw clErreur;
   return false;

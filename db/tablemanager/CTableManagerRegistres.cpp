@@ -89,6 +89,8 @@ CTableManager::~CTableManager() {
     }
     m_pclAnalysis = nullptr;
   }
+  s_EffacePwdJnl(m_sPwdJnlOperation);
+  s_EffacePwdJnl(m_sPwdJnlIdentification);
 }
 
 // ---- Critical section.

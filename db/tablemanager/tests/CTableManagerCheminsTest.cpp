@@ -18,6 +18,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/CompteurTas.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
@@ -258,6 +259,55 @@ TEST_F(CheminsTables, TablePasswords) {
   EXPECT_STREQ(pcl->pszGetPassword(), L"tous");
   EXPECT_STREQ(m_pclTM->pclGetDefaultParameters()->pszGetPassword(), L"tous");
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHPasse(L"", L"x"); }), 72117u);
+}
+
+// A password given again, or the context ended, leaves no freed block of
+// the heap holding the password it held before (the watcher scans every
+// block this thread frees).
+TEST_F(CheminsTables, APasswordReplacedOrLetGoLeavesNoFreedBlockHoldingIt) {
+  if (!test::CCompteurTas::bCompte()) GTEST_SKIP() << "the heap is not the counter's here";
+  // Long enough to live in the heap, and the replacement longer still so
+  // that it takes another block.
+  const std::wstring sAncien = L"un ancien mot de passe assez long 0123456789";
+  const std::wstring sNouveau(3 * sAncien.size(), L'n');
+  const std::wstring sPlusLong(6 * sAncien.size(), L'p');
+  // From its second character: a text made empty in place keeps the rest.
+  const wchar_t* pMotif = sAncien.data() + 1;
+  const std::size_t nMotif = 20 * sizeof(wchar_t);
+  struct STCas {
+    const char* pszNom;
+    const wchar_t* pszCible;
+  };
+  const STCas tabCas[] = {
+      {"journal of operations", L"JournalOperation"},
+      {"journal of identifications", L"JournalIdentification"},
+      {"one table", L"Client"},
+      {"every table", L"*"},
+  };
+  for (const STCas& st : tabCas) {
+    m_pclTM->xHPasse(st.pszCible, sAncien.c_str());
+    {
+      test::CGuetteurTas g(pMotif, nMotif);
+      m_pclTM->xHPasse(st.pszCible, sNouveau.c_str());
+      EXPECT_EQ(g.nBlocs(), 0) << st.pszNom << ", given again";
+    }
+    // Taken away, its text may stay where it was: the longer one given
+    // after lets that room go.
+    m_pclTM->xHPasse(st.pszCible, sAncien.c_str());
+    {
+      test::CGuetteurTas g(pMotif, nMotif);
+      m_pclTM->xHPasse(st.pszCible, L"");
+      m_pclTM->xHPasse(st.pszCible, sPlusLong.c_str());
+      EXPECT_EQ(g.nBlocs(), 0) << st.pszNom << ", taken away";
+    }
+  }
+  // The context ended with every kind of password still given.
+  for (const STCas& st : tabCas) m_pclTM->xHPasse(st.pszCible, sAncien.c_str());
+  m_pclTM->xHPasse(L"Commande", sAncien.c_str());
+  test::CGuetteurTas g(pMotif, nMotif);
+  m_pclContexte.reset();
+  m_pclTM = nullptr;
+  EXPECT_EQ(g.nBlocs(), 0) << "the context ended";
 }
 
 // A server that asks gets the default password and those of its own

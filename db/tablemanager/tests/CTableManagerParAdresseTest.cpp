@@ -4,6 +4,7 @@
 // cache manager shares and gets back on every way out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "tests/support/ErreurDe.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
+#include "util/platform/WinProfile.h"
 
 namespace vj {
 
@@ -231,6 +233,59 @@ TEST_F(ParAdresse, AServerThatRefusesOrSendsNoDescriptionGivesTheErrorAndTheClie
   VerifieRendu(2);
   m_clConnecteur.m_bRefuse = true;
   EXPECT_EQ(nErreur(), 72333u);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// A checked enumeration of the location list reads a server's entry through
+// that server, as the entry's server part says, not as a local file of the
+// same relative path.
+TEST_F(ParAdresse, ACheckedLocationListAsksTheServerOfAServersEntryForItsDescription) {
+  // The per-user redirection file of the lists lies in the test's folder.
+  const std::string sHomeAvant = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  ::setenv("HOME", m_clDossier.sChemin().c_str(), 1);
+  SetProfileHomeDirectory(m_clDossier.sChemin().c_str());
+  const CQBClient::CPair clPair(m_pclSrv);
+  std::vector<u8> tabDesc;
+  {
+    auto* pcl = new CTableDesc();
+    pcl->dwAddRef();
+    pcl->xSetLogicalName(L"Client");
+    CVJBuffer clOctets;
+    ASSERT_TRUE(pcl->bSerializeCS(&clOctets, &clPair, 0));
+    pcl->dwRelease();
+    tabDesc.assign(clOctets.pGetBuffer(), clOctets.pGetBuffer() + clOctets.dwGetSize());
+  }
+  m_pclTM->xAddREP(L"00112233445566778899AABBCCDDEEFF", L"G1", L"Client", L"./client.fic", kTMPAT_ADRESSE,
+                   kTMPAT_ADRESSE, L"Compta");
+  // The entry's existence, then its description.
+  m_pclSrv->AjouteReponse(stReponse({1}));
+  m_pclSrv->AjouteReponse(stReponse(tabDesc));
+  void* h = nullptr;
+  wchar_t szGUID[40], szLogique[300], szChemin[300];
+  CInfoRepCS clServeur;
+  u32 nFlags = 0;
+  bool bErreur = true;
+  _CXErrorModule7 clErreur;
+  const bool b = m_pclTM->xbGetREPFirst(&h, szGUID, 40, szLogique, 300, szChemin, 300, &clServeur, &nFlags, &bErreur,
+                                        &clErreur);
+  CTableManager::GetREPClose(&h);
+  SetProfileHomeDirectory(nullptr);
+  ::setenv("HOME", sHomeAvant.c_str(), 1);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(bErreur) << clErreur.nGetUserErrorCode();
+  EXPECT_TRUE(clServeur.bIsOnServeur());
+  EXPECT_STREQ(szLogique, L"Client");
+  ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclSrv->m_tabRequetes[1].nCode, CQBClient::kREQUETE_DESCRIPTION_EXTERNE_SANS_SESSION);
+  CVJBuffer clAttendu;
+  CSerialiseClientServeur::SetNullableString(&clPair, &clAttendu, L"Compta");
+  CSerialiseClientServeur::SetNullableString(&clPair, &clAttendu, L"./client.fic");
+  EXPECT_EQ(m_pclSrv->m_tabRequetes[1].tabParties[0],
+            std::vector<u8>(clAttendu.pGetBuffer(), clAttendu.pGetBuffer() + clAttendu.dwGetSize()));
+  VerifieRendu(2);
 }
 
 }  // namespace vj
