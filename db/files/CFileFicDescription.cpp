@@ -445,6 +445,13 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
         if (static_cast<u64>(nComposantes) * 4 > p->dwGetReste()) DescAbimee();
         pcl->m_tabComposantes.resize(nComposantes);
         for (CItem::STComposante& st : pcl->m_tabComposantes) *p >> st.nIndicePhysique >> st.wFlags;
+      } else {
+        // A key that is not composed is its own one component, as the
+        // analysis and the description's completion make it: the values
+        // of a key (a filter's bounds of component lists, a key built
+        // from values) are laid out through it.
+        pcl->m_tabComposantes.assign(1, CItem::STComposante(pcl->m_nIndicePhysique, pcl->m_wCle));
+        pcl->m_tabComposantes[0].pclItem = pcl;
       }
     }
   }

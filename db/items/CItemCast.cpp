@@ -145,7 +145,10 @@ void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny
   const void* p = nullptr;
   unsigned long n = 0;
   QBMISC_DonneesValeur(pclValeur, &p, &n);
-  if (m_nType == TYPE_TEXTE) {
+  // A composed key described as a text holds its components side by side,
+  // each text component already completed within its own part: its zero
+  // bytes are its numbers' (the lead 2 is 02 00 00 00), no padding.
+  if (m_nType == TYPE_TEXTE && !bComposedKey()) {
     const bool bEspace = pclAccess != nullptr && pclAccess->vbGetSpaceCompatible55();
     if (n == 0) {
       p = bEspace ? static_cast<const void*>(g_szCastBlanc) : static_cast<const void*>(g_abyCastVide);

@@ -39,6 +39,15 @@ std::vector<u8> TableFiltreBorne(const CItem* pclItem, const void* p, u32 n) {
   const int nProduit = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), p, static_cast<int>(n),
                                                     pclItem->m_nType, pclItem->m_wCle, 0, 0, 0, 0);
   tab.resize(static_cast<std::size_t>(std::max(nProduit, 0)));
+  // A descending key's index holds its bytes inverted (a linguistic
+  // Unicode key excepted, whose collation orders it), as a record's key
+  // and a composed key's bounds are built: the bound must be too, or a
+  // browse between 30 and 10 compares 30's plain bytes with 10's, an empty
+  // range, and every stored key lies outside it.
+  const bool bLinguistique = pclItem->bIsUnicode() &&
+                             (pclItem->m_wCle & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) == 0;
+  if ((pclItem->m_wCle & CItem::kCLE_DESCENDANT) != 0 && !bLinguistique)
+    for (u8& by : tab) by = static_cast<u8>(~by);
   return tab;
 }
 

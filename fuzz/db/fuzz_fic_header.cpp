@@ -7,7 +7,8 @@
 // offsets follow from one another (Z = H + 24 + A, R1 = Z + 44 + S, A >= D),
 // its record size is the description's, and its description written into a
 // new file reads back with the same items and the same enumeration and
-// combination types; the default record it stores is its description's, and
+// combination types; each key that is not composed is its own one
+// component; the default record it stores is its description's, and
 // stored again in the new file reads back with the same null flags and data.
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       Verifie(cl.oGetR1() == cl.oGetZ() + 44 + cl._nRecordSizeOnDisk());
       Verifie(cl._nRecordSizeOnDisk() == pclDesc->nGetRecordSizeOnDisk());
       Verifie(static_cast<u64>(cl.oGetZ()) + 44 <= n);
+      // A key that is not composed is its own one component, as the
+      // values of a key are laid out through it.
+      for (const CItem* pcl : pclDesc->tabGetItems())
+        if (pcl->m_bCle && !pcl->bComposedKey())
+          Verifie(pcl->m_tabComposantes.size() == 1 && pcl->m_tabComposantes[0].pclItem == pcl);
       // The stored default record is the description's, of the file's
       // record size.
       const auto* pclDefaut = dynamic_cast<const CRecordQB*>(pclDesc->pclGetDefaultRecord());

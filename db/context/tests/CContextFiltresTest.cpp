@@ -369,3 +369,51 @@ TEST_F(ContexteFiltres, ACompositeKeyFilterOverItsSecondComponentVisitsTheRecord
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A file declared from the description its data file holds (no analysis
+// behind it): its simple keys carry no list of components, and the filters
+// of component lists still bound them by the value given, as they do the
+// same keys of the analysis.
+TEST_F(ContexteFiltres, TheComponentListFiltersBoundASimpleKeyOfADeclaredFile) {
+  Remplit();
+  ASSERT_TRUE(ctx().bHFerme(L"Client")) << nErreur();
+  const std::wstring sFichier = m_clDossier.W(L"client.fic");
+  ASSERT_TRUE(ctx().bHDeclareExterne(sFichier.c_str(), L"X", nullptr)) << nErreur() << " " << sMessage();
+  const CAny kVide;
+  struct {
+    const wchar_t* pszRubrique;
+    int eGenre;
+    std::vector<CAny> tab;
+    std::vector<i64> tabAttendus;
+  } const kCas[] = {
+      {L"IDClient", CContext::kFILTRE_EX_EXACT, {AnyEntier(9, 3)}, {3}},
+      {L"IDClient", CContext::kFILTRE_EX_INTERVALLE, {AnyEntier(9, 2), kVide, AnyEntier(9, 3)}, {2, 3}},
+      {L"IDClient", CContext::kFILTRE_EX_DEBUT, {AnyEntier(9, 4)}, {4}},
+      {L"Nom", CContext::kFILTRE_EX_EXACT, {Texte("Beta")}, {2, 3}},
+      {L"Nom", CContext::kFILTRE_EX_DEBUT, {Texte("Be")}, {2, 3}},
+      {L"Nom", CContext::kFILTRE_EX_INTERVALLE, {Texte("Alpha"), kVide, Texte("Beta")}, {1, 2, 3}},
+      {L"Nom", CContext::kFILTRE_EX_INTERVALLE, {Texte("C"), kVide, Texte("Z")}, {4}},
+  };
+  for (const auto& c : kCas) {
+    SCOPED_TRACE(std::string(c.pszRubrique, c.pszRubrique + std::wcslen(c.pszRubrique)) + " " +
+                 std::to_string(c.eGenre));
+    wchar_t* psz = nullptr;
+    const bool b = ctx().bHFiltreEx(&psz, L"X", c.pszRubrique, c.eGenre, static_cast<unsigned>(c.tab.size()),
+                                    c.tab.data());
+    const std::wstring sSortieFiltre = sSortie(psz);
+    EXPECT_TRUE(b) << nErreur() << " " << sMessage();
+    if (!b) continue;
+    EXPECT_EQ(sSortieFiltre, c.pszRubrique);
+    std::vector<i64> tab;
+    for (bool b = ctx().bHLitPremier(L"X", c.pszRubrique, 0); b; b = ctx().bHLitSuivant(L"X", c.pszRubrique, 0)) {
+      i64 n = 0;
+      std::memcpy(&n, (*ctx().xpclGetUserDataAccess(L"X")->vpclGetCurrentRecord())[0], sizeof n);
+      tab.push_back(n);
+    }
+    EXPECT_EQ(tab, c.tabAttendus);
+  }
+}
+
+}  // namespace vj::test

@@ -559,6 +559,42 @@ TEST_F(FacadeFiltres, TheBuildersFilterTheKeyOnTheCallsValues) {
   EXPECT_EQ(tabParcours(L"Nom").size(), 5u);
 }
 
+// The same builders on a file declared from its data file's own description
+// (its simple keys list no component): one value bounds the key by itself.
+TEST_F(FacadeFiltres, TheBuildersFilterASimpleKeyOfAFileDeclaredFromItsDescription) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sFichier = m_clDossier.W(L"client.fic");
+  ASSERT_TRUE(ctx().bHDeclareExterne(sFichier.c_str(), L"X", nullptr));
+  const auto Parcours = [&](const wchar_t* pszCle) {
+    std::vector<long long> tab;
+    for (bool b = m_clComposante.HLitPremier(L"X", pszCle); b && tab.size() < 10;
+         b = m_clComposante.HLitSuivant(L"X", pszCle)) {
+      bool bDehors = true;
+      if (!ctx().bHEnDehors(&bDehors, L"X") || bDehors) break;
+      long long n = 0;
+      std::memcpy(&n, (*ctx().xpclGetUserDataAccess(L"X")->vpclGetCurrentRecord())[0], sizeof n);
+      tab.push_back(n);
+    }
+    return tab;
+  };
+  CAny clValeur = test::AnyEntier(9, 4);
+  m_clVM.m_tabArguments = {clValeur};
+  m_clVM.m_nPremierArgument = 3;
+  m_stAppel.nNbParametre = 3;
+  CXYString<wchar_t> s = m_clComposante.HFiltreIdentique(L"X", L"IDClient", &clValeur);
+  EXPECT_STREQ(s.pszGet(), L"IDClient") << sErreur();
+  EXPECT_EQ(Parcours(L"IDClient"), (std::vector<long long>{4}));
+  m_clVM.m_tabArguments = {test::AnyTexte(CXYString<char>("Be"))};
+  s = m_clComposante.HFiltreCommencePar(L"X", L"Nom", &clValeur);
+  EXPECT_STREQ(s.pszGet(), L"Nom") << sErreur();
+  EXPECT_EQ(Parcours(L"Nom"), (std::vector<long long>{3, 2}));
+  m_clVM.m_tabArguments = {test::AnyEntier(9, 2), CAny(), test::AnyEntier(9, 3)};
+  m_stAppel.nNbParametre = 5;
+  s = m_clComposante.HFiltreComprisEntre(L"X", L"IDClient", &clValeur);
+  EXPECT_STREQ(s.pszGet(), L"IDClient") << sErreur();
+  EXPECT_EQ(Parcours(L"IDClient"), (std::vector<long long>{2, 3}));
+}
+
 TEST_F(FacadeFiltres, AViewOfEveryItemAndTheQueryModesReachTheLanguage) {
   ASSERT_TRUE(m_clComposante.HCreeVue(L"V", L"Client")) << sErreur();
   long long n = 0;

@@ -271,5 +271,48 @@ TEST_F(HFilterMoteurUnicode, AUnicodeKeysBoundsAndAConditionBrowseTheRowsOfBoth)
   }
 }
 
+
+// A key's bounds alone, without a condition: the engine's own bounds on
+// the key, read in both directions. A descending key's bounds come in its
+// order (the first the greater), as with a condition: from the lesser to
+// the greater, nothing.
+class HFilterMoteurBornesSeules : public HFilterMoteur {};
+
+TEST_F(HFilterMoteurBornesSeules, AKeysBoundsAloneBrowseTheRecordsBetweenThem) {
+  struct {
+    const wchar_t* pszCle;
+    int nMin, nMax;
+  } tab[] = {
+      {L"b", 5, 12}, {L"b", 0, 22}, {L"b", 12, 5}, {L"b", 7, 7},   {L"a", 50, 60},
+      {L"d", 30, 10}, {L"d", 36, 0}, {L"d", 20, 20}, {L"d", 10, 30}, {L"d", 40, 35},
+  };
+  IQBContextExtended* pi = m_pclMoteur->pi();
+  for (const auto& st : tab) {
+    const std::wstring sNom = st.pszCle;
+    const std::string sCas =
+        std::string(sNom.begin(), sNom.end()) + " " + std::to_string(st.nMin) + ".." + std::to_string(st.nMax);
+    const bool bDescendante = sNom == L"d";
+    std::vector<int> tabAttendus;
+    for (int i = 1; i <= kNOMBRE; ++i) {
+      const STLigne stL = stLigne(i);
+      const int v = sNom == L"a" ? stL.a : sNom == L"b" ? stL.b : stL.d;
+      if (bDescendante ? v <= st.nMin && v >= st.nMax : v >= st.nMin && v <= st.nMax) tabAttendus.push_back(i);
+    }
+    const CAny clMin = AnyEntier32(st.nMin), clMax = AnyEntier32(st.nMax);
+    wchar_t* pszCle = nullptr;
+    ASSERT_TRUE(pi->bHFiltre(&pszCle, L"T", st.pszCle, &clMin, &clMax, L"")) << sCas << " " << sErreur();
+    ASSERT_NE(pszCle, nullptr) << sCas;
+    EXPECT_EQ(std::wstring(pszCle), sNom) << sCas;
+    pi->FreeMemory(pszCle);
+    for (const bool bArriere : {false, true}) {
+      std::vector<int> tabLus = Parcours(st.pszCle, bArriere);
+      std::sort(tabLus.begin(), tabLus.end());
+      EXPECT_EQ(tabLus, tabAttendus) << sCas << (bArriere ? " backward" : " forward");
+    }
+    ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", st.pszCle)) << sCas;
+    EXPECT_EQ(Parcours(L"a", false).size(), static_cast<std::size_t>(kNOMBRE)) << sCas;
+  }
+}
+
 }  // namespace
 }  // namespace vj::test

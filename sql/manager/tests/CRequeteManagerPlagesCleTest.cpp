@@ -245,8 +245,7 @@ TEST_F(CRequeteManagerPlagesCleTest, KeyRangesOfConditionsGiveTheConditionsRows)
 
 // ORDER BY over the components of a composite key, its lead fixed or in
 // a list, read through the key or sorted.
-TEST_F(CRequeteManagerPlagesCleTest, AnOrderOverACompositeKeysComponentsGivesTheOrderedRows) {
-  const STCas tab[] = {
+const STCas kCAS_ORDRE_COMPOSEE[] = {
       {L"SELECT TOP 3 id, t, a FROM T WHERE a > 1 ORDER BY t, a", "2;3;4", true},
       {L"SELECT TOP 3 id, t, a FROM T WHERE a > 1 ORDER BY t DESC, a DESC", "8;7;6", true},
       {L"SELECT TOP 3 id, a, b FROM T WHERE b > 5 ORDER BY a, b", "2;3;5", true},
@@ -256,8 +255,10 @@ TEST_F(CRequeteManagerPlagesCleTest, AnOrderOverACompositeKeysComponentsGivesThe
       {L"SELECT id, a, b FROM T WHERE a = 5 OR a = 2 ORDER BY a, b", "2;3;5;6", true},
       {L"SELECT id, a, b FROM T WHERE a = 5 ORDER BY b DESC", "6;5", true},
       {L"SELECT id, a, b FROM T WHERE a = 2 ORDER BY b", "2;3", true},
-  };
-  for (const STCas& st : tab) Verifie(st);
+};
+
+TEST_F(CRequeteManagerPlagesCleTest, AnOrderOverACompositeKeysComponentsGivesTheOrderedRows) {
+  for (const STCas& st : kCAS_ORDRE_COMPOSEE) Verifie(st);
 }
 
 // The same table with its texts completed with spaces to their size (the
@@ -281,6 +282,12 @@ class CRequeteManagerPlagesCleEspacesTest : public CRequeteManagerPlagesCleTest 
 
 TEST_F(CRequeteManagerPlagesCleEspacesTest, KeyRangesOfConditionsGiveTheConditionsRows) {
   for (const STCas& st : kCAS) Verifie(st);
+}
+
+// The padding of the table's texts is no part of a number: the composite
+// key's lead fixed at a number reads the rows of that number.
+TEST_F(CRequeteManagerPlagesCleEspacesTest, AnOrderOverACompositeKeysComponentsGivesTheOrderedRows) {
+  for (const STCas& st : kCAS_ORDRE_COMPOSEE) Verifie(st);
 }
 
 TEST_F(CRequeteManagerPlagesCleEspacesTest, TrailingSpacesOfAPaddedTextKeyAreItsPadding) {
