@@ -37,7 +37,7 @@ class MigrationTableLocale : public FichiersQB {
     m_pclCle = m_pclDesc->pclAddItem(new CItem(L"K", CItem::TYPE_TEXTE, 8));
     m_pclCle->m_wCle = CItem::kCLE_COMPOSEE;
     m_pclCle->m_tabComposantes = {{0, CItem::kCLE_ASCENDANT}, {1, CItem::kCLE_ASCENDANT}};
-    m_pclDesc->pclAddItem(new CItem(L"LIEN", CItem::TYPE_TEXTE, 8));
+    m_pclDesc->pclAddItem(new CItem(L"LIEN", CItem::TYPE_TEXTE, 8))->m_wCle = wCleLien();
     m_pclDesc->ReComputeRecordSize();
     m_pclDesc->__UpdateTabKey();
     m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"ligne").c_str(), &m_clContexte1);
@@ -52,6 +52,7 @@ class MigrationTableLocale : public FichiersQB {
     m_pclTable->dwReleaseQBManager(0);
     m_pclDesc->dwRelease();
   }
+  virtual u16 wCleLien() const { return 0; }
   u8* pby(CRecord* pcl, std::size_t nItem) { return (*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset]; }
   // A record of the values whose LIEN holds the key form of (a, b).
   i64 nAjoute(i32 a, i32 b) {
@@ -86,6 +87,12 @@ class MigrationTableLocale : public FichiersQB {
   CItem* m_pclCle = nullptr;
   CTableQB* m_pclTable = nullptr;
   CTableAccess* m_pclAcces = nullptr;
+};
+
+// The link item is a key with duplicates.
+class MigrationCleLien : public MigrationTableLocale {
+ protected:
+  u16 wCleLien() const override { return CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT; }
 };
 
 }  // namespace
@@ -148,6 +155,24 @@ TEST_F(MigrationTableLocale, AMigrationThatStopsNamesTheRecordWhereItStopped) {
   EXPECT_EQ(sLien(3), sTroisAvant);
   m_pclTable->xDeleteAllLocks(pclAutre, 11);
   delete pclAutre;
+}
+
+// Records whose links become equal once migrated, one of them crossed
+// out: the key holds every record under its migrated value (the index
+// check finds no entry out of place and as many entries as records).
+TEST_F(MigrationCleLien, RecordsThatCollideOnceMigratedAreAllIndexedUnderTheirValue) {
+  nAjoute(7, 7);
+  nAjoute(-1, 5);
+  nAjoute(7, 7);
+  nAjoute(7, 7);
+  m_pclAcces->xHRaye(3, 0);
+  EXPECT_EQ(m_pclTable->xHMigreCleComposeeReliee(m_pclAcces, m_pclCle, L"LIEN", nullptr), 4);
+  std::wstring sRapport;
+  m_pclTable->xHVerifieIndex(m_pclAcces, nullptr, &sRapport);
+  EXPECT_EQ(sRapport, L"");
+  for (i64 n : {1, 3, 4}) EXPECT_EQ(sLien(n), sValeurs(7, 7)) << n;
+  EXPECT_EQ(sLien(2), sValeurs(-1, 5));
+  EXPECT_EQ(m_pclTable->pclGetFic()->xeGetRecordState(3, nullptr), CRecordQB::ETAT_BARRE);
 }
 
 }  // namespace vj::test
