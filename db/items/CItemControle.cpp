@@ -734,7 +734,12 @@ void CItem::xBuildUpgrade(CUpgrade* pclPlan, const CItem* pclAncien) {
       bBit(kOPTION_TIMESTAMP_INSERTION | kOPTION_TIMESTAMP_MODIFICATION | kOPTION_TIMESTAMP_UTC))
     pclPlan->UpgradeHeader();
   if (bBit(kOPTION_THUMBNAILS) || m_tabThumbnails != pclAncien->m_tabThumbnails) pclPlan->UpgradeMemo();
-  if (m_tabComposantes.size() != pclAncien->m_tabComposantes.size()) pclPlan->UpgradeIndex();
+  // A simple item is its own one component, whether its description lists
+  // it (completed from the analysis) or not (read from a data file).
+  auto nComposantes = [](const CItem* p) -> std::size_t {
+    return p->bComposedKey() ? p->m_tabComposantes.size() : 1;
+  };
+  if (nComposantes(this) != nComposantes(pclAncien)) pclPlan->UpgradeIndex();
   if (bComposedKey()) {
     for (std::size_t i = 0; i < m_tabComposantes.size() && i < pclAncien->m_tabComposantes.size(); ++i) {
       const CItem* pcl1 = m_tabComposantes[i].pclItem;

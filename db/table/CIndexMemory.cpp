@@ -531,7 +531,7 @@ void CIndexMemory::xDeleteRecord(CDataAccess* pclAccess, CRecord* pclRecord) {
   if (pclContexte != nullptr) pclContexte->pclGetTableManager()->UpdatePositionMemory(this, o, 0);
 }
 
-void CIndexMemory::xInsertTabRecord(CDataAccess* pclAccess) {
+void CIndexMemory::xInsertTabRecord(CDataAccess* pclAccess, bool bOrdreEnregistrements) {
   const i64 nRecords = m_pclTable->llGetRecordCount();
   for (i64 i = 1; i <= nRecords; ++i) {
     const CRecord* pcl = m_pclTable->pclGetRecord(i);
@@ -541,13 +541,17 @@ void CIndexMemory::xInsertTabRecord(CDataAccess* pclAccess) {
   cmp.Init(pclAccess, m_pclItem, m_eOrdre);
   long long* p = pGetData();
   const int n = nGetNbElement();
-  if (__bSortOnKeysMadeOnce(cmp, nRecords)) return;
-  std::sort(p, p + n, [&](long long a, long long b) {
+  if (__bSortOnKeysMadeOnce(cmp, nRecords, bOrdreEnregistrements)) return;
+  const auto Avant = [&](long long a, long long b) {
     return cmp.pfnRecord(cmp, m_pclTable->pclGetRecord(a), m_pclTable->pclGetRecord(b)) < 0;
-  });
+  };
+  if (bOrdreEnregistrements)
+    std::stable_sort(p, p + n, Avant);
+  else
+    std::sort(p, p + n, Avant);
 }
 
-bool CIndexMemory::__bSortOnKeysMadeOnce(const __CInfoCompare& cmp, i64 nRecords) {
+bool CIndexMemory::__bSortOnKeysMadeOnce(const __CInfoCompare& cmp, i64 nRecords, bool bStable) {
   // A composed key (or a key item outside the description's key indexes)
   // is computed again at every request: each comparison of the sort made
   // both records' keys. Each key is made once here, in a passing room
@@ -571,9 +575,13 @@ bool CIndexMemory::__bSortOnKeysMadeOnce(const __CInfoCompare& cmp, i64 nRecords
       std::memcpy(pbyCopie, pby, cmp.nTailleCle);
       tabCles[static_cast<std::size_t>(p[i])] = pbyCopie;
     }
-    std::sort(p, p + n, [&](long long a, long long b) {
+    const auto Avant = [&](long long a, long long b) {
       return nIndexMemoireCles(cmp, tabCles[static_cast<std::size_t>(a)], tabCles[static_cast<std::size_t>(b)]) < 0;
-    });
+    };
+    if (bStable)
+      std::stable_sort(p, p + n, Avant);
+    else
+      std::sort(p, p + n, Avant);
   } catch (...) {
     m_pclTable->_RendPlacePassagere(nPlace);
     throw;

@@ -105,8 +105,10 @@ class CIndexMemory : public CTTableau<long long> {
   // The position of the entry removed (the count when none was).
   i64 xoDelete(CDataAccess* pclAccess, CRecord* pclRecord);
   void xDeleteRecord(CDataAccess* pclAccess, CRecord* pclRecord);
-  // Every active record of the table, then one sort.
-  void xInsertTabRecord(CDataAccess* pclAccess);
+  // Every active record of the table, then one sort; with
+  // bOrdreEnregistrements equal values keep their records' order, as one
+  // insertion after another in record order would place them.
+  void xInsertTabRecord(CDataAccess* pclAccess, bool bOrdreEnregistrements = false);
 
   // The position of the record's entry (found by its value), else the
   // first entry of its value, else the first after it; -1 when none.
@@ -139,7 +141,7 @@ class CIndexMemory : public CTTableau<long long> {
   // The entries sorted on key bytes made once per record (not computed
   // again per comparison) when the comparison is on key bytes and the
   // room for them is granted; false, nothing done, otherwise.
-  bool __bSortOnKeysMadeOnce(const __CInfoCompare& cmp, i64 nRecords);
+  bool __bSortOnKeysMadeOnce(const __CInfoCompare& cmp, i64 nRecords, bool bStable);
   // The browse state of the item in the access (null: none).
   CLastItemKeyMemory* __pclEtatAcces(CDataAccess* pclAccess) const;
 

@@ -10,6 +10,7 @@
 #include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 
 namespace vj {
@@ -88,6 +89,16 @@ void CTableDisk::_xThrowModif(wchar_t* pszListe, CDataAccess* pclAccess, CRecord
   cl.AddInfo(CXError::EIT_ITEMNAME, pclListe != nullptr ? pclListe.get() : L"");
   pclListe.reset();
   cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess != nullptr ? pclAccess->vpszGetName() : L"");
+  // The records as they stood, for the error's assistance to show the
+  // other user's values beside this user's: a table access keeps the
+  // three, another access the file's only. Taken before the original takes
+  // the disk's content.
+  if (pclAccess != nullptr) {
+    if (CTableAccess* pclTA = pclAccess->vpclCastToTableAccess())
+      pclTA->xCopyRecordsOnModificationError(pclOriginal, pclDisque, pclAccess->vpclGetCurrentRecord());
+    else if (pclDisque != nullptr)
+      pclAccess->vxCopyFileRecord(pclDisque);
+  }
   if (pclOriginal != nullptr && pclDisque != nullptr) TDiskCopieRecord(pclOriginal, pclDisque);
   throw cl;
 }

@@ -629,8 +629,11 @@ void CTableMemory::__xCompact(CDataAccess* pclAccess) {
     ++nGardes;
   }
   if (nGardes < nRecords) m_tabRecords.SupprimeDernier(nRecords - nGardes);
-  for (int i = 0; i < nGardes; ++i)
-    for (int j = 0; j < m_tabIndex.nGetNbElement(); ++j) (void)m_tabIndex[j]->xoInsert(pclAccess, m_tabRecords[i]);
+  // Each index takes the kept records in one sort, equal values in record
+  // order as inserting them one after another would leave them: each
+  // insertion into the sorted array moved the entries behind it, the
+  // square of the table's size in all.
+  for (int j = 0; j < m_tabIndex.nGetNbElement(); ++j) m_tabIndex[j]->xInsertTabRecord(pclAccess, true);
   m_nRayes = 0;
   m_nSupprimes = 0;
   (void)m_tabRecords.Compacter();

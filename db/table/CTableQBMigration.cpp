@@ -6,8 +6,10 @@
 // A migration that stops leaves the records before the failing one
 // migrated: the error names the record where it stopped (its record-number
 // information), so that a rerun can start past the records already done.
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
@@ -56,6 +58,11 @@ i64 CTableQB::xHMigreCleComposeeReliee(CDataAccess* pclAccess, const CItem* pclC
   const u32 nUtile = CTableGeneric::nGetUnconvertedSize(pclCle);
   const u32 nTaille = pclItem->nGetTailleDisque();
   std::unique_ptr<u8[]> pValeur(new u8[nUtile > 0 ? nUtile : 1]);
+  // The key is read from a copy of the item's bytes as long as the key: an
+  // item shorter than the key holds its first bytes, the rest absent
+  // (zeros), never the bytes of the record that follow it.
+  const u32 nTailleCle = const_cast<CItem*>(pclCle)->nGetKeySize();
+  std::vector<u8> tabCle(std::max(nTailleCle, nTaille) + 1, 0);
   i64 n = 1;
   try {
     for (; n <= nTotal; ++n) {
@@ -68,7 +75,9 @@ i64 CTableQB::xHMigreCleComposeeReliee(CDataAccess* pclAccess, const CItem* pclC
         try {
           u8* pby = pValeur.get();
           std::memset(pby, 0, nUtile);
-          UnconvertGenericKeyValue(pclCle, &pby, (*pcl)[pclItem->m_nOffset]);
+          std::fill(tabCle.begin(), tabCle.end(), u8{0});
+          std::memcpy(tabCle.data(), (*pcl)[pclItem->m_nOffset], nTaille);
+          UnconvertGenericKeyValue(pclCle, &pby, tabCle.data());
           std::memset((*pcl)[pclItem->m_nOffset], 0, nTaille);
           std::memcpy((*pcl)[pclItem->m_nOffset], pby, nUtile < nTaille ? nUtile : nTaille);
           const bool bBarre = pcl->bIsCrossed();

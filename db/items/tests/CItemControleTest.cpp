@@ -425,6 +425,38 @@ TEST_F(ItemUpgrade, WhatAChangeOfDescriptionRedoes) {
   }
 }
 
+// A simple key read from a data file lists no component, the same key
+// completed from the analysis lists itself: both are one component and an
+// unchanged key rebuilds no index. Composed keys count their components.
+TEST_F(ItemUpgrade, ASimpleItemIsOneComponentWhetherListedOrNot) {
+  const struct {
+    bool bComposee;
+    int nComposantesAncien;  // entries listed; -1: none
+    int nComposantesNouveau;
+    u32 nEtapes;
+  } tabCas[] = {
+      {false, -1, 1, 0}, {false, 1, -1, 0}, {false, -1, -1, 0}, {false, 1, 1, 0},
+      {true, 2, 2, 0},   {true, 2, 3, CUpgrade::kETAPE_INDEX}, {true, 3, 2, CUpgrade::kETAPE_INDEX},
+  };
+  for (const auto& c : tabCas) {
+    CItem clA(L"A", CItem::TYPE_TEXTE, 11);
+    CItem clB(L"B", CItem::TYPE_TEXTE, 11);
+    CItem clC(L"C", CItem::TYPE_TEXTE, 11);
+    CItem* tabParties[] = {&clA, &clB, &clC};
+    const u16 wCle = static_cast<u16>(CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT |
+                                      (c.bComposee ? CItem::kCLE_COMPOSEE : 0));
+    CItem clAncien(L"K", CItem::TYPE_TEXTE, 11);
+    CItem cl(L"K", CItem::TYPE_TEXTE, 11);
+    clAncien.m_wCle = wCle;
+    cl.m_wCle = wCle;
+    for (int i = 0; i < c.nComposantesAncien; ++i) clAncien.SetComponent(i, c.bComposee ? tabParties[i] : &clAncien, 0);
+    for (int i = 0; i < c.nComposantesNouveau; ++i) cl.SetComponent(i, c.bComposee ? tabParties[i] : &cl, 0);
+    CUpgrade clPlan;
+    cl.xBuildUpgrade(&clPlan, &clAncien);
+    EXPECT_EQ(clPlan.nGetSteps(), c.nEtapes) << c.bComposee << " " << c.nComposantesAncien << " " << c.nComposantesNouveau;
+  }
+}
+
 }  // namespace
 
 }  // namespace vj

@@ -2,6 +2,7 @@
 // the error raised and what it leaves, and the mode setting.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/table/CTableDisk.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
 
@@ -141,6 +143,35 @@ TEST(TableDisk, TheConflictErrorNamesTableItemsAndAccessAndLeavesTheDiskRecordAs
     EXPECT_EQ(e.nGetUserErrorCode(), 70408u);
     EXPECT_STREQ(pszInfo(e, CXError::EIT_ITEMNAME), L"");
   }
+}
+
+// Raised for a table access, the conflict leaves the access the three
+// records as they stood (as read, as the file holds it, as this user
+// wrote it) for the error's assistance to show.
+TEST(TableDisk, TheConflictLeavesATableAccessTheThreeRecords) {
+  STConflit st;
+  st.clTable._AddRefQBManager(0);  // the test's own: the access gives back only its
+  std::unique_ptr<CTableAccess> pclTA(
+      CTableAccess::pclCreateTableAccess(L"CLIENT", &st.clTable, nullptr, &st.clContexte, 1, 0));
+  pclTA->xAddItemDatasToDataAccess(st.clTable.pclGetTableDesc());
+  CRecord* pclCourant = pclTA->vpclGetCurrentRecord();
+  ASSERT_NE(pclCourant, nullptr);
+  const i32 nPropre = 8;
+  pclCourant->vxSetItemValue(st.pclA, 0, &nPropre, 4, 0);
+  auto pclO = st.pclRecord(1, 2, 3);
+  auto pclD = st.pclRecord(5, 6, 7);
+  wchar_t* psz = st.clTable._pzModificationConflict(pclTA.get(), pclO.get(), pclD.get(), pclCourant);
+  ASSERT_NE(psz, nullptr);
+  EXPECT_THROW(st.clTable._xThrowModif(psz, pclTA.get(), pclO.get(), pclD.get()), CXError);
+  auto A = [&](const CRecord* pcl) {
+    i32 n = -1;
+    if (pcl != nullptr) std::memcpy(&n, (*pcl)[st.pclA->m_nOffset], 4);
+    return n;
+  };
+  EXPECT_EQ(A(pclTA->pclGetConflictRecord(CTableAccess::kCONFLIT_LU)), 1);
+  EXPECT_EQ(A(pclTA->pclGetConflictRecord(CTableAccess::kCONFLIT_FICHIER)), 5);
+  EXPECT_EQ(A(pclTA->pclGetConflictRecord(CTableAccess::kCONFLIT_PROPRE)), 8);
+  pclTA->FreeErrModifyRecord();
 }
 
 TEST(TableDisk, SettingTheModeAnswersTheFormerOne) {

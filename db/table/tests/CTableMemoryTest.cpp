@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cwchar>
 #include <memory>
 #include <thread>
@@ -45,6 +46,35 @@ std::string sMemoireComptes(const CTableMemory* pcl) {
 }
 
 using MemoireEcriture = TableMemoire;
+
+// A compaction puts the kept records back into the indexes as one
+// insertion after another in record order would (equal values in record
+// order), in one sort: a table of many records in no key order compacts
+// in a time near its index's creation, not in the square of its size.
+TEST_F(MemoireEcriture, ACompactionRebuildsItsIndexesInOneSort) {
+  constexpr int kN = 120000;
+  char sz[11] = {};
+  for (int i = 0; i < kN; ++i) {
+    // Keys in no order, each value held about three times.
+    std::snprintf(sz, sizeof(sz), "%06d", static_cast<int>((static_cast<long long>(i) * 7919) % (kN / 3)));
+    Ajoute(sz, i + 1);
+  }
+  CIndexMemory* pcl = m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  m_pclTable->xHSupprime(m_pclAcces, 1, 0);
+  const auto t0 = std::chrono::steady_clock::now();
+  m_pclTable->xDeleteInactiveRecords(m_pclAcces);
+  const auto dt = std::chrono::steady_clock::now() - t0;
+  ASSERT_EQ(pcl->llGetCount(), kN - 1);
+  // In key order, equal values in record order.
+  for (i64 o = 1; o < pcl->llGetCount(); ++o) {
+    const i64 a = pcl->llGetAt(o - 1);
+    const i64 b = pcl->llGetAt(o);
+    ASSERT_TRUE(Nom(a) < Nom(b) || (Nom(a) == Nom(b) && a < b)) << o;
+  }
+  // One insertion at a time moved the entries behind each: about 58 GB
+  // for this table, seconds; the sort, some milliseconds.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dt).count(), 1500);
+}
 
 TEST_F(MemoireEcriture, AnAddGivesNumberOneADeletionKeepsTheSlotAndACompactionDropsIt) {
   EXPECT_EQ(Ajoute("A"), 1);

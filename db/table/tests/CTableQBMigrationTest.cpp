@@ -37,7 +37,7 @@ class MigrationTableLocale : public FichiersQB {
     m_pclCle = m_pclDesc->pclAddItem(new CItem(L"K", CItem::TYPE_TEXTE, 8));
     m_pclCle->m_wCle = CItem::kCLE_COMPOSEE;
     m_pclCle->m_tabComposantes = {{0, CItem::kCLE_ASCENDANT}, {1, CItem::kCLE_ASCENDANT}};
-    m_pclDesc->pclAddItem(new CItem(L"LIEN", CItem::TYPE_TEXTE, 8));
+    m_pclDesc->pclAddItem(new CItem(L"LIEN", CItem::TYPE_TEXTE, nTailleLien()))->m_wCle = wCleLien();
     m_pclDesc->ReComputeRecordSize();
     m_pclDesc->__UpdateTabKey();
     m_pclAcces = pclCurseurTableLocale(&m_pclTable, m_pclDesc, W(L"ligne").c_str(), &m_clContexte1);
@@ -52,6 +52,8 @@ class MigrationTableLocale : public FichiersQB {
     m_pclTable->dwReleaseQBManager(0);
     m_pclDesc->dwRelease();
   }
+  virtual u16 wCleLien() const { return 0; }
+  virtual u32 nTailleLien() const { return 8; }
   u8* pby(CRecord* pcl, std::size_t nItem) { return (*pcl)[m_pclDesc->pclGetItem(nItem)->m_nOffset]; }
   // A record of the values whose LIEN holds the key form of (a, b).
   i64 nAjoute(i32 a, i32 b) {
@@ -61,7 +63,7 @@ class MigrationTableLocale : public FichiersQB {
     u8* pbyCle = nullptr;
     CTableGeneric::xCalculateGenericKeyValue(m_pclAcces, m_pclCle, &pbyCle, pcl, 0);
     std::unique_ptr<u8[]> p(pbyCle);
-    std::memcpy(pby(pcl, 3), pbyCle, 8);
+    std::memcpy(pby(pcl, 3), pbyCle, nTailleLien());
     std::memset(pby(pcl, 0), 0, 8);  // only the link holds the values
     m_pclAcces->xHAjoute(0);
     return pcl->vllGetRecnum();
@@ -69,7 +71,7 @@ class MigrationTableLocale : public FichiersQB {
   std::string sLien(i64 n) {
     CSectionTable cs(m_pclTable);
     CRecordQB* pcl = m_pclTable->pclGetFic()->__xReadRecord(m_pclAcces, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
-    const std::string s(reinterpret_cast<const char*>(pby(pcl, 3)), 8);
+    const std::string s(reinterpret_cast<const char*>(pby(pcl, 3)), nTailleLien());
     pcl->dwRelease();
     return s;
   }
@@ -86,6 +88,18 @@ class MigrationTableLocale : public FichiersQB {
   CItem* m_pclCle = nullptr;
   CTableQB* m_pclTable = nullptr;
   CTableAccess* m_pclAcces = nullptr;
+};
+
+// The link item is a key with duplicates.
+class MigrationCleLien : public MigrationTableLocale {
+ protected:
+  u16 wCleLien() const override { return CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT; }
+};
+
+// The link item, last of the record, is shorter than the composed key.
+class MigrationLienCourt : public MigrationTableLocale {
+ protected:
+  u32 nTailleLien() const override { return 4; }
 };
 
 }  // namespace
@@ -148,6 +162,35 @@ TEST_F(MigrationTableLocale, AMigrationThatStopsNamesTheRecordWhereItStopped) {
   EXPECT_EQ(sLien(3), sTroisAvant);
   m_pclTable->xDeleteAllLocks(pclAutre, 11);
   delete pclAutre;
+}
+
+// Records whose links become equal once migrated, one of them crossed
+// out: the key holds every record under its migrated value (the index
+// check finds no entry out of place and as many entries as records).
+TEST_F(MigrationCleLien, RecordsThatCollideOnceMigratedAreAllIndexedUnderTheirValue) {
+  nAjoute(7, 7);
+  nAjoute(-1, 5);
+  nAjoute(7, 7);
+  nAjoute(7, 7);
+  m_pclAcces->xHRaye(3, 0);
+  EXPECT_EQ(m_pclTable->xHMigreCleComposeeReliee(m_pclAcces, m_pclCle, L"LIEN", nullptr), 4);
+  std::wstring sRapport;
+  m_pclTable->xHVerifieIndex(m_pclAcces, nullptr, &sRapport);
+  EXPECT_EQ(sRapport, L"");
+  for (i64 n : {1, 3, 4}) EXPECT_EQ(sLien(n), sValeurs(7, 7)) << n;
+  EXPECT_EQ(sLien(2), sValeurs(-1, 5));
+  EXPECT_EQ(m_pclTable->pclGetFic()->xeGetRecordState(3, nullptr), CRecordQB::ETAT_BARRE);
+}
+
+// A link shorter than the key holds the key's first bytes: the migration
+// reads only those (the rest of the key as absent) and writes back the
+// values that fit in the item.
+TEST_F(MigrationLienCourt, ALinkShorterThanTheKeyIsReadWithinItsBytes) {
+  nAjoute(12, -7);
+  nAjoute(300, 4);
+  EXPECT_EQ(m_pclTable->xHMigreCleComposeeReliee(m_pclAcces, m_pclCle, L"LIEN", nullptr), 2);
+  EXPECT_EQ(sLien(1), sValeurs(12, -7).substr(0, 4));
+  EXPECT_EQ(sLien(2), sValeurs(300, 4).substr(0, 4));
 }
 
 }  // namespace vj::test

@@ -438,17 +438,23 @@ TEST_F(UpgradeFichiers, TheTwoAccessesCarryTheRecordsOfTheOldFileIntoTheNewOne) 
   pclNouveau->pclGetTableDesc()->xBuildUpgrade(&clPlan, pclAncien->pclGetTableDesc(), m_sClient.c_str());
   clPlan.xSetOldName(m_clDossier.W(L"client").c_str(), L"", nullptr, false);
   clPlan.xSetNewName(m_clDossier.W(L"neuf/client").c_str(), L"", nullptr);
+  // A longer text item rewrites the records; its key, unchanged, keeps its
+  // index, which goes with the upgraded records.
+  EXPECT_TRUE(clPlan.bUpgradeRecord());
+  EXPECT_FALSE(clPlan.bUpgradeIndex());
   pclNouveau->vxUpgrade(pclAncien, &clPlan, nullptr, nullptr);
   pclTM->TermUpgradeFIC(pclNouveau, pclAncien, &clPlan, m_sClient.c_str(), sNouveau.c_str());
-  // The new file, declared, holds the record with the longer item.
-  CDataAccess* pcl = pclTM->xpclHDeclareExterne(sNouveau.c_str(), L"Neuf", nullptr);
+  clPlan.xTransferFiles();
+  // The upgraded file, in the old one's place and declared, holds the
+  // record with the longer item.
+  CDataAccess* pcl = pclTM->xpclHDeclareExterne(m_sClient.c_str(), L"Neuf", nullptr);
   pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
   EXPECT_EQ(pcl->pclGetTableDesc()->pclGetItem(L"Nom")->m_nTaille, 41u);
   ASSERT_TRUE(pcl->vxbHLit(1, 1, 0, false));
   const u8* p = (*pcl->vpclGetCurrentRecord())[pcl->pclGetTableDesc()->pclGetItem(L"Nom")->m_nOffset];
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 6), "Dupont");
   EXPECT_FALSE(pcl->vxbHLit(2, 1, 0, false));
-  // Its key finds the record: the new file has its index.
+  // Its key finds the record: the upgraded file has its index.
   CTableAccess* pclTA = pcl->vpclCastToTableAccess();
   pclTA->xParseFirst(pclTA->xpclGetItemData(L"IDClient"), 1);
   ASSERT_FALSE(pclTA->bGetHEnDehors());
