@@ -52,6 +52,13 @@ class OuvertureTableLocale : public FichiersQB {
   // The number of data files the table opened, as the topology collector
   // was told of them.
   size_t nOuvertures() const { return m_clTopo.tabRessources.size(); }
+  // Table "client" of that description created in the folder, its files
+  // closed.
+  void CreeClient(CTableDesc* pclDesc, CDataAccess* pclAcces) {
+    CTableQB cl(W(L"client").c_str(), 1031, 1);
+    cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    cl.xHCreation(pclAcces, CCreateParameters{}, nullptr);
+  }
   CFakeCollecteurTopo m_clTopo;
   CInstalleCollecteurTopo m_clInstalle{&m_clTopo};
 };
@@ -292,11 +299,7 @@ TEST_F(OuvertureTableLocale, AMissingIndexFileIsNamed) {
   CTableDesc* pclDesc = pclDescOuverture(true);
   CContext clContexte(1);
   CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
-  {
-    CTableQB cl(W(L"client").c_str(), 1031, 1);
-    cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
-    cl.xHCreation(&clAcces, CCreateParameters{}, nullptr);
-  }
+  CreeClient(pclDesc, &clAcces);
   const struct {
     const char* pszContenu;  // none: no index file
     unsigned int nErreur;
@@ -326,11 +329,7 @@ TEST_F(OuvertureTableLocale, AnIndexCutInsideItsHeadersIsRebuiltAtAReadWriteOpen
   CTableDesc* pclDesc = pclDescOuverture(true);
   CContext clContexte(1);
   CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
-  {
-    CTableQB cl(W(L"client").c_str(), 1031, 1);
-    cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
-    cl.xHCreation(&clAcces, CCreateParameters{}, nullptr);
-  }
+  CreeClient(pclDesc, &clAcces);
   std::string sIndex;
   {
     std::ifstream f(A("client.ndx"), std::ios::binary);
