@@ -228,34 +228,58 @@ void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
   ++m_nLecturesEntete;
   m_pclNdx->NoteFileRead();
   u8 ab[kTAILLE_ENTETE];
-  u32 nLu = 0;
-  // A read that meets another process's lock is tried again.
-  try {
-    m_pclNdx->__xReessaie([&] { m_pclNdx->xRead(m_oEntete, ab, kTAILLE_ENTETE, &nLu); }, QBGetHNbEssaisLecture(),
-                          m_oEntete, kTAILLE_ENTETE);
-  } catch (const CXException_EOF&) {
-    // Cut by a rebuild begun elsewhere since the parse's start: told so.
-    m_pclNdx->xThrowIfRebuildBegan();
-    throw;
-  }
-  if (nLu != kTAILLE_ENTETE) __xThrow(8, kBTREE_ERR_ENDOMMAGE);
-  u16 nTaille;
-  std::memcpy(&nTaille, ab + kBT_TAILLE, 2);
-  if (ab[kBT_RESERVE] != 0) __xThrow(7, kBTREE_ERR_ENDOMMAGE);
-  u16 nStocke;
-  std::memcpy(&nStocke, ab, 2);
-  if (nStocke != __wChecksum(ab, nTaille < kTAILLE_ENTETE ? nTaille : kTAILLE_ENTETE)) __xThrow(8, kBTREE_ERR_ENDOMMAGE);
-  if (nTaille > kTAILLE_ENTETE) __xThrow(9, kBTREE_ERR_VERSION);
   // What the descents rely on: a depth they can hold, nodes of this key.
-  u16 nLongueur;
-  std::memcpy(&nLongueur, ab + kBT_LONGUEUR, 2);
-  u32 nMax;
-  std::memcpy(&nMax, ab + kBT_MAX_CLES, 4);
-  const u32 nComplete = nLongueur + (m_pclNdx->bGetHuge() ? 8 : 4);
-  if (nTaille < kTAILLE_ENTETE || ab[kBT_PROFONDEUR] == 0 || ab[kBT_PROFONDEUR] > kPROFONDEUR_MAX ||
-      nLongueur == 0 || (m_nLongueurCle != 0 && nLongueur != m_nLongueurCle) || nMax < 2 ||
-      nMax > nMaxKeysFor(nComplete))
-    __xThrow(8, kBTREE_ERR_ENDOMMAGE);
+  // The internal reference and error of the first fault of the bytes read,
+  // 0 for a header that checks.
+  const auto nFaute = [&](u32 nLu, unsigned int* pnErreur) -> int {
+    *pnErreur = kBTREE_ERR_ENDOMMAGE;
+    if (nLu != kTAILLE_ENTETE) return 8;
+    u16 nTaille;
+    std::memcpy(&nTaille, ab + kBT_TAILLE, 2);
+    if (ab[kBT_RESERVE] != 0) return 7;
+    u16 nStocke;
+    std::memcpy(&nStocke, ab, 2);
+    if (nStocke != __wChecksum(ab, nTaille < kTAILLE_ENTETE ? nTaille : kTAILLE_ENTETE)) return 8;
+    if (nTaille > kTAILLE_ENTETE) {
+      *pnErreur = kBTREE_ERR_VERSION;
+      return 9;
+    }
+    u16 nLongueur;
+    std::memcpy(&nLongueur, ab + kBT_LONGUEUR, 2);
+    u32 nMax;
+    std::memcpy(&nMax, ab + kBT_MAX_CLES, 4);
+    const u32 nComplete = nLongueur + (m_pclNdx->bGetHuge() ? 8 : 4);
+    if (nTaille < kTAILLE_ENTETE || ab[kBT_PROFONDEUR] == 0 || ab[kBT_PROFONDEUR] > kPROFONDEUR_MAX ||
+        nLongueur == 0 || (m_nLongueurCle != 0 && nLongueur != m_nLongueurCle) || nMax < 2 ||
+        nMax > nMaxKeysFor(nComplete))
+      return 8;
+    return 0;
+  };
+  // Bytes that do not check, on a file other processes write, may be
+  // another process's write of the header under way (a copy into the
+  // file's mapping is no single store): read again once its change is
+  // over (it holds the parse header's zone for the change), or at once
+  // with the zone free; only bytes wrong twice in a row with nobody on the
+  // zone are damage.
+  bool bDernier = m_pclNdx->pclGetLocks()->bMonoUser();
+  int nAttentes = 0;
+  for (;;) {
+    u32 nLu = 0;
+    // A read that meets another process's lock is tried again.
+    try {
+      m_pclNdx->__xReessaie([&] { m_pclNdx->xRead(m_oEntete, ab, kTAILLE_ENTETE, &nLu); }, QBGetHNbEssaisLecture(),
+                            m_oEntete, kTAILLE_ENTETE);
+    } catch (const CXException_EOF&) {
+      // Cut by a rebuild begun elsewhere since the parse's start: told so.
+      m_pclNdx->xThrowIfRebuildBegan();
+      throw;
+    }
+    unsigned int nErreur = 0;
+    const int nReference = nFaute(nLu, &nErreur);
+    if (nReference == 0) break;
+    if (bDernier) __xThrow(nReference, nErreur);
+    bDernier = !m_pclNdx->xbAttendChangeAilleurs(&nAttentes);
+  }
   std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE);
   m_bEnteteModifie = false;
   m_bEnteteConnu = true;

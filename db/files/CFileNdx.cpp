@@ -310,6 +310,13 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
   std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE_PARCOURS);
 }
 
+bool CFileNdx::xbAttendChangeAilleurs(int* pnAttentes) {
+  if (!__bZoneTenueAilleurs(m_oH)) return false;
+  if (++*pnAttentes >= 1 + kNDX_ESSAIS) ThrowConflit();
+  WaitBeforeRetryLock();
+  return true;
+}
+
 bool CFileNdx::__bZoneTenueAilleurs(i64 oH) {
   if (pclGetLocks()->bMonoUser()) return false;
   return bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS) ||

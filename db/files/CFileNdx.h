@@ -187,6 +187,12 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // rebuild began elsewhere since the parse's start (it cut the file or
   // wrote its new trees there), else nothing (the caller's error goes on).
   void xThrowIfRebuildBegan();
+  // A node read with header bytes that do not check: true, after a short
+  // wait, while another process holds the parse header's zone (a change
+  // or a rebuild under way), for the node to be read again; 71311 once the
+  // waits reach the header read's tries. False with the zone free (or for
+  // one user's file): the caller reads once more at once, then says damage.
+  bool xbAttendChangeAilleurs(int* pnAttentes);
   // A read parse for a scope (none for a null file): opened at once, closed
   // on every exit; a failure of the close after another failure is dropped
   // so that the first one travels on.

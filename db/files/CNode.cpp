@@ -222,14 +222,23 @@ void CNode::xRead(i64 oOffset) {
   // rebuild): the end of the file met is told as that rebuild when it is.
   m_pclNdx->NoteFileRead();
   try {
-    __xLit(oOffset);
+    // Header bytes that do not check, on a file other processes write, may
+    // be another process's write under way (its copy into the file's
+    // mapping is no single store) or a node it freed and uses again: read
+    // again once its change is over (it holds the parse header's zone for
+    // the change), or at once with the zone free (the test follows the
+    // read: the change may have ended in between). Only a header found
+    // wrong twice in a row with nobody on the zone is damage.
+    bool bDernier = m_pclNdx->pclGetLocks()->bMonoUser();
+    int nAttentes = 0;
+    while (!__xbLit(oOffset, bDernier)) bDernier = !m_pclNdx->xbAttendChangeAilleurs(&nAttentes);
   } catch (const CXException_EOF&) {
     m_pclNdx->xThrowIfRebuildBegan();
     throw;
   }
 }
 
-void CNode::__xLit(i64 oOffset) {
+bool CNode::__xbLit(i64 oOffset, bool bDernier) {
   m_nTamponMode = m_pclNdx->wGetModeChangeCount();
   if (oOffset != -1) m_oOffset = oOffset;
   const u32 nTaille = kTAILLE_ENTETE + m_nTailleEntrees;
@@ -267,9 +276,11 @@ void CNode::__xLit(i64 oOffset) {
   const u16 nStocke = static_cast<u16>(nLitOctetsLE(p, 2));
   const u16 nTailleEntete = static_cast<u16>(nLitOctetsLE(p + 2, 2));
   const u16 nCalcule = __dwCalculateChecksum(p, nTailleEntete < kTAILLE_ENTETE ? nTailleEntete : kTAILLE_ENTETE);
+  const u32 nCles = static_cast<u32>(nLitOctetsLE(p + 9, 4));
+  const bool bEnteteJuste = nCalcule == nStocke && nTailleEntete == kTAILLE_ENTETE && nCles <= m_nMaxCles;
+  if (!bEnteteJuste && !bDernier) return false;
   if (nCalcule != nStocke) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
   if (nTailleEntete > kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 2, kNODE_ERR_VERSION);
-  const u32 nCles = static_cast<u32>(nLitOctetsLE(p + 9, 4));
   if (nCles > m_nMaxCles) m_pclNdx->xThrowIndexError(kSOURCE, 6, kNODE_ERR_ENDOMMAGE);
   if (nTailleEntete != kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
   // Through the file's mapping, where its writes go too, the keys' entries
@@ -316,6 +327,7 @@ void CNode::__xLit(i64 oOffset) {
   // process pass as this node's own.
   m_nTamponValidation = m_pclNdx->dwGetModificationCounter();
   SetModified(false);
+  return true;
 }
 
 bool CNode::bCourantSansLecture() const {

@@ -232,7 +232,10 @@ class CNode final : public CVJBlock {
   // whole area is the node's (before a write of all of it).
   void __xCompleteEntries();
   // xRead's work, xRead telling a rebuild begun elsewhere by the file's end.
-  void __xLit(i64 oOffset);
+  // Header bytes that do not check (checksum, size, count of keys) are
+  // damage thrown when bDernier, else false with the node unchanged, for
+  // xRead to read again.
+  bool __xbLit(i64 oOffset, bool bDernier);
   // The 29 header bytes as stored, checksum included.
   void __EcritEntete(u8* p);
   // Shared, the header then the changed entries of nEntrees (the stored

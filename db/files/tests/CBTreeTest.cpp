@@ -963,6 +963,48 @@ TEST_F(ArbreQB, DamagedHeadersAreRefused) {
   cl.Close();
 }
 
+// A tree header whose bytes do not check (another process's write of it
+// under way) while that process holds the parse header's zone for its
+// change: waited for, then read whole once the process has written it and
+// let the zone go. With nobody on the zone the same bytes stay damage (the
+// rows above).
+TEST_F(ArbreQB, ATreeHeaderReadTornBesideAnotherProcesssChangeIsReadAgainAfterIt) {
+  Cree(4);
+  Insere(tabCleEntier(1), 1);
+  m_pclArbre.reset();
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  const std::vector<u8> tabSain = tabFichier();
+  ASSERT_GE(tabSain.size(), static_cast<size_t>(m_oArbre + 60));
+  std::vector<u8> tabDechire(tabSain.begin() + m_oArbre, tabSain.begin() + m_oArbre + 60);
+  const std::vector<u8> tabEnteteSain = tabDechire;
+  tabDechire[20] ^= 0x40;
+  Ecrit(m_oArbre, tabDechire.data(), tabDechire.size());
+  CProcessusEnfant clEnfant([&] {
+    CFileNdx clAutre(1);
+    CDataAccess clAcces(3);
+    OuvreAutre(clAutre);
+    clAutre.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    CProcessusEnfant::Rapporte(1);
+    ::usleep(1500 * 1000);
+    Ecrit(m_oArbre, tabEnteteSain.data(), tabEnteteSain.size());
+    clAutre.xUnlockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    CProcessusEnfant::Rapporte(2);
+    for (;;) ::pause();
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  OuvreNdx(IXStream::CREATE_OUVRE);
+  {
+    CBTree cl(&m_clItem);
+    EXPECT_EQ(nErreurDe([&] { cl.xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false); }), 0u);
+    EXPECT_EQ(std::memcmp(cl.pGetHeader(), tabEnteteSain.data(), 60), 0);
+    cl.Close();
+  }
+  clEnfant.Tue();
+}
+
 // Damaged links in the nodes: a link to the node itself, one past the
 // file, a count past the node's size, the root's children all the root, an
 // empty node that loops. Every road that walks them answers or says 71502,

@@ -16,10 +16,12 @@
 
 #include "db/files/CFileFTX.h"
 #include "db/files/CFileNdx.h"
+#include "db/files/CNode.h"
 #include "db/tables/CFTDesc.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ProcessusTest.h"
+#include "util/buffers/CVJBuffer.h"
 
 namespace vj::test {
 
@@ -714,6 +716,86 @@ TEST_F(FichierIndex, AReaderTellsTheFirstStepsOfARebuildElsewhereFromDamage) {
     EXPECT_EQ(nLecture(), 0u);
     cl.Close();
   }
+}
+
+// A node whose header bytes do not check (a write of another process under
+// way: the key count of its new header, the former checksum) read while
+// that process holds the parse header's zone for its change: waited for,
+// then read whole once the process has written the node and let the zone
+// go. The same bytes left with nobody on the zone stay damage.
+TEST_F(FichierIndex, ANodeReadTornBesideAnotherProcesssChangeIsReadAgainAfterIt) {
+  constexpr i64 kO = 4096;
+  const STComparaisonArbre stArbre = {
+      [](const STComparaisonArbre*, const u8* p, const u8* pCle, u32 n) { return std::memcmp(p, pCle, n); }, 0};
+  CreeIndex();
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  CVJBuffer* pclBuffer = new CVJBuffer();
+  pclBuffer->dwAddRef();
+  cl.xInitVJBuffer(pclBuffer);
+  const auto pclNoeud = [&] {
+    auto* pcl = new CNode();
+    pcl->dwAddRef();
+    pcl->xInit(&cl, pclBuffer, 5, 4, CNode::NODE_FEUILLE, false);
+    pcl->SetOffset(kO);
+    return pcl;
+  };
+  {
+    CNode* pcl = pclNoeud();
+    pcl->xInsert(&stArbre, nullptr, reinterpret_cast<const u8*>("AAAA"), 1);
+    pcl->xInsert(&stArbre, nullptr, reinterpret_cast<const u8*>("BBBB"), 2);
+    pcl->xWrite();
+    pcl->dwRelease();
+  }
+  const std::vector<u8> tabTout = tabFichier();
+  ASSERT_GE(tabTout.size(), static_cast<size_t>(kO + 29));
+  const std::vector<u8> tabSain(tabTout.begin() + kO, tabTout.begin() + kO + 29);
+  std::vector<u8> tabDechire = tabSain;
+  tabDechire[9] = 1;
+  const auto Lit = [&](u32* pnCles) {
+    *pnCles = 0;
+    CNode* pcl = pclNoeud();
+    const unsigned int n = nErreurDe([&] {
+      pcl->xRead(kO);
+      *pnCles = pcl->nGetKeyCount();
+    });
+    pcl->dwRelease();
+    return n;
+  };
+  u32 nCles = 0;
+  ASSERT_EQ(Lit(&nCles), 0u);
+  EXPECT_EQ(nCles, 2u);
+
+  // The change under way in a child, which writes the node whole a while
+  // after the parent starts its read, then lets the zone go.
+  Ecrit(kO, tabDechire.data(), tabDechire.size());
+  CProcessusEnfant clEnfant([&] {
+    CFileNdx clAutre(2);
+    CDataAccess clAcces(3);
+    Ouvre(clAutre, IXStream::CREATE_OUVRE);
+    clAutre.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    CProcessusEnfant::Rapporte(1);
+    ::usleep(1500 * 1000);
+    Ecrit(kO, tabSain.data(), tabSain.size());
+    clAutre.xUnlockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+    CProcessusEnfant::Rapporte(2);
+    for (;;) ::pause();
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  EXPECT_EQ(Lit(&nCles), 0u);
+  EXPECT_EQ(nCles, 2u);
+  clEnfant.Tue();
+
+  // Nobody on the zone: the torn header read twice is damage.
+  Ecrit(kO, tabDechire.data(), tabDechire.size());
+  EXPECT_EQ(Lit(&nCles), 71502u);
+  Ecrit(kO, tabSain.data(), tabSain.size());
+  EXPECT_EQ(Lit(&nCles), 0u);
+  EXPECT_EQ(nCles, 2u);
+  pclBuffer->dwRelease();
+  cl.Close();
 }
 
 }  // namespace vj::test
