@@ -295,6 +295,85 @@ TEST_F(TexteIntegralTableLocale, AMissingFullTextFileIsMadeAgainByTheRebuild) {
   OuvertureRefuseeJusquALaReconstruction(71509u);
 }
 
+// A search meets the full-text tree's header or its root node torn (the
+// write of another process under way, copied into the file's mapping in
+// pieces) while that process holds the full-text file's parse header zone
+// for its change: the read waits, then reads the bytes whole once the
+// process has written them and let the zone go. Nobody on the zone, the
+// same bytes stay damage.
+TEST_F(TexteIntegralTableLocale, ATreeReadTornBesideAnotherProcesssChangeIsReadAgainAfterIt) {
+  i64 oEntete = -1;
+  i64 oRacine = -1;
+  {
+    CTableTexte cl(Chemin(), true);
+    cl.nAjoute("A1", "mot alpha");
+    cl.nAjoute("A2", "beta mot");
+    oEntete = cl.pclIndex()->oGetHeaderOffset();
+    oRacine = cl.pclIndex()->oGetRoot();
+  }
+  const auto Ecrit = [&](i64 o, const std::vector<u8>& tab) {
+    FILE* f = std::fopen(A("textes.ftx").c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, static_cast<long>(o), SEEK_SET);
+    std::fwrite(tab.data(), 1, tab.size(), f);
+    std::fclose(f);
+  };
+  const std::vector<u8> tabTout = tabLit(A("textes.ftx"));
+  struct Cas {
+    const char* pszNom;
+    i64 o;
+    size_t nTaille;
+    size_t nOctet;  // the byte the write has not reached yet
+  };
+  const Cas tabCas[] = {{"the tree's header", oEntete, 60, 20}, {"the root node", oRacine, 29, 9}};
+  for (const Cas& c : tabCas) {
+    SCOPED_TRACE(c.pszNom);
+    ASSERT_GE(c.o, 0);
+    ASSERT_GE(tabTout.size(), static_cast<size_t>(c.o) + c.nTaille);
+    const std::vector<u8> tabSain(tabTout.begin() + c.o, tabTout.begin() + c.o + static_cast<i64>(c.nTaille));
+    std::vector<u8> tabDechire = tabSain;
+    tabDechire[c.nOctet] ^= 0x40;
+    CProcessusEnfant clAutre([&] {
+      CTableTexte cl(Chemin(), false);
+      cl.pclTable()->pclGetFTX()->xLockHeader(cl.pclAcces(), 3, CFileNdx::kVERROU_ECRITURE);
+      Ecrit(c.o, tabDechire);
+      CProcessusEnfant::Rapporte(1);
+      ::usleep(1500 * 1000);
+      Ecrit(c.o, tabSain);
+      cl.pclTable()->pclGetFTX()->xUnlockHeader(cl.pclAcces(), 3, CFileNdx::kVERROU_ECRITURE);
+      CProcessusEnfant::Rapporte(2);
+      return CProcessusEnfant::bAttendSignal() ? 0 : 1;
+    });
+    ASSERT_TRUE(clAutre.bLance());
+    ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+    {
+      CTableTexte cl(Chemin(), false, {}, false, false);
+      std::vector<i64> tab;
+      EXPECT_EQ(nErreurDe([&] {
+                  cl.Ouvre();
+                  tab = cl.tabCherche(L"mot");
+                }),
+                0u);
+      std::sort(tab.begin(), tab.end());
+      EXPECT_EQ(tab, std::vector<i64>({1, 2}));
+    }
+    clAutre.Signale();
+    EXPECT_EQ(clAutre.nAttend(), 0);
+
+    // Nobody on the zone: the torn bytes read twice are damage.
+    Ecrit(c.o, tabDechire);
+    {
+      CTableTexte cl(Chemin(), false, {}, false, false);
+      EXPECT_EQ(nErreurDe([&] {
+                  cl.Ouvre();
+                  cl.tabCherche(L"mot");
+                }),
+                71502u);
+    }
+    Ecrit(c.o, tabSain);
+  }
+}
+
 TEST_F(TexteIntegralTableLocale, AnEmptyTableRebuildsAnEmptyTree) {
   CTableTexte cl(Chemin(), true);
   cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
