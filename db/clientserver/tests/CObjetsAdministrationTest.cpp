@@ -16,6 +16,7 @@
 #include "db/clientserver/CMaxFoncSupported.h"
 #include "db/clientserver/COptimisationPlanifiee.h"
 #include "db/clientserver/CRSConfig.h"
+#include "db/context/tests/CompteurTas.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/FakeFoncSupported.h"
@@ -212,6 +213,38 @@ TEST(ObjetsAdministration, AnOptimisationIsItsNumberUserScheduleFlagsAndScramble
     pclLu->dwRelease();
   }
   pcl->dwRelease();
+}
+
+// A file password is cleared before its string is freed: when the
+// optimisation goes with its files, and when a copy replaces it.
+TEST(ObjetsAdministration, NoFreedBlockHoldsAFilePasswordOnceItsOptimisationGoes) {
+  if (!test::CCompteurTas::bCompte()) GTEST_SKIP() << "the heap is not the counter's here";
+  const std::wstring sMotDePasse = L"mot-de-passe-du-fichier-assez-long-0123456789";
+  const std::size_t nMotif = sMotDePasse.size() * sizeof(wchar_t);
+  // The watcher sees such a block when one is freed with the bytes in it.
+  {
+    test::CGuetteurTas g(sMotDePasse.data(), nMotif);
+    { const std::wstring sCopie = sMotDePasse; }
+    EXPECT_GE(g.nBlocs(), 1);
+  }
+  {
+    COptimisationPlanifiee* pcl = COptimisationPlanifiee::s_pclCreeObjet(nullptr, nullptr);
+    pcl->tabFichier.push_back(ADM_pclFichier(L"F", sMotDePasse.c_str(), 2));
+    COptimisationPlanifiee* pclCopie = COptimisationPlanifiee::s_pclCreeObjet(nullptr, nullptr);
+    pclCopie->CopieObjet(nullptr, nullptr, *pcl);
+    ASSERT_EQ(pclCopie->tabFichier.size(), 1u);
+    EXPECT_EQ(pclCopie->tabFichier[0]->sMotDePasse, sMotDePasse);
+    test::CGuetteurTas g(sMotDePasse.data(), nMotif);
+    pcl->dwRelease();
+    CParametreFichier* pclFichier = pclCopie->tabFichier[0];
+    const std::wstring sAutre = L"un-autre-mot-de-passe-bien-plus-long-que-le-premier-0123456789";
+    CParametreFichier* pclAutre = ADM_pclFichier(L"F", sAutre.c_str(), 0);
+    pclFichier->CopieObjet(nullptr, nullptr, *pclAutre);
+    EXPECT_EQ(pclFichier->sMotDePasse, sAutre);
+    pclAutre->dwRelease();
+    pclCopie->dwRelease();
+    EXPECT_EQ(g.nBlocs(), 0);
+  }
 }
 
 TEST(ObjetsAdministration, TheFileListKeyIsTheEnginesSetting) {
