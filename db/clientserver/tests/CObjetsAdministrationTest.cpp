@@ -247,6 +247,36 @@ TEST(ObjetsAdministration, NoFreedBlockHoldsAFilePasswordOnceItsOptimisationGoes
   }
 }
 
+// A file password read from the server form is made in one block, its
+// bytes' copy cleared: no block this thread frees while reading holds it.
+TEST(ObjetsAdministration, ReadingAFilePasswordFreesNoBlockHoldingIt) {
+  if (!test::CCompteurTas::bCompte()) GTEST_SKIP() << "the heap is not the counter's here";
+  const std::wstring sMotDePasse = L"mot-de-passe-lu-du-serveur-assez-long-0123456789";
+  for (const FakeFoncSupported* piPair : {&gclADMActuel, &gclADMAncien}) {
+    CParametreFichier* pcl = ADM_pclFichier(L"F", sMotDePasse.c_str(), 2);
+    CCryptHomeMade clCle;
+    clCle.bSetPassword(QBGetCleListeFichiers().c_str());
+    CVJBuffer clBuffer;
+    pcl->Serialize(piPair, &clBuffer, clCle);
+    pcl->dwRelease();
+    CParametreFichier* pclLu = CParametreFichier::s_pclCreeObjet(nullptr, nullptr);
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CCryptHomeMade clCleLue;
+    clCleLue.bSetPassword(QBGetCleListeFichiers().c_str());
+    // Both the wide text and its first bytes (the 8-bit and UTF-8 forms).
+    const std::string sDebut = "mot-de-passe-lu";
+    {
+      test::CGuetteurTas gLarge(sMotDePasse.data(), 16 * sizeof(wchar_t));
+      test::CGuetteurTas gOctets(sDebut.data(), sDebut.size());
+      ASSERT_TRUE(pclLu->Deserialize(piPair, &clBuffer, clCleLue));
+      EXPECT_EQ(gLarge.nBlocs(), 0) << (piPair == &gclADMActuel);
+      EXPECT_EQ(gOctets.nBlocs(), 0) << (piPair == &gclADMActuel);
+    }
+    EXPECT_EQ(pclLu->sMotDePasse, sMotDePasse);
+    pclLu->dwRelease();
+  }
+}
+
 TEST(ObjetsAdministration, TheFileListKeyIsTheEnginesSetting) {
   EXPECT_EQ(QBGetCleListeFichiers(), std::wstring(L"qLWinchMoorPebbleKiteZ"));
   COptimisationPlanifiee* pcl = COptimisationPlanifiee::s_pclCreeObjet(nullptr, nullptr);
