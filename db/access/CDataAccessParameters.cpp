@@ -596,6 +596,12 @@ void CDataAccessParameters::_UpdateServerSend(CQBClient* pclClient, int eKind, c
   clCorps.bTermineSerialisation();
   pclClient->SetDataAccessParameter(m_pclConnexion, m_pclContexte->nGetNumero(), m_sNom.c_str(), eKind,
                                     clCorps.clGetCorps());
+  // The password's form and the whole parameters carry the password: the
+  // part and the body are cleared before they are freed.
+  if (eKind == UPD_MOT_DE_PASSE || eKind == UPD_TOUT) {
+    for (const CVJBuffer* p : {static_cast<const CVJBuffer*>(pcl), &clCorps.clGetCorps()})
+      if (p->pGetBuffer() != nullptr) EffaceSecret(p->pGetBuffer(), p->dwGetCapacity());
+  }
   m_bEnvoye = true;
 }
 

@@ -2,12 +2,21 @@
 
 #include <cstring>
 
+#include "util/crypto/EffaceSecret.h"
 #include "util/strings/Windows1252.h"
 
 namespace vj {
 
+void stVJDINFOANALYSE::EffaceMotsDePasse() noexcept {
+  for (CTString* p : {&sMdpHistoOperation, &sPasswordVJD5}) {
+    const std::size_t n = static_cast<std::size_t>(p->nTaille());
+    EffaceSecret(p->pszGet(), n * sizeof(wchar_t));
+  }
+}
+
 void stVJDINFOANALYSE::Reset() {
   tabLangues.clear();
+  EffaceMotsDePasse();
   for (CTString* p : {&sNom, &sRepertoire, &sTexte3, &sGUID, &sRepHistoOperation, &sMdpHistoOperation,
                       &sRepDefautFichier, &sRepReplica, &sVJD5, &sPasswordVJD5})
     p->Vide();

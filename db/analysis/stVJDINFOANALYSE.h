@@ -27,12 +27,24 @@ struct stVJDINFOANALYSE {
   u64 qwFonctionnaliteLow = 0;
   u64 qwFonctionnaliteHigh = 0;
 
+  stVJDINFOANALYSE() = default;
+  stVJDINFOANALYSE(const stVJDINFOANALYSE&) = default;
+  stVJDINFOANALYSE(stVJDINFOANALYSE&&) = default;
+  stVJDINFOANALYSE& operator=(const stVJDINFOANALYSE&) = default;
+  stVJDINFOANALYSE& operator=(stVJDINFOANALYSE&&) = default;
+  // The journal password and the legacy analysis password are cleared
+  // before their strings are freed: the record lives as long as the
+  // analysis, and its freed blocks would keep them in clear.
+  ~stVJDINFOANALYSE() { EffaceMotsDePasse(); }
+
   void Read(CVJBufferMutex* pBuffer, u16 wVersion);
   void Write(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const;
   // The fixed block of files before version 1563 (wVersion gives its length;
   // 1552 to 1561 read nothing).
   void ReadBloc(CVJBufferMutex* pBuffer, u16 wVersion);
   void Reset();
+  // Clears the bytes of the two passwords in place (both then read empty).
+  void EffaceMotsDePasse() noexcept;
 };
 
 }  // namespace vj

@@ -45,10 +45,15 @@ std::vector<u8> OPT_tabOctets(const std::wstring& s, bool bUnicode) {
   return tab;
 }
 
+// The text is a password: its room is made once (no character comes from
+// less than one byte), so no grown block is freed with its start in it, and
+// the terminated copy of the bytes is cleared before it goes.
 std::wstring OPT_sTexte(const std::vector<u8>& tab, bool bUnicode) {
   std::wstring s;
+  s.reserve(tab.size());
   if (bUnicode) {
-    const std::string sOctets(tab.begin(), tab.end());
+    std::string sOctets(tab.begin(), tab.end());
+    const CEffaceSecretAuDepart clEfface(sOctets.data(), sOctets.size());
     const char* p = sOctets.c_str();
     unsigned long nReste = static_cast<unsigned long>(sOctets.size());
     // A zero byte inside ends the text, as it would the peer's.

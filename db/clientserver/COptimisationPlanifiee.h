@@ -14,6 +14,7 @@
 #include "db/clientserver/CPlanification.h"
 #include "db/clientserver/IFoncSupported.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/crypto/EffaceSecret.h"
 #include "include/IObjetBase.h"
 #include "include/IObjetCollection.h"
 #include "util/platform/VJTypes.h"
@@ -28,9 +29,16 @@ class CParametreFichier final : public CObjetAdministration<CParametreFichier> {
   std::wstring sMotDePasse;
   int nOption = 0;
 
+  // The password is cleared before its string is freed, here and when a
+  // copy replaces it: a freed block would keep it in clear.
+  ~CParametreFichier() override { EffaceMotDePasse(); }
+
   void CopieObjet(CCtxInfo*, CXError*, const CParametreFichier& cl) {
     sNom = cl.sNom;
-    sMotDePasse = cl.sMotDePasse;
+    if (&cl != this) {
+      EffaceMotDePasse();
+      sMotDePasse = cl.sMotDePasse;
+    }
     nOption = cl.nOption;
   }
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CParametreFichier()); }
@@ -43,6 +51,9 @@ class CParametreFichier final : public CObjetAdministration<CParametreFichier> {
   bool Deserialize(const IFoncSupported* piPair, CVJBuffer* pcl, CCryptHomeMade& clCle);
   // Passes over one parameter; false when the bytes at the cursor are none.
   static bool SeekDeserialize(const IFoncSupported* piPair, CVJBuffer* pcl);
+
+ private:
+  void EffaceMotDePasse() noexcept { EffaceSecret(sMotDePasse.data(), sMotDePasse.size() * sizeof(wchar_t)); }
 };
 
 class COptimisationPlanifiee final : public CObjetAdministration<COptimisationPlanifiee> {

@@ -2,6 +2,7 @@
 
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "util/crypto/EffaceSecret.h"
 
 namespace vj {
 
@@ -16,7 +17,11 @@ bool CQBClient::SetDataAccessParameter(const CNAQBConnectionDescription*, u32 nI
   for (int i = 0; i < 4; ++i) ab[i] = static_cast<u8>(w >> (8 * i));
   cl.Set(ab, 4);
   if (clCorps.dwGetSize() != 0) cl.Set(clCorps.pGetBuffer(), static_cast<unsigned long>(clCorps.dwGetSize()));
-  return vbEnvoieRequete(kREQUETE_PARAMETRE_ACCES, cl);
+  const bool b = vbEnvoieRequete(kREQUETE_PARAMETRE_ACCES, cl);
+  // A table's password travels in some of these bodies: the copy is
+  // cleared before it is freed.
+  if (cl.pGetBuffer() != nullptr) EffaceSecret(cl.pGetBuffer(), cl.dwGetCapacity());
+  return b;
 }
 
 u32 CQBClient::dwSetHNbEssais(signed char eKind, int nEssais, CXError* pclErreur) {

@@ -9,11 +9,22 @@
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
 namespace {
+
+// Clears a request body that carried a password or its digest before the
+// body is freed, on every road out: its block would keep them in clear.
+struct QBCA_CEffaceCorps {
+  const CVJBuffer& cl;
+  ~QBCA_CEffaceCorps() {
+    if (cl.pGetBuffer() != nullptr) EffaceSecret(cl.pGetBuffer(), cl.dwGetCapacity());
+  }
+};
+
 
 constexpr unsigned int kQBCA_CP1252 = 1252;
 
@@ -79,6 +90,7 @@ bool QBCA_bPartie0(const u8* p, u64 n, CVJBuffer* pclPartie) {
 
 u32 CQBClient::dwAjouteUtilisateur(int nForme, const STUtilisateurCS& st, CXError* pclErreur) {
   CVJBuffer clCorps;
+  const QBCA_CEffaceCorps clEfface{clCorps};
   QBCA_Utilisateur(this, &clCorps, nForme, st);
   const u32 nRequete = nForme >= 2   ? kREQUETE_AJOUTE_UTILISATEUR_EX2
                        : nForme == 1 ? kREQUETE_AJOUTE_UTILISATEUR_EX
@@ -90,6 +102,7 @@ u32 CQBClient::dwAjouteUtilisateur(int nForme, const STUtilisateurCS& st, CXErro
 u32 CQBClient::dwModifieUtilisateur(int nForme, const wchar_t* pszAModifier, const STUtilisateurCS& st,
                                     CXError* pclErreur) {
   CVJBuffer clCorps;
+  const QBCA_CEffaceCorps clEfface{clCorps};
   QBCA_Texte(this, &clCorps, pszAModifier);
   QBCA_Utilisateur(this, &clCorps, nForme, st);
   const u32 nRequete = nForme >= 2   ? kREQUETE_MODIFIE_UTILISATEUR_EX2

@@ -8,6 +8,7 @@
 
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
+#include "util/crypto/EffaceSecret.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "util/errors/CXError.h"
 
@@ -79,7 +80,14 @@ CQBClient::CChampsRequete& CQBClient::CChampsRequete::octets(const void* p, std:
 
 u32 CQBClient::dwRequeteChamps(u32 nRequete, const CChampsRequete& clChamps, const CVJBuffer* pclParties,
                                CVJBuffer* pclReponse, CXError* pclErreur) {
+  // The copy is cleared once sent: some fields carry a password (a table's).
   CVJBuffer clCorps;
+  const struct CEfface {
+    const CVJBuffer& cl;
+    ~CEfface() {
+      if (cl.pGetBuffer() != nullptr) EffaceSecret(cl.pGetBuffer(), cl.dwGetCapacity());
+    }
+  } clEfface{clCorps};
   const CVJBuffer& clArgs = clChamps.clGet();
   if (clArgs.dwGetSize() != 0) clCorps.Set(clArgs.pGetBuffer(), static_cast<unsigned long>(clArgs.dwGetSize()));
   if (pclParties != nullptr && pclParties->dwGetSize() != 0)

@@ -22,6 +22,7 @@
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "include/INoeudXML.h"
 #include "util/any/CAny.h"
+#include "util/crypto/EffaceSecret.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/strings/StringCompare.h"
@@ -32,6 +33,16 @@
 namespace vj {
 
 namespace {
+
+// Clears a request body that carried a password or its digest before the
+// body is freed, on every road out: its block would keep them in clear.
+struct DAQA_CEffaceCorps {
+  const CVJBuffer& cl;
+  ~DAQA_CEffaceCorps() {
+    if (cl.pGetBuffer() != nullptr) EffaceSecret(cl.pGetBuffer(), cl.dwGetCapacity());
+  }
+};
+
 
 constexpr unsigned int kDAQA_SOURCE = 95;
 constexpr unsigned int kDAQA_AUCUN_ENREG = 70403;
@@ -158,6 +169,7 @@ void CDataAccessQBClient::xHPasse(const wchar_t* pszPassword) {
   if (CDataAccessParameters* pcl = pclGetParameters()) pcl->xSetPassword(bVide ? nullptr : pszPassword, true, true);
   if (m_nIdServeur == 0) return;
   CQBClient::CChampsRequete cl(tmserveur::xpclClient(m_pclConnexionServeur, 304));
+  const DAQA_CEffaceCorps clEfface{cl.clGet()};
   cl.n32(m_nIdServeur).s(bVide ? L"" : pszPassword);
   DAQA_xRequete(m_pclConnexionServeur, kREQUETE_PASSE, cl, nullptr, nullptr);
 }

@@ -16,6 +16,7 @@
 #include "db/context/CContext.h"
 #include "db/context/CVariablesQB.h"
 #include "db/manager/CHCrypto.h"
+#include "util/crypto/EffaceSecret.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
 #include "db/manager/QBMiscNoms.h"
@@ -112,6 +113,15 @@ u64 TMAD_llTexteCourt(const std::wstring& s) {
   return ll;
 }
 
+// Clears a request body that carried a password or its digest before the
+// body is freed, on every road out: its block would keep them in clear.
+struct TMAD_CEffaceCorps {
+  const CVJBuffer& cl;
+  ~TMAD_CEffaceCorps() {
+    if (cl.pGetBuffer() != nullptr) EffaceSecret(cl.pGetBuffer(), cl.dwGetCapacity());
+  }
+};
+
 // The request form of a user as the context's record holds it.
 void TMAD_Utilisateur(const stUTILISATEUR& stU, bool bHash, CQBClient::STUtilisateurCS* pst) {
   pst->pszNom = stU.tabTexte[kTMAD_NOM].pszGet();
@@ -162,6 +172,7 @@ void CTableManager::xHAjouteUtilisateur(const wchar_t* pszConnexion) {
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const int nForme = TMAD_xnFormeUtilisateur(stU, pclClient, pclCnx, 88);
   CQBClient::STUtilisateurCS st;
+  const TMAD_CEffaceCorps clEfface{st.clHash};
   TMAD_Utilisateur(stU, true, &st);
   _CXErrorModule7 clErreur;
   tmserveur::xVerifie(pclClient->dwAjouteUtilisateur(nForme, st, &clErreur), clErreur, pclCnx);
@@ -175,6 +186,7 @@ void CTableManager::xHModifieUtilisateur(const wchar_t* pszConnexion, const wcha
   const int nForme = TMAD_xnFormeUtilisateur(stU, pclClient, pclCnx, 89);
   // The password is sent only when the program wrote it: else an empty hash.
   CQBClient::STUtilisateurCS st;
+  const TMAD_CEffaceCorps clEfface{st.clHash};
   TMAD_Utilisateur(stU, stU.byVariable54Ecrite != 0, &st);
   _CXErrorModule7 clErreur;
   tmserveur::xVerifie(pclClient->dwModifieUtilisateur(nForme, pszUtilisateur, st, &clErreur), clErreur, pclCnx);

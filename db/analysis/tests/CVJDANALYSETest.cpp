@@ -294,6 +294,22 @@ TEST(AnalyseMotDePasse, NoFreedBlockHoldsThePasswordOnceItsStoredFormIsMade) {
   EXPECT_EQ(std::memcmp(a, b, 256), 0);
 }
 
+// The journal and legacy analysis passwords are cleared in their own
+// buffers before the record frees them (the C allocator frees those, out of
+// the heap watcher's sight, so the buffers are read while still held).
+TEST(AnalyseMotDePasse, TheRecordClearsItsTwoPasswordsInPlaceAndNothingElse) {
+  stVJDINFOANALYSE st;
+  st.sMdpHistoOperation = L"journal-secret";
+  st.sPasswordVJD5 = L"ancienne-analyse";
+  st.sRepHistoOperation = L"histo";
+  const wchar_t* tabBuffer[] = {st.sMdpHistoOperation.pszGet(), st.sPasswordVJD5.pszGet()};
+  const std::size_t tabTaille[] = {14, 16};
+  st.EffaceMotsDePasse();
+  for (int i = 0; i < 2; ++i)
+    for (std::size_t j = 0; j < tabTaille[i]; ++j) EXPECT_EQ(tabBuffer[i][j], 0) << i << ' ' << j;
+  EXPECT_STREQ(st.sRepHistoOperation.pszGet(), L"histo");
+}
+
 TEST(AnalyseMotDePasse, OneStoredFormPerPassword) {
   u8 a[256], b[256], c[256], d[256], e[256];
   CVJDANALYSE::CryptPassword(L"abc", a);

@@ -16,6 +16,7 @@
 #include "db/clientserver/CMaxFoncSupported.h"
 #include "db/clientserver/COptimisationPlanifiee.h"
 #include "db/clientserver/CRSConfig.h"
+#include "db/context/tests/CompteurTas.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/FakeFoncSupported.h"
@@ -212,6 +213,68 @@ TEST(ObjetsAdministration, AnOptimisationIsItsNumberUserScheduleFlagsAndScramble
     pclLu->dwRelease();
   }
   pcl->dwRelease();
+}
+
+// A file password is cleared before its string is freed: when the
+// optimisation goes with its files, and when a copy replaces it.
+TEST(ObjetsAdministration, NoFreedBlockHoldsAFilePasswordOnceItsOptimisationGoes) {
+  if (!test::CCompteurTas::bCompte()) GTEST_SKIP() << "the heap is not the counter's here";
+  const std::wstring sMotDePasse = L"mot-de-passe-du-fichier-assez-long-0123456789";
+  const std::size_t nMotif = sMotDePasse.size() * sizeof(wchar_t);
+  // The watcher sees such a block when one is freed with the bytes in it.
+  {
+    test::CGuetteurTas g(sMotDePasse.data(), nMotif);
+    { const std::wstring sCopie = sMotDePasse; }
+    EXPECT_GE(g.nBlocs(), 1);
+  }
+  {
+    COptimisationPlanifiee* pcl = COptimisationPlanifiee::s_pclCreeObjet(nullptr, nullptr);
+    pcl->tabFichier.push_back(ADM_pclFichier(L"F", sMotDePasse.c_str(), 2));
+    COptimisationPlanifiee* pclCopie = COptimisationPlanifiee::s_pclCreeObjet(nullptr, nullptr);
+    pclCopie->CopieObjet(nullptr, nullptr, *pcl);
+    ASSERT_EQ(pclCopie->tabFichier.size(), 1u);
+    EXPECT_EQ(pclCopie->tabFichier[0]->sMotDePasse, sMotDePasse);
+    test::CGuetteurTas g(sMotDePasse.data(), nMotif);
+    pcl->dwRelease();
+    CParametreFichier* pclFichier = pclCopie->tabFichier[0];
+    const std::wstring sAutre = L"un-autre-mot-de-passe-bien-plus-long-que-le-premier-0123456789";
+    CParametreFichier* pclAutre = ADM_pclFichier(L"F", sAutre.c_str(), 0);
+    pclFichier->CopieObjet(nullptr, nullptr, *pclAutre);
+    EXPECT_EQ(pclFichier->sMotDePasse, sAutre);
+    pclAutre->dwRelease();
+    pclCopie->dwRelease();
+    EXPECT_EQ(g.nBlocs(), 0);
+  }
+}
+
+// A file password read from the server form is made in one block, its
+// bytes' copy cleared: no block this thread frees while reading holds it.
+TEST(ObjetsAdministration, ReadingAFilePasswordFreesNoBlockHoldingIt) {
+  if (!test::CCompteurTas::bCompte()) GTEST_SKIP() << "the heap is not the counter's here";
+  const std::wstring sMotDePasse = L"mot-de-passe-lu-du-serveur-assez-long-0123456789";
+  for (const FakeFoncSupported* piPair : {&gclADMActuel, &gclADMAncien}) {
+    CParametreFichier* pcl = ADM_pclFichier(L"F", sMotDePasse.c_str(), 2);
+    CCryptHomeMade clCle;
+    clCle.bSetPassword(QBGetCleListeFichiers().c_str());
+    CVJBuffer clBuffer;
+    pcl->Serialize(piPair, &clBuffer, clCle);
+    pcl->dwRelease();
+    CParametreFichier* pclLu = CParametreFichier::s_pclCreeObjet(nullptr, nullptr);
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CCryptHomeMade clCleLue;
+    clCleLue.bSetPassword(QBGetCleListeFichiers().c_str());
+    // Both the wide text and its first bytes (the 8-bit and UTF-8 forms).
+    const std::string sDebut = "mot-de-passe-lu";
+    {
+      test::CGuetteurTas gLarge(sMotDePasse.data(), 16 * sizeof(wchar_t));
+      test::CGuetteurTas gOctets(sDebut.data(), sDebut.size());
+      ASSERT_TRUE(pclLu->Deserialize(piPair, &clBuffer, clCleLue));
+      EXPECT_EQ(gLarge.nBlocs(), 0) << (piPair == &gclADMActuel);
+      EXPECT_EQ(gOctets.nBlocs(), 0) << (piPair == &gclADMActuel);
+    }
+    EXPECT_EQ(pclLu->sMotDePasse, sMotDePasse);
+    pclLu->dwRelease();
+  }
 }
 
 TEST(ObjetsAdministration, TheFileListKeyIsTheEnginesSetting) {
