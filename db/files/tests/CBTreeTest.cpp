@@ -22,6 +22,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/files/CLocks.h"
 #include "db/files/CQBConvertKey.h"
+#include "db/files/tests/ChangeAilleursTest.h"
 #include "db/files/tests/ArbreQBTest.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -980,18 +981,10 @@ TEST_F(ArbreQB, ATreeHeaderReadTornBesideAnotherProcesssChangeIsReadAgainAfterIt
   const std::vector<u8> tabEnteteSain = tabDechire;
   tabDechire[20] ^= 0x40;
   Ecrit(m_oArbre, tabDechire.data(), tabDechire.size());
-  CProcessusEnfant clEnfant([&] {
+  CProcessusEnfant clEnfant([&]() -> int {
     CFileNdx clAutre(1);
-    CDataAccess clAcces(3);
     OuvreAutre(clAutre);
-    clAutre.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
-    CProcessusEnfant::Rapporte(1);
-    ::usleep(1500 * 1000);
-    Ecrit(m_oArbre, tabEnteteSain.data(), tabEnteteSain.size());
-    clAutre.xUnlockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
-    CProcessusEnfant::Rapporte(2);
-    for (;;) ::pause();
-    return 0;
+    TientChangeEnCours(clAutre, [&] { Ecrit(m_oArbre, tabEnteteSain.data(), tabEnteteSain.size()); });
   });
   ASSERT_TRUE(clEnfant.bLance());
   ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));

@@ -18,6 +18,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/files/CNode.h"
 #include "db/tables/CFTDesc.h"
+#include "db/files/tests/ChangeAilleursTest.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ProcessusTest.h"
@@ -769,18 +770,10 @@ TEST_F(FichierIndex, ANodeReadTornBesideAnotherProcesssChangeIsReadAgainAfterIt)
   // The change under way in a child, which writes the node whole a while
   // after the parent starts its read, then lets the zone go.
   Ecrit(kO, tabDechire.data(), tabDechire.size());
-  CProcessusEnfant clEnfant([&] {
+  CProcessusEnfant clEnfant([&]() -> int {
     CFileNdx clAutre(2);
-    CDataAccess clAcces(3);
     Ouvre(clAutre, IXStream::CREATE_OUVRE);
-    clAutre.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
-    CProcessusEnfant::Rapporte(1);
-    ::usleep(1500 * 1000);
-    Ecrit(kO, tabSain.data(), tabSain.size());
-    clAutre.xUnlockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
-    CProcessusEnfant::Rapporte(2);
-    for (;;) ::pause();
-    return 0;
+    TientChangeEnCours(clAutre, [&] { Ecrit(kO, tabSain.data(), tabSain.size()); });
   });
   ASSERT_TRUE(clEnfant.bLance());
   ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
