@@ -84,6 +84,25 @@ class TransactionsFichiers : private STStrMemAllocInstalle, public ContextesQB {
     if (!cl.bSetMemoData(pszFichier, L"Photo", sImage.data(), static_cast<unsigned int>(sImage.size()))) return false;
     return bAjout ? cl.bHAjoute(pszFichier, 0) : cl.bHModifie(pszFichier, n, 0);
   }
+  // One transaction of a child: begun (-v reported), every record of every
+  // file set to v (the files in turn, so that each entry of one lies
+  // between two of the other), then committed (v reported) or rolled back
+  // (v + kTFC_ANNULEE reported). 0, or the step that failed (1 to 4).
+  static int nTransaction(CContext& cl, const std::wstring& sTrs, std::int64_t v, bool bValide) {
+    if (!cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+    CProcessusEnfant::Rapporte(-v);
+    for (i64 n = 1; n <= kTFC_ENREGISTREMENTS; ++n)
+      for (const wchar_t* psz : kTFC_FICHIERS)
+        if (!bEcrit(cl, psz, n, v, false)) return 2;
+    if (bValide) {
+      if (!cl.bHTransactionFin(nullptr)) return 3;
+      CProcessusEnfant::Rapporte(v);
+    } else {
+      if (!cl.bHTransactionAnnule(nullptr, nullptr)) return 4;
+      CProcessusEnfant::Rapporte(v + kTFC_ANNULEE);
+    }
+    return 0;
+  }
   // Record n of the file as its value, "" when its photo is not its own,
   // "error <code>" when it cannot be read.
   static std::string sValeur(CContext& cl, const wchar_t* pszFichier, i64 n) {
@@ -149,20 +168,7 @@ TEST_F(TransactionsFichiers, AWriterKilledInTransactionsOverTwoFilesAndTheirMemo
         CContext& cl = *pcl;
         for (int k = 1;; ++k) {
           const std::int64_t v = static_cast<std::int64_t>(nTour + 1) * 100000 + k;
-          if (!cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
-          CProcessusEnfant::Rapporte(-v);
-          // The files in turn, so that each entry of one lies between two of
-          // the other.
-          for (i64 n = 1; n <= kTFC_ENREGISTREMENTS; ++n)
-            for (const wchar_t* psz : kTFC_FICHIERS)
-              if (!bEcrit(cl, psz, n, v, false)) return 2;
-          if (k % 2 == 1) {
-            if (!cl.bHTransactionFin(nullptr)) return 3;
-            CProcessusEnfant::Rapporte(v);
-          } else {
-            if (!cl.bHTransactionAnnule(nullptr, nullptr)) return 4;
-            CProcessusEnfant::Rapporte(v + kTFC_ANNULEE);
-          }
+          if (const int e = nTransaction(cl, sTrs, v, k % 2 == 1)) return e;
         }
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
@@ -220,18 +226,7 @@ TEST_F(TransactionsFichiers, APowerCutAfterAnySyncOfTransactionsOverTwoFilesLeav
       if (nSync != 0 && bDans) clDisque.ArmeDansSync(nSync, true, static_cast<unsigned int>(nSync));
       for (int k = 1; k <= 4; ++k) {
         const std::int64_t v = 100000 + k;
-        if (!c.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
-        CProcessusEnfant::Rapporte(-v);
-        for (i64 n = 1; n <= kTFC_ENREGISTREMENTS; ++n)
-          for (const wchar_t* psz : kTFC_FICHIERS)
-            if (!bEcrit(c, psz, n, v, false)) return 2;
-        if (k % 2 == 1) {
-          if (!c.bHTransactionFin(nullptr)) return 3;
-          CProcessusEnfant::Rapporte(v);
-        } else {
-          if (!c.bHTransactionAnnule(nullptr, nullptr)) return 4;
-          CProcessusEnfant::Rapporte(v + kTFC_ANNULEE);
-        }
+        if (const int e = nTransaction(c, sTrs, v, k % 2 == 1)) return e;
       }
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
       return 0;

@@ -59,6 +59,12 @@ class MemosTableLocale : public FichiersQB {
     m_clContexte.SetTransaction(nullptr);
     LibereTableLocale(m_pclTable, m_pclAcces, m_pclDesc);
   }
+  // The text memo the kill tests write for their k-th write: 40 to 439
+  // letters, then k.
+  static std::string sNote(std::int64_t k) {
+    return std::string(40 + static_cast<std::size_t>(k * 37 % 400), static_cast<char>('a' + k % 26)) +
+           std::to_string(k);
+  }
   CRecord* pclCourant() { return m_pclAcces->vpclGetCurrentRecord(); }
   void Code(const char* psz) {
     const CItem* pclItem = m_pclDesc->pclGetItem(0);
@@ -657,10 +663,6 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
 TEST_F(MemosTableLocale, AKilledWriterOfRefusedAddsLosesNoAcknowledgedMemo) {
   nAjoute("DUP", "x");
   m_pclTable->__CloseFiles();
-  const auto Note = [](std::int64_t k) {
-    return std::string(40 + static_cast<std::size_t>(k * 37 % 400), static_cast<char>('a' + k % 26)) +
-           std::to_string(k);
-  };
   // The add in flight at each round's kill (written, never told): it may
   // stay in the file for every later round.
   std::set<std::int64_t> tabEnVol;
@@ -679,7 +681,7 @@ TEST_F(MemosTableLocale, AKilledWriterOfRefusedAddsLosesNoAcknowledgedMemo) {
           const std::string sCode = i % 2 == 1 ? std::string("DUP") : std::to_string(k);
           std::memset((*pcl)[pclCode->m_nOffset], 0, 10);
           std::memcpy((*pcl)[pclCode->m_nOffset], sCode.data(), sCode.size());
-          const std::string s = Note(k);
+          const std::string s = sNote(k);
           auto* pclMemo = new CMemoQBText();
           pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
           pcl->SetMemo(0, pclMemo);
@@ -724,7 +726,7 @@ TEST_F(MemosTableLocale, AKilledWriterOfRefusedAddsLosesNoAcknowledgedMemo) {
               continue;
             }
             const std::int64_t k = std::stoll(sCode);
-            EXPECT_EQ(s, Note(k)) << n;
+            EXPECT_EQ(s, sNote(k)) << n;
             EXPECT_TRUE(tabAcquis.count(k) == 1 || tabEnVol.count(k) == 1) << k;
             tabLus.insert(k);
           }
@@ -749,10 +751,6 @@ TEST_F(MemosTableLocale, AKilledWriterOfRefusedAddsLosesNoAcknowledgedMemo) {
 TEST_F(MemosTableLocale, AKilledWriterAtNumbersLosesNoAcknowledgedMemo) {
   constexpr int kRECORDS = 5;
   m_pclTable->__CloseFiles();
-  const auto Note = [](std::int64_t k) {
-    return std::string(40 + static_cast<std::size_t>(k * 37 % 400), static_cast<char>('a' + k % 26)) +
-           std::to_string(k);
-  };
   const auto Numero = [](std::int64_t k) { return 1 + static_cast<i64>(k % 1000000 % kRECORDS); };
   std::map<i64, std::int64_t> tabAcquis;  // record -> the write acknowledged last
   CTestCrash clCrash(29);
@@ -769,7 +767,7 @@ TEST_F(MemosTableLocale, AKilledWriterAtNumbersLosesNoAcknowledgedMemo) {
           const CItem* pclCode = m_pclDesc->pclGetItem(0);
           std::memset((*pcl)[pclCode->m_nOffset], 0, 10);
           std::memcpy((*pcl)[pclCode->m_nOffset], "K", 1);
-          const std::string s = Note(k);
+          const std::string s = sNote(k);
           auto* pclMemo = new CMemoQBText();
           pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
           pcl->SetMemo(0, pclMemo);
@@ -805,8 +803,8 @@ TEST_F(MemosTableLocale, AKilledWriterAtNumbersLosesNoAcknowledgedMemo) {
             std::string s = "<none>";
             if (pclTexte != nullptr)
               s.assign(reinterpret_cast<const char*>(pclTexte->xpbyGetBuf()), pclTexte->xdwGetSize());
-            const bool bAcquis = it != tabAcquis.end() && s == Note(it->second);
-            const bool bEcrit = bEnCours && s == Note(kSuivant);
+            const bool bAcquis = it != tabAcquis.end() && s == sNote(it->second);
+            const bool bEcrit = bEnCours && s == sNote(kSuivant);
             EXPECT_TRUE(bAcquis || bEcrit || (it == tabAcquis.end() && s == "<none>")) << n << " " << s;
             if (bEcrit && !bAcquis) tabAcquis[n] = kSuivant;
           }

@@ -452,10 +452,7 @@ TEST_F(TableAccesParcours, ABrowseGoesOnFromItsPlaceAfterAnotherAccessWrites) {
   for (const auto& st : tab) {
     SCOPED_TRACE(st.pszNom);
     // The fixture's three records in new files.
-    TearDown();
-    std::error_code ec;
-    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
-    SetUp();
+    RepartDeZero();
     ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
     ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
     ASSERT_EQ(m_pclAcces->llHNumEnr(), 3);
@@ -497,10 +494,7 @@ TEST_F(TableAccesParcours, AReturnAfterAnotherAccessWritesReadsTheRecordAgainAnd
   };
   for (const auto& st : tab) {
     SCOPED_TRACE(st.pszNom);
-    TearDown();
-    std::error_code ec;
-    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
-    SetUp();
+    RepartDeZero();
     ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
     ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
     CRecordedPosition* pcl = m_pclAcces->xpclHSauvePosition(L"NOM", 0);
@@ -657,10 +651,7 @@ TEST_F(TableAccesEcritureGardePositions, TheBrowseGoesOnFromItsPlaceAfterTheWrit
   };
   for (const auto& st : tab) {
     SCOPED_TRACE(st.pszNom);
-    TearDown();
-    std::error_code ec;
-    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
-    SetUp();
+    RepartDeZero();
     ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "BERNARD");
     ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DUPONT");
     Remplit(st.pszCode, st.pszNomEcrit);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "db/context/CContext.h"
@@ -23,6 +25,15 @@ namespace vj::test {
 
 class TableAccesLocale : public FichiersQB {
  protected:
+  // The derived fixture torn down, the files of its table (client unless
+  // named) removed, and the fixture set up again: its records in new files.
+  void RepartDeZero(const std::string& sNom = "client") {
+    TearDown();
+    std::error_code ec;
+    for (const char* pszExtension : {".fic", ".ndx", ".mmo"})
+      std::filesystem::remove(A((sNom + pszExtension).c_str()), ec);
+    SetUp();
+  }
   // The files of the description (one reference of the caller's, given
   // back at the end) created empty at the name given without extension;
   // the table, a local one unless the test gives its own kind.
