@@ -622,8 +622,16 @@ bool __bEcritProfil(const std::string& sNom, FEcrit&& ecrit) {
   const CDescripteur verrou(__nOuvreVerrouille(sChemin));
   if (verrou.fd() < 0 || ::fstat(verrou.fd(), &st) != 0) return false;
 
-  std::string sTemporaire = sChemin + ".XXXXXX";
-  const int fdTemporaire = ::mkostemp(sTemporaire.data(), O_CLOEXEC);
+  // Under the lock no other writer stands between its temporary and its
+  // rename: a temporary there is a killed writer's, which goes. One that
+  // cannot go (another user's) leaves this write a name of its own.
+  std::string sTemporaire = sChemin + kSuffixeTemporaireProfil;
+  ::unlink(sTemporaire.c_str());
+  int fdTemporaire = ::open(sTemporaire.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fdTemporaire < 0 && errno == EEXIST) {
+    sTemporaire = sChemin + ".XXXXXX";
+    fdTemporaire = ::mkostemp(sTemporaire.data(), O_CLOEXEC);
+  }
   if (fdTemporaire < 0) {
     if (errno != EACCES && errno != EPERM) return false;
     // A directory closed to new files: the file is edited in place, still

@@ -27,7 +27,11 @@
 // read-modify-write, waiting at most kDelaiVerrouProfilMs on the monotonic
 // clock, and replaces the file atomically: the new text is written to a
 // temporary file in the same directory, flushed to the disk and renamed
-// over the old one (its permissions kept). Concurrent writers, threads or
+// over the old one (its permissions kept). The temporary is the file's name
+// followed by kSuffixeTemporaireProfil: a writer killed before its rename
+// leaves it, and the next write of the file, under the lock, removes it and
+// makes its own (a name it may not remove, another user's in a shared
+// directory, makes it take one of its own beside it, ".XXXXXX"). Concurrent writers, threads or
 // processes, therefore never lose each other's keys, and readers, which
 // take no lock, see the old file or the new one, never a mix. Only when the
 // directory refuses the temporary file is the file rewritten in place,
@@ -52,6 +56,7 @@ namespace vj {
 
 constexpr unsigned kTailleNomProfil = 261;  // resolved name buffers, terminator included
 constexpr int kDelaiVerrouProfilMs = 10000;  // how long a writer waits for another one
+inline constexpr char kSuffixeTemporaireProfil[] = ".~ecriture";  // the temporary of a write, beside the file
 
 // ---- Windows profile functions ------------------------------------------------
 

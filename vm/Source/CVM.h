@@ -1648,11 +1648,14 @@ class CVM : public IVM,
 
   // ---- Calls of component functions (vmFonctionKL.cpp). The call block:
   // the result slot, the n parameters (first lowest), nothing above.
-  // The common entry; syntax 255: chosen from the parameters.
+  // The common entry; syntax 255: chosen from the parameters. bDuCode: the
+  // syntax and the count are the running code's (a call instruction's): a
+  // syntax that declares more parameters than the count is damaged code
+  // (throws XCodeHorsLimite, nothing converted nor called).
   bool __bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
-                            void* piInfo, CXError* pclErreur);
+                            void* piInfo, CXError* pclErreur, bool bDuCode = false);
   bool __bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
-                                  void* piInfo);
+                                  void* piInfo, bool bDuCode = false);
   // ---- The chain of language extensions (vmExtension.cpp): hooks put in
   // front of the machine's own component calls. Null head: no hook, the
   // machine calls directly.

@@ -128,8 +128,8 @@ void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat
         pcl->SetProprietaire(true);
       }
     }
-    b = bTrace ? __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, nullptr)
-               : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr);
+    b = bTrace ? __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, nullptr, true)
+               : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, true);
   }
   if (!b && !__bErreurExecution(&m_clErreur)) return;
   // 4.

@@ -49,6 +49,9 @@ class XCodeHorsLimite : public CXError {
   // A comparison run for a chained comparison left the stack in another
   // shape than one result for its two operands.
   static constexpr int kLIEU_MULTI_AUTRE_FORME = 0x1A0B;
+  // A component function's call that names a syntax declaring more
+  // parameters than the call pushed.
+  static constexpr int kLIEU_PARAMETRES_MANQUANTS = 0x1A0C;
   explicit XCodeHorsLimite(std::ptrdiff_t nOffset, int nLieu = kLIEU_CODE_HORS_LIMITE);
 };
 

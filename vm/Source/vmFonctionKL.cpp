@@ -25,6 +25,9 @@
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/Source/VMstack.h"
 #include "vm/components/CGestComposante.h"
@@ -509,7 +512,7 @@ bool CVM::__bRefuseDansTache(int nComposante, const STKLFonction* pstFonction) {
 }
 
 bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
-                                     void* piInfo) {
+                                     void* piInfo, bool bDuCode) {
   // 1.
   IKLLibrary* piLib = nullptr;
   const STKLFonction* pstFonction = nullptr;
@@ -542,6 +545,14 @@ bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntax
   }
   // 5.
   if (!__bVerifieSyntaxeFonctionKL(nComposante, pstFonction, nSyntaxe)) return false;
+  // The parameters a syntax declares are read from the n slots below the
+  // top: code that names a syntax and pushes fewer would have the missing
+  // ones read above the top, from what earlier work left there.
+  if (bDuCode && n < (pstFonction->ptabSyntaxe[nSyntaxe].nNbParametre & STKLSyntaxe::kPARAMETRES)) [[unlikely]] {
+    const CCodeExec* pclFrame = m_pclCodeExec;
+    throw XCodeHorsLimite(pclFrame != nullptr ? pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode() : 0,
+                          XCodeHorsLimite::kLIEU_PARAMETRES_MANQUANTS);
+  }
   // 6. The call record the chain carries.
   CAppelComposante clAppel(static_cast<u8>(nComposante), static_cast<u16>(pstFonction->nFonction),
                            static_cast<u8>(nSyntaxe), m_piExtension != nullptr ? __nFlagsAppelChaine() : 0);
@@ -585,7 +596,7 @@ bool CVM::__bAppelPageServeur(int nComposante, int nFonction, int n) {
 }
 
 bool CVM::__bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int& n, unsigned int nOption,
-                               void* piInfo, CXError* pclErreur) {
+                               void* piInfo, CXError* pclErreur, bool bDuCode) {
   // 1. A page server answers its own component.
   if (__bAppelPageServeur(nComposante, nFonction, n)) return true;
   // 2. The execution log's hook joins the chain with the log.
@@ -593,7 +604,7 @@ bool CVM::__bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int
   // 3.
   if (pclErreur != nullptr) nOption |= kOPTION_ERREUR_DONNEE;
   else nOption &= ~kOPTION_ERREUR_DONNEE;
-  const bool b = __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOption, piInfo);
+  const bool b = __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOption, piInfo, bDuCode);
   // 4.
   if (!b && pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(&m_clErreur);
   return b;

@@ -50,6 +50,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "vm/components/CClasseDINO.h"
@@ -423,6 +424,27 @@ class CGestComposante : public IKLComposante,
   void __EnregistreNomClasseDINO(const CNomElementComposante& tabNom, int nComposante, int nClasse,
                                  CClasseDINOExec* pclClasse, STTypeDescription* pstType);
   static CClasseDINOExec* __s_pclClasse(const STTypeDescription& st);
+
+  // The images of the libraries whose declarations the readers read, each
+  // held open (one more reference than the loader's) while the registry
+  // lives: the readers' tables, the descriptions' entries, the type
+  // references and the class descriptors point into them, whatever a shop
+  // unloads, and a shop that loads one again finds the same image. Given
+  // back last (the first member), when nothing of the registry reads them.
+  class CImagesTenues {
+   public:
+    CImagesTenues() = default;
+    ~CImagesTenues();
+    CImagesTenues(const CImagesTenues&) = delete;
+    CImagesTenues& operator=(const CImagesTenues&) = delete;
+    // Holds the loaded library that holds pv, once; nothing for the
+    // registry's own image, nor for an address of no library.
+    void Tiens(const void* pv);
+
+   private:
+    std::vector<std::pair<const void*, void*>> m_tab;  // {image base, handle}
+  };
+  CImagesTenues m_clImages;
 
   u32 m_nMasquePlateforme;
   bool m_bNomsCharges = false;  // every component's property names are loaded

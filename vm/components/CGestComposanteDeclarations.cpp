@@ -1,5 +1,7 @@
 // The registry's readers of components and its tables of declared functions,
 // constants and variables (CGestComposante.h).
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
@@ -143,18 +145,45 @@ std::wstring CGestComposante::s_sMappe(const wchar_t* psz) {
 
 // ---- readers
 
+CGestComposante::CImagesTenues::~CImagesTenues() {
+  for (auto it = m_tab.rbegin(); it != m_tab.rend(); ++it) dlclose(it->second);
+}
+
+void CGestComposante::CImagesTenues::Tiens(const void* pv) {
+  Dl_info st{};
+  if (pv == nullptr || dladdr(pv, &st) == 0 || st.dli_fbase == nullptr || st.dli_fname == nullptr ||
+      st.dli_fname[0] == 0) {
+    return;
+  }
+  // (The registry's own image unloads when its last holder closes it.)
+  Dl_info stSoi{};
+  if (dladdr(reinterpret_cast<const void*>(&CGestComposante::s_nFamilleComposante), &stSoi) != 0 &&
+      stSoi.dli_fbase == st.dli_fbase) {
+    return;
+  }
+  for (const auto& e : m_tab) {
+    if (e.first == st.dli_fbase) return;
+  }
+  // Only a library loaded already: one more reference on it, nothing run.
+  if (void* h = dlopen(st.dli_fname, RTLD_NOW | RTLD_NOLOAD)) m_tab.emplace_back(st.dli_fbase, h);
+}
+
 CInfoComposante* CGestComposante::__pclImporteComposante(int n, PFN_InfoComposante pfnInfo) {
   if (n < 0 || n >= kNB_LECTEURS) return nullptr;
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   if (m_tabLecteur[n] == nullptr) {
     if (pfnInfo == nullptr) return nullptr;
+    m_clImages.Tiens(reinterpret_cast<const void*>(pfnInfo));
     if (pfnInfo(INFOCOMPO_BLOC_NOM, 0) != nullptr) {
       m_tabLecteur[n] = std::make_unique<CInfoComposanteBloc>(n, pfnInfo);
     } else {
       m_tabLecteur[n] = std::make_unique<CInfoComposante>(n, pfnInfo);
     }
-  } else if (m_tabLecteur[n]->pfnGetInfo() == nullptr) {
-    // A reader whose library was unloaded reads the one loaded again.
+  } else if (m_tabLecteur[n]->pfnGetInfo() == nullptr && pfnInfo != nullptr) {
+    // A reader whose library was unloaded reads the one loaded again (the
+    // image held: the same one, unless another library now answers for
+    // the number, whose image is held as well).
+    m_clImages.Tiens(reinterpret_cast<const void*>(pfnInfo));
     m_tabLecteur[n]->SetInfo(pfnInfo);
   }
   return m_tabLecteur[n].get();

@@ -768,7 +768,6 @@ int CContexteExecution::veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u
 
 
 
-CVM* CContexteExecution::pclGetMainVMThread(CThread*) { return m_pclVMProjet; }
 
 }  // namespace vj
 

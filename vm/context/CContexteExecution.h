@@ -344,8 +344,11 @@ class CContexteExecution : public CContexteClient {
   // (3103 for an unknown component). Null with 2411 (the full name) when
   // there is none, the error filled when an error object is given.
   virtual CKLCommunClass* pclGetClasse(const wchar_t* pszNom, CVM* pclVM, CXError* pclErreur);
-  // The context's machine for a thread (made on first request by the
-  // contexts that run on several threads). Here: the project machine.
+  // The context's machine for a thread: its record's; without one, the
+  // context's own machine for the main thread (and for no thread), else a
+  // machine made for the thread from the context's (CVM::pclCreeVMThread)
+  // and kept in a new record until the thread's end. Null without a
+  // machine of the context.
   virtual CVM* pclGetMainVMThread(CThread* pclThread);
 
   // ---- Library files.

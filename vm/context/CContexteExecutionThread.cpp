@@ -41,6 +41,33 @@ CContexteExecution::CContexteThread* CContexteExecution::pstNouveauThread_SansSC
   return m_tabContexteThread.back().get();
 }
 
+CVM* CContexteExecution::pclGetMainVMThread(CThread* pclThread) {
+  // The context's own machine serves the main thread (and a caller that
+  // names no thread); a thread that already ran here keeps its record's.
+  if (pclThread == nullptr || m_pclVMProjet == nullptr) return m_pclVMProjet;
+  CVM* pclCree = nullptr;
+  CVM* pclVM = nullptr;
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    if (CContexteThread* pst = __pclChercheContexteThread_SansSC(pclThread); pst != nullptr && pst->pclVM != nullptr) {
+      return pst->pclVM;
+    }
+    if (gpclGlobalInfo != nullptr && pclThread == gpclGlobalInfo->m_pclThreadPrincipal) return m_pclVMProjet;
+    // Any other thread gets its own machine, made from the context's, kept
+    // in its record (which holds the one reference the thread's end gives
+    // back).
+    pclCree = m_pclVMProjet->pclCreeVMThread(pclThread);
+    CContexteThread* pst = pstNouveauThread_SansSC(pclThread, nullptr);
+    if (pst->pclVM == nullptr) {
+      pst->pclVM = pclCree;
+      pclCree = nullptr;
+    }
+    pclVM = pst->pclVM;
+  }
+  if (pclCree != nullptr) pclCree->Release();
+  return pclVM;
+}
+
 void CContexteExecution::SetContexteQBPropre(CContexteQB* pcl) {
   if (pcl != nullptr) pcl->vAjouteReference();
   if (m_pclContexteQBPropre != nullptr) m_pclContexteQBPropre->vLibereReference(nullptr);

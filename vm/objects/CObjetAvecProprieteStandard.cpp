@@ -227,16 +227,24 @@ int CObjetAvecProprieteStandard::_s_nDecaleDuree(CDureeBase* pclDuree, int nPart
 }
 
 template <typename T>
+bool CObjetAvecProprieteStandard::_s_bDateVide(const T* pszDate) {
+  return CDateTimeBase::nGetPropDateTime(pszDate, 0, 4, false) == 0 &&
+         CDateTimeBase::nGetPropDateTime(pszDate, 4, 2, false) == 0 &&
+         CDateTimeBase::nGetPropDateTime(pszDate, 6, 2, false) == 0;
+}
+
+template <typename T>
 int CObjetAvecProprieteStandard::_s_nDecaleDate(T* pszDate, int nPartie, CSLevel* pclOperande, long long nQuantite) {
   if (nPartie == kPARTIE_VALEUR) {
     if (pclOperande == nullptr) {
       int n = 0;
-      if (!bVersEntier(nQuantite, n)) return kDECALE_DATE_INVALIDE;
+      if (!bVersEntier(nQuantite, n) || _s_bDateVide(pszDate)) return kDECALE_DATE_INVALIDE;
       return CDateTimeBase::bDecaleJour(pszDate, n, kLongueurDate) ? 0 : kDECALE_DATE_INVALIDE;
     }
     if (bDuree(pclOperande)) {
       int n = 0;
       if (!bVersEntier(nProduit(nQuantite, pclOperande->Lit<i64>() / kMilliParJour), n)) return kDECALE_DATE_INVALIDE;
+      if (_s_bDateVide(pszDate)) return kDECALE_DATE_INVALIDE;
       return CDateTimeBase::bDecaleJour(pszDate, n, kLongueurDate) ? 0 : kDECALE_DATE_INVALIDE;
     }
     nPartie = kPARTIE_JOUR;
@@ -249,7 +257,7 @@ int CObjetAvecProprieteStandard::_s_nDecaleDate(T* pszDate, int nPartie, CSLevel
   }
   if (nPartie < kPARTIE_ANNEE || nPartie > kPARTIE_JOUR) return kDECALE_NON_APPLICABLE;
   int n = 0;
-  if (!bVersEntier(nQuantite, n)) return kDECALE_DATE_INVALIDE;
+  if (!bVersEntier(nQuantite, n) || _s_bDateVide(pszDate)) return kDECALE_DATE_INVALIDE;
   const bool b = nPartie == kPARTIE_ANNEE ? CDateTimeBase::bDecaleAnnee(pszDate, n, kLongueurDate)
                  : nPartie == kPARTIE_MOIS ? CDateTimeBase::bDecaleMois(pszDate, n, kLongueurDate)
                                            : CDateTimeBase::bDecaleJour(pszDate, n, kLongueurDate);
@@ -282,6 +290,8 @@ int CObjetAvecProprieteStandard::_s_nDecaleHeure(T* pszHeure, int nPartie, CSLev
 
 template int CObjetAvecProprieteStandard::_s_nDecaleDate<char>(char*, int, CSLevel*, long long);
 template int CObjetAvecProprieteStandard::_s_nDecaleDate<wchar_t>(wchar_t*, int, CSLevel*, long long);
+template bool CObjetAvecProprieteStandard::_s_bDateVide<char>(const char*);
+template bool CObjetAvecProprieteStandard::_s_bDateVide<wchar_t>(const wchar_t*);
 template int CObjetAvecProprieteStandard::_s_nDecaleHeure<char>(char*, int, CSLevel*, long long, int);
 template int CObjetAvecProprieteStandard::_s_nDecaleHeure<wchar_t>(wchar_t*, int, CSLevel*, long long, int);
 

@@ -68,9 +68,14 @@ class CObjetAvecProprieteStandard : public CObjetBase {
   // subtracted). The result code.
   static int _s_nDecaleDateHeure(CDateTimeBase* pclValeur, int nPartie, CSLevel* pclOperande, long long nQuantite);
   static int _s_nDecaleDuree(CDureeBase* pclDuree, int nPartie, CSLevel* pclOperande, long long nQuantite);
-  // A date text of 8 characters.
+  // A date text of 8 characters. The empty date (a text whose year, month
+  // and day all read 0: the empty text, or zeros) has no year to move from:
+  // 110, the text left as it was.
   template <typename T>
   static int _s_nDecaleDate(T* pszDate, int nPartie, CSLevel* pclOperande, long long nQuantite);
+  // True for the empty date above (a null text included).
+  template <typename T>
+  static bool _s_bDateVide(const T* pszDate);
   // A time text HHMMSSmmm of nLongueur characters; a text too short for the
   // part (minutes need 3, seconds 5, milliseconds and the whole value 7) is
   // left as it is and the shift succeeds.

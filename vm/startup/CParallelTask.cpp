@@ -30,6 +30,9 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
+// The machine's error for a wait on the calling thread itself.
+constexpr unsigned int kERR_ATTENTE_SOI = 2908;
+
 // The thread on whose behalf a machine acts (its own, else the caller's).
 CThread* pclThreadDe(CVM* pclVM) {
   CThread* pcl = pclVM != nullptr ? pclVM->pclGetThread() : nullptr;
@@ -494,9 +497,17 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
   // 2.
   bool bAttend = false;
   switch (m_nEtat) {
+    case ETAT_EXECUTION:
+      // Run by this very thread (its own procedure, or one run in place
+      // below the wait): it ends only once the wait returns.
+      if (nLimite == -1 && m_idThreadExecution.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+        if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ATTENTE_SOI);
+        return false;
+      }
+      bAttend = true;
+      break;
     case ETAT_CHAINE:
     case ETAT_FILE_PRINCIPAL:
-    case ETAT_EXECUTION:
       bAttend = true;
       break;
     case ETAT_FILE:
@@ -650,9 +661,11 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
       clCode.pclParent = m_pclProcedure->vpclGetTraitementParent();
       CExecContexteQB* pclContexteQB =
           m_pclContexteQBCopie != nullptr ? m_pclContexteQBCopie->vpclGetContexteExec() : nullptr;
+      const std::thread::id idAvant = m_idThreadExecution.exchange(std::this_thread::get_id(), std::memory_order_relaxed);
       const int e = pclVM->eExecuteProcedure(clCode, *this, &m_clValeurRetour,
                                              clInstance.bDesigne() ? &clInstance : nullptr, piObjet, piObjet,
                                              pclContexteQB, 0, pclVM, pclVM->pclGetErreur());
+      m_idThreadExecution.store(idAvant, std::memory_order_relaxed);
       if (e == RESULTATCODE_ECHEC) {
         pclVM->__ErreurHorsExecution(pclVM->pclGetErreur());
       } else {

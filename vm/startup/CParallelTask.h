@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "util/platform/VJTypes.h"
@@ -148,7 +149,10 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // Waits for the end (limit in hundredths, -1 none); the returned value
   // into pclResultat when given. False with no error at the limit; 2939
   // (level 2 without a result slot) when cancelled, 2935 when never
-  // started, 2940 for a main-thread task waited for by the main thread.
+  // started, 2940 for a main-thread task waited for by the main thread,
+  // 2908 (the wait on the calling thread itself) for a wait without limit
+  // on a task that the calling thread is running: its end could only come
+  // after the wait.
   bool bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclThread, CXError* pclErreur);
   // The returned value as it stands, without waiting.
   void GetValeurRetourDebogueur(CSLevel* pclResultat);
@@ -247,6 +251,8 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   i32 m_nVivante = 0;  // live count
   std::vector<CParallelTask*> m_tabPrecedente;
   CWaitableRefEvent* m_pclSignalFin = nullptr;
+  // The thread that runs the procedure, while it runs (no thread else).
+  std::atomic<std::thread::id> m_idThreadExecution{};
 };
 
 // The order of several sections taken together: by address, ascending

@@ -163,7 +163,12 @@ static int eIncrementeEnPlace(CVariable* pclVariable, int nSens, int P, CVM* pcl
     case 24: case 128: {
       bool b = false;
       if (P == -1 || P == 2 || P == 0 || P == 1) {
-        if (wBase == 24) {
+        // The empty date has no day, month or year to move from.
+        const bool bVide = wBase == 24 ? CObjetAvecProprieteStandard::_s_bDateVide(reinterpret_cast<const wchar_t*>(pby))
+                                       : CObjetAvecProprieteStandard::_s_bDateVide(reinterpret_cast<const char*>(pby));
+        if (bVide) {
+          b = false;
+        } else if (wBase == 24) {
           auto* psz = reinterpret_cast<wchar_t*>(pby);
           b = P == 0 ? CDateTimeBase::bDecaleAnnee(psz, nSens, kLongueurDate)
               : P == 1 ? CDateTimeBase::bDecaleMois(psz, nSens, kLongueurDate)

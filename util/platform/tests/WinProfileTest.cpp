@@ -337,6 +337,32 @@ TEST(WinProfile, TheFileIsReplacedWholeAndKeepsItsPermissions) {
   EXPECT_EQ(std::system(sCommande.c_str()), 0);
 }
 
+// A writer killed between its temporary and its rename leaves the
+// temporary beside the file; the next write of that file takes it away
+// (its own went through the same name), and one planted there as a link
+// is removed, never followed.
+TEST(WinProfile, TheNextWriteTakesAwayWhatAKilledWriterLeft) {
+  CDossier d;
+  const std::string s = d.sChemin("p.ini");
+  Ecrit(s, "[s]\na=1\n");
+  const std::string sReste = s + kSuffixeTemporaireProfil;
+  Ecrit(sReste, "[s]\na=1\nb = 2\n[t");
+  ASSERT_TRUE(WritePrivateProfileStringW(L"s", L"c", L"3", Large(s).c_str()));
+  EXPECT_EQ(Lit(s), "[s]\na=1\nc = 3\n");
+  struct stat st;
+  EXPECT_NE(::lstat(sReste.c_str(), &st), 0);
+
+  const std::string sVictime = d.sChemin("autre.txt");
+  Ecrit(sVictime, "garde");
+  ASSERT_EQ(::symlink(sVictime.c_str(), sReste.c_str()), 0);
+  ASSERT_TRUE(WritePrivateProfileStringW(L"s", L"d", L"4", Large(s).c_str()));
+  EXPECT_EQ(Lit(s), "[s]\na=1\nc = 3\nd = 4\n");
+  EXPECT_EQ(Lit(sVictime), "garde");
+  EXPECT_NE(::lstat(sReste.c_str(), &st), 0);
+  const std::string sCommande = "test $(ls -A '" + d.sChemin("") + "' | wc -l) -eq 2";
+  EXPECT_EQ(std::system(sCommande.c_str()), 0);
+}
+
 TEST(WinProfile, CreatesTheFileAndFailsWhereItCannot) {
   CDossier d;
   EXPECT_TRUE(WritePrivateProfileStringW(L"s", nullptr, nullptr, d.swChemin("nouveau.ini").c_str()));

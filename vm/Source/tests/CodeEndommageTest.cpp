@@ -10,6 +10,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ShopComposantesTest.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/InstructionOutils.h"
@@ -446,6 +447,59 @@ TEST_F(CodeEndommage, AStepBudgetEndsEveryRoadOfARunThatWouldNotEnd) {
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
   m_vm->SetBudgetPas(-1);
   RAZ();
+}
+
+// The machine's own functions callable (its component in the shop): a
+// call that names an overload and pushes fewer parameters than it declares
+// (Gauche's second syntax: a text and a count) is damaged code: the missing
+// ones are not taken from the slots above the stack's top (converted there
+// in place, whatever earlier work left in them), and nothing is converted
+// nor called. The same call with its two parameters runs.
+class CodeEndommageComposante : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_clShop.bAjouteMachine()); }
+  void TearDown() override { m_env.m_clThread.LibereComposante(); }
+  CXError& clErreur() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  }
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
+  test::CEnvironnementVM m_env;
+  test::CShopComposantesTest m_clShop;
+  CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+TEST_F(CodeEndommageComposante, AFunctionCallPushingFewerParametersThanItsSyntaxDeclaresIsDamagedCode) {
+  const char* const tabCorps[] = {
+      " PushVoid\n PushStrW \"abc\"\n PushInt 1\n Fonction Gauche 1\n Return",
+      " PushVoid\n PushInt 0\n Fonction Gauche 1\n Return",
+      // An earlier call's slots above the top: its text and its count.
+      (" PushVoid\n PushStrW \"xyz\"\n PushInt 2\n PushInt 2\n Fonction Gauche 1\n Pop\n"
+       " PushVoid\n PushStrW \"abc\"\n PushInt 1\n Fonction Gauche 1\n Return"),
+  };
+  for (const char* pszCorps : tabCorps) {
+    SCOPED_TRACE(pszCorps);
+    CProgrammeAsm p(pszCorps);
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+    const std::wstring s = clErreur().pszGetDebugMessage() != nullptr ? clErreur().pszGetDebugMessage() : L"";
+    EXPECT_NE(s.find(L"UEL = " + std::to_wstring(XCodeHorsLimite::kLIEU_PARAMETRES_MANQUANTS)), std::wstring::npos)
+        << std::string(s.begin(), s.end());
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    EXPECT_EQ(p.clResultat().wGetType(), 0);
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  CProgrammeAsm p(" PushVoid\n PushStrW \"abc\"\n PushInt 2\n PushInt 2\n Fonction Gauche 1\n Return");
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u);
+  ASSERT_EQ(p.clResultat().wGetTypeMasque(), 16);
 }
 
 }  // namespace

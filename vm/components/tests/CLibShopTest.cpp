@@ -297,6 +297,61 @@ TEST_F(LibShop, TheRegistryStopsReadingALibraryTheShopUnloadsAndReadsItAgainOnce
   }
 }
 
+// The registry's reader keeps what it read from a component's library
+// (the entries its descriptions name, the type references, the class
+// descriptors): the library's image stays loaded while the registry that
+// read it lives, though the shop that loaded it unloads it, and a later
+// shop's load of the same library finds the same image, the reader's
+// entries among its own. (No journal holds the copy open here: the
+// shop's handle is its only one.)
+TEST(LibShopSansJournal, TheImageTheRegistryReadStaysLoadedAfterTheShopUnloadsIt) {
+  CChargeurDLL::s_Init(khVM);
+  _CXErrorModule0 clErreur;
+  const std::string sChemin = [] {
+    const std::wstring s = CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_B;
+    return std::string(s.begin(), s.end());
+  }();
+  // (Another registry of the process that read the copy holds it too.)
+  void* hAvant = dlopen(sChemin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (hAvant != nullptr) dlclose(hAvant);
+  {
+    CGestComposante clRegistre;
+    const STKLFonction* pTable = nullptr;
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      {
+        CLibShop clShop(3, kPRODUIT, nullptr);
+        clShop.SetCheminDLL(CComposanteTest::sRepertoire().c_str());
+        clShop.SetTypeManager(&clRegistre);
+        ASSERT_TRUE(clShop.bAdd(CComposanteTest::kFICHIER_B, 3, kDLL_LANGAGE, false, false, &clErreur));
+        ASSERT_NE(clShop.piGetLib(3, false, ILibShop::RECHERCHE_NORMALE, &clErreur), nullptr) << nTour;
+        ASSERT_NE(clRegistre.pstGetFonction(3, 0), nullptr) << nTour;
+        CInfoComposante* pcl = clRegistre.pclInfoComposante(3);
+        int n = 0;
+        if (nTour == 0) pTable = pcl->ptabFonction(n);
+        ASSERT_NE(pTable, nullptr);
+        // Loaded again: the reader's table is the library's own.
+        EXPECT_EQ(pcl->ptabFonction(n), pTable) << nTour;
+        EXPECT_EQ(static_cast<const void*>(pTable), reinterpret_cast<const void*>(pcl->nInfo(33))) << nTour;
+      }
+      // The shop is gone and has unloaded its library: the table still
+      // lies in a loaded image, the library is still there, and a name
+      // asked by its entry (as the other libraries ask it) reads it.
+      Dl_info st{};
+      EXPECT_NE(dladdr(pTable, &st), 0) << nTour;
+      void* h = dlopen(sChemin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+      EXPECT_NE(h, nullptr) << nTour;
+      if (h != nullptr) dlclose(h);
+      ASSERT_NE(dladdr(pTable, &st), 0) << "the reader's table is in no loaded image";
+      EXPECT_EQ(std::wstring(clRegistre.vpszGetNomFonction(pTable, ELangueKL(0))),
+                clRegistre.pstGetFonction(3, 0)->tabNom[0])
+          << nTour;
+    }
+  }
+  // The registry gone, nothing keeps the library (when nothing did before).
+  if (hAvant == nullptr) EXPECT_EQ(dlopen(sChemin.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  CChargeurDLL::s_Term();
+}
+
 TEST_F(LibShop, SearchesOnlyTheConfiguredDirectoryNeverTheCurrentOne) {
   char szAvant[4096];
   ASSERT_NE(getcwd(szAvant, sizeof szAvant), nullptr);

@@ -19,6 +19,7 @@
 #include "vm/startup/CCopieContexteQB.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/Source/CVM.h"
+#include "vm/startup/CGlobalInfo.h"
 
 namespace vj {
 namespace {
@@ -246,6 +247,38 @@ TEST(ContexteThreadSansRecord, ThreadsAskingAtOnceForTheContextsEngineContextSha
   }
   EXPECT_GE(nCrees, 1);
   EXPECT_EQ(nDetruitsFin, nCrees);
+}
+
+// The context's machine for a thread: the main thread (and no thread) run
+// on the context's own; any other thread gets a machine of its own, made
+// once from the context's and kept in its record until the thread's end.
+TEST(MachineDuThread, EachThreadGetsItsOwnMachineKeptUntilItsEnd) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CContexteExecution& ctx = env.m_clContexte;
+  EXPECT_EQ(ctx.pclGetMainVMThread(&env.m_clThread), vm.pcl());
+  EXPECT_EQ(ctx.pclGetMainVMThread(nullptr), vm.pcl());
+  CThread clA(L"A", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CThread clB(L"B", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CVM* pclA = ctx.pclGetMainVMThread(&clA);
+  ASSERT_NE(pclA, nullptr);
+  EXPECT_NE(pclA, vm.pcl());
+  EXPECT_EQ(pclA->pclGetThread(), &clA);
+  EXPECT_EQ(pclA->pclGetContexteExecution(), &ctx);
+  EXPECT_EQ(ctx.pclGetMainVMThread(&clA), pclA);
+  EXPECT_EQ(pclA->nGetNbReference(), 1);  // the record's alone
+  CVM* pclB = ctx.pclGetMainVMThread(&clB);
+  EXPECT_NE(pclB, pclA);
+  EXPECT_NE(pclB, vm.pcl());
+  // The thread's end gives its machine back; asked again, it gets another.
+  pclA->AddRef();
+  ctx.__LibereContexteThread(&clA);
+  EXPECT_EQ(pclA->nGetNbReference(), 1);
+  CVM* pclA2 = ctx.pclGetMainVMThread(&clA);
+  EXPECT_NE(pclA2, pclA);
+  EXPECT_EQ(pclA2->pclGetThread(), &clA);
+  pclA->Release();
+  ctx._LibereContexteThread();
 }
 
 }  // namespace

@@ -338,6 +338,18 @@ TEST_F(CObjetProprieteStandardTest, ShiftsOfTimeAndDateTexts) {
   EXPECT_STREQ(szDate, L"20210303");
   EXPECT_EQ(C::_s_nDecaleDate(szDate, 3, nullptr, 1), 105);
   EXPECT_EQ(C::_s_nDecaleDate(szDate, 0, nullptr, 9000), 110);
+  // The empty date, shifted by a value of days, a duration or a part:
+  // 110, the text left empty.
+  for (int nPartie : {-1, 0, 1, 2}) {
+    wchar_t szVide[9] = {};
+    char szaVide[9] = {};
+    Operande<i64>(clOperande, 27, 2 * kMilliParJour);
+    EXPECT_EQ(C::_s_nDecaleDate(szVide, nPartie, nPartie == -1 ? &clOperande : nullptr, 1), 110) << nPartie;
+    EXPECT_STREQ(szVide, L"") << nPartie;
+    Operande<i32>(clOperande, 8, 3);
+    EXPECT_EQ(C::_s_nDecaleDate(szaVide, nPartie, &clOperande, -1), 110) << nPartie;
+    EXPECT_STREQ(szaVide, "") << nPartie;
+  }
   // An operand that does not convert passes its code on.
   clOperande.PurgeEtVide(nullptr);
   clOperande.SetTypeSimple(150, false);  // a point: no integer

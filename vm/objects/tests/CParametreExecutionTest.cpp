@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -154,10 +155,16 @@ TEST_F(CParametreExecutionTest, DesEcrituresTueesEnRouteGardentChaqueEcritureAnn
       },
       1, 1);
   EXPECT_GT(clCrash.tabRapports().size(), 0u);
-  // Whatever a kill left beside it, the next write still goes through.
+  // Whatever a kill left beside it, the next write still goes through,
+  // and takes away the temporary a killed writer left: the file is alone.
   EXPECT_TRUE(m_cl.bEcritChaine(L"FIN", L"1"));
   wchar_t sz[4];
   EXPECT_EQ(m_cl.nLitChaine(L"FIN", L"", sz, 4), 1);
+  std::vector<std::string> tabFichiers;
+  for (const auto& e : std::filesystem::directory_iterator(m_dossier.A("apps"))) {
+    tabFichiers.push_back(e.path().filename().string());
+  }
+  EXPECT_EQ(tabFichiers, std::vector<std::string>{"Sales.rz"});
 }
 
 }  // namespace

@@ -409,6 +409,39 @@ TEST_F(CParallelTaskTest, ATaskWhoseProcedureThrowsEndsAndItsWorkerRunsTheNext) 
   pclApres->LibereReference(m_vm.pcl());
 }
 
+// A task that waits for itself without a limit could only end after its
+// wait: the wait is refused at once (2908, the wait on the calling thread
+// itself) and the task ends as usual. (Were the wait to go on, its thread
+// is asked to stop after 5 s, which ends it.)
+TEST_F(CParallelTaskTest, ATaskThatWaitsForItselfWithoutALimitIsRefusedAtOnce) {
+  std::atomic<CParallelTask*> pclSoi{nullptr};
+  std::atomic<int> nAttente{-1};
+  std::atomic<unsigned> nErreur{~0u};
+  std::atomic<CThread*> pclThreadTache{nullptr};
+  m_stPorte.fnDans = [&](CVM*) {
+    pclThreadTache = CThread::s_pclGetThreadCourant();
+    _CXErrorModule0 clErreur;
+    nAttente = pclSoi.load()->bAttendFin(nullptr, -1, CThread::s_pclGetThreadCourant(), &clErreur) ? 1 : 0;
+    nErreur = clErreur.nGetUserErrorCode();
+  };
+  m_stPorte.bOuverte = true;
+  CParallelTask* pcl = pclTache(L"PORTE");
+  pclSoi = pcl;
+  ASSERT_TRUE(bLance(pcl));
+  _CXErrorModule0 clErreur;
+  const bool bFin = pcl->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur);
+  EXPECT_TRUE(bFin);
+  if (!bFin && pclThreadTache.load() != nullptr) {
+    pclThreadTache.load()->bDebloque(nullptr);
+    m_pclScheduler->AttendToutTache();
+  }
+  EXPECT_EQ(0, nAttente.load());
+  EXPECT_EQ(2908u, nErreur.load());
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  m_stPorte.fnDans = nullptr;
+  pcl->LibereReference(m_vm.pcl());
+}
+
 // A task that waits for itself with a limit: the wait reaches its limit
 // (false, no error) and the task then ends as usual.
 TEST_F(CParallelTaskTest, ATaskThatWaitsForItselfWithALimitTimesOutAndEnds) {

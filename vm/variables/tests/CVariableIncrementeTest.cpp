@@ -105,6 +105,29 @@ TEST_F(CVariableIncrementeTest, DatesMoveByADayOrByTheSelectedPart) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_DATE_INVALIDE));
 }
 
+TEST_F(CVariableIncrementeTest, TheEmptyDateHasNothingToMoveFrom) {
+  // The empty text and its zeros, both widths, by a day (no property and
+  // the day's), a year and a month, up and down: 1104, the text as it was.
+  for (const char* pszDate : {"", "00000000"}) {
+    for (int n : {-1, 2, 0, 1}) {
+      for (bool bMoins : {false, true}) {
+        wchar_t sz[9] = {};
+        char sza[9] = {};
+        for (int i = 0; pszDate[i] != 0; ++i) sz[i] = static_cast<wchar_t>(sza[i] = pszDate[i]);
+        m_clErreur.RAZ();
+        EXPECT_FALSE(bIncremente(CTypeCommun(24), sz, n, bMoins)) << '"' << pszDate << "\" " << n << bMoins;
+        EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_DATE_INVALIDE));
+        EXPECT_STREQ(sza, pszDate);
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(sz[i], static_cast<wchar_t>(sza[i])) << i;
+        m_clErreur.RAZ();
+        EXPECT_FALSE(bIncremente(CTypeCommun(128), sza, n, bMoins)) << '"' << pszDate << "\" " << n << bMoins;
+        EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned int>(ERR_VM_DATE_INVALIDE));
+        EXPECT_STREQ(sza, pszDate);
+      }
+    }
+  }
+}
+
 TEST_F(CVariableIncrementeTest, TimesWrapAtMidnightAndDateTimesCarry) {
   wchar_t sz[10];
   std::wcscpy(sz, L"233000000");
