@@ -970,6 +970,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // 2 index, 3 full text); null: none. Tests stop a writer there.
   using PFNPointEchange = void (*)(unsigned int nPartie);
   static inline std::atomic<PFNPointEchange> ms_pfnPointEchange{nullptr};
+  // Called once a creation's files are made and reopened shared, before the
+  // mono-user lock is taken; null: none. Tests let another process in there.
+  using PFNPointCreation = void (*)();
+  static inline std::atomic<PFNPointCreation> ms_pfnPointCreation{nullptr};
   // What a compaction killed on these files left (its note, CNoteCompaction)
   // is put right before they are opened: the memo file that goes with the
   // data file is exchanged in, the temporary set deleted. Nothing is done
