@@ -836,6 +836,28 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // are deleted.
   static bool bInstalleJeu(const std::wstring& sFic, const std::vector<std::pair<std::wstring, std::wstring>>& tabEnAttente,
                            const std::vector<std::wstring>& tabRetires, void (*pfnEtape)(), CXError* pclErreur);
+  // The files of a set held exclusive (the whole-file lock an exclusive open
+  // takes, beside which no other process opens or locks them) for as long
+  // as the holder lives, so that a deletion or a replacement of the set
+  // takes nothing another process has open: that process would go on
+  // reading and writing files no name reaches any more, and lose what it
+  // writes. A file absent is passed over; one that cannot be opened for
+  // writing is left to the operation's own failure, as before.
+  class CJeuExclusif {
+   public:
+    CJeuExclusif() = default;
+    ~CJeuExclusif() { Libere(); }
+    CJeuExclusif(const CJeuExclusif&) = delete;
+    CJeuExclusif& operator=(const CJeuExclusif&) = delete;
+    // Takes every file of the names. Another process holding one refuses
+    // the set: 71303 naming that file, the files taken before let go.
+    void xTiens(const std::vector<std::wstring>& tabNoms);
+    // Lets every file taken go.
+    void Libere();
+
+   private:
+    std::vector<CDiskFile*> m_tabTenus;
+  };
   // Called at each record copied and each file exchanged (tests stop the
   // upgrade there).
   static void SetApresEtapeUpgrade(void (*pfn)());

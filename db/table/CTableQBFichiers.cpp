@@ -39,6 +39,10 @@ constexpr unsigned int kTQBF_POINT_ECHANGE_MMO = 29;
 constexpr unsigned int kTQBF_POINT_ECHANGE_NDX = 37;
 constexpr unsigned int kTQBF_POINT_ECHANGE_FTX = 38;
 constexpr unsigned int kTQBF_POINT_SUPPRESSION = 39;
+constexpr unsigned int kTQBF_POINT_TENU_AILLEURS = 64;
+// A file another process has open: the error of an open that its lock
+// refuses.
+constexpr unsigned int kTQBF_ERR_OUVERT_AILLEURS = 71303;
 
 // The error of a file operation raised as the engine's, with its point.
 [[noreturn]] void TQBFLance(CXError* pclErreur, unsigned int nPoint) {
@@ -152,6 +156,35 @@ void CTableQB::xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, C
   }
 }
 
+void CTableQB::CJeuExclusif::xTiens(const std::vector<std::wstring>& tabNoms) {
+  for (const std::wstring& s : tabNoms) {
+    if (!CDiskFileNoms::bExist(s.c_str())) continue;
+    auto* pcl = new CDiskFile();
+    pcl->dwAddRef();
+    try {
+      pcl->xOpen(s.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
+                 IXStream::FLAG_AUCUN, nullptr);
+    } catch (const CXError& e) {
+      pcl->dwRelease();
+      if (e.dwGetSystemErrorCode() != fichiers::kViolationPartage) continue;
+      Libere();
+      _CXErrorModule7 cl;
+      cl.Copy(e);
+      cl.SetUserError(&gstMyModuleInfo7, kTQBF_ERR_OUVERT_AILLEURS, s.c_str());
+      TQBFLance(&cl, kTQBF_POINT_TENU_AILLEURS);
+    }
+    m_tabTenus.push_back(pcl);
+  }
+}
+
+void CTableQB::CJeuExclusif::Libere() {
+  for (CDiskFile* pcl : m_tabTenus) {
+    pcl->Close();
+    pcl->dwRelease();
+  }
+  m_tabTenus.clear();
+}
+
 void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {
   CSectionTable cs(this);
   __CloseFiles();
@@ -159,6 +192,16 @@ void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {
   if (__bIndexFile()) tabNoms.push_back(BuildNDXName(pszGetName()));
   if (pclGetTableDesc()->bHasMemoInFile()) tabNoms.push_back(BuildMMOName(pszGetName()));
   if (__bFTIndexFile()) tabNoms.push_back(BuildFTXName(pszGetName()));
+  // Another process that has one of the files open refuses the deletion
+  // before any file goes; held until they are gone, none is opened
+  // elsewhere meanwhile.
+  CJeuExclusif clTenus;
+  try {
+    clTenus.xTiens(tabNoms);
+  } catch (...) {
+    __CloseAndFreeFiles();
+    throw;
+  }
   // Every file is tried; the first that stays behind is reported, a file
   // that was not there is no failure.
   _CXErrorModule7 clPremiere;
