@@ -424,6 +424,11 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
   CTableQB::CJeuExclusif clCible;
   clCible.xTiens({pszDestination, CtxV_sAutre(sBaseCible, L".ndx"), CtxV_sAutre(sBaseCible, L".ftx"),
                   CtxV_sAutre(sBaseCible, L".mmo")});
+  // The source is kept from other processes' writes while its files are
+  // copied, so that the copy's records, memos and keys belong together; a
+  // process writing it refuses the copy with its lock error.
+  CTableQB::CSansEcritureAilleurs clSource;
+  clSource.xTiens(pszSource, vnGetContextID());
   // The sizes in kilobytes, half as much again when the copy is reindexed.
   u64 nTotal = 0;
   std::vector<u64> tabKo;
@@ -465,6 +470,7 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
     nFait += tabKo[i];
     if (piJauge != nullptr) piJauge->Move(static_cast<u32>(nFait));
   }
+  clSource.Libere();
   // The whole new set replaces the former one under the set's exchange
   // note: a kill part-way leaves a set the next open puts back to the
   // former one, never old and new parts together. A former companion the

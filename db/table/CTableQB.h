@@ -858,6 +858,28 @@ class CTableQB : public CTableDisk, public CTableGeneric {
    private:
     std::vector<CDiskFile*> m_tabTenus;
   };
+  // The data file of a set kept from other processes' writes while it is
+  // read whole (a copy of its files): the no-modification lock a copy to a
+  // server takes, on the file's header zone, for as long as the holder
+  // lives; the records, memos and keys copied then belong together.
+  class CSansEcritureAilleurs {
+   public:
+    CSansEcritureAilleurs() = default;
+    ~CSansEcritureAilleurs() { Libere(); }
+    CSansEcritureAilleurs(const CSansEcritureAilleurs&) = delete;
+    CSansEcritureAilleurs& operator=(const CSansEcritureAilleurs&) = delete;
+    // Takes it on the data file of that name for the context. A file that
+    // does not open as a data file (missing, of another kind) is not held,
+    // and the copy says what it finds. Another process that holds the file
+    // or writes it refuses: the lock table's error.
+    void xTiens(const wchar_t* pszFic, unsigned int nCtx);
+    // Lets it go.
+    void Libere();
+
+   private:
+    std::unique_ptr<CFileFic> m_pclFic;
+    unsigned int m_nCtx = 0;
+  };
   // Called at each record copied and each file exchanged (tests stop the
   // upgrade there).
   static void SetApresEtapeUpgrade(void (*pfn)());

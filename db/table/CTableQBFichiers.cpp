@@ -6,6 +6,7 @@
 // does not, three renames through a name beside the second file (its own
 // followed by "~") stand in, each undone when a later one fails.
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ constexpr unsigned int kTQBF_POINT_TENU_AILLEURS = 64;
 // A file another process has open: the error of an open that its lock
 // refuses.
 constexpr unsigned int kTQBF_ERR_OUVERT_AILLEURS = 71303;
+// The lock of the data file's header zone that keeps other processes from
+// writing (the no-modification lock).
+constexpr int kTQBF_VERROU_SANS_ECRITURE = 4;
 
 // The error of a file operation raised as the engine's, with its point.
 [[noreturn]] void TQBFLance(CXError* pclErreur, unsigned int nPoint) {
@@ -183,6 +187,30 @@ void CTableQB::CJeuExclusif::Libere() {
     pcl->dwRelease();
   }
   m_tabTenus.clear();
+}
+
+void CTableQB::CSansEcritureAilleurs::xTiens(const wchar_t* pszFic, unsigned int nCtx) {
+  Libere();
+  auto pcl = std::make_unique<CFileFic>(nullptr);
+  try {
+    pcl->xOpen(pszFic, L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+               IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  } catch (const CXError&) {
+    return;
+  }
+  pcl->pclGetLocks()->xUserLockFileZoneW(nullptr, nCtx, kTQBF_VERROU_SANS_ECRITURE);
+  m_pclFic = std::move(pcl);
+  m_nCtx = nCtx;
+}
+
+void CTableQB::CSansEcritureAilleurs::Libere() {
+  if (m_pclFic == nullptr) return;
+  try {
+    m_pclFic->pclGetLocks()->xUserUnlockFileZoneW(nullptr, m_nCtx, kTQBF_VERROU_SANS_ECRITURE);
+  } catch (...) {  // the close lets the lock go all the same
+  }
+  m_pclFic->Close();
+  m_pclFic.reset();
 }
 
 void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {

@@ -320,6 +320,38 @@ TEST_F(VersFichierContexte, ACopyOntoADestinationAnotherProcessHasOpenIsRefused)
   EXPECT_EQ(tabNoms(sCible), tabTous());
 }
 
+// A copy of a source another process holds for its writes (its file lock)
+// is refused with the lock error, nothing written to the destination: the
+// copy keeps the source from other processes' writes while it reads it, so
+// that the records, memos and keys it copies belong together. Once that
+// process let the file go, the copy goes through.
+TEST_F(VersFichierContexte, ACopyOfASourceAnotherProcessHoldsForItsWritesIsRefused) {
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  const std::wstring sCible = m_clDossier.W(L"copie/client.fic");
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  m_pclManager->SetHNbEssais(2);
+  test::CProcessusEnfant clAutre([&] {
+    CContext* pcl = pclNouveauContexte(L"a.vjd");
+    if (!pcl->bHBloqueFichier(L"Client", 0x10)) return 1;
+    test::CProcessusEnfant::Rapporte(1);
+    return test::CProcessusEnfant::bAttendSignal() ? 0 : 2;
+  });
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  for (const int nMode : {0, 1}) {
+    EXPECT_FALSE(ctx().bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), nMode, nullptr)) << nMode;
+    EXPECT_EQ(nErreurLevee(), 71310u) << nMode;  // the file's header zone held elsewhere
+    bool bBlocage = false;
+    EXPECT_TRUE(ctx().bHErreurBlocage(&bBlocage));
+    EXPECT_TRUE(bBlocage) << nMode;
+    EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("copie/client.fic"))) << nMode;
+    EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("copie/client.fic.cp~"))) << nMode;
+  }
+  clAutre.Signale();
+  EXPECT_EQ(clAutre.nAttend(), 0);
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), 0, nullptr)) << nErreurLevee();
+  EXPECT_EQ(tabNoms(sCible), tabTous());
+}
+
 TEST_F(VersFichierContexte, EmptyingATableDeletesEveryRecord) {
   ASSERT_TRUE(ctx().bHSupprimeTout(L"Client")) << nErreurLevee();
   EXPECT_EQ(pclClient()->vpclCastToTableAccess()->xllHNbEnr(0, 1), 0);
