@@ -836,13 +836,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // are deleted.
   static bool bInstalleJeu(const std::wstring& sFic, const std::vector<std::pair<std::wstring, std::wstring>>& tabEnAttente,
                            const std::vector<std::wstring>& tabRetires, void (*pfnEtape)(), CXError* pclErreur);
-  // The files of a set held exclusive (the whole-file lock an exclusive open
-  // takes, beside which no other process opens or locks them) for as long
-  // as the holder lives, so that a deletion or a replacement of the set
-  // takes nothing another process has open: that process would go on
-  // reading and writing files no name reaches any more, and lose what it
-  // writes. A file absent is passed over; one that cannot be opened for
-  // writing is left to the operation's own failure, as before.
+  // The files of a set held exclusive (a whole-file lock, beside which no
+  // other process opens or locks them) for as long as the holder lives, so
+  // that a deletion or a replacement of the set takes nothing another
+  // process has open: that process would go on reading and writing files no
+  // name reaches any more, and lose what it writes. A file this process
+  // also has open elsewhere is only tested (the lock would take over the
+  // locks of that open). A file absent is passed over; one that cannot be
+  // opened for writing is left to the operation's own failure, as before.
   class CJeuExclusif {
    public:
     CJeuExclusif() = default;

@@ -166,15 +166,31 @@ void CTableQB::CJeuExclusif::xTiens(const std::vector<std::wstring>& tabNoms) {
     auto* pcl = new CDiskFile();
     pcl->dwAddRef();
     try {
-      pcl->xOpen(s.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,
+      pcl->xOpen(s.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
                  IXStream::FLAG_AUCUN, nullptr);
-    } catch (const CXError& e) {
+    } catch (const CXError&) {
       pcl->dwRelease();
-      if (e.dwGetSystemErrorCode() != fichiers::kViolationPartage) continue;
+      continue;
+    }
+    // Alone in this process on the file, the whole file is locked and held
+    // (the lock goes with the last handle). Beside another open of it here,
+    // whose locks the same description carries, the whole-file lock would
+    // take theirs over: the other processes' locks are only looked at.
+    bool bAilleurs = false;
+    if (pcl->bSeulAVerrouiller()) {
+      bAilleurs = !pcl->bLock(0, 0) && static_cast<u32>(errno) == fichiers::kViolationPartage;
+    } else {
+      bool bTenu = false;
+      bAilleurs = pcl->bTestLock(0, 0, true, &bTenu) && bTenu;
+    }
+    if (bAilleurs) {
+      pcl->Close();
+      pcl->dwRelease();
       Libere();
       _CXErrorModule7 cl;
-      cl.Copy(e);
+      cl.SetSystemError(fichiers::kViolationPartage, nullptr);
       cl.SetUserError(&gstMyModuleInfo7, kTQBF_ERR_OUVERT_AILLEURS, s.c_str());
+      cl.AddInfo(CXError::EIT_PATHFIC, s.c_str());
       TQBFLance(&cl, kTQBF_POINT_TENU_AILLEURS);
     }
     m_tabTenus.push_back(pcl);
