@@ -871,8 +871,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
     CSansEcritureAilleurs& operator=(const CSansEcritureAilleurs&) = delete;
     // Takes it on the data file of that name for the context. A file that
     // does not open as a data file (missing, of another kind) is not held,
-    // and the copy says what it finds. Another process that holds the file
-    // or writes it refuses: the lock table's error.
+    // and the copy says what it finds; nor is one this process also has
+    // open elsewhere (the lock would go through that open's own locks).
+    // Another process that holds the file or writes it refuses: the lock
+    // table's error.
     void xTiens(const wchar_t* pszFic, unsigned int nCtx);
     // Lets it go.
     void Libere();

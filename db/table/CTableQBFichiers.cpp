@@ -207,6 +207,22 @@ void CTableQB::CJeuExclusif::Libere() {
 
 void CTableQB::CSansEcritureAilleurs::xTiens(const wchar_t* pszFic, unsigned int nCtx) {
   Libere();
+  // Another open of the file in this process shares the description its
+  // locks go through: a lock taken and let go here could let go of one of
+  // its own (its ban on modifications). The file is then left as before.
+  {
+    CDiskFile clSonde;
+    clSonde.dwAddRef();
+    try {
+      clSonde.xOpen(pszFic, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                    IXStream::FLAG_AUCUN, nullptr);
+    } catch (const CXError&) {
+      return;
+    }
+    const bool bSeul = clSonde.bSeulAVerrouiller();
+    clSonde.Close();
+    if (!bSeul) return;
+  }
   auto pcl = std::make_unique<CFileFic>(nullptr);
   try {
     pcl->xOpen(pszFic, L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
