@@ -150,7 +150,13 @@ class INADriver {
                                INAQueryExecution* /*piExecution*/) {
     return false;
   }
-  virtual void vReserve34() {}
+  // 34: frees the statement the driver prepared for the query of that name
+  // on the connection, the call context carrying the query's native number
+  // (from version 14).
+  virtual bool bFreePreparedQuery(const INAContext* /*pstContexte*/, const wchar_t* /*pszRequete*/,
+                                  INAConnectionDescription* /*piConnexion*/) {
+    return false;
+  }
   virtual void vReserve35() {}
   virtual void SetQBForNA(IQBForNA* piQB) = 0;    // 36 (from version 16)
   // 37: the driver's object for one table of the database (record of

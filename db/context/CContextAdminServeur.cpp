@@ -252,9 +252,6 @@ bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wcha
     // A server that cannot take the options refuses before anything is
     // done: a refused deletion leaves the program's tables open.
     if (nOptions != 0) (void)CtxAS_xConnexion(m_clTableManager, pszConnexion, kCTXAS_FONC_SUPPRIME_BASE_EX, 89);
-    // The accesses of the context that use that database on that server go
-    // first, closed on this side: the server drops them with it.
-    __CloseDataAccessCSFromDataBaseName(pclCnx, sBase.c_str());
     CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
     CCorpsClientServeur clCorps;
     clCorps.InitSerialisation();
@@ -267,6 +264,11 @@ bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wcha
       dwStatut = pclClient->dwHSupprimeBDD(sBase.c_str(), clCorps.clGetCorps(), &clErreur);
     }
     tmserveur::xVerifie(dwStatut, clErreur, pclCnx);
+    // Once the server has taken the deletion, the accesses of the context
+    // that use that database on that server go, closed on this side: the
+    // server dropped them with it. A deletion the server refuses leaves
+    // them open on both sides, as the program had them.
+    __CloseDataAccessCSFromDataBaseName(pclCnx, sBase.c_str());
     return true;
   });
 }

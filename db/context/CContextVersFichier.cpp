@@ -417,6 +417,18 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
     tab.push_back({CtxV_sAutre(sBaseSource, L".mmo"), CtxV_sAutre(sBaseCible, L".mmo")});
   if ((nMode & kCTXV_COPIE_SANS_ECRASER) != 0 && CDiskFileNoms::bExist(pszDestination))
     xThrowError(kCTXV_SOURCE, 7, 72345u, pszDestination);
+  // The destination's files another process has open refuse the copy
+  // before anything is written (replaced under it, that process would go
+  // on with files no name reaches); held until the new set is in place,
+  // none is opened elsewhere meanwhile.
+  CTableQB::CJeuExclusif clCible;
+  clCible.xTiens({pszDestination, CtxV_sAutre(sBaseCible, L".ndx"), CtxV_sAutre(sBaseCible, L".ftx"),
+                  CtxV_sAutre(sBaseCible, L".mmo")});
+  // The source is kept from other processes' writes while its files are
+  // copied, so that the copy's records, memos and keys belong together; a
+  // process writing it refuses the copy with its lock error.
+  CTableQB::CSansEcritureAilleurs clSource;
+  clSource.xTiens(pszSource, vnGetContextID());
   // The sizes in kilobytes, half as much again when the copy is reindexed.
   u64 nTotal = 0;
   std::vector<u64> tabKo;
@@ -458,6 +470,7 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
     nFait += tabKo[i];
     if (piJauge != nullptr) piJauge->Move(static_cast<u32>(nFait));
   }
+  clSource.Libere();
   // The whole new set replaces the former one under the set's exchange
   // note: a kill part-way leaves a set the next open puts back to the
   // former one, never old and new parts together. A former companion the
@@ -479,6 +492,7 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
       xThrowError(&clErreur, 0);
     }
   }
+  clCible.Libere();
   if (nMode == kCTXV_COPIE_REINDEXE) {
     wchar_t szNom[64] = {};
     std::swprintf(szNom, 64, L"##HCopieFichier_%u_%u##", vnGetContextID(),

@@ -354,9 +354,24 @@ void CFileNdx::xReadTabBTree() {
   const u16 n = nGetKeyCount();
   if (o == -1 || n == 0 || n != m_tabRacines.size()) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
   std::vector<i64> tab(n);
-  if (!__bLitRacines(o, &tab)) xThrowIndexError(kSOURCE, 4, kNDX_ERR_ENDOMMAGE);
+  // A table another process's change is writing (the file's mapping takes
+  // it in pieces) does not check: read again once the change is over (it
+  // holds the parse header's zone for the change), or once more at once
+  // with the zone free, as a node or a tree header is; only a table wrong
+  // twice in a row with nobody on the zone is damage. A table saved anew
+  // meanwhile is the one the parse header read again names.
+  bool bDernier = pclGetLocks()->bMonoUser();
+  int nAttentes = 0;
+  i64 oLu = o;
+  while (!__bLitRacines(oLu, &tab)) {
+    if (bDernier) xThrowIndexError(kSOURCE, 4, kNDX_ERR_ENDOMMAGE);
+    bDernier = !xbAttendChangeAilleurs(&nAttentes);
+    __xReadNdxHeader(m_oH, true);
+    oLu = __oRacinesEntete();
+    if (oLu == -1 || nGetKeyCount() != n) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
+  }
   m_tabRacines.swap(tab);
-  m_oRacinesLues = o;
+  m_oRacinesLues = oLu;
   m_nGenerationLue = dwGetGenerationVersion();
 }
 

@@ -836,6 +836,53 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // are deleted.
   static bool bInstalleJeu(const std::wstring& sFic, const std::vector<std::pair<std::wstring, std::wstring>>& tabEnAttente,
                            const std::vector<std::wstring>& tabRetires, void (*pfnEtape)(), CXError* pclErreur);
+  // The files of a set held exclusive (a whole-file lock, beside which no
+  // other process opens or locks them) for as long as the holder lives, so
+  // that a deletion or a replacement of the set takes nothing another
+  // process has open: that process would go on reading and writing files no
+  // name reaches any more, and lose what it writes. A file this process
+  // also has open elsewhere is only tested (the lock would take over the
+  // locks of that open). A file absent is passed over; one that cannot be
+  // opened for writing is left to the operation's own failure, as before.
+  class CJeuExclusif {
+   public:
+    CJeuExclusif() = default;
+    ~CJeuExclusif() { Libere(); }
+    CJeuExclusif(const CJeuExclusif&) = delete;
+    CJeuExclusif& operator=(const CJeuExclusif&) = delete;
+    // Takes every file of the names. Another process holding one refuses
+    // the set: 71303 naming that file, the files taken before let go.
+    void xTiens(const std::vector<std::wstring>& tabNoms);
+    // Lets every file taken go.
+    void Libere();
+
+   private:
+    std::vector<CDiskFile*> m_tabTenus;
+  };
+  // The data file of a set kept from other processes' writes while it is
+  // read whole (a copy of its files): the no-modification lock a copy to a
+  // server takes, on the file's header zone, for as long as the holder
+  // lives; the records, memos and keys copied then belong together.
+  class CSansEcritureAilleurs {
+   public:
+    CSansEcritureAilleurs() = default;
+    ~CSansEcritureAilleurs() { Libere(); }
+    CSansEcritureAilleurs(const CSansEcritureAilleurs&) = delete;
+    CSansEcritureAilleurs& operator=(const CSansEcritureAilleurs&) = delete;
+    // Takes it on the data file of that name for the context. A file that
+    // does not open as a data file (missing, of another kind) is not held,
+    // and the copy says what it finds; nor is one this process also has
+    // open elsewhere (the lock would go through that open's own locks).
+    // Another process that holds the file or writes it refuses: the lock
+    // table's error.
+    void xTiens(const wchar_t* pszFic, unsigned int nCtx);
+    // Lets it go.
+    void Libere();
+
+   private:
+    std::unique_ptr<CFileFic> m_pclFic;
+    unsigned int m_nCtx = 0;
+  };
   // Called at each record copied and each file exchanged (tests stop the
   // upgrade there).
   static void SetApresEtapeUpgrade(void (*pfn)());
@@ -970,6 +1017,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // 2 index, 3 full text); null: none. Tests stop a writer there.
   using PFNPointEchange = void (*)(unsigned int nPartie);
   static inline std::atomic<PFNPointEchange> ms_pfnPointEchange{nullptr};
+  // Called once a creation's files are made and reopened shared, before the
+  // mono-user lock is taken; null: none. Tests let another process in there.
+  using PFNPointCreation = void (*)();
+  static inline std::atomic<PFNPointCreation> ms_pfnPointCreation{nullptr};
   // What a compaction killed on these files left (its note, CNoteCompaction)
   // is put right before they are opened: the memo file that goes with the
   // data file is exchanged in, the temporary set deleted. Nothing is done

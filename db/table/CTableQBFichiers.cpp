@@ -6,6 +6,7 @@
 // does not, three renames through a name beside the second file (its own
 // followed by "~") stand in, each undone when a later one fails.
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,13 @@ constexpr unsigned int kTQBF_POINT_ECHANGE_MMO = 29;
 constexpr unsigned int kTQBF_POINT_ECHANGE_NDX = 37;
 constexpr unsigned int kTQBF_POINT_ECHANGE_FTX = 38;
 constexpr unsigned int kTQBF_POINT_SUPPRESSION = 39;
+constexpr unsigned int kTQBF_POINT_TENU_AILLEURS = 64;
+// A file another process has open: the error of an open that its lock
+// refuses.
+constexpr unsigned int kTQBF_ERR_OUVERT_AILLEURS = 71303;
+// The lock of the data file's header zone that keeps other processes from
+// writing (the no-modification lock).
+constexpr int kTQBF_VERROU_SANS_ECRITURE = 4;
 
 // The error of a file operation raised as the engine's, with its point.
 [[noreturn]] void TQBFLance(CXError* pclErreur, unsigned int nPoint) {
@@ -152,6 +160,91 @@ void CTableQB::xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, C
   }
 }
 
+void CTableQB::CJeuExclusif::xTiens(const std::vector<std::wstring>& tabNoms) {
+  for (const std::wstring& s : tabNoms) {
+    if (!CDiskFileNoms::bExist(s.c_str())) continue;
+    auto* pcl = new CDiskFile();
+    pcl->dwAddRef();
+    try {
+      pcl->xOpen(s.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                 IXStream::FLAG_AUCUN, nullptr);
+    } catch (const CXError&) {
+      pcl->dwRelease();
+      continue;
+    }
+    // Alone in this process on the file, the whole file is locked and held
+    // (the lock goes with the last handle). Beside another open of it here,
+    // whose locks the same description carries, the whole-file lock would
+    // take theirs over: the other processes' locks are only looked at.
+    bool bAilleurs = false;
+    if (pcl->bSeulAVerrouiller()) {
+      bAilleurs = !pcl->bLock(0, 0) && static_cast<u32>(errno) == fichiers::kViolationPartage;
+    } else {
+      bool bTenu = false;
+      bAilleurs = pcl->bTestLock(0, 0, true, &bTenu) && bTenu;
+    }
+    if (bAilleurs) {
+      pcl->Close();
+      pcl->dwRelease();
+      Libere();
+      _CXErrorModule7 cl;
+      cl.SetSystemError(fichiers::kViolationPartage, nullptr);
+      cl.SetUserError(&gstMyModuleInfo7, kTQBF_ERR_OUVERT_AILLEURS, s.c_str());
+      cl.AddInfo(CXError::EIT_PATHFIC, s.c_str());
+      TQBFLance(&cl, kTQBF_POINT_TENU_AILLEURS);
+    }
+    m_tabTenus.push_back(pcl);
+  }
+}
+
+void CTableQB::CJeuExclusif::Libere() {
+  for (CDiskFile* pcl : m_tabTenus) {
+    pcl->Close();
+    pcl->dwRelease();
+  }
+  m_tabTenus.clear();
+}
+
+void CTableQB::CSansEcritureAilleurs::xTiens(const wchar_t* pszFic, unsigned int nCtx) {
+  Libere();
+  // Another open of the file in this process shares the description its
+  // locks go through: a lock taken and let go here could let go of one of
+  // its own (its ban on modifications). The file is then left as before.
+  {
+    CDiskFile clSonde;
+    clSonde.dwAddRef();
+    try {
+      clSonde.xOpen(pszFic, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                    IXStream::FLAG_AUCUN, nullptr);
+    } catch (const CXError&) {
+      return;
+    }
+    const bool bSeul = clSonde.bSeulAVerrouiller();
+    clSonde.Close();
+    if (!bSeul) return;
+  }
+  auto pcl = std::make_unique<CFileFic>(nullptr);
+  try {
+    pcl->xOpen(pszFic, L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN,
+               IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  } catch (const CXError&) {
+    return;
+  }
+  pcl->pclGetLocks()->xUserLockFileZoneW(nullptr, nCtx, kTQBF_VERROU_SANS_ECRITURE);
+  m_pclFic = std::move(pcl);
+  m_nCtx = nCtx;
+}
+
+void CTableQB::CSansEcritureAilleurs::Libere() {
+  if (m_pclFic == nullptr) return;
+  try {
+    m_pclFic->pclGetLocks()->xUserUnlockFileZoneW(nullptr, m_nCtx, kTQBF_VERROU_SANS_ECRITURE);
+  } catch (...) {  // the close lets the lock go all the same
+  }
+  m_pclFic->Close();
+  m_pclFic.reset();
+}
+
 void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {
   CSectionTable cs(this);
   __CloseFiles();
@@ -159,6 +252,16 @@ void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {
   if (__bIndexFile()) tabNoms.push_back(BuildNDXName(pszGetName()));
   if (pclGetTableDesc()->bHasMemoInFile()) tabNoms.push_back(BuildMMOName(pszGetName()));
   if (__bFTIndexFile()) tabNoms.push_back(BuildFTXName(pszGetName()));
+  // Another process that has one of the files open refuses the deletion
+  // before any file goes; held until they are gone, none is opened
+  // elsewhere meanwhile.
+  CJeuExclusif clTenus;
+  try {
+    clTenus.xTiens(tabNoms);
+  } catch (...) {
+    __CloseAndFreeFiles();
+    throw;
+  }
   // Every file is tried; the first that stays behind is reported, a file
   // that was not there is no failure.
   _CXErrorModule7 clPremiere;

@@ -503,6 +503,7 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
                          u64 nOptions) {
   CTableDesc* pclDesc = pclGetTableDesc();
   pclDesc->EnsureAllItemHaveGUID();
+  const bool bDejaOuvert = m_pclFic != nullptr && m_pclFic->bIsOpen();
   try {
     __xUpdateJnlPath(pclAccess);
     // The new index is marked as rebuilt until every file of the table is
@@ -534,7 +535,19 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
   }
   // New files are whole: a mark an upgrade killed long ago left goes.
   if (m_piElementFic == nullptr) CDiskFileNoms::bDelete(sUpgradeMark(sGetFicName()).c_str());
-  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
+  if (PFNPointCreation pfn = ms_pfnPointCreation.load()) pfn();
+  if (eGetMode() == CQBFile::HMODE_MONO) {
+    try {
+      __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
+    } catch (...) {
+      // Shared since the reopen, the new files may have been taken by
+      // another process first: a refused creation holds none of them
+      // open, as a refused open does; files another context had open
+      // stay open.
+      if (!bDejaOuvert) __CloseFiles();
+      throw;
+    }
+  }
 }
 
 void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,

@@ -268,6 +268,11 @@ class CTableManager : public ITableManager {
   // table of the analysis (70113), a description of the program (70103),
   // the name of an opened query or view (70112).
   void xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const;
+  // What a declared description's name must not be: the above, and an
+  // alias, whose name every lookup of a description takes to its original
+  // first (a description declared under it could not be reached): the
+  // error of the original's name (70113, 70103), given with the alias.
+  void xVerifyDeclarationNameIsFree(const wchar_t* pszNom) const;
   CHashTableDesc& clGetTableDescCache() { return m_hashTableDesc; }
 
   // ---- The analysis the context works with, shared through the engine

@@ -121,10 +121,17 @@ CAnalysis* CTableManager::__xpclGetAnalysis7(CAnalysis& clAnalyse, const wchar_t
 
 bool CTableManager::bCancelDescription(const wchar_t* pszNom, signed char bNomOriginal) {
   if (pszNom == nullptr || *pszNom == 0) return false;
-  const CSection cs(this);
-  const wchar_t* pszOriginal = bNomOriginal ? pszNom : pszGetOriginalName(pszNom);
-  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, true, false)) return false;
-  return m_hashTableDesc.bCancelDescription(pszOriginal, true);
+  bool bRetiree = false;
+  {
+    const CSection cs(this);
+    const wchar_t* pszOriginal = bNomOriginal ? pszNom : pszGetOriginalName(pszNom);
+    if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, true, false)) return false;
+    bRetiree = m_hashTableDesc.bCancelDescription(pszOriginal, true);
+  }
+  // The parameter values kept for a query of that name go with it, and a
+  // statement a native driver prepared for it with them.
+  if (bRetiree) DeleteQueryParametersValue(pszNom);
+  return bRetiree;
 }
 
 void CTableManager::xCancelDescription(const wchar_t* pszNom) {

@@ -216,7 +216,7 @@ void CTableManager::_xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t*
                                         CNAQBConnectionDescription* pclConnexion) {
   const CSection cs(this);
   TMD_xVerifieNom(pszNom, kTMD_PT_NOM);
-  xVerifyDescriptionDoesNotExist(pszNom);
+  xVerifyDeclarationNameIsFree(pszNom);
   if (pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
     __xHDeclareExterneServeur(pszSource, pszNom, pclConnexion);
     return;
@@ -334,7 +334,7 @@ CDataAccess* CTableManager::xpclGetDataAccessFromExternalTableDesc(const wchar_t
                                                                    int eCache) {
   const CSection cs(this);
   TMD_xVerifieNom(pszNom, kTMD_PT_NOM);
-  xVerifyDescriptionDoesNotExist(pszNom);
+  xVerifyDeclarationNameIsFree(pszNom);
   CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
   // The password may be the parameters' own, which the access changes.
   const std::wstring sPassword = pszPassword != nullptr ? pszPassword : pclParametres->pszGetPassword() != nullptr
@@ -429,9 +429,9 @@ void CTableManager::xImportTableDesc(const wchar_t* pszNom, const wchar_t* pszCh
   const bool bNouveau = pszNouveauNom != nullptr && *pszNouveauNom != 0;
   if (bNouveau) {
     TMD_xVerifieNom(pszNouveauNom, kTMD_PT_NOUVEAU_NOM);
-    xVerifyDescriptionDoesNotExist(pszNouveauNom);
+    xVerifyDeclarationNameIsFree(pszNouveauNom);
   } else {
-    xVerifyDescriptionDoesNotExist(pszNom);
+    xVerifyDeclarationNameIsFree(pszNom);
   }
   CTMDRefDesc clDesc(__xpclImportTableDescFromVJD(pszNom, pszChemin, pszPassword, pszNouveauNom, 1, eMode));
   // A file of a version this engine reads but does not import from.

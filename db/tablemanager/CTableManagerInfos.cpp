@@ -526,7 +526,7 @@ void CTableManager::xHInfoAnalyse(std::wstring* psSortie, const wchar_t* pszAnal
 void CTableManager::xHDecritFichier(CTableDesc* pclDescription) {
   pclDescription->xCheckDescription();
   const CSection cs(this);
-  xVerifyDescriptionDoesNotExist(pclDescription->pszGetLogicalName());
+  xVerifyDeclarationNameIsFree(pclDescription->pszGetLogicalName());
   auto* pclCopie = new CTableDesc();
   const CTMIDescTenue cl(pclCopie);
   pclCopie->dwAddRef();

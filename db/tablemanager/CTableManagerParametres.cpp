@@ -6,17 +6,23 @@
 #include <vector>
 
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/query/CQueryParametersValue.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/INAContext.h"
+#include "include/INADriver.h"
 #include "include/ISqlSauve.h"
 #include "util/any/CAny.h"
 
 namespace vj {
 
 namespace {
+// The driver interface version from which a driver frees a query's
+// prepared statement (its operation 34).
+constexpr int kTMP_VERSION_LIBERE_PREPAREE = 14;
 // The types the SQL library takes as they are: booleans, integers,
 // currency, reals, decimal, pointer-size integer, Unicode text (1 to 16),
 // ANSI text (19), binary buffer (28), Unicode C text (110), and for the
@@ -157,10 +163,28 @@ CNAQBConnectionDescription* CTableManager::pclGetNativeQueryConnection(const wch
 void CTableManager::DeleteQueryParametersValue(const wchar_t* pszRequete) {
   void* p = nullptr;
   if (pszRequete == nullptr || !m_hashQueryParameters.bDeleteElement(pszRequete, &p, nullptr)) return;
-  // The statement a native driver prepared for the query is its own: the
-  // driver interface has no operation yet to free it, so it lives until its
-  // connection closes.
-  static_cast<CQueryParametersValue*>(p)->dwRelease();
+  auto* pclParametres = static_cast<CQueryParametersValue*>(p);
+  // The statement a native driver prepared for the query goes with it (a
+  // driver of version 14 on); else it would live until its connection
+  // closes, one per query. The clean-up's failure changes nothing here.
+  CNAQBConnectionDescription* pclConnexion = pclParametres->pclGetConnection();
+  if (pclConnexion != nullptr && gpclQBManager != nullptr &&
+      pclConnexion->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_LOCAL &&
+      pclConnexion->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
+    try {
+      const CHashNativeDriver::CEmprunt clDriver(gpclQBManager->clGetDrivers(),
+                                                 CHashNativeDriver::nGetNumNativeDll(pclConnexion->eGetProvider()));
+      INADriver* piDriver = clDriver.piGet();
+      if (piDriver != nullptr && piDriver->nGetVersion() >= kTMP_VERSION_LIBERE_PREPAREE) {
+        INAContext stContexte;
+        stContexte.nIdContexte = m_nIdContexte;
+        stContexte.nIdAccesNatif = pclParametres->dwGetNativeQueryId();
+        (void)piDriver->bFreePreparedQuery(&stContexte, pszRequete, pclConnexion);
+      }
+    } catch (...) {  // the driver cannot be had: nothing to free with it
+    }
+  }
+  pclParametres->dwRelease();
 }
 
 void CTableManager::__DeleteAllQueryParametersValue() {

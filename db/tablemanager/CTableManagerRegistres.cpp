@@ -376,6 +376,18 @@ void CTableManager::xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const 
     xThrowError(kTM_SOURCE, 121, 70112u, pszNom);
 }
 
+void CTableManager::xVerifyDeclarationNameIsFree(const wchar_t* pszNom) const {
+  const CSection cs(this);
+  xVerifyDescriptionDoesNotExist(pszNom);
+  const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  if (pszOriginal == nullptr || pszOriginal == pszNom) return;
+  if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, true, false))
+    xThrowError(kTM_SOURCE, 6, 70113u, pszNom);
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  if (m_hashTableDesc.pclGetTableDesc(pszOriginal, &eOrigine) != nullptr && eOrigine == CHashTableDesc::eORIGINE_EXTERNE)
+    xThrowError(kTM_SOURCE, 7, 70103u, pszNom);
+}
+
 // ---- Closing.
 
 void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {

@@ -238,5 +238,51 @@ TEST_F(DeclarationsContexte, ADeclarationUnderTheNameOfAnOpenedViewIsRefused) {
   }
 }
 
+// An alias holds its name: a declaration under it (the external, the other
+// analysis's and the described forms) is refused, with the error of the
+// name the alias stands for (70113, an analysis table; 70103, a declared
+// one), and keeps nothing: declared beside the alias, the name went on
+// reaching the alias's table and the declared one could not be reached.
+// The alias cancelled, the same declaration takes the name.
+TEST_F(DeclarationsContexte, ADeclarationUnderTheNameOfAnAliasIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(AjouteClient(1));
+  ASSERT_NO_FATAL_FAILURE(AjouteClient(2));
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sFichier = m_clDossier.W(L"client.fic");
+  const std::wstring sAutre = m_clDossier.W(L"b.vjd");
+  const struct {
+    const char* pszCas;
+    std::function<bool()> fn;
+  } tab[] = {
+      {"HDeclareExterne", [&] { return ctx().bHDeclareExterne(sFichier.c_str(), L"A", nullptr); }},
+      {"HDeclare", [&] { return ctx().bHDeclare(L"Produit", sAutre.c_str(), nullptr, L"A"); }},
+      {"HAliasExterne", [&] {
+         int n = -1;
+         const bool b = ctx().bHAliasExterne(&n, L"Produit", sAutre.c_str(), nullptr, L"A");
+         EXPECT_EQ(n, b ? 0 : 3);
+         return b;
+       }},
+  };
+  ASSERT_TRUE(ctx().bHDeclareExterne(sFichier.c_str(), L"Declaree", nullptr)) << nErreurLevee();
+  const struct {
+    const wchar_t* pszOriginal;
+    unsigned int nErreur;
+  } tabOriginaux[] = {{L"Commande", 70113u}, {L"Declaree", 70103u}};
+  for (const auto& o : tabOriginaux) {
+    for (const auto& c : tab) {
+      SCOPED_TRACE(c.pszCas);
+      ASSERT_TRUE(ctx().bHAlias(o.pszOriginal, L"A", nullptr)) << nErreurLevee();
+      EXPECT_FALSE(c.fn());
+      EXPECT_EQ(nErreurLevee(), o.nErreur);
+      // The alias still reaches its table, and nothing was declared.
+      EXPECT_EQ(ctx().pclGetTableManager()->pszGetOriginalName(L"A"), std::wstring(o.pszOriginal));
+      EXPECT_FALSE(ctx().bHAnnuleDeclaration(L"A"));
+      ASSERT_TRUE(ctx().bHAlias(o.pszOriginal, L"", nullptr)) << nErreurLevee();
+      EXPECT_TRUE(c.fn()) << nErreurLevee();
+      EXPECT_TRUE(ctx().bHAnnuleDeclaration(L"A")) << nErreurLevee();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -392,4 +392,32 @@ TEST_F(ListesServeur, ADatabaseDeletionTheServerCannotTakeLeavesItsTablesOpen) {
   EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1132u);
 }
 
+// A deletion the server itself refuses (its error in a status 11 reply, with
+// the options and without) leaves the program's tables of that database open
+// on this side, as they still are on the server; the next one it takes
+// closes them.
+TEST_F(ListesServeur, ADatabaseDeletionTheServerRefusesLeavesItsTablesOpen) {
+  OuvreLesDeux();
+  m_pclCanal->Annonce(46);
+  m_pclCanal->Annonce(54);
+  for (const unsigned int nOptions : {1u, 0u}) {
+    _CXErrorModule7 clRefus;
+    clRefus.SetUserError(&gstMyModuleInfo7, 73203u);
+    m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clRefus));
+    EXPECT_FALSE(m_pclContexte->bHSupprimeBaseDeDonneesEx(L"Srv", L"Ventes", nOptions)) << nOptions;
+    EXPECT_EQ(m_pclContexte->pclGetContextError()->nGetDetailId(), 73203u) << nOptions;
+    EXPECT_TRUE(m_pclA->bOuvertServeur()) << nOptions;
+    EXPECT_TRUE(m_pclB->bOuvertServeur()) << nOptions;
+    EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Distante"), m_pclA) << nOptions;
+    EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Lointaine"), m_pclB) << nOptions;
+  }
+  // Only the two deletions were sent: nothing closed on the server.
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHSupprimeBaseDeDonneesEx(L"Srv", L"Ventes", 0));
+  EXPECT_FALSE(m_pclA->bOuvertServeur());
+  EXPECT_FALSE(m_pclB->bOuvertServeur());
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 3u);
+}
+
 }  // namespace vj

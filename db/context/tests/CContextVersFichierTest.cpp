@@ -265,6 +265,93 @@ TEST_F(VersFichierContexte, ACopyRefusedForAnExistingDestinationLeavesItOpenEver
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
+namespace {
+
+// A file's bytes, none when it is missing.
+std::vector<u8> tabCtxVTOctets(const std::string& sChemin) {
+  std::vector<u8> tab;
+  std::FILE* pf = std::fopen(sChemin.c_str(), "rb");
+  if (pf == nullptr) return tab;
+  for (int c = std::fgetc(pf); c != EOF; c = std::fgetc(pf)) tab.push_back(static_cast<u8>(c));
+  std::fclose(pf);
+  return tab;
+}
+
+}  // namespace
+
+// A copy onto a destination another process has open is refused before
+// anything is written (71303 naming the destination): replaced under it,
+// that process would go on with files no name reaches. The refusal is a
+// lock error the program tests as any other. Its files stay as they were,
+// and it reads them; once it let them go, the copy goes through.
+TEST_F(VersFichierContexte, ACopyOntoADestinationAnotherProcessHasOpenIsRefused) {
+  const std::wstring sCible = m_clDossier.W(L"client.fic");
+  const std::wstring sAutre = m_clDossier.W(L"autre.fic");
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", sAutre.c_str(), L"", sCible.c_str(), 0, nullptr)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHSupprimeTout(L"Client")) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  test::CProcessusEnfant clAutre([&] {
+    CContext* pcl = pclNouveauContexte(L"a.vjd");
+    if (!pcl->bHOuvre(L"Client", nullptr, 1)) return 1;
+    test::CProcessusEnfant::Rapporte(1);
+    if (!test::CProcessusEnfant::bAttendSignal()) return 2;
+    long long n = -1;
+    if (!pcl->bHNbEnr(&n, L"Client", 0)) return 3;
+    test::CProcessusEnfant::Rapporte(n);
+    return 0;
+  });
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  const std::vector<u8> tabAvant = tabCtxVTOctets(m_clDossier.A("client.fic"));
+  for (const int nMode : {0, 1, 2}) {
+    EXPECT_FALSE(ctx().bHCopieFichier(L"", sCible.c_str(), L"", sAutre.c_str(), nMode, nullptr)) << nMode;
+    EXPECT_EQ(nErreurLevee(), 71303u) << nMode;
+    // A lock error, which the program tests as any other.
+    bool bBlocage = false;
+    EXPECT_TRUE(ctx().bHErreurBlocage(&bBlocage));
+    EXPECT_TRUE(bBlocage) << nMode;
+    EXPECT_EQ(tabCtxVTOctets(m_clDossier.A("client.fic")), tabAvant) << nMode;
+    EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("client.fic.cp~"))) << nMode;
+  }
+  clAutre.Signale();
+  EXPECT_EQ(clAutre.nAttend(), 0);
+  ASSERT_EQ(clAutre.tabRapports().size(), 2u);
+  EXPECT_EQ(clAutre.tabRapports()[1], 0);  // its own files, emptied
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", sCible.c_str(), L"", sAutre.c_str(), 0, nullptr)) << nErreurLevee();
+  EXPECT_EQ(tabNoms(sCible), tabTous());
+}
+
+// A copy of a source another process holds for its writes (its file lock)
+// is refused with the lock error, nothing written to the destination: the
+// copy keeps the source from other processes' writes while it reads it, so
+// that the records, memos and keys it copies belong together. Once that
+// process let the file go, the copy goes through.
+TEST_F(VersFichierContexte, ACopyOfASourceAnotherProcessHoldsForItsWritesIsRefused) {
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  const std::wstring sCible = m_clDossier.W(L"copie/client.fic");
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  m_pclManager->SetHNbEssais(2);
+  test::CProcessusEnfant clAutre([&] {
+    CContext* pcl = pclNouveauContexte(L"a.vjd");
+    if (!pcl->bHBloqueFichier(L"Client", 0x10)) return 1;
+    test::CProcessusEnfant::Rapporte(1);
+    return test::CProcessusEnfant::bAttendSignal() ? 0 : 2;
+  });
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  for (const int nMode : {0, 1}) {
+    EXPECT_FALSE(ctx().bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), nMode, nullptr)) << nMode;
+    EXPECT_EQ(nErreurLevee(), 71310u) << nMode;  // the file's header zone held elsewhere
+    bool bBlocage = false;
+    EXPECT_TRUE(ctx().bHErreurBlocage(&bBlocage));
+    EXPECT_TRUE(bBlocage) << nMode;
+    EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("copie/client.fic"))) << nMode;
+    EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("copie/client.fic.cp~"))) << nMode;
+  }
+  clAutre.Signale();
+  EXPECT_EQ(clAutre.nAttend(), 0);
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), 0, nullptr)) << nErreurLevee();
+  EXPECT_EQ(tabNoms(sCible), tabTous());
+}
+
 TEST_F(VersFichierContexte, EmptyingATableDeletesEveryRecord) {
   ASSERT_TRUE(ctx().bHSupprimeTout(L"Client")) << nErreurLevee();
   EXPECT_EQ(pclClient()->vpclCastToTableAccess()->xllHNbEnr(0, 1), 0);

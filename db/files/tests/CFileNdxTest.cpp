@@ -791,4 +791,51 @@ TEST_F(FichierIndex, ANodeReadTornBesideAnotherProcesssChangeIsReadAgainAfterIt)
   cl.Close();
 }
 
+// The table of roots read at an open while another process's change is
+// writing it (its checksum, in the parse header, no longer that of the
+// bytes): waited for while that process holds the parse header's zone, then
+// read whole once it has written the table and let the zone go. The same
+// bytes left with nobody on the zone stay damage.
+TEST_F(FichierIndex, ATableOfRootsReadTornBesideAnotherProcesssChangeIsReadAgainAfterIt) {
+  CreeIndex();
+  const i64 oRacines = m_oH + 45;
+  const std::vector<u8> tabTout = tabFichier();
+  ASSERT_GE(tabTout.size(), static_cast<size_t>(oRacines + 16));
+  const std::vector<u8> tabSain(tabTout.begin() + oRacines, tabTout.begin() + oRacines + 16);
+  std::vector<u8> tabDechire = tabSain;
+  tabDechire[9] ^= 0x40;
+  const auto Lit = [&](i64* po) {
+    *po = -1;
+    CFileNdx cl(2);
+    const unsigned int n = nErreurDe([&] {
+      Ouvre(cl, IXStream::CREATE_OUVRE);
+      *po = cl.oGetBTreeOffset(1);
+    });
+    cl.Close();
+    return n;
+  };
+  i64 o = -1;
+  ASSERT_EQ(Lit(&o), 0u);
+  EXPECT_EQ(o, 2000);
+
+  CProcessusEnfant clEnfant([&]() -> int {
+    CFileNdx clAutre(2);
+    Ouvre(clAutre, IXStream::CREATE_OUVRE);
+    TientChangeEnCours(clAutre, [&] { Ecrit(oRacines, tabSain.data(), tabSain.size()); });
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  Ecrit(oRacines, tabDechire.data(), tabDechire.size());
+  EXPECT_EQ(Lit(&o), 0u);
+  EXPECT_EQ(o, 2000);
+  clEnfant.Tue();
+
+  // Nobody on the zone: the torn table read twice is damage.
+  Ecrit(oRacines, tabDechire.data(), tabDechire.size());
+  EXPECT_EQ(Lit(&o), 71502u);
+  Ecrit(oRacines, tabSain.data(), tabSain.size());
+  EXPECT_EQ(Lit(&o), 0u);
+  EXPECT_EQ(o, 2000);
+}
+
 }  // namespace vj::test

@@ -121,6 +121,7 @@ class RequetesNatives : public testing::Test {
       m_pst->nCodeRefusDriver = 0;
       m_pst->nExecutions = 0;
       m_pst->nParametresDonnes = 0;
+      m_pst->nPrepareesLiberees = 0;
       m_pst->piDescriptionLignes = m_piSource;
       const int tabValeurs[] = {10, 20, 30};
       std::memcpy(m_pst->abyLignes, tabValeurs, sizeof tabValeurs);
@@ -312,6 +313,57 @@ TEST_F(RequetesNatives, APreparedQueryRunsAgainUnderItsNumberWithoutRows) {
   ASSERT_NE(pclAcces, nullptr);
   EXPECT_EQ(m_pclTM->nGetLastNativeQueryId(), nAvant + 1);
   pclAcces->dwTMRelease();
+}
+
+// The parameter record of a query that ran on a native connection goes
+// with the statement its driver prepared for it: a driver of version 14 on
+// is asked to free it (operation 34) under the query's name and native
+// number, on its connection; an older one is not asked, nor any driver for
+// a record of no native connection. A description of the query's name
+// cancelled takes the record along.
+TEST_F(RequetesNatives, TheStatementADriverPreparedGoesWithItsQuerysParameters) {
+  ASSERT_NE(m_pst, nullptr);
+  const auto Execute = [&](const wchar_t* pszNom) {
+    m_pst->nVersionDriver = 12;
+    CDataAccess* pcl = pclRequete(pszNom);
+    ASSERT_NE(pcl, nullptr);
+    pcl->dwTMRelease();
+    ASSERT_NE(m_pclTM->dwGetNativeQueryId(pszNom), 0u);
+    ASSERT_EQ(m_pclTM->pclGetNativeQueryConnection(pszNom), m_pclConnexion);
+  };
+  const void* piConnexion = static_cast<INAConnectionDescription*>(m_pclConnexion);
+  for (const int nVersion : {13, 14}) {
+    SCOPED_TRACE(nVersion);
+    ASSERT_NO_FATAL_FAILURE(Execute(L"REQ"));
+    const u32 nNumero = m_pclTM->dwGetNativeQueryId(L"REQ");
+    m_pst->nVersionDriver = nVersion;
+    m_pst->nPrepareesLiberees = 0;
+    const int nRefs = m_pst->nRefs;
+    m_pclTM->DeleteQueryParametersValue(L"REQ");
+    EXPECT_EQ(m_pclTM->xpclGetQueryParameterValue(L"REQ", false), nullptr);
+    EXPECT_EQ(m_pst->nRefs, nRefs);  // the driver given back
+    if (nVersion < 14) {
+      EXPECT_EQ(m_pst->nPrepareesLiberees, 0);
+      continue;
+    }
+    EXPECT_EQ(m_pst->nPrepareesLiberees, 1);
+    EXPECT_EQ(m_pst->nDerniereLibereeNumero, nNumero);
+    EXPECT_EQ(std::wstring(m_pst->szDerniereLibereeNom), L"REQ");
+    EXPECT_EQ(m_pst->piDerniereLibereeConnexion, piConnexion);
+  }
+  (void)m_pclTM->xpclGetQueryParameterValue(L"LOCALE", true);
+  m_pst->nVersionDriver = 14;
+  m_pst->nPrepareesLiberees = 0;
+  m_pclTM->DeleteQueryParametersValue(L"LOCALE");
+  EXPECT_EQ(m_pst->nPrepareesLiberees, 0);
+  // Through the cancelled description of that name.
+  ASSERT_NO_FATAL_FAILURE(Execute(L"LIGNES"));
+  m_pclTM->xHDecritFichier(m_pclDesc);
+  m_pst->nVersionDriver = 14;
+  EXPECT_TRUE(m_pclTM->bCancelDescription(L"LIGNES", 0));
+  EXPECT_EQ(m_pclTM->xpclGetQueryParameterValue(L"LIGNES", false), nullptr);
+  EXPECT_EQ(m_pst->nPrepareesLiberees, 1);
+  EXPECT_EQ(std::wstring(m_pst->szDerniereLibereeNom), L"LIGNES");
 }
 
 }  // namespace

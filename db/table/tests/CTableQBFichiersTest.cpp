@@ -161,6 +161,55 @@ TEST_F(FichiersTableLocale, CopiesTemporarySetsAndDeletion) {
   EXPECT_TRUE(bExiste(L"client.ndx"));
 }
 
+// A deletion while another process has the table's files open is refused
+// before any file goes (71303 naming the file held): deleted under it, the
+// other process would go on writing files no name reaches, and lose what it
+// writes. Once that process let them go, the same deletion takes them all.
+TEST_F(FichiersTableLocale, ADeletionBesideAnotherProcessThatHasTheFilesOpenIsRefused) {
+  Cree(L"client", 2);
+  CProcessusEnfant clAutre([&] {
+    COuverte cl(W(L"client"), true);
+    CProcessusEnfant::Rapporte(1);
+    if (!CProcessusEnfant::bAttendSignal()) return 1;
+    // Its write after the refused deletion stays in the files.
+    std::vector<u8> tab(cl.m_pclDesc->nGetDiskRecordSize(), 0);
+    std::memcpy(tab.data(), "K9", 2);
+    std::memcpy((*cl.m_pclAcces->vpclGetCurrentRecord())[0], tab.data(), tab.size());
+    cl.m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    cl.m_pclAcces->xHAjoute(0);
+    CProcessusEnfant::Rapporte(2);
+    return 0;
+  });
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  {
+    COuverte cl(W(L"client"), false);
+    _CXErrorModule7 clErreur;
+    bool bRefus = false;
+    try {
+      cl.m_pclTable->xDeleteFiles(cl.m_pclAcces);
+    } catch (const CXError& e) {
+      bRefus = true;
+      clErreur.Copy(e);
+    }
+    EXPECT_TRUE(bRefus);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 71303u);
+  }
+  EXPECT_TRUE(bExiste(L"client.fic"));
+  EXPECT_TRUE(bExiste(L"client.ndx"));
+  clAutre.Signale();
+  EXPECT_EQ(clAutre.nAttend(), 0);
+  {
+    COuverte cl(W(L"client"), true);
+    EXPECT_EQ(cl.nEnregistrements(), 3);
+  }
+  {
+    COuverte cl(W(L"client"), false);
+    cl.m_pclTable->xDeleteFiles(cl.m_pclAcces);
+  }
+  EXPECT_FALSE(bExiste(L"client.fic"));
+  EXPECT_FALSE(bExiste(L"client.ndx"));
+}
+
 // A writer killed while it exchanges the table's files with another set,
 // again and again: the data file is always under the table's name, whole,
 // the former or the other.

@@ -2,6 +2,8 @@
 // no-modification mode, and what a failed file lock leaves behind.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -9,6 +11,7 @@
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/tests/TableTexteIntegralTest.h"
+#include "db/table/CCreateParameters.h"
 #include "db/table/CTableQB.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -210,6 +213,78 @@ TEST_F(VerrousTableLocale, AMonoUserOpenRefusedByAnotherProcessLeavesTheFilesClo
   EXPECT_TRUE(cl.pclGetFic()->pclGetLocks()->bMonoUser());
   cl.xDeleteAllLocks(3u);
   cl.__xUnlockAllFile(3);
+}
+
+namespace {
+
+// What the test runs at the creation's point (the files made and shared,
+// the mono-user lock not yet taken).
+std::function<void()>* gpfnVTLPointCreation = nullptr;
+void VTL_PointCreation() {
+  if (gpfnVTLPointCreation != nullptr) (*gpfnVTLPointCreation)();
+}
+
+}  // namespace
+
+// A mono-user creation whose new files another process took between their
+// making and the lock is refused and leaves them closed: no handle of the
+// failed creation stays, so that the other process, once it lets them go,
+// or a third one can make them anew (an exclusive open, which a handle left
+// behind refuses).
+TEST_F(VerrousTableLocale, AMonoUserCreationRefusedByAnotherProcessLeavesTheFilesClosed) {
+  CQBManager clManager;
+  struct STInstalle {
+    explicit STInstalle(CQBManager* pcl) { gpclQBManager = pcl; }
+    ~STInstalle() {
+      CTableQB::ms_pfnPointCreation.store(nullptr);
+      gpfnVTLPointCreation = nullptr;
+      gpclQBManager = nullptr;
+    }
+  } stInstalle(&clManager);
+  clManager.SetHNbEssais(0);  // one try
+  // In a child: the table opened mono-user, or made anew, then fn run with
+  // the files still held.
+  const auto Ouvre = [&](int eMode, bool bCree, const std::function<void()>& fn) {
+    CContext clContexte(5);
+    CDataAccess clAcces(L"NEUVE", nullptr, &clContexte);
+    CTableQB cl(W(L"neuve").c_str(), eMode, 1);
+    cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    if (bCree)
+      cl.xHCreation(&clAcces, CCreateParameters{}, nullptr);
+    else
+      cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+    fn();
+  };
+  std::unique_ptr<CProcessusEnfant> pclEnfant;
+  std::function<void()> fnPoint = [&] {
+    CTableQB::ms_pfnPointCreation.store(nullptr);
+    pclEnfant = std::make_unique<CProcessusEnfant>([&] {
+      Ouvre(1030, false, [] {
+        CProcessusEnfant::Rapporte(1);
+        for (;;) ::pause();  // until the parent kills it
+      });
+      return 0;
+    });
+    EXPECT_TRUE(pclEnfant->bAttendRapports(1, 120000));
+  };
+  gpfnVTLPointCreation = &fnPoint;
+  CTableQB::ms_pfnPointCreation.store(&VTL_PointCreation);
+  CContext clContexte3(3);
+  CDataAccess clAcces3(L"NEUVE", nullptr, &clContexte3);
+  CTableQB cl(W(L"neuve").c_str(), 1030, 1);
+  cl.xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+  EXPECT_NE(nErreurDe([&] { cl.xHCreation(&clAcces3, CCreateParameters{}, nullptr); }), 0u);
+  ASSERT_NE(pclEnfant, nullptr);
+  EXPECT_FALSE(cl.pclGetFic()->bIsOpen());
+  EXPECT_FALSE(cl.pclGetNdx()->bIsOpen());
+  pclEnfant->Tue();
+  // Nothing of the refused creation keeps the files: another process makes
+  // them anew.
+  CProcessusEnfant clAutre([&] {
+    Ouvre(1031, true, [] {});
+    return 0;
+  });
+  EXPECT_EQ(clAutre.nAttend(), 0);
 }
 
 TEST_F(VerrousTableLocale, AnotherProcessSeesTheLocks) {

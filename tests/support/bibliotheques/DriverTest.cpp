@@ -558,6 +558,15 @@ class CDriverTest final : public vj::INADriver {
     g_stEtatDriver.piDerniereConnexion = piConnexion;
     return g_stEtatDriver.nOperationRefusee != 29;
   }
+  bool bFreePreparedQuery(const vj::INAContext* pst, const wchar_t* pszRequete,
+                          vj::INAConnectionDescription* piConnexion) override {
+    ++g_stEtatDriver.nPrepareesLiberees;
+    g_stEtatDriver.nDerniereLibereeNumero = pst != nullptr ? pst->nIdAccesNatif : 0;
+    std::wcsncpy(g_stEtatDriver.szDerniereLibereeNom, pszRequete != nullptr ? pszRequete : L"", 63);
+    g_stEtatDriver.szDerniereLibereeNom[63] = 0;
+    g_stEtatDriver.piDerniereLibereeConnexion = piConnexion;
+    return true;
+  }
   void AddRef() override { ++g_stEtatDriver.nRefs; }
   void Release() override { --g_stEtatDriver.nRefs; }
   bool bCopyContext(vj::INACopyCtx* pi, const vj::STNAContexte* pstSource, const vj::STNAContexte* pstCopie) override {

@@ -70,6 +70,13 @@ struct STEtatDriverTest {
   wchar_t szDerniereRequeteInfo[256];
   int eDernierTypeInfo;
   int nDernierNouveauWhereInfo;
+  // Prepared statements freed (operation 34): how many, the last one's
+  // native number (the call context's native access id), its query name
+  // and connection.
+  int nPrepareesLiberees;
+  unsigned int nDerniereLibereeNumero;
+  wchar_t szDerniereLibereeNom[64];
+  const void* piDerniereLibereeConnexion;
 };
 
 // The tables of the driver keep their records in memory; what the test sets
