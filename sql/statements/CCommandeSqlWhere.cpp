@@ -367,9 +367,16 @@ void CCommandeSqlWhere::Analyse(ITableManager* piTM) {
       return;
     }
     if (InitAnalyseFiltre() != nullptr) m_pclAnalyse = m_pclWhere->Analyse();
-    return;
+    if (bAnalysePlacable(m_pclAnalyse)) return;
+    // A join condition that join ordering cannot place would be lost (over
+    // three tables) or leave no join tree: the statement is run by the
+    // cost-based road, which applies every condition where its tables meet.
+    LibereSource();
+    SetFlag(static_cast<u8>(3u << kDECALAGE_VERSION), false);
+    SetFlag(static_cast<u8>(static_cast<unsigned>(eOptimiseurNouveau) << kDECALAGE_VERSION), true);
+  } else {
+    InitAnalyseFiltre();
   }
-  InitAnalyseFiltre();
   for (CJointureParser* pcl : tabGetJointures()) pcl->Analyse(piTM);
 }
 

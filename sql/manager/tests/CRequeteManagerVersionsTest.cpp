@@ -1525,6 +1525,47 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Join conditions the rules' join ordering cannot place: one over three
+// tables (the rules dropped it and gave the product's rows), a cycle of
+// pairs or two groups of joined tables (no join tree: "Internal error of
+// the SQL engine"). Such a statement takes the cost-based road; its
+// neighbours of one tree keep the rules' (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRowsOnTheCostBasedRoad) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND A.id + B.id = D.id - 9",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,22;4,11,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND B.a = D.p AND A.y + B.z > D.q",
+       {L"i", L"j", L"k"}, "1,10,20", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A INNER JOIN B ON A.x = B.a "
+       L"INNER JOIN D ON D.id = A.id + B.id + 9",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,22;4,11,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a, D WHERE D.p = A.x AND D.q = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;5,13,23", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND B.a = D.p AND A.x = D.p",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND B.z = D.q AND A.y = D.q",
+       {L"i", L"j", L"k"}, "1,10,20;1,10,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A, B, D, F WHERE A.x = B.a AND D.id = F.id "
+       L"AND F.v = 0",
+       {L"i", L"j", L"k", L"l"}, "1,10,21,21;2,11,21,21;4,11,21,21;5,13,21,21", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A INNER JOIN B ON A.x = B.a "
+       L"INNER JOIN D ON D.p = 1 INNER JOIN F ON F.id = D.id",
+       {L"i", L"j", L"k", L"l"}, "1,10,20,20;2,11,20,20;4,11,20,20;5,13,20,20", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A LEFT JOIN B ON A.x = B.a, D, F "
+       L"WHERE D.id = F.id AND F.v = 0",
+       {L"i", L"j", L"k", L"l"}, "1,10,21,21;2,11,21,21;3,NULL,21,21;4,11,21,21;5,13,21,21;6,NULL,21,21", false},
+      // One tree of four and of five tables.
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A, B, D, F WHERE A.x = B.a AND B.id = D.id - 10 "
+       L"AND D.q = F.q AND A.id < 5",
+       {L"i", L"j", L"k", L"l"}, "1,10,20,20;1,10,20,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l, E.id AS m FROM A INNER JOIN B ON A.x = B.a "
+       L"INNER JOIN D ON D.p = B.a INNER JOIN F ON F.id = D.id LEFT JOIN E ON E.a = A.x",
+       {L"i", L"j", L"k", L"l", L"m"},
+       "1,10,20,20,NULL;2,11,21,21,NULL;2,11,24,24,NULL;4,11,21,21,NULL;4,11,24,24,NULL;5,13,23,23,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A correlated UNION sub-query, its head, a member or both reading the
 // main query's row, over one table (not folded: correlated) or two: each
 // part filled again for each row, under EXISTS, NOT EXISTS, IN and as a

@@ -423,6 +423,58 @@ TEST_F(Regles, JoinsLinkingTheTablesInACycleHaveNoTree) {
   AttendErreur([&] { Decoupe(pclC.get()); }, ERRSQL_INTERNE, L"IEVJ210SQL=7.1");
 }
 
+// Join ordering places a product's joins when each reads two tables and
+// their pairs link the joined tables into one tree; a condition over three
+// tables, a cycle or a second group of joined tables is no such product,
+// wherever it lies in the tree.
+TEST_F(Regles, OnlyJoinsLinkingTheirTablesIntoOneTreeArePlaceable) {
+  const auto Joint = [&](const wchar_t* psz1, int t1, const wchar_t* psz2, int t2) {
+    return Op(op::kEGAL, Colonne(psz1, t1), Colonne(psz2, t2));
+  };
+  struct STCas {
+    const char* pszCas;
+    std::function<COpExpression*()> Condition;
+    bool bPlacable;
+  };
+  const STCas tabCas[] = {
+      {"a selection", [&] { return Egal(L"x", 0, 1); }, true},
+      {"a product without join", [&] { return Op(op::kET, Egal(L"x", 0, 1), Egal(L"y", 1, 2)); }, true},
+      {"a chain", [&] { return Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 1, L"w", 2)); }, true},
+      {"a star of four",
+       [&] { return Op(op::kET, Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"x", 0, L"w", 2)), Joint(L"v", 3, L"x", 0)); },
+       true},
+      {"two joins of one pair", [&] { return Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 0, L"w", 1)); }, true},
+      {"a chain and a table without join",
+       [&] { return Op(op::kET, Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 1, L"w", 2)), Egal(L"v", 3, 1)); },
+       true},
+      {"a cycle",
+       [&] {
+         return Op(op::kET, Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 1, L"w", 2)), Joint(L"v", 0, L"u", 2));
+       },
+       false},
+      {"two groups", [&] { return Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 2, L"w", 3)); }, false},
+      {"over three tables",
+       [&] {
+         return Op(op::kET, Joint(L"x", 0, L"y", 1),
+                   Op(op::kEGAL, Op(op::kPLUS, Colonne(L"z", 0), Colonne(L"w", 1)), Colonne(L"v", 2)));
+       },
+       false},
+      {"over three tables in a branch of a union",
+       [&] {
+         return Op(op::kOU, Egal(L"x", 0, 1),
+                   Op(op::kEGAL, Op(op::kPLUS, Colonne(L"z", 0), Colonne(L"w", 1)), Colonne(L"v", 2)));
+       },
+       false},
+      {"two groups in a branch",
+       [&] { return Op(op::kET, Op(op::kOU, Egal(L"x", 0, 1), Joint(L"z", 2, L"w", 3)), Joint(L"y", 0, L"u", 1)); },
+       false},
+  };
+  for (const STCas& c : tabCas) {
+    std::unique_ptr<COpAnalyse> pcl = Analyse(c.Condition());
+    EXPECT_EQ(bAnalysePlacable(pcl.get()), c.bPlacable) << c.pszCas << " " << Etroit(Forme(pcl.get()));
+  }
+}
+
 TEST_F(Regles, DeliveredJoinConditionsAreMergedWithTheSelectionsOwnOne) {
   COpExpression* pclPropre = Tient(Egal(L"z", 1, 5));
   CSelection clSelection(pclPropre, &m_clCommande);
