@@ -180,8 +180,10 @@ void CPreJointure::xCalculCout(ITableManager* piTableManager, CCorrecteurSqlQBEx
   IItemData* piItem1 = pi1 != nullptr && pszItem1 != nullptr ? pi1->piGetItemData(pszItem1) : nullptr;
   IItemData* piItem2 = pi2 != nullptr && pszItem2 != nullptr ? pi2->piGetItemData(pszItem2) : nullptr;
   const bool bB = piItem1 != nullptr && piItem2 != nullptr;
-  const bool bK1 = piItem1 != nullptr && piItem1->bKey();
-  const bool bK2 = piItem2 != nullptr && piItem2->bKey();
+  // The lead of a composite key finds its records through that key as a
+  // key does.
+  const bool bK1 = piItem1 != nullptr && (piItem1->bKey() || pi1->bFirstComponentInComposedKey(pszItem1));
+  const bool bK2 = piItem2 != nullptr && (piItem2->bKey() || pi2->bFirstComponentInComposedKey(pszItem2));
   if (!bK2 && bK1 && bB && m_llCout1 > 0) {
     SwapSelection();
     return;

@@ -631,6 +631,31 @@ TEST_F(CRequeteManagerVersionsTest, AKeyLookupReadsFewerRecordsThanTheTable) {
   }
 }
 
+// A join on the lead of a composite key (C.ville leads vn) reads the other
+// table first and finds its partners through that key: the rules take the
+// lead for a key of its table, as they take a key.
+TEST_F(CRequeteManagerVersionsTest, TheRulesJoinTheLeadOfACompositeKeyThroughItsKey) {
+  void* h = dlopen(VJ_QB_PATH, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  auto pfn = reinterpret_cast<PFN_nGetNbEnregistrementsLus>(dlsym(h, kEXPORT_NB_ENREGISTREMENTS_LUS));
+  dlclose(h);  // the shop keeps the library loaded
+  ASSERT_NE(pfn, nullptr);
+  for (const wchar_t* psz : {L"SELECT C.id AS x, K.num AS y FROM C, K WHERE C.ville = K.montant + 9",
+                             L"SELECT C.id AS x, K.num AS y FROM K, C WHERE K.montant + 9 = C.ville"}) {
+    for (eOptimizerVersion e : {eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      const u64 n = pfn();
+      ASSERT_EQ(sLance(psz), "");
+      EXPECT_EQ(sLignesTriees({L"x", L"y"}), "1,103;2,102;3,103;5,102");
+      // K's six orders, each finding C's clients of its town through vn
+      // (32 records read in all, the result's own reads among them);
+      // without the key, C's five clients read again for each order (74).
+      EXPECT_LT(pfn() - n, 48u);
+    }
+  }
+}
+
 TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesSplitsTheStatementIntoUnionMembers) {
   m_eVersion = eOptimiseurAncien;
   ASSERT_EQ(sLance(L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)"), "");
