@@ -278,6 +278,11 @@ TEST_F(Regles, TheOuterJoinMarksGiveTheJoinsOption) {
     IEnumInfoRubrique* pi = &clJointure;
     EXPECT_EQ(pi->eGetOptionJointure(), c.eOption) << c.pszCas;
     EXPECT_EQ(pi->eGetOptionJointure_OBSOLETE(), c.eOption) << c.pszCas;
+    // Buffers too short for the tables' names, or none, change no option.
+    wchar_t szCourt1[2];
+    wchar_t szCourt2[2];
+    EXPECT_EQ(clJointure.eGetOptionJointure_OBSOLETE(szCourt1, 2, szCourt2, 2), c.eOption) << c.pszCas;
+    EXPECT_EQ(clJointure.eGetOptionJointure_OBSOLETE(nullptr, 0, nullptr, 0), c.eOption) << c.pszCas;
   }
   COpExpression* pclConflit = Tient(Op(op::kET, Comp(op::kEGAL, true, false), Comp(op::kEGAL, false, true)));
   wchar_t sz1[8];
