@@ -50,10 +50,13 @@ COpAnalyse* pclRGL_S_ET_S(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piComman
   if (SelectionSurMemeTable(a, b, piCommande))
     return pclRGL_Fusion1T(op::kET, static_cast<CSelection*>(a), static_cast<CSelection*>(b), piCommande);
   auto* pclC = new CNCartesien(piCommande);
+  // A selection the product could not take (no one table) is still the
+  // rule's to destroy.
   try {
     pclC->BrancheSelection(static_cast<CSelection*>(a));
   } catch (...) {
     delete pclC;
+    delete a;
     delete b;
     throw;
   }
@@ -61,6 +64,7 @@ COpAnalyse* pclRGL_S_ET_S(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piComman
     pclC->BrancheSelection(static_cast<CSelection*>(b));
   } catch (...) {
     delete pclC;
+    delete b;
     throw;
   }
   return pclC;

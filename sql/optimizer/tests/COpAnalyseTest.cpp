@@ -245,6 +245,18 @@ TEST_F(Regles, ASelectionWithoutExactlyOneTableCannotBePlaced) {
   AttendErreur([&] { static_cast<CSelection*>(pcl.get())->nGetNumTable(); }, ERRSQL_SELECTION, L"IEVJ210SQL=5.3");
 }
 
+// A condition of no table is a selection of every table: ANDed with a
+// selection of another table first, the product cannot place it (28000008)
+// and the rule destroys both selections.
+TEST_F(Regles, ASelectionOfEveryTableBesideAnotherIsRefusedAndFreed) {
+  for (int nOrdre = 0; nOrdre < 2; ++nOrdre) {
+    COpExpression* pclSans = Op(op::kEGAL, Lit(1), Lit(2));
+    COpExpression* pclT1 = Egal(L"x", 1, 1);
+    COpExpression* pcl = nOrdre == 0 ? Op(op::kET, pclSans, pclT1) : Op(op::kET, Egal(L"y", 2, 1), Op(op::kET, pclSans, pclT1));
+    AttendErreur([&] { Analyse(pcl); }, ERRSQL_SELECTION, L"IEVJ210SQL=5.3");
+  }
+}
+
 TEST_F(Regles, TheOuterJoinMarksGiveTheJoinsOption) {
   struct STCas {
     const char* pszCas;
