@@ -281,7 +281,7 @@ class CNCartesien : public COpNaire {
 };
 
 // Whether every n-ary product of the analysis tree places its joins
-// (CNCartesien::bJointuresPlacables).
+// (CNCartesien::bJointuresPlacables) and every selection reads one table.
 bool bAnalysePlacable(const COpAnalyse* pclRacine);
 
 // A binary product made by join ordering; operand 0 is the left input.

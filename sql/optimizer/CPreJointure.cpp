@@ -479,6 +479,10 @@ bool CNCartesien::bJointuresPlacables() const {
 
 bool bAnalysePlacable(const COpAnalyse* pclRacine) {
   if (pclRacine == nullptr) return true;
+  // A condition of no table is a selection of every table, which no
+  // access reads.
+  if (const auto* pcl = dynamic_cast<const CSelection*>(pclRacine); pcl != nullptr && pcl->stGetTables().nGetNbBit() > 1)
+    return false;
   if (const auto* pcl = dynamic_cast<const CNCartesien*>(pclRacine); pcl != nullptr && !pcl->bJointuresPlacables())
     return false;
   for (int i = 0; i < pclRacine->nGetNbOperande(); ++i) {

@@ -1553,8 +1553,9 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
 // Join conditions the rules' join ordering cannot place: one over three
 // tables (the rules dropped it and gave the product's rows), a cycle of
 // pairs or two groups of joined tables (no join tree: "Internal error of
-// the SQL engine"). Such a statement takes the cost-based road; its
-// neighbours of one tree keep the rules' (the rows are SQLite's).
+// the SQL engine"), and a condition of no table beside a product. Such a
+// statement takes the cost-based road; its neighbours of one tree keep
+// the rules' (the rows are SQLite's).
 TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRowsOnTheCostBasedRoad) {
   const STCas tab[] = {
       {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND A.id + B.id = D.id - 9",
@@ -1579,6 +1580,17 @@ TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRo
       {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A LEFT JOIN B ON A.x = B.a, D, F "
        L"WHERE D.id = F.id AND F.v = 0",
        {L"i", L"j", L"k", L"l"}, "1,10,21,21;2,11,21,21;3,NULL,21,21;4,11,21,21;5,13,21,21;6,NULL,21,21", false},
+      // A condition of no table beside a product: "The selection of the
+      // query cannot be built".
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a AND 3 > (SELECT COUNT(*) FROM E)", {L"i", L"j"},
+       "1,10;2,11;4,11;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a AND 1 IN (SELECT p FROM D)", {L"i", L"j"},
+       "1,10;2,11;4,11;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE B.id < 12 AND 3 > (SELECT COUNT(*) FROM E)", {L"i", L"j"},
+       "1,10;1,11;2,10;2,11;3,10;3,11;4,10;4,11;5,10;5,11;6,10;6,11", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND B.a = D.p "
+       L"AND 0 = (SELECT COUNT(*) FROM E)",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23", false},
       // One tree of four and of five tables.
       {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A, B, D, F WHERE A.x = B.a AND B.id = D.id - 10 "
        L"AND D.q = F.q AND A.id < 5",

@@ -443,7 +443,8 @@ TEST_F(Regles, JoinsLinkingTheTablesInACycleHaveNoTree) {
 // Join ordering places a product's joins when each reads two tables and
 // their pairs link the joined tables into one tree; a condition over three
 // tables, a cycle or a second group of joined tables is no such product,
-// wherever it lies in the tree.
+// wherever it lies in the tree. A selection of several tables (a
+// condition of no table) has no access to read it.
 TEST_F(Regles, OnlyJoinsLinkingTheirTablesIntoOneTreeArePlaceable) {
   const auto Joint = [&](const wchar_t* psz1, int t1, const wchar_t* psz2, int t2) {
     return Op(op::kEGAL, Colonne(psz1, t1), Colonne(psz2, t2));
@@ -482,6 +483,11 @@ TEST_F(Regles, OnlyJoinsLinkingTheirTablesIntoOneTreeArePlaceable) {
                    Op(op::kEGAL, Op(op::kPLUS, Colonne(L"z", 0), Colonne(L"w", 1)), Colonne(L"v", 2)));
        },
        false},
+      {"a condition of no table alone", [&] { return Op(op::kEGAL, Lit(1), Lit(2)); }, false},
+      {"a condition of no table ORed before a selection",
+       [&] { return Op(op::kOU, Op(op::kEGAL, Lit(1), Lit(2)), Egal(L"x", 0, 1)); }, false},
+      {"a condition of no table ORed after a selection",
+       [&] { return Op(op::kOU, Egal(L"x", 0, 1), Op(op::kEGAL, Lit(1), Lit(2))); }, true},
       {"two groups in a branch",
        [&] { return Op(op::kET, Op(op::kOU, Egal(L"x", 0, 1), Joint(L"z", 2, L"w", 3)), Joint(L"y", 0, L"u", 1)); },
        false},
