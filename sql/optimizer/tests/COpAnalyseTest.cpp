@@ -247,14 +247,20 @@ TEST_F(Regles, ASelectionWithoutExactlyOneTableCannotBePlaced) {
 
 // A condition of no table is a selection of every table: ANDed with a
 // selection of another table first, the product cannot place it (28000008)
-// and the rule destroys both selections.
+// and the rules destroy every node they hold, also when the AND is
+// distributed over a union.
 TEST_F(Regles, ASelectionOfEveryTableBesideAnotherIsRefusedAndFreed) {
-  for (int nOrdre = 0; nOrdre < 2; ++nOrdre) {
-    COpExpression* pclSans = Op(op::kEGAL, Lit(1), Lit(2));
-    COpExpression* pclT1 = Egal(L"x", 1, 1);
-    COpExpression* pcl = nOrdre == 0 ? Op(op::kET, pclSans, pclT1) : Op(op::kET, Egal(L"y", 2, 1), Op(op::kET, pclSans, pclT1));
-    AttendErreur([&] { Analyse(pcl); }, ERRSQL_SELECTION, L"IEVJ210SQL=5.3");
-  }
+  const auto Sans = [&] { return Op(op::kEGAL, Lit(1), Lit(2)); };
+  const std::function<COpExpression*()> tabCas[] = {
+      [&] { return Op(op::kET, Sans(), Egal(L"x", 1, 1)); },
+      [&] { return Op(op::kET, Egal(L"y", 2, 1), Op(op::kET, Sans(), Egal(L"x", 1, 1))); },
+      [&] { return Op(op::kET, Sans(), Op(op::kOU, Egal(L"x", 0, 1), Egal(L"y", 1, 2))); },
+      [&] {
+        return Op(op::kET, Op(op::kOU, Egal(L"x", 0, 1), Egal(L"y", 2, 2)), Op(op::kOU, Sans(), Egal(L"z", 1, 3)));
+      },
+  };
+  for (const auto& Condition : tabCas)
+    AttendErreur([&] { Analyse(Condition()); }, ERRSQL_SELECTION, L"IEVJ210SQL=5.3");
 }
 
 TEST_F(Regles, TheOuterJoinMarksGiveTheJoinsOption) {
