@@ -1535,6 +1535,29 @@ TEST_F(CRequeteManagerVersionsJointuresTest, OuterJoinShapesOutsideTheRulesKeepT
   for (const STCas& st : tabVoisins) Verifie(st);
 }
 
+// An outer join's ON that ties its extended table to two tables of its kept
+// side: the rules read it as two pairs on the extended table (a cycle with
+// the kept side's own join: "Internal error of the SQL engine"); such a
+// join takes the join nodes. Beside it, an ON on one kept table keeps the
+// rules' road (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsJointuresTest, AnOuterJoinsOnOnTwoKeptTablesTakesTheJoinNodes) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A INNER JOIN D ON A.x = D.p "
+       L"LEFT JOIN F ON D.q = F.p AND A.y = F.p",
+       {L"i", L"j", L"k"}, "1,20,NULL;2,21,NULL;2,24,NULL;4,21,NULL;4,24,NULL;5,23,NULL", false},
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A INNER JOIN D ON A.x = D.p "
+       L"LEFT JOIN F ON F.p = A.x AND F.q = D.q",
+       {L"i", L"j", L"k"}, "1,20,20;2,21,NULL;2,24,24;4,21,NULL;4,24,24;5,23,23", false},
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM F RIGHT JOIN (A INNER JOIN D ON A.x = D.p) "
+       L"ON F.p = A.x AND F.q = D.q",
+       {L"i", L"j", L"k"}, "1,20,20;2,21,NULL;2,24,24;4,21,NULL;4,24,24;5,23,23", false},
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A INNER JOIN D ON A.x = D.p "
+       L"LEFT JOIN F ON F.p = A.x AND F.v = 1",
+       {L"i", L"j", L"k"}, "1,20,20;2,21,24;2,24,24;4,21,24;4,24,24;5,23,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A join on the lead of a composite key beside another bound of the same
 // column: the outer value is compared as the column's own, not as the
 // image of the key it leads (the first read failed on its conversion).
