@@ -269,10 +269,20 @@ class CNCartesien : public COpNaire {
   // Moves every join condition of pclAutre into this product.
   void AjouteJointure(CNCartesien* pclAutre);
   const std::vector<COpExpression*>& tabGetJointures() const { return m_tabJointures; }
+  // Whether join ordering places every join condition: each reads two
+  // tables and the pairs they join link the product's joined tables into
+  // one tree (no cycle, no second group). Any other condition would be
+  // left out of the joins (a condition over three tables) or leave no
+  // tree to build.
+  bool bJointuresPlacables() const;
 
  private:
   std::vector<COpExpression*> m_tabJointures;
 };
+
+// Whether every n-ary product of the analysis tree places its joins
+// (CNCartesien::bJointuresPlacables) and every selection reads one table.
+bool bAnalysePlacable(const COpAnalyse* pclRacine);
 
 // A binary product made by join ordering; operand 0 is the left input.
 class CCartesien : public COpBinaire {

@@ -387,8 +387,15 @@ int CJointure::eGetOptionJointure() {
 
 int CJointure::eGetOptionJointure_OBSOLETE(wchar_t* pszTable1, unsigned long nTaille1, wchar_t* pszTable2,
                                            unsigned long nTaille2) {
-  return __xeGetOptionJointure_OuterJoinMark(m_pclCondition != nullptr ? m_pclCondition->pclGetExpression() : nullptr,
-                                             pszTable1, nTaille1, pszTable2, nTaille2);
+  // The tables are compared whole, then cut to the caller's buffers: a
+  // short buffer (or none) changes no option.
+  wchar_t sz1[257];
+  wchar_t sz2[257];
+  const int e = __xeGetOptionJointure_OuterJoinMark(
+      m_pclCondition != nullptr ? m_pclCondition->pclGetExpression() : nullptr, sz1, 257, sz2, 257);
+  ACC_Copie(pszTable1, nTaille1, sz1);
+  ACC_Copie(pszTable2, nTaille2, sz2);
+  return e;
 }
 
 bool CJointure::_bRechercheSelectionSur(const wchar_t* pszTable, signed char* pnCote) const {

@@ -50,10 +50,14 @@ COpAnalyse* pclRGL_S_ET_S(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piComman
   if (SelectionSurMemeTable(a, b, piCommande))
     return pclRGL_Fusion1T(op::kET, static_cast<CSelection*>(a), static_cast<CSelection*>(b), piCommande);
   auto* pclC = new CNCartesien(piCommande);
+  // A selection the product could not take (no one table) is still the
+  // rule's to destroy; every rule below destroys what it holds when a
+  // rule inside it fails so.
   try {
     pclC->BrancheSelection(static_cast<CSelection*>(a));
   } catch (...) {
     delete pclC;
+    delete a;
     delete b;
     throw;
   }
@@ -61,6 +65,7 @@ COpAnalyse* pclRGL_S_ET_S(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piComman
     pclC->BrancheSelection(static_cast<CSelection*>(b));
   } catch (...) {
     delete pclC;
+    delete b;
     throw;
   }
   return pclC;
@@ -79,7 +84,12 @@ COpAnalyse* pclRGL_S_ET_C(COpAnalyse* s, COpAnalyse* c, ICommandeForOp* piComman
   if (COpAnalyse* n = pclC->GetOperande(t)) {
     pclC->SetOperande(t, nullptr);
     pclC->AjouteTable(s);
-    pclC->SetOperande(t, RegleET(n, s, piCommande));
+    try {
+      pclC->SetOperande(t, RegleET(n, s, piCommande));
+    } catch (...) {
+      delete c;
+      throw;
+    }
   } else {
     pclC->BrancheSelection(static_cast<CSelection*>(s));
   }
@@ -91,9 +101,16 @@ COpAnalyse* pclRGL_S_ET_U(COpAnalyse* s, COpAnalyse* u, ICommandeForOp* piComman
   auto* pclResultat = new CNUnion(piCommande);
   pclResultat->AjouteTable(s);
   pclResultat->AjouteTable(u);
-  for (int i = 0; i < pclU->nGetNbOperande(); ++i) {
-    COpAnalyse* pcl = RegleET(s->Duplique(), pclU->GetOperande(i)->Duplique(), piCommande);
-    if (pcl != nullptr) pclResultat->AjouteOperande(pcl);
+  try {
+    for (int i = 0; i < pclU->nGetNbOperande(); ++i) {
+      COpAnalyse* pcl = RegleET(s->Duplique(), pclU->GetOperande(i)->Duplique(), piCommande);
+      if (pcl != nullptr) pclResultat->AjouteOperande(pcl);
+    }
+  } catch (...) {
+    delete pclResultat;
+    delete s;
+    delete u;
+    throw;
   }
   delete s;
   delete u;
@@ -109,16 +126,23 @@ COpAnalyse* pclRGL_C_ET_C(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piComman
   for (COpExpression* pcl : pclA->tabGetJointures()) pclC->AjouteJointure(pcl);
   for (COpExpression* pcl : pclB->tabGetJointures()) pclC->AjouteJointure(pcl);
   const int nTables = piCommande != nullptr ? piCommande->vnGetNbTable() : 0;
-  for (int t = 0; t < nTables; ++t) {
-    const COpAnalyse* pcl1 = pclA->GetOperande(t);
-    const COpAnalyse* pcl2 = pclB->GetOperande(t);
-    COpAnalyse* pcl = nullptr;
-    if (pcl1 != nullptr && pcl2 != nullptr) {
-      pcl = RegleET(pcl1->Duplique(), pcl2->Duplique(), piCommande);
-    } else if (pcl1 != nullptr || pcl2 != nullptr) {
-      pcl = (pcl1 != nullptr ? pcl1 : pcl2)->Duplique();
+  try {
+    for (int t = 0; t < nTables; ++t) {
+      const COpAnalyse* pcl1 = pclA->GetOperande(t);
+      const COpAnalyse* pcl2 = pclB->GetOperande(t);
+      COpAnalyse* pcl = nullptr;
+      if (pcl1 != nullptr && pcl2 != nullptr) {
+        pcl = RegleET(pcl1->Duplique(), pcl2->Duplique(), piCommande);
+      } else if (pcl1 != nullptr || pcl2 != nullptr) {
+        pcl = (pcl1 != nullptr ? pcl1 : pcl2)->Duplique();
+      }
+      pclC->SetOperande(t, pcl);
     }
-    pclC->SetOperande(t, pcl);
+  } catch (...) {
+    delete pclC;
+    delete a;
+    delete b;
+    throw;
   }
   delete a;
   delete b;
@@ -147,11 +171,18 @@ COpAnalyse* pclRGL_U_ET_U(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piComman
   auto* pclResultat = new CNUnion(piCommande);
   pclResultat->AjouteTable(a);
   pclResultat->AjouteTable(b);
-  for (int i = 0; i < a->nGetNbOperande(); ++i) {
-    for (int j = 0; j < b->nGetNbOperande(); ++j) {
-      COpAnalyse* pcl = RegleET(a->GetOperande(i)->Duplique(), b->GetOperande(j)->Duplique(), piCommande);
-      if (pcl != nullptr) pclResultat->AjouteOperande(pcl);
+  try {
+    for (int i = 0; i < a->nGetNbOperande(); ++i) {
+      for (int j = 0; j < b->nGetNbOperande(); ++j) {
+        COpAnalyse* pcl = RegleET(a->GetOperande(i)->Duplique(), b->GetOperande(j)->Duplique(), piCommande);
+        if (pcl != nullptr) pclResultat->AjouteOperande(pcl);
+      }
     }
+  } catch (...) {
+    delete pclResultat;
+    delete a;
+    delete b;
+    throw;
   }
   delete a;
   delete b;

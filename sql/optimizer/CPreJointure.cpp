@@ -180,8 +180,10 @@ void CPreJointure::xCalculCout(ITableManager* piTableManager, CCorrecteurSqlQBEx
   IItemData* piItem1 = pi1 != nullptr && pszItem1 != nullptr ? pi1->piGetItemData(pszItem1) : nullptr;
   IItemData* piItem2 = pi2 != nullptr && pszItem2 != nullptr ? pi2->piGetItemData(pszItem2) : nullptr;
   const bool bB = piItem1 != nullptr && piItem2 != nullptr;
-  const bool bK1 = piItem1 != nullptr && piItem1->bKey();
-  const bool bK2 = piItem2 != nullptr && piItem2->bKey();
+  // The lead of a composite key finds its records through that key as a
+  // key does.
+  const bool bK1 = piItem1 != nullptr && (piItem1->bKey() || pi1->bFirstComponentInComposedKey(pszItem1));
+  const bool bK2 = piItem2 != nullptr && (piItem2->bKey() || pi2->bFirstComponentInComposedKey(pszItem2));
   if (!bK2 && bK1 && bB && m_llCout1 > 0) {
     SwapSelection();
     return;
@@ -423,6 +425,70 @@ CNoeudArbre* COrgaJointure::pclGetArbreResultat(const wchar_t* pszRequete) const
   }
   // The message's one argument is the query's name.
   xThrowErrorSQL(7, 1, ERRSQL_INTERNE, pszRequete != nullptr ? pszRequete : L"");
+}
+
+// ---- Join conditions the ordering places.
+
+namespace {
+
+// The lowest table of a set; -1 for an empty one.
+int nPRJ_Table(const CFixedBitSet<64u>& st) { return st.nGetNbBit() == 0 ? -1 : st.nGetSingleBitIndice(); }
+
+// The representative of t's group, the groups' links shortened on the way.
+int nPRJ_Groupe(std::vector<int>& tabGroupe, int t) {
+  while (tabGroupe[static_cast<std::size_t>(t)] != t) {
+    int& n = tabGroupe[static_cast<std::size_t>(t)];
+    n = tabGroupe[static_cast<std::size_t>(n)];
+    t = n;
+  }
+  return t;
+}
+
+}  // namespace
+
+bool CNCartesien::bJointuresPlacables() const {
+  std::vector<int> tabGroupe(kNB_TABLES_MAX);
+  for (int t = 0; t < kNB_TABLES_MAX; ++t) tabGroupe[static_cast<std::size_t>(t)] = t;
+  CFixedBitSet<64u> stJointes;
+  for (const COpExpression* pclJ : m_tabJointures) {
+    const CFixedBitSet<64u>& stTables = pclJ->stGetTables();
+    if (stTables.nGetNbBit() != 2) return false;
+    const int t1 = nPRJ_Table(stTables);
+    int t2 = -1;
+    for (int t = t1 + 1; t < kNB_TABLES_MAX && t2 < 0; ++t) {
+      if (stTables[t]) t2 = t;
+    }
+    // A pair whose tables are already joined closes a cycle.
+    const int g1 = nPRJ_Groupe(tabGroupe, t1);
+    const int g2 = nPRJ_Groupe(tabGroupe, t2);
+    if (g1 == g2) return false;
+    tabGroupe[static_cast<std::size_t>(g1)] = g2;
+    stJointes.SetBit(t1);
+    stJointes.SetBit(t2);
+  }
+  // One group for every joined table.
+  int nGroupe = -1;
+  for (int t = 0; t < kNB_TABLES_MAX; ++t) {
+    if (!stJointes[t]) continue;
+    const int g = nPRJ_Groupe(tabGroupe, t);
+    if (nGroupe >= 0 && g != nGroupe) return false;
+    nGroupe = g;
+  }
+  return true;
+}
+
+bool bAnalysePlacable(const COpAnalyse* pclRacine) {
+  if (pclRacine == nullptr) return true;
+  // A condition of no table is a selection of every table, which no
+  // access reads.
+  if (const auto* pcl = dynamic_cast<const CSelection*>(pclRacine); pcl != nullptr && pcl->stGetTables().nGetNbBit() > 1)
+    return false;
+  if (const auto* pcl = dynamic_cast<const CNCartesien*>(pclRacine); pcl != nullptr && !pcl->bJointuresPlacables())
+    return false;
+  for (int i = 0; i < pclRacine->nGetNbOperande(); ++i) {
+    if (!bAnalysePlacable(pclRacine->GetOperande(i))) return false;
+  }
+  return true;
 }
 
 // ---- CNCartesien::DecoupeJointure.

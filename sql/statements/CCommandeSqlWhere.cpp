@@ -9,6 +9,7 @@
 #include "sql/expressions/CopieContexte.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/ErreurSQL.h"
+#include "sql/module/ErrorDef28.h"
 #include "sql/optimizer/COpAnalyse.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CTableauInterfaces.h"
@@ -366,10 +367,26 @@ void CCommandeSqlWhere::Analyse(ITableManager* piTM) {
       m_pclAnalyse = pcl;
       return;
     }
-    if (InitAnalyseFiltre() != nullptr) m_pclAnalyse = m_pclWhere->Analyse();
-    return;
+    bool bPlacable = true;
+    try {
+      if (InitAnalyseFiltre() != nullptr) m_pclAnalyse = m_pclWhere->Analyse();
+    } catch (const CXError& e) {
+      // A condition of no table beside a product: the rules find no one
+      // table for its selection.
+      if (e.nGetUserErrorCode() != ERRSQL_SELECTION) throw;
+      bPlacable = false;
+    }
+    if (bPlacable && bAnalysePlacable(m_pclAnalyse)) return;
+    // A join condition that join ordering cannot place would be lost (over
+    // three tables) or leave no join tree, a condition of no table leaves
+    // a selection no access reads: the statement is run by the cost-based
+    // road, which applies every condition where its tables meet.
+    LibereSource();
+    SetFlag(static_cast<u8>(3u << kDECALAGE_VERSION), false);
+    SetFlag(static_cast<u8>(static_cast<unsigned>(eOptimiseurNouveau) << kDECALAGE_VERSION), true);
+  } else {
+    InitAnalyseFiltre();
   }
-  InitAnalyseFiltre();
   for (CJointureParser* pcl : tabGetJointures()) pcl->Analyse(piTM);
 }
 

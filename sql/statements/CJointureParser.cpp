@@ -683,6 +683,17 @@ bool JP_bConjointLitEtSort(COpExpression* pcl, const CFixedBitSet<64u>& stLues, 
   return JP_bUnConjoint(pcl, [&](COpExpression* p) { return JP_bLitHors(p, stAutres) && JP_bLitHors(p, stDedans); });
 }
 
+// The number of tables of the set that the condition reads.
+int JP_nTablesLues(COpExpression* pcl, const CFixedBitSet<64u>& stTables) {
+  int n = 0;
+  for (auto it = stTables.IteratorBegin(); !it.bFin(); it.Next()) {
+    CFixedBitSet<64u> st;
+    st.SetBit(it.nGetBit());
+    if (JP_bLitUneTable(pcl, st)) ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 bool CJointureParser::bConditionLieEtendueAuDehors(COpExpression* pclCondition) const {
@@ -765,6 +776,11 @@ bool CJointureParser::bConditionHorsRegles() const {
       if (pcl != nullptr) stEtendues.Union(pcl->__stTablesEtendues());
     }
     if (JP_bLitUneTable(m_pclCondition, stEtendues)) return true;
+    // An ON that ties the extended side to two tables of the kept one: the
+    // rules pair the tables, and two pairs on one extended table make a
+    // cycle of joins (no join tree) or two outer joins of their own.
+    if (m_eType != eJointureDroite && JP_nTablesLues(m_pclCondition, __stCote(true)) >= 2) return true;
+    if (m_eType != eJointureGauche && JP_nTablesLues(m_pclCondition, __stCote(false)) >= 2) return true;
   }
   if (m_pclCondition != nullptr && m_eType == eJointureInterne) {
     // An inner join above an outer one: its ON, folded into the WHERE

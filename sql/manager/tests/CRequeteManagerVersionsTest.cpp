@@ -631,6 +631,31 @@ TEST_F(CRequeteManagerVersionsTest, AKeyLookupReadsFewerRecordsThanTheTable) {
   }
 }
 
+// A join on the lead of a composite key (C.ville leads vn) reads the other
+// table first and finds its partners through that key: the rules take the
+// lead for a key of its table, as they take a key.
+TEST_F(CRequeteManagerVersionsTest, TheRulesJoinTheLeadOfACompositeKeyThroughItsKey) {
+  void* h = dlopen(VJ_QB_PATH, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  auto pfn = reinterpret_cast<PFN_nGetNbEnregistrementsLus>(dlsym(h, kEXPORT_NB_ENREGISTREMENTS_LUS));
+  dlclose(h);  // the shop keeps the library loaded
+  ASSERT_NE(pfn, nullptr);
+  for (const wchar_t* psz : {L"SELECT C.id AS x, K.num AS y FROM C, K WHERE C.ville = K.montant + 9",
+                             L"SELECT C.id AS x, K.num AS y FROM K, C WHERE K.montant + 9 = C.ville"}) {
+    for (eOptimizerVersion e : {eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      const u64 n = pfn();
+      ASSERT_EQ(sLance(psz), "");
+      EXPECT_EQ(sLignesTriees({L"x", L"y"}), "1,103;2,102;3,103;5,102");
+      // K's six orders, each finding C's clients of its town through vn
+      // (32 records read in all, the result's own reads among them);
+      // without the key, C's five clients read again for each order (74).
+      EXPECT_LT(pfn() - n, 48u);
+    }
+  }
+}
+
 TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesSplitsTheStatementIntoUnionMembers) {
   m_eVersion = eOptimiseurAncien;
   ASSERT_EQ(sLance(L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)"), "");
@@ -1510,6 +1535,29 @@ TEST_F(CRequeteManagerVersionsJointuresTest, OuterJoinShapesOutsideTheRulesKeepT
   for (const STCas& st : tabVoisins) Verifie(st);
 }
 
+// An outer join's ON that ties its extended table to two tables of its kept
+// side: the rules read it as two pairs on the extended table (a cycle with
+// the kept side's own join: "Internal error of the SQL engine"); such a
+// join takes the join nodes. Beside it, an ON on one kept table keeps the
+// rules' road (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsJointuresTest, AnOuterJoinsOnOnTwoKeptTablesTakesTheJoinNodes) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A INNER JOIN D ON A.x = D.p "
+       L"LEFT JOIN F ON D.q = F.p AND A.y = F.p",
+       {L"i", L"j", L"k"}, "1,20,NULL;2,21,NULL;2,24,NULL;4,21,NULL;4,24,NULL;5,23,NULL", false},
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A INNER JOIN D ON A.x = D.p "
+       L"LEFT JOIN F ON F.p = A.x AND F.q = D.q",
+       {L"i", L"j", L"k"}, "1,20,20;2,21,NULL;2,24,24;4,21,NULL;4,24,24;5,23,23", false},
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM F RIGHT JOIN (A INNER JOIN D ON A.x = D.p) "
+       L"ON F.p = A.x AND F.q = D.q",
+       {L"i", L"j", L"k"}, "1,20,20;2,21,NULL;2,24,24;4,21,NULL;4,24,24;5,23,23", false},
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A INNER JOIN D ON A.x = D.p "
+       L"LEFT JOIN F ON F.p = A.x AND F.v = 1",
+       {L"i", L"j", L"k"}, "1,20,20;2,21,24;2,24,24;4,21,24;4,24,24;5,23,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A join on the lead of a composite key beside another bound of the same
 // column: the outer value is compared as the column's own, not as the
 // image of the key it leads (the first read failed on its conversion).
@@ -1521,6 +1569,59 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
        {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23", false},
       {L"SELECT B.id AS i, F.id AS j FROM B FULL OUTER JOIN F ON F.p = B.a", {L"i", L"j"},
        "10,20;11,21;11,24;12,NULL;13,23;14,NULL;15,NULL;NULL,22", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Join conditions the rules' join ordering cannot place: one over three
+// tables (the rules dropped it and gave the product's rows), a cycle of
+// pairs or two groups of joined tables (no join tree: "Internal error of
+// the SQL engine"), and a condition of no table beside a product. Such a
+// statement takes the cost-based road; its neighbours of one tree keep
+// the rules' (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRowsOnTheCostBasedRoad) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND A.id + B.id = D.id - 9",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,22;4,11,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND B.a = D.p AND A.y + B.z > D.q",
+       {L"i", L"j", L"k"}, "1,10,20", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A INNER JOIN B ON A.x = B.a "
+       L"INNER JOIN D ON D.id = A.id + B.id + 9",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,22;4,11,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a, D WHERE D.p = A.x AND D.q = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;5,13,23", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND B.a = D.p AND A.x = D.p",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND B.z = D.q AND A.y = D.q",
+       {L"i", L"j", L"k"}, "1,10,20;1,10,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A, B, D, F WHERE A.x = B.a AND D.id = F.id "
+       L"AND F.v = 0",
+       {L"i", L"j", L"k", L"l"}, "1,10,21,21;2,11,21,21;4,11,21,21;5,13,21,21", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A INNER JOIN B ON A.x = B.a "
+       L"INNER JOIN D ON D.p = 1 INNER JOIN F ON F.id = D.id",
+       {L"i", L"j", L"k", L"l"}, "1,10,20,20;2,11,20,20;4,11,20,20;5,13,20,20", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A LEFT JOIN B ON A.x = B.a, D, F "
+       L"WHERE D.id = F.id AND F.v = 0",
+       {L"i", L"j", L"k", L"l"}, "1,10,21,21;2,11,21,21;3,NULL,21,21;4,11,21,21;5,13,21,21;6,NULL,21,21", false},
+      // A condition of no table beside a product: "The selection of the
+      // query cannot be built".
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a AND 3 > (SELECT COUNT(*) FROM E)", {L"i", L"j"},
+       "1,10;2,11;4,11;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a AND 1 IN (SELECT p FROM D)", {L"i", L"j"},
+       "1,10;2,11;4,11;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE B.id < 12 AND 3 > (SELECT COUNT(*) FROM E)", {L"i", L"j"},
+       "1,10;1,11;2,10;2,11;3,10;3,11;4,10;4,11;5,10;5,11;6,10;6,11", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A, B, D WHERE A.x = B.a AND B.a = D.p "
+       L"AND 0 = (SELECT COUNT(*) FROM E)",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23", false},
+      // One tree of four and of five tables.
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l FROM A, B, D, F WHERE A.x = B.a AND B.id = D.id - 10 "
+       L"AND D.q = F.q AND A.id < 5",
+       {L"i", L"j", L"k", L"l"}, "1,10,20,20;1,10,20,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k, F.id AS l, E.id AS m FROM A INNER JOIN B ON A.x = B.a "
+       L"INNER JOIN D ON D.p = B.a INNER JOIN F ON F.id = D.id LEFT JOIN E ON E.a = A.x",
+       {L"i", L"j", L"k", L"l", L"m"},
+       "1,10,20,20,NULL;2,11,21,21,NULL;2,11,24,24,NULL;4,11,21,21,NULL;4,11,24,24,NULL;5,13,23,23,NULL", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }

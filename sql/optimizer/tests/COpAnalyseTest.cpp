@@ -245,6 +245,24 @@ TEST_F(Regles, ASelectionWithoutExactlyOneTableCannotBePlaced) {
   AttendErreur([&] { static_cast<CSelection*>(pcl.get())->nGetNumTable(); }, ERRSQL_SELECTION, L"IEVJ210SQL=5.3");
 }
 
+// A condition of no table is a selection of every table: ANDed with a
+// selection of another table first, the product cannot place it (28000008)
+// and the rules destroy every node they hold, also when the AND is
+// distributed over a union.
+TEST_F(Regles, ASelectionOfEveryTableBesideAnotherIsRefusedAndFreed) {
+  const auto Sans = [&] { return Op(op::kEGAL, Lit(1), Lit(2)); };
+  const std::function<COpExpression*()> tabCas[] = {
+      [&] { return Op(op::kET, Sans(), Egal(L"x", 1, 1)); },
+      [&] { return Op(op::kET, Egal(L"y", 2, 1), Op(op::kET, Sans(), Egal(L"x", 1, 1))); },
+      [&] { return Op(op::kET, Sans(), Op(op::kOU, Egal(L"x", 0, 1), Egal(L"y", 1, 2))); },
+      [&] {
+        return Op(op::kET, Op(op::kOU, Egal(L"x", 0, 1), Egal(L"y", 2, 2)), Op(op::kOU, Sans(), Egal(L"z", 1, 3)));
+      },
+  };
+  for (const auto& Condition : tabCas)
+    AttendErreur([&] { Analyse(Condition()); }, ERRSQL_SELECTION, L"IEVJ210SQL=5.3");
+}
+
 TEST_F(Regles, TheOuterJoinMarksGiveTheJoinsOption) {
   struct STCas {
     const char* pszCas;
@@ -278,6 +296,11 @@ TEST_F(Regles, TheOuterJoinMarksGiveTheJoinsOption) {
     IEnumInfoRubrique* pi = &clJointure;
     EXPECT_EQ(pi->eGetOptionJointure(), c.eOption) << c.pszCas;
     EXPECT_EQ(pi->eGetOptionJointure_OBSOLETE(), c.eOption) << c.pszCas;
+    // Buffers too short for the tables' names, or none, change no option.
+    wchar_t szCourt1[2];
+    wchar_t szCourt2[2];
+    EXPECT_EQ(clJointure.eGetOptionJointure_OBSOLETE(szCourt1, 2, szCourt2, 2), c.eOption) << c.pszCas;
+    EXPECT_EQ(clJointure.eGetOptionJointure_OBSOLETE(nullptr, 0, nullptr, 0), c.eOption) << c.pszCas;
   }
   COpExpression* pclConflit = Tient(Op(op::kET, Comp(op::kEGAL, true, false), Comp(op::kEGAL, false, true)));
   wchar_t sz1[8];
@@ -421,6 +444,64 @@ TEST_F(Regles, JoinsLinkingTheTablesInACycleHaveNoTree) {
                     Op(op::kEGAL, Colonne(L"z", 1), Colonne(L"w", 2))),
                  Op(op::kEGAL, Colonne(L"v", 0), Colonne(L"u", 2))));
   AttendErreur([&] { Decoupe(pclC.get()); }, ERRSQL_INTERNE, L"IEVJ210SQL=7.1");
+}
+
+// Join ordering places a product's joins when each reads two tables and
+// their pairs link the joined tables into one tree; a condition over three
+// tables, a cycle or a second group of joined tables is no such product,
+// wherever it lies in the tree. A selection of several tables (a
+// condition of no table) has no access to read it.
+TEST_F(Regles, OnlyJoinsLinkingTheirTablesIntoOneTreeArePlaceable) {
+  const auto Joint = [&](const wchar_t* psz1, int t1, const wchar_t* psz2, int t2) {
+    return Op(op::kEGAL, Colonne(psz1, t1), Colonne(psz2, t2));
+  };
+  struct STCas {
+    const char* pszCas;
+    std::function<COpExpression*()> Condition;
+    bool bPlacable;
+  };
+  const STCas tabCas[] = {
+      {"a selection", [&] { return Egal(L"x", 0, 1); }, true},
+      {"a product without join", [&] { return Op(op::kET, Egal(L"x", 0, 1), Egal(L"y", 1, 2)); }, true},
+      {"a chain", [&] { return Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 1, L"w", 2)); }, true},
+      {"a star of four",
+       [&] { return Op(op::kET, Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"x", 0, L"w", 2)), Joint(L"v", 3, L"x", 0)); },
+       true},
+      {"two joins of one pair", [&] { return Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 0, L"w", 1)); }, true},
+      {"a chain and a table without join",
+       [&] { return Op(op::kET, Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 1, L"w", 2)), Egal(L"v", 3, 1)); },
+       true},
+      {"a cycle",
+       [&] {
+         return Op(op::kET, Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 1, L"w", 2)), Joint(L"v", 0, L"u", 2));
+       },
+       false},
+      {"two groups", [&] { return Op(op::kET, Joint(L"x", 0, L"y", 1), Joint(L"z", 2, L"w", 3)); }, false},
+      {"over three tables",
+       [&] {
+         return Op(op::kET, Joint(L"x", 0, L"y", 1),
+                   Op(op::kEGAL, Op(op::kPLUS, Colonne(L"z", 0), Colonne(L"w", 1)), Colonne(L"v", 2)));
+       },
+       false},
+      {"over three tables in a branch of a union",
+       [&] {
+         return Op(op::kOU, Egal(L"x", 0, 1),
+                   Op(op::kEGAL, Op(op::kPLUS, Colonne(L"z", 0), Colonne(L"w", 1)), Colonne(L"v", 2)));
+       },
+       false},
+      {"a condition of no table alone", [&] { return Op(op::kEGAL, Lit(1), Lit(2)); }, false},
+      {"a condition of no table ORed before a selection",
+       [&] { return Op(op::kOU, Op(op::kEGAL, Lit(1), Lit(2)), Egal(L"x", 0, 1)); }, false},
+      {"a condition of no table ORed after a selection",
+       [&] { return Op(op::kOU, Egal(L"x", 0, 1), Op(op::kEGAL, Lit(1), Lit(2))); }, true},
+      {"two groups in a branch",
+       [&] { return Op(op::kET, Op(op::kOU, Egal(L"x", 0, 1), Joint(L"z", 2, L"w", 3)), Joint(L"y", 0, L"u", 1)); },
+       false},
+  };
+  for (const STCas& c : tabCas) {
+    std::unique_ptr<COpAnalyse> pcl = Analyse(c.Condition());
+    EXPECT_EQ(bAnalysePlacable(pcl.get()), c.bPlacable) << c.pszCas << " " << Etroit(Forme(pcl.get()));
+  }
 }
 
 TEST_F(Regles, DeliveredJoinConditionsAreMergedWithTheSelectionsOwnOne) {
