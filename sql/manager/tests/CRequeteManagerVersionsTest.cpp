@@ -1525,6 +1525,42 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
   for (const STCas& st : tab) Verifie(st);
 }
 
+// The cost-based planner's trees over tables of few rows: D's records
+// follow each other with the same p and another q; A, B and D hold nulls.
+class CRequeteManagerVersionsPlanTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_JOINTURES; }
+  void Ecrit() override {
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"A", {L"id", L"x", L"y"}, {{1, 1, 5}, {2, 2, kNUL}, {3, kNUL, 7}, {4, 2, 6}}));
+    ASSERT_NO_FATAL_FAILURE(
+        EcritTable(L"B", {L"id", L"a", L"z"}, {{10, 1, 5}, {11, 2, 6}, {12, 2, 7}, {13, kNUL, 5}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"D", {L"id", L"p", L"q", L"v"},
+                                       {{20, 1, 9, 1}, {21, 1, 5, 1}, {22, 2, 6, 0}, {23, 2, 7, 1}, {24, kNUL, 5, 1}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"E", {L"id", L"a", L"z"}, {}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"F", {L"id", L"p", L"q", L"v"}, {}));
+  }
+};
+
+// The inner side of an outer join is itself a join whose inner table reads
+// a column of each side: its ranges are set again once the join between
+// has read its outer record, also when the outermost record changes only
+// the value of the table above (D.q) and the join between's own value
+// (A.x) stays.
+TEST_F(CRequeteManagerVersionsPlanTest, AnInnerTableReadingTwoOuterTablesIsBoundOnTheValuesOfBoth) {
+  const STCas tab[] = {
+      {L"SELECT D.id AS i, A.id AS j, B.id AS k FROM D LEFT JOIN (A INNER JOIN B ON A.x = B.a) ON D.q = B.z AND "
+       L"D.p = A.x",
+       {L"i", L"j", L"k"}, "20,NULL,NULL;21,1,10;22,2,11;22,4,11;23,2,12;23,4,12;24,NULL,NULL", false},
+      {L"SELECT D.id AS i, A.id AS j, B.id AS k FROM A INNER JOIN B ON A.x = B.a RIGHT JOIN D ON D.q = B.z AND "
+       L"D.p = A.x",
+       {L"i", L"j", L"k"}, "20,NULL,NULL;21,1,10;22,2,11;22,4,11;23,2,12;23,4,12;24,NULL,NULL", false},
+      {L"SELECT D.id AS i, A.id AS j, B.id AS k FROM D LEFT JOIN (A LEFT JOIN B ON A.x = B.a) ON D.q = B.z AND "
+       L"D.p = A.x WHERE D.v = 1",
+       {L"i", L"j", L"k"}, "20,NULL,NULL;21,1,10;23,2,12;23,4,12;24,NULL,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A correlated UNION sub-query, its head, a member or both reading the
 // main query's row, over one table (not folded: correlated) or two: each
 // part filled again for each row, under EXISTS, NOT EXISTS, IN and as a
