@@ -19,6 +19,7 @@
 #include "sql/manager/CRequeteManager.h"
 #include "tests/support/ParametresNommes.h"
 #include "tests/support/SelectSurFichiers.h"
+#include "tests/support/TableManagerRelais.h"
 #include "tests/support/TexteEtroit.h"
 #include "tests/support/ValeursAny.h"
 
@@ -91,7 +92,8 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     }
     try {
       // The manager's dispatch: union members, sub-queries, the road.
-      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", m_nMode, m_piTM, m_pclSelect, 0x02);
+      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", m_nMode, m_piTMRoute != nullptr ? m_piTMRoute : m_piTM,
+                                                        m_pclSelect, 0x02);
     } catch (const CXError& e) {
       const wchar_t* p = e.pszGetUserMessage();
       const wchar_t* q = e.pszGetDebugMessage();
@@ -117,6 +119,8 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
   CRequeteManager m_clManager;
   // The query mode of the run.
   u32 m_nMode = 0;
+  // The table manager the run is handed, when not the engine's own.
+  ITableManager* m_piTMRoute = nullptr;
 };
 
 TEST_F(CRequeteManagerVersionsTest, OneTableReadByKeyRangeOrPattern) {
@@ -1559,6 +1563,37 @@ TEST_F(CRequeteManagerVersionsPlanTest, AnInnerTableReadingTwoOuterTablesIsBound
        {L"i", L"j", L"k"}, "20,NULL,NULL;21,1,10;23,2,12;23,4,12;24,NULL,NULL", false},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+// A table manager for which B is a table of a native driver: the planner
+// then reads an OR whose terms read A and B as a union of two branches.
+class CTableManagerBNatif : public test::CTableManagerRelais {
+ public:
+  using CTableManagerRelais::CTableManagerRelais;
+  bool vbSQL_IsTypeNative(const wchar_t* pszNom) override {
+    return pszNom != nullptr && std::wstring(pszNom) == L"B" ? true : CTableManagerRelais::vbSQL_IsTypeNative(pszNom);
+  }
+};
+
+// The second branch of an OR read as a union takes the rows its first term
+// does not make true: those where it is false, and those where it is
+// unknown (a null among its values). A row of both terms comes once.
+TEST_F(CRequeteManagerVersionsPlanTest, AnOrReadAsAUnionKeepsTheRowsOfAnUnknownFirstTerm) {
+  CTableManagerBNatif clNatif(m_piTM);
+  m_piTMRoute = &clNatif;
+  const STCas tab[] = {
+      // (3, 10): x is null, a = 1; (2, 10) and (4, 10) hold both terms.
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = 2 OR B.a = 1", {L"i", L"j"},
+       "1,10;2,10;2,11;2,12;2,13;3,10;4,10;4,11;4,12;4,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y = NULL OR B.a = 1", {L"i", L"j"}, "1,10;2,10;3,10;4,10",
+       false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE (A.y > 5 OR B.a = 2) AND A.id + 9 = B.id", {L"i", L"j"},
+       "2,11;3,12;4,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.id + 9 = B.id WHERE A.x = 2 OR B.z = 7", {L"i", L"j"},
+       "2,11;3,12;4,13", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  m_piTMRoute = nullptr;
 }
 
 // A correlated UNION sub-query, its head, a member or both reading the

@@ -457,11 +457,13 @@ TEST_F(JoinPlanifierTest, AnOrAcrossTablesBecomesAUnionOfBranchesWhenTheyCostNoM
     if (R->clGetTables() == clAB) pclDirect = R;
   ASSERT_NE(pclDirect, nullptr);
   EXPECT_LE(p->dGetCost(m_pclPlanner.get(), DBL_MAX, 0), pclDirect->pclGetBestPath(m_pclPlanner.get())->dGetCost(m_pclPlanner.get(), DBL_MAX, 0));
-  // The second branch excludes the rows of the first: NOT A.K = 1 over
-  // the second copies (A'' is 3, B'' 5).
+  // The second branch excludes the rows of the first: A.K <> 1 OR (A.K =
+  // 1) IS NULL over the second copies (A'' is 3, B'' 5).
   int nNegations = 0;
   for (CRestriction* r = m_pclPlanner->pclGetFirstRestriction(); r != nullptr; r = r->m_pclSuivant) {
-    if (r->pclGetExpression()->eGetOperateur() == op::kDIFFERENT && r->clGetRequiredTables().IsSubSet(Ens({3, 5})))
+    const COpExpression* e = r->pclGetExpression();
+    if (e->eGetOperateur() == op::kOU && e->pclGetOperande1()->eGetOperateur() == op::kDIFFERENT &&
+        e->pclGetOperande2()->eGetOperateur() == op::kNULL && r->clGetRequiredTables().IsSubSet(Ens({3, 5})))
       ++nNegations;
   }
   EXPECT_EQ(nNegations, 1);
@@ -538,9 +540,14 @@ TEST_F(JoinPlanifierTest, ANativeDriverTableAlwaysTakesTheUnion) {
   EXPECT_EQ(m_pclPlanner->nGetNbTable(), 4);
   EXPECT_EQ(p->eGetGenre(), CPath::eUnion);
   EXPECT_EQ(Texte(p).substr(0, 2), "U[");
-  // The OR itself is gone: its terms and the negation took its place.
-  for (CRestriction* r = m_pclPlanner->pclGetFirstRestriction(); r != nullptr; r = r->m_pclSuivant)
-    EXPECT_NE(r->pclGetExpression()->eGetOperateur(), op::kOU);
+  // The OR across the tables is gone: its terms and the negation took its
+  // place, the negation an OR of one table (A.W <> 1 OR (A.W = 1) IS NULL).
+  for (CRestriction* r = m_pclPlanner->pclGetFirstRestriction(); r != nullptr; r = r->m_pclSuivant) {
+    const COpExpression* e = r->pclGetExpression();
+    if (e->eGetOperateur() != op::kOU) continue;
+    EXPECT_EQ(e->pclGetOperande1()->stGetTables(), e->pclGetOperande2()->stGetTables());
+    EXPECT_EQ(e->pclGetOperande2()->eGetOperateur(), op::kNULL);
+  }
 }
 
 TEST_F(JoinPlanifierTest, AnOrInsideTheNullableSideOfAnOuterJoinCopiesOnlyThatSide) {
