@@ -550,6 +550,32 @@ TEST_F(JoinPlanifierTest, ANativeDriverTableAlwaysTakesTheUnion) {
   }
 }
 
+// Products of large tables' counts pass the doubles' range: 17 tables of
+// 4e18 records chained on an item without key cost more than DBL_MAX
+// joined. Their plan is still one, of the largest finite cost below
+// DBL_MAX (which says "impossible within the bound"), not internal error
+// 18.3 for want of a best path.
+TEST_F(JoinPlanifierTest, EstimatesPastTheRangeOfDoublesStillGiveAPlanOfEveryTable) {
+  constexpr int kNB_TABLES = 17;
+  Tables(std::vector<i64>(kNB_TABLES, 4'000'000'000'000'000'000LL));
+  COpExpression* pcl = Egal(0, L"W", 1, L"W");
+  for (int t = 1; t + 1 < kNB_TABLES; ++t) pcl = Et(pcl, Egal(t, L"W", t + 1, L"W"));
+  Where(pcl);
+  CPath* p = nullptr;
+  try {
+    p = Plan();
+  } catch (const CXError& e) {
+    const std::wstring s = e.pszGetDebugMessage();
+    FAIL() << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+  }
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->pclGetRelation()->clGetTables().nGetNbBit(), kNB_TABLES);
+  const double dCost = p->dGetCost(m_pclPlanner.get(), DBL_MAX, 0);
+  EXPECT_LT(dCost, DBL_MAX);
+  EXPECT_GT(dCost, 1e300);
+  EXPECT_LT(p->dGetRowsCache(), DBL_MAX);
+}
+
 TEST_F(JoinPlanifierTest, AnOrInsideTheNullableSideOfAnOuterJoinCopiesOnlyThatSide) {
   // A LEFT JOIN (B JOIN C ON B.VN = C.VN AND (B.K = 1 OR C.K = 2)) ON A.VN = B.VN
   Tables({1000, 1000, 1000});
