@@ -666,6 +666,16 @@ TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesGivesTheRowsOfEitherSideOnce
   for (const STCas& st : tab) Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
 }
 
+// A full join's ON test of a text of the left side, LIKE, reads the second
+// access the rows of the right side without partner are looked for in.
+TEST_F(CRequeteManagerVersionsTest, AFullJoinsLikeOfTheLeftSideReadsItsSecondAccess) {
+  const STCas st = {L"SELECT C.id AS i, K.num AS j FROM C FULL JOIN K ON K.client = C.id AND C.nom LIKE 'ab%'",
+                    {L"i", L"j"},
+                    "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL;NULL,103;NULL,104;NULL,105",
+                    false};
+  Verifie(st);
+}
+
 // An OR across tables, under every version: the cost-based planner joins
 // the tables directly, and the inner table's filter reads one range per
 // branch, each through its own key, checks every record and gives a record
@@ -1561,6 +1571,20 @@ TEST_F(CRequeteManagerVersionsPlanTest, AnInnerTableReadingTwoOuterTablesIsBound
       {L"SELECT D.id AS i, A.id AS j, B.id AS k FROM D LEFT JOIN (A LEFT JOIN B ON A.x = B.a) ON D.q = B.z AND "
        L"D.p = A.x WHERE D.v = 1",
        {L"i", L"j", L"k"}, "20,NULL,NULL;21,1,10;23,2,12;23,4,12;24,NULL,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A full join reads its left side a second time, through another access of
+// the table, for the right side's rows without partner: an ON test of that
+// side (IS NULL, IS NOT NULL) reads that access's record, not the first
+// one's.
+TEST_F(CRequeteManagerVersionsPlanTest, AFullJoinsOnTestOfTheLeftSideReadsItsSecondAccess) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL JOIN B ON A.x = B.a AND A.y IS NULL", {L"i", L"j"},
+       "1,NULL;2,11;2,12;3,NULL;4,NULL;NULL,10;NULL,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL JOIN B ON A.x = B.a AND A.y IS NOT NULL", {L"i", L"j"},
+       "1,10;2,NULL;3,NULL;4,11;4,12;NULL,13", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
