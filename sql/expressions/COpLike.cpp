@@ -525,7 +525,8 @@ bool COpLike::operator==(const COpExpression& other) const {
 // ---- Copies.
 
 COpExpression* COpLike::Duplique(signed char b1, signed char b2) const {
-  COpExpression* pclTeste = m_pclOp1 != nullptr ? m_pclOp1->Duplique(0, 0) : nullptr;
+  // As the pattern: a copy for another access binds the tested columns anew.
+  COpExpression* pclTeste = m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr;
   COpLike* pcl;
   if (m_pclFormatExpression != nullptr) {
     COpExpression* pclFormat = m_pclFormatExpression->Duplique(b1, b2);

@@ -33,8 +33,10 @@ bool COpNull::operator==(const COpExpression& other) const {
   return *m_pclOp1 == *pclAutre;
 }
 
-COpExpression* COpNull::Duplique(signed char, signed char) const {
-  auto* pcl = new COpNull(m_pclOp1 != nullptr ? m_pclOp1->Duplique(0, 0) : nullptr, bNegation(), m_piCommande);
+COpExpression* COpNull::Duplique(signed char b1, signed char b2) const {
+  // The tested value copied as asked: a copy for another access of the
+  // table binds its columns anew rather than read the first access's items.
+  auto* pcl = new COpNull(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr, bNegation(), m_piCommande);
   DuplicationVers(pcl);
   return pcl;
 }

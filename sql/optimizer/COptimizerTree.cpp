@@ -150,42 +150,41 @@ void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* 
   pclFiltre->Release();
 }
 
-void COptimizerSelection::_vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) {
-  if (m_pclCondition != nullptr) _AddResetFilter(m_pclCondition->pclGetExpression(), pclOuter, piJoin);
+void COptimizerSelection::_vAddResetFilter(IDataAccess* piJoin) {
+  if (m_pclCondition != nullptr) _AddResetFilter(m_pclCondition->pclGetExpression(), piJoin);
 }
 
-void COptimizerSelection::_AddResetFilter(COpExpression* e, COptimizerTree* pclOuter, IDataAccess* piJoin) {
+void COptimizerSelection::_AddResetFilter(COpExpression* e, IDataAccess* piJoin) {
   if (e == nullptr) return;
   const eOPEXPRESSION eOp = e->eGetOperateur();
   if (eOp == op::kET || eOp == op::kOU) {
-    _AddResetFilter(e->pclGetOperande1(), pclOuter, piJoin);
-    _AddResetFilter(e->pclGetOperande2(), pclOuter, piJoin);
+    _AddResetFilter(e->pclGetOperande1(), piJoin);
+    _AddResetFilter(e->pclGetOperande2(), piJoin);
     return;
   }
   if (eOp == op::kNON) {
-    _AddResetFilter(e->pclGetOperande1(), pclOuter, piJoin);
+    _AddResetFilter(e->pclGetOperande1(), piJoin);
     return;
   }
+  const auto bDehors = [this](const COpExpression* pcl) { return !pcl->stGetTables().IsSubSet(m_stTables); };
   if (!bComparaison(eOp)) {
     // Another test (IS NULL, IN, BETWEEN, LIKE...) that reads outer values:
     // its truth, or its ranges, change with the outer row too.
-    if (e->stGetTables().IsOverlap(pclOuter->stGetTables())) __AddResetColumns(e, pclOuter, piJoin);
+    if (bDehors(e)) __AddResetOuterColumns(e, piJoin);
     return;
   }
   COpExpression* L = e->pclGetOperande1();
   COpExpression* R = e->pclGetOperande2();
   if (L == nullptr || R == nullptr) return;
-  const bool bL = L->stGetTables().IsOverlap(pclOuter->stGetTables());
-  const bool bR = R->stGetTables().IsOverlap(pclOuter->stGetTables());
+  const bool bL = bDehors(L);
+  const bool bR = bDehors(R);
   if (!bL && !bR) return;
   COpExpression* pclExterne = bR ? R : L;
   COpExpression* pclInterne = bR ? L : R;
   if (!pclInterne->stGetTables().IsOverlap(m_stTables)) {
     // Outer values alone (outer.x = 3): the comparison's truth, and with it
     // the ranges of an OR above it, change with the outer row.
-    CFixedBitSet<64u> st;
-    st.Union(L->stGetTables(), R->stGetTables());
-    if (!st.IsSubSet(pclOuter->stGetTables())) return;
+    if (L->stGetTables().IsOverlap(m_stTables) || R->stGetTables().IsOverlap(m_stTables)) return;
     __AddResetColumns(L, piJoin);
     __AddResetColumns(R, piJoin);
     return;
@@ -193,18 +192,17 @@ void COptimizerSelection::_AddResetFilter(COpExpression* e, COptimizerTree* pclO
   // The inner side a column or a value computed on one (outer.x =
   // inner.y + 0, which the pre-filter bounds on inner.y): its ranges and
   // its record checks follow the outer values.
-  __AddResetColumns(pclExterne, piJoin);
+  __AddResetOuterColumns(pclExterne, piJoin);
 }
 
-void COptimizerSelection::__AddResetColumns(const COpExpression* e, const COptimizerTree* pclOuter,
-                                            IDataAccess* piJoin) {
+void COptimizerSelection::__AddResetOuterColumns(const COpExpression* e, IDataAccess* piJoin) {
   if (e == nullptr) return;
   if (e->eGetOperateur() == op::kCOLONNE) {
-    if (e->stGetTables().IsSubSet(pclOuter->stGetTables())) __AddResetColumns(e, piJoin);
+    if (!e->stGetTables().IsOverlap(m_stTables)) __AddResetColumns(e, piJoin);
     return;
   }
   unsigned int n = 0;
-  while (const COpExpression* pcl = e->vpclGetOperande(n)) __AddResetColumns(pcl, pclOuter, piJoin);
+  while (const COpExpression* pcl = e->vpclGetOperande(n)) __AddResetOuterColumns(pcl, piJoin);
 }
 
 void COptimizerSelection::__AddResetColumns(const COpExpression* e, IDataAccess* piJoin) {
@@ -239,13 +237,13 @@ void COptimizerJoin::BuildFilter(ICommandeForOp* piCommande, ITableManager* piTa
                                  _eHORDER eOrdre, signed char* pbTri) {
   m_pclLeft->BuildFilter(piCommande, piTableManager, psCle, eOrdre, pbTri);
   m_pclRight->BuildFilter(piCommande, piTableManager, nullptr, ordre::kAUCUN, nullptr);
-  m_pclRight->_vAddResetFilter(m_pclLeft, m_piAcces);
+  m_pclRight->_vAddResetFilter(m_piAcces);
   _SetFilter(piCommande, m_piAcces);
 }
 
-void COptimizerJoin::_vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) {
-  m_pclLeft->_vAddResetFilter(pclOuter, piJoin);
-  m_pclRight->_vAddResetFilter(pclOuter, piJoin);
+void COptimizerJoin::_vAddResetFilter(IDataAccess* piJoin) {
+  // The right side's filters are this join's to set again (BuildFilter).
+  m_pclLeft->_vAddResetFilter(piJoin);
 }
 
 void COptimizerJoin::_SetFilter(ICommandeForOp* piCommande, IDataAccess* piAcces) {
@@ -305,9 +303,9 @@ void COptimizerUnion::BuildFilter(ICommandeForOp* piCommande, ITableManager* piT
   if (pbTri != nullptr && bCleDonnee(psCle)) *pbTri = 1;
 }
 
-void COptimizerUnion::_vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) {
-  m_pclLeft->_vAddResetFilter(pclOuter, piJoin);
-  m_pclRight->_vAddResetFilter(pclOuter, piJoin);
+void COptimizerUnion::_vAddResetFilter(IDataAccess* piJoin) {
+  m_pclLeft->_vAddResetFilter(piJoin);
+  m_pclRight->_vAddResetFilter(piJoin);
 }
 
 // ---- Light column enumerator.

@@ -61,9 +61,15 @@ class COptimizerTree {
   // and adds the columns its own conditions read.
   virtual void SetProjection(ICommandeForOp* piCommande, const CFixedBitSet<64u>& stTables,
                              const CDynamicBitSet& clNeeded);
-  // Registers on the join's access the outer columns on which the filters
-  // of the selections below depend.
-  virtual void _vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) = 0;
+  // Registers on the join's access, for each selection of the subtree of
+  // which this join is the nearest one to read it on its inner side, every
+  // column of another table its filter depends on. That join sets the
+  // filter again once its outer record is read, when every value it reads
+  // (of that side and of the joins above) is in place. A join higher up
+  // would set it before the record of the join between was read, on that
+  // record's previous values, and the join between, seeing its own values
+  // unchanged, would keep those ranges.
+  virtual void _vAddResetFilter(IDataAccess* piJoin) = 0;
 
   // A condition applied here, with this node as its owner.
   void AddCondition(CRestriction* pcl);
@@ -94,7 +100,7 @@ class COptimizerSelection : public COptimizerTree {
   void BuildQuillbaseTree(ICommandeForOp*, ITableManager*) override {}
   void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
                    _eHORDER eOrdre, signed char* pbTri) override;
-  void _vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) override;
+  void _vAddResetFilter(IDataAccess* piJoin) override;
 
   using COptimizerTree::AddCondition;
   // Each restriction with this node as owner.
@@ -108,10 +114,11 @@ class COptimizerSelection : public COptimizerTree {
  private:
   void _SetFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, IDataAccess* piAcces,
                   const CTString* psCle, _eHORDER eOrdre, signed char* pbTri);
-  void _AddResetFilter(COpExpression* e, COptimizerTree* pclOuter, IDataAccess* piJoin);
+  void _AddResetFilter(COpExpression* e, IDataAccess* piJoin);
+  // Every column of the expression.
   void __AddResetColumns(const COpExpression* e, IDataAccess* piJoin);
-  // Only the columns of the outer side's tables.
-  void __AddResetColumns(const COpExpression* e, const COptimizerTree* pclOuter, IDataAccess* piJoin);
+  // Only the columns of tables other than this node's.
+  void __AddResetOuterColumns(const COpExpression* e, IDataAccess* piJoin);
 
   CConditionSimple* m_pclCondition = nullptr;  // one reference
 };
@@ -136,7 +143,7 @@ class COptimizerJoin : public COptimizerTree {
   void BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) override;
   void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
                    _eHORDER eOrdre, signed char* pbTri) override;
-  void _vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) override;
+  void _vAddResetFilter(IDataAccess* piJoin) override;
 
  private:
   void _SetFilter(ICommandeForOp* piCommande, IDataAccess* piAcces);
@@ -159,7 +166,7 @@ class COptimizerUnion : public COptimizerTree {
   void BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) override;
   void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
                    _eHORDER eOrdre, signed char* pbTri) override;
-  void _vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) override;
+  void _vAddResetFilter(IDataAccess* piJoin) override;
 
  private:
   COptimizerTree* m_pclLeft;

@@ -22,6 +22,14 @@ namespace {
 
 bool bVide(const CTabRestriction* ptab) { return ptab == nullptr || ptab->nGetCount() == 0; }
 
+// The largest estimate below DBL_MAX, which says "impossible within the
+// bound": products of large tables' counts pass the doubles' range (17
+// tables of 4e18 records), and a plan that large is still a plan, of the
+// largest cost, where an infinite one would be no best path at all. A NaN
+// (an infinite count times none) is taken as large too.
+constexpr double kESTIMATION_MAX = 0x1.ffffffffffffep+1023;
+double dBorne(double d) { return d < kESTIMATION_MAX ? d : kESTIMATION_MAX; }
+
 }  // namespace
 
 // ---- Cost.
@@ -185,7 +193,7 @@ void CJoinPath::__GetCostJoin(CJoinPlanifier* pclPlanner, double& dCost, double&
   __GetCostSimpleNestedJoin(pclPlanner, jointure::kANTI_SEMI, m_pclDroite, m_pclGauche, ptabExtra, dBound, bPrune, c2,
                             r2);
   if (!(c2 <= dBound && c2 < DBL_MAX)) return;
-  dCost = c1 + c2;
+  dCost = dBorne(c1 + c2);
   dRows = r1 > r2 ? r1 : r2;
 }
 
@@ -218,7 +226,7 @@ void CJoinPath::__GetCostSimpleNestedJoin(CJoinPlanifier* pclPlanner, eOPTIONJOI
     if (dInnerCost == DBL_MAX) return;
     // An inner input estimated at no rows costs its reading once.
     const double dRatio = dInnerRows > 0 ? dOuterRows / dInnerRows : 1.0;
-    dCost = dInnerCost * dRatio + dOuterCost;
+    dCost = dBorne(dInnerCost * dRatio + dOuterCost);
     dRows = dOuterRows;
     return;
   }
@@ -226,8 +234,8 @@ void CJoinPath::__GetCostSimpleNestedJoin(CJoinPlanifier* pclPlanner, eOPTIONJOI
       dBound < DBL_MAX && dOuterCost <= dBound && dOuterRows > 0 ? (dBound - dOuterCost) / dOuterRows : DBL_MAX;
   pclInner->GetCost(pclPlanner, dInnerCost, dInnerRows, dInnerBound, &tabInner, bPrune);
   if (dInnerCost == DBL_MAX) return;
-  dCost = dInnerCost * dOuterRows + dOuterCost;
-  dRows = dInnerRows * dOuterRows;
+  dCost = dBorne(dInnerCost * dOuterRows + dOuterCost);
+  dRows = dBorne(dInnerRows * dOuterRows);
   if (eKind == jointure::kGAUCHE && dRows < dOuterRows) dRows = dOuterRows;
 }
 
@@ -265,8 +273,8 @@ void CUnionPath::__GetCostUnion(CJoinPlanifier* pclPlanner, double& dCost, doubl
     __GetCostBranchUnion(pclPlanner, m_clSecond, b - b1, ptabExtra, bPrune, b2, r2);
     if (d == DBL_MAX && b2 == DBL_MAX) return;
     if (b2 <= d && b1 + b2 <= d) {
-      dCost = b1 + b2;
-      dRows = r1 + r2;
+      dCost = dBorne(b1 + b2);
+      dRows = dBorne(r1 + r2);
       if (bPrune) m_clDirect = CPathList();
       return;
     }

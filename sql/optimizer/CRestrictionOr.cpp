@@ -1,4 +1,5 @@
 // The OR operations of the restrictions and the AND/OR tree helpers.
+#include "sql/expressions/COpNull.h"
 #include "sql/optimizer/CJoinPlanifier.h"
 #include "sql/optimizer/CJoinSelectivity.h"
 #include "sql/optimizer/CRestriction.h"
@@ -235,10 +236,16 @@ CRestriction* CRestriction::pclGetDuplicateSplit(CJoinPlanifier* pclPlanner, COp
     pcl->m_clRequired.ClearAlBits();
     ConvertTableSet(pcl->m_clRequired, T, clCopies, m);
   } else {
-    CXUnknown<COpExpression> clNegation;
+    // The rows for which the first term is not true: its negation, or the
+    // term unknown (a null among its values), which its negation is too;
+    // a row where b holds beside an unknown a is the second branch's.
+    CXUnknown<COpExpression> clNegation, clInconnu, clPasVrai;
     clNegation.Set(pclTerm->Duplique(0, 0));
     clNegation->vNegation();
-    pcl = pclMakeRestrictInfo(pclPlanner, clNegation.pcl(), m_bPushedDown, m_bOuterJoinDelayed, m_bPseudoConstant,
+    clInconnu.Set(new COpNull(pclTerm->Duplique(0, 0), false, pclTerm->pclGetRequete()));
+    clInconnu->AjouteTableColonne(pclTerm);
+    clPasVrai.Set(pclNouveauNoeud(op::kOU, clNegation.pcl(), clInconnu.pcl()));
+    pcl = pclMakeRestrictInfo(pclPlanner, clPasVrai.pcl(), m_bPushedDown, m_bOuterJoinDelayed, m_bPseudoConstant,
                               clVide, clVide, 0);
     pcl->m_clClause.ClearAlBits();
     ConvertTableSet(pcl->m_clClause, m_clClause, pclMap);

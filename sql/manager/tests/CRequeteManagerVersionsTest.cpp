@@ -19,6 +19,7 @@
 #include "sql/manager/CRequeteManager.h"
 #include "tests/support/ParametresNommes.h"
 #include "tests/support/SelectSurFichiers.h"
+#include "tests/support/TableManagerRelais.h"
 #include "tests/support/TexteEtroit.h"
 #include "tests/support/ValeursAny.h"
 
@@ -91,7 +92,8 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     }
     try {
       // The manager's dispatch: union members, sub-queries, the road.
-      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", m_nMode, m_piTM, m_pclSelect, 0x02);
+      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", m_nMode, m_piTMRoute != nullptr ? m_piTMRoute : m_piTM,
+                                                        m_pclSelect, 0x02);
     } catch (const CXError& e) {
       const wchar_t* p = e.pszGetUserMessage();
       const wchar_t* q = e.pszGetDebugMessage();
@@ -117,6 +119,8 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
   CRequeteManager m_clManager;
   // The query mode of the run.
   u32 m_nMode = 0;
+  // The table manager the run is handed, when not the engine's own.
+  ITableManager* m_piTMRoute = nullptr;
 };
 
 TEST_F(CRequeteManagerVersionsTest, OneTableReadByKeyRangeOrPattern) {
@@ -685,6 +689,16 @@ TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesGivesTheRowsOfEitherSideOnce
        false},
   };
   for (const STCas& st : tab) Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
+}
+
+// A full join's ON test of a text of the left side, LIKE, reads the second
+// access the rows of the right side without partner are looked for in.
+TEST_F(CRequeteManagerVersionsTest, AFullJoinsLikeOfTheLeftSideReadsItsSecondAccess) {
+  const STCas st = {L"SELECT C.id AS i, K.num AS j FROM C FULL JOIN K ON K.client = C.id AND C.nom LIKE 'ab%'",
+                    {L"i", L"j"},
+                    "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL;NULL,103;NULL,104;NULL,105",
+                    false};
+  Verifie(st);
 }
 
 // An OR across tables, under every version: the cost-based planner joins
@@ -1624,6 +1638,87 @@ TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRo
        "1,10,20,20,NULL;2,11,21,21,NULL;2,11,24,24,NULL;4,11,21,21,NULL;4,11,24,24,NULL;5,13,23,23,NULL", false},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+// The cost-based planner's trees over tables of few rows: D's records
+// follow each other with the same p and another q; A, B and D hold nulls.
+class CRequeteManagerVersionsPlanTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_JOINTURES; }
+  void Ecrit() override {
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"A", {L"id", L"x", L"y"}, {{1, 1, 5}, {2, 2, kNUL}, {3, kNUL, 7}, {4, 2, 6}}));
+    ASSERT_NO_FATAL_FAILURE(
+        EcritTable(L"B", {L"id", L"a", L"z"}, {{10, 1, 5}, {11, 2, 6}, {12, 2, 7}, {13, kNUL, 5}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"D", {L"id", L"p", L"q", L"v"},
+                                       {{20, 1, 9, 1}, {21, 1, 5, 1}, {22, 2, 6, 0}, {23, 2, 7, 1}, {24, kNUL, 5, 1}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"E", {L"id", L"a", L"z"}, {}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"F", {L"id", L"p", L"q", L"v"}, {}));
+  }
+};
+
+// The inner side of an outer join is itself a join whose inner table reads
+// a column of each side: its ranges are set again once the join between
+// has read its outer record, also when the outermost record changes only
+// the value of the table above (D.q) and the join between's own value
+// (A.x) stays.
+TEST_F(CRequeteManagerVersionsPlanTest, AnInnerTableReadingTwoOuterTablesIsBoundOnTheValuesOfBoth) {
+  const STCas tab[] = {
+      {L"SELECT D.id AS i, A.id AS j, B.id AS k FROM D LEFT JOIN (A INNER JOIN B ON A.x = B.a) ON D.q = B.z AND "
+       L"D.p = A.x",
+       {L"i", L"j", L"k"}, "20,NULL,NULL;21,1,10;22,2,11;22,4,11;23,2,12;23,4,12;24,NULL,NULL", false},
+      {L"SELECT D.id AS i, A.id AS j, B.id AS k FROM A INNER JOIN B ON A.x = B.a RIGHT JOIN D ON D.q = B.z AND "
+       L"D.p = A.x",
+       {L"i", L"j", L"k"}, "20,NULL,NULL;21,1,10;22,2,11;22,4,11;23,2,12;23,4,12;24,NULL,NULL", false},
+      {L"SELECT D.id AS i, A.id AS j, B.id AS k FROM D LEFT JOIN (A LEFT JOIN B ON A.x = B.a) ON D.q = B.z AND "
+       L"D.p = A.x WHERE D.v = 1",
+       {L"i", L"j", L"k"}, "20,NULL,NULL;21,1,10;23,2,12;23,4,12;24,NULL,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A full join reads its left side a second time, through another access of
+// the table, for the right side's rows without partner: an ON test of that
+// side (IS NULL, IS NOT NULL) reads that access's record, not the first
+// one's.
+TEST_F(CRequeteManagerVersionsPlanTest, AFullJoinsOnTestOfTheLeftSideReadsItsSecondAccess) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL JOIN B ON A.x = B.a AND A.y IS NULL", {L"i", L"j"},
+       "1,NULL;2,11;2,12;3,NULL;4,NULL;NULL,10;NULL,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL JOIN B ON A.x = B.a AND A.y IS NOT NULL", {L"i", L"j"},
+       "1,10;2,NULL;3,NULL;4,11;4,12;NULL,13", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A table manager for which B is a table of a native driver: the planner
+// then reads an OR whose terms read A and B as a union of two branches.
+class CTableManagerBNatif : public test::CTableManagerRelais {
+ public:
+  using CTableManagerRelais::CTableManagerRelais;
+  bool vbSQL_IsTypeNative(const wchar_t* pszNom) override {
+    return pszNom != nullptr && std::wstring(pszNom) == L"B" ? true : CTableManagerRelais::vbSQL_IsTypeNative(pszNom);
+  }
+};
+
+// The second branch of an OR read as a union takes the rows its first term
+// does not make true: those where it is false, and those where it is
+// unknown (a null among its values). A row of both terms comes once.
+TEST_F(CRequeteManagerVersionsPlanTest, AnOrReadAsAUnionKeepsTheRowsOfAnUnknownFirstTerm) {
+  CTableManagerBNatif clNatif(m_piTM);
+  m_piTMRoute = &clNatif;
+  const STCas tab[] = {
+      // (3, 10): x is null, a = 1; (2, 10) and (4, 10) hold both terms.
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = 2 OR B.a = 1", {L"i", L"j"},
+       "1,10;2,10;2,11;2,12;2,13;3,10;4,10;4,11;4,12;4,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y = NULL OR B.a = 1", {L"i", L"j"}, "1,10;2,10;3,10;4,10",
+       false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE (A.y > 5 OR B.a = 2) AND A.id + 9 = B.id", {L"i", L"j"},
+       "2,11;3,12;4,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.id + 9 = B.id WHERE A.x = 2 OR B.z = 7", {L"i", L"j"},
+       "2,11;3,12;4,13", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  m_piTMRoute = nullptr;
 }
 
 // A correlated UNION sub-query, its head, a member or both reading the

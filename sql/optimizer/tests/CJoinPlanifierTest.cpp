@@ -457,11 +457,13 @@ TEST_F(JoinPlanifierTest, AnOrAcrossTablesBecomesAUnionOfBranchesWhenTheyCostNoM
     if (R->clGetTables() == clAB) pclDirect = R;
   ASSERT_NE(pclDirect, nullptr);
   EXPECT_LE(p->dGetCost(m_pclPlanner.get(), DBL_MAX, 0), pclDirect->pclGetBestPath(m_pclPlanner.get())->dGetCost(m_pclPlanner.get(), DBL_MAX, 0));
-  // The second branch excludes the rows of the first: NOT A.K = 1 over
-  // the second copies (A'' is 3, B'' 5).
+  // The second branch excludes the rows of the first: A.K <> 1 OR (A.K =
+  // 1) IS NULL over the second copies (A'' is 3, B'' 5).
   int nNegations = 0;
   for (CRestriction* r = m_pclPlanner->pclGetFirstRestriction(); r != nullptr; r = r->m_pclSuivant) {
-    if (r->pclGetExpression()->eGetOperateur() == op::kDIFFERENT && r->clGetRequiredTables().IsSubSet(Ens({3, 5})))
+    const COpExpression* e = r->pclGetExpression();
+    if (e->eGetOperateur() == op::kOU && e->pclGetOperande1()->eGetOperateur() == op::kDIFFERENT &&
+        e->pclGetOperande2()->eGetOperateur() == op::kNULL && r->clGetRequiredTables().IsSubSet(Ens({3, 5})))
       ++nNegations;
   }
   EXPECT_EQ(nNegations, 1);
@@ -538,9 +540,40 @@ TEST_F(JoinPlanifierTest, ANativeDriverTableAlwaysTakesTheUnion) {
   EXPECT_EQ(m_pclPlanner->nGetNbTable(), 4);
   EXPECT_EQ(p->eGetGenre(), CPath::eUnion);
   EXPECT_EQ(Texte(p).substr(0, 2), "U[");
-  // The OR itself is gone: its terms and the negation took its place.
-  for (CRestriction* r = m_pclPlanner->pclGetFirstRestriction(); r != nullptr; r = r->m_pclSuivant)
-    EXPECT_NE(r->pclGetExpression()->eGetOperateur(), op::kOU);
+  // The OR across the tables is gone: its terms and the negation took its
+  // place, the negation an OR of one table (A.W <> 1 OR (A.W = 1) IS NULL).
+  for (CRestriction* r = m_pclPlanner->pclGetFirstRestriction(); r != nullptr; r = r->m_pclSuivant) {
+    const COpExpression* e = r->pclGetExpression();
+    if (e->eGetOperateur() != op::kOU) continue;
+    EXPECT_EQ(e->pclGetOperande1()->stGetTables(), e->pclGetOperande2()->stGetTables());
+    EXPECT_EQ(e->pclGetOperande2()->eGetOperateur(), op::kNULL);
+  }
+}
+
+// Products of large tables' counts pass the doubles' range: 17 tables of
+// 4e18 records chained on an item without key cost more than DBL_MAX
+// joined. Their plan is still one, of the largest finite cost below
+// DBL_MAX (which says "impossible within the bound"), not internal error
+// 18.3 for want of a best path.
+TEST_F(JoinPlanifierTest, EstimatesPastTheRangeOfDoublesStillGiveAPlanOfEveryTable) {
+  constexpr int kNB_TABLES = 17;
+  Tables(std::vector<i64>(kNB_TABLES, 4'000'000'000'000'000'000LL));
+  COpExpression* pcl = Egal(0, L"W", 1, L"W");
+  for (int t = 1; t + 1 < kNB_TABLES; ++t) pcl = Et(pcl, Egal(t, L"W", t + 1, L"W"));
+  Where(pcl);
+  CPath* p = nullptr;
+  try {
+    p = Plan();
+  } catch (const CXError& e) {
+    const std::wstring s = e.pszGetDebugMessage();
+    FAIL() << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+  }
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->pclGetRelation()->clGetTables().nGetNbBit(), kNB_TABLES);
+  const double dCost = p->dGetCost(m_pclPlanner.get(), DBL_MAX, 0);
+  EXPECT_LT(dCost, DBL_MAX);
+  EXPECT_GT(dCost, 1e300);
+  EXPECT_LT(p->dGetRowsCache(), DBL_MAX);
 }
 
 TEST_F(JoinPlanifierTest, AnOrInsideTheNullableSideOfAnOuterJoinCopiesOnlyThatSide) {

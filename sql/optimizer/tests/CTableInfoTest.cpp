@@ -445,13 +445,20 @@ TEST_F(TableInfoTest, ARestrictionCopiedForABranchTranslatesItsTables) {
   EXPECT_EQ(pclCopie->clGetClauseTables()[0], 0);
   EXPECT_EQ(pclCopie->clGetRequiredTables().nGetNbBit(), 2);
   EXPECT_EQ(pclCopie->bPushedDown(), 1);
-  // A negated term for a branch that excludes the other branch's rows.
+  // A negated term for a branch that excludes the other branch's rows:
+  // E <> 1 OR (E = 1) IS NULL, the rows where the term is not true.
   COpExpression* pclTerme = Tient(Cmp(op::kEGAL, L"E", 1));
   CTableCopies clCopies;
   CRestriction* pclNon = pcl->pclGetDuplicateSplit(m_pclPlanner.get(), pclTerme, cl0, nullptr, clCopies, &clMap, 1);
   ASSERT_NE(pclNon, nullptr);
   EXPECT_NE(pclNon->pclGetExpression(), pclTerme);
-  EXPECT_EQ(pclNon->pclGetExpression()->eGetOperateur(), op::kDIFFERENT);
+  COpExpression* pclPasVrai = pclNon->pclGetExpression();
+  ASSERT_EQ(pclPasVrai->eGetOperateur(), op::kOU);
+  EXPECT_EQ(pclPasVrai->pclGetOperande1()->eGetOperateur(), op::kDIFFERENT);
+  ASSERT_EQ(pclPasVrai->pclGetOperande2()->eGetOperateur(), op::kNULL);
+  EXPECT_FALSE(pclPasVrai->pclGetOperande2()->bNegation());
+  EXPECT_EQ(pclPasVrai->pclGetOperande2()->pclGetOperande1()->eGetOperateur(), op::kEGAL);
+  EXPECT_EQ(pclPasVrai->stGetTables(), pclTerme->stGetTables());
   EXPECT_EQ(pclNon->clGetClauseTables()[3], 1);
   EXPECT_EQ(pcl->bOrAcrossTables(), 0);
   // Without negation the term's tables go through the copies.
