@@ -163,6 +163,36 @@ TEST_F(CRequeteManagerTexteTest, EachBadInputGivesItsReference) {
   EXPECT_EQ(sRubriques(L"t1"), L"a");
 }
 
+// The parser information a driver gets fails with what the parser or the
+// binder found, as every other failure of the manager: the name, then the
+// manager's message (and, for a text that does not parse, its place).
+TEST_F(CRequeteManagerTexteTest, TheDriversTextFailsWithTheParsersOrTheBindersMessage) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t1 (a INT)").bExecute);
+  CRequeteManager clManager;
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszReference;
+    std::vector<const wchar_t*> tabLignes;
+  };
+  const Cas tabCas[] = {
+      {L"DROP TABLE (", L"IEVJ210SQL=1.8",
+       {L"Internal error of the SQL engine: q", L"line 1, column 12", L"DROP TABLE >>>>(<<<<",
+        L"The SQL statement is not valid (2374)."}},
+      {L"SELECT nowhere FROM t1", L"IEVJ210SQL=1.13", {L"Internal error of the SQL engine: q", L"nowhere"}},
+  };
+  for (const Cas& c : tabCas) {
+    _CXErrorModule28 clErreur;
+    EXPECT_EQ(clManager.piGetNewSQLParserInformation(&clErreur, L"q", m_piTM, CXYString<wchar_t>(c.pszTexte), 0,
+                                                     nullptr),
+              nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 28000002u);
+    EXPECT_EQ(Reference(clErreur), c.pszReference);
+    const std::wstring s = clErreur.pszGetUserMessage();
+    for (const wchar_t* psz : c.tabLignes)
+      EXPECT_NE(s.find(psz), std::wstring::npos) << std::string(s.begin(), s.end());
+  }
+}
+
 TEST_F(CRequeteManagerTexteTest, TheStatementsOfATextForAnEditorAPreparationAndAReplacement) {
   ASSERT_TRUE(Execute(L"CREATE TABLE t1 (a INT)").bExecute);
   _CXErrorModule28 clErreur;
