@@ -330,9 +330,9 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
       if (pcl->vbExecuteExternal()) {
         const CXYString<wchar_t> sPropre =
             pszNomAlternatif != nullptr || __bValeursDansLArbre(pcl) ? RMR_sTexteDe(pcl) : sTexte;
+        // One reference for the caller already: the road's own.
         pi = __xpclGetTableAccessQueryExt(sNom.c_str(), sPropre, static_cast<int>(nModeCourant), &clCorrecteur,
                                           pclSelect, piExecution);
-        if (pi != nullptr) pi->dwAddRef();  // the caller's
       } else {
         pi = __xpclGetTableAccessQueryQBSelect(sNom.c_str(), sTexte, nModeCourant, &clCorrecteur, pclSelect, nOption);
       }
@@ -348,8 +348,7 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
         IDataAccess* pi = __xpclGetTableAccessQueryExt(sNom.c_str(), __bValeursDansLArbre(pcl) ? RMR_sTexteDe(pcl) : sTexte,
                                                        static_cast<int>(nModeCourant),
                                                        &clCorrecteur, pclRub, piExecution);
-        if (pi != nullptr) pi->dwAddRef();  // the caller's
-        return pi;
+        return pi;  // with the caller's reference
       }
       pclRub->Analyse(piTables);
       const int nModeModif = static_cast<int>(nModeCourant);

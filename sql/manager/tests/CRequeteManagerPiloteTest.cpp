@@ -10,8 +10,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "include/IDataAccess.h"
+#include "include/INADataSourceDescription.h"
+#include "include/ITableDesc.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
@@ -179,6 +183,49 @@ TEST_F(RoutePiloteNatif, AParametersValueReachesTheDriverAsAValue) {
     EXPECT_NE(s.find(L"WHERE ( Nom = 'x'' OR ''1''=''1' )"), std::wstring::npos)
         << nDriver << " " << std::string(s.begin(), s.end());
     EXPECT_EQ(m_pst->eDernierTypeInfo, 1) << nDriver;
+  }
+}
+
+// The access the driver's rows are read through (a SELECT's, and a DELETE's
+// on the external database) is the caller's alone once the query manager
+// has run the statement: it reads the rows, and the caller's release is its
+// last holder's, so the table manager closes it.
+TEST_F(RoutePiloteNatif, TheDriversAccessIsTheCallersAloneOnceTheStatementRan) {
+  for (int nDriver : {101, 15}) {
+    SCOPED_TRACE(nDriver);
+    std::string sRaison;
+    ITableManager* piTM = m_pfnFait(m_clDossier.wChemin().c_str(), sAnalyse(nDriver, 200).c_str(), &sRaison);
+    ASSERT_NE(piTM, nullptr) << sRaison;
+    // The driver gives two records of Article's layout.
+    _CXErrorModule28 clErreur;
+    ITableDesc* piDesc = piTM->vpiGetTableDesc(L"Article", &clErreur);
+    ASSERT_NE(piDesc, nullptr);
+    INADataSourceDescription* piLignes = piDesc->piGetNADataSourceDescription();
+    m_pst->piDescriptionLignes = piLignes;
+    m_pst->nTailleLigne = piLignes->nGetDiskRecordSize();
+    m_pst->nLignes = 2;
+    std::memset(m_pst->abyLignes, 0, sizeof m_pst->abyLignes);
+    m_pst->szParcours[0] = 0;
+    for (const wchar_t* psz : {L"SELECT IDArticle FROM Article", L"DELETE FROM Article WHERE IDArticle = 1"}) {
+      SCOPED_TRACE(std::wstring(psz).size());
+      auto* pi = static_cast<IRequeteManager*>(new CRequeteManager());
+      IDataAccess* piAcces = pi->piGetDataAccess(&clErreur, L"REQ", 0, CCompatAnsiUnicode::Unicode, piTM,
+                                                 CXYString<wchar_t>(psz), nullptr, nullptr);
+      pi->Release();
+      ASSERT_NE(piAcces, nullptr) << clErreur.pszGetUserMessage();
+      int nLignes = 0;
+      for (bool b = piAcces->bHLitxxx(nullptr, 0, 1, 1, &clErreur); b && !piAcces->bGetHEnDehors();
+           b = piAcces->bHLitxxx(nullptr, 2, 1, 1, &clErreur))
+        ++nLignes;
+      EXPECT_EQ(nLignes, 2);
+      const u32 nReste = piAcces->dwRelease();
+      EXPECT_EQ(nReste, 0u);
+      for (u32 n = nReste; n > 0;) n = piAcces->dwRelease();
+    }
+    m_pst->piDescriptionLignes = nullptr;
+    m_pst->nLignes = 0;
+    piLignes->nExternalRelease();
+    piDesc->dwRelease();
   }
 }
 
