@@ -229,5 +229,17 @@ TEST_F(RoutePiloteNatif, TheDriversAccessIsTheCallersAloneOnceTheStatementRan) {
   }
 }
 
+// A CREATE VIEW on the external database's table runs its own statement,
+// which refuses a view whose query was not bound to the table manager
+// (28000015: not where it stands), the view never asked for; it is not
+// the manager's error of a statement without road (1.2). Locally the
+// check refuses it before (1.12).
+TEST_F(RoutePiloteNatif, ACreateViewOnTheExternalDatabaseRunsItsOwnStatement) {
+  std::wstring sReference;
+  EXPECT_EQ(nExecute(101, L"CREATE VIEW v AS SELECT IDArticle FROM Article", nullptr, &sReference), 28000015u);
+  EXPECT_EQ(sReference.find(L"=1.2\r"), std::wstring::npos) << std::string(sReference.begin(), sReference.end());
+  EXPECT_EQ(m_pst->nExecutions, 0);
+}
+
 }  // namespace
 }  // namespace vj::test
