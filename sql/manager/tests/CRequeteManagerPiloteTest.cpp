@@ -208,6 +208,7 @@ TEST_F(RoutePiloteNatif, TheDriversAccessIsTheCallersAloneOnceTheStatementRan) {
     m_pst->szParcours[0] = 0;
     for (const wchar_t* psz : {L"SELECT IDArticle FROM Article", L"DELETE FROM Article WHERE IDArticle = 1"}) {
       SCOPED_TRACE(std::wstring(psz).size());
+      const int nRefsPilote = m_pst->nRefs;
       auto* pi = static_cast<IRequeteManager*>(new CRequeteManager());
       IDataAccess* piAcces = pi->piGetDataAccess(&clErreur, L"REQ", 0, CCompatAnsiUnicode::Unicode, piTM,
                                                  CXYString<wchar_t>(psz), nullptr, nullptr);
@@ -220,6 +221,8 @@ TEST_F(RoutePiloteNatif, TheDriversAccessIsTheCallersAloneOnceTheStatementRan) {
       EXPECT_EQ(nLignes, 2);
       const u32 nReste = piAcces->dwRelease();
       EXPECT_EQ(nReste, 0u);
+      // The access is gone: its table holds the driver no more.
+      EXPECT_EQ(m_pst->nRefs, nRefsPilote);
       for (u32 n = nReste; n > 0;) n = piAcces->dwRelease();
     }
     m_pst->piDescriptionLignes = nullptr;
