@@ -70,7 +70,12 @@ void RME_xParse(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nMo
   CSqlErreur clErreur;
   CParserSql clParser(sTexte, (nMode & kMODE_UNICODE) != 0 ? 1 : 0, nullptr, eVersionDuMode(nMode), 0, &clErreur, 0,
                       0);
-  if (!SectionCritique_bParse(&clParser)) xThrowErrorSQL(&clErreur, 1, nNonAnalyse, ERRSQL_INTERNE, pszNom);
+  // The parser's message goes with the name, at its place in the text.
+  if (!SectionCritique_bParse(&clParser)) {
+    xThrowErrorSQLDetail(clErreur.pszGetMessage(), [&] {
+      xThrowErrorSQL(sTexte.pszGet(), 1, &clErreur, 1, nNonAnalyse, ERRSQL_INTERNE, pszNom);
+    });
+  }
   if (clParser.nGetNbRequete() == 0) xThrowErrorSQL(1, nAucune, ERRSQL_INTERNE, pszNom);
   for (int i = 0; i < clParser.nGetNbRequete(); ++i) {
     CCommandeSql* pcl = clParser.pclGetRequete(i);
@@ -144,7 +149,11 @@ ISQLParserInformation* CRequeteManager::__xpiGetNewSQLParserInformation(const wc
     CSqlErreur clErreur;
     CCorrecteurSqlQBExec clCorrecteur(&clErreur, piTables);
     clCorrecteur.SetOptions(kOPTION_VERIFICATION_EXTERNE);
-    if (!pclPremiere->bVerification(&clCorrecteur)) xThrowErrorSQL(&clErreur, 1, 13, ERRSQL_INTERNE, pszN);
+    // The binder's message tells what the rewritten statement lacks.
+    if (!pclPremiere->bVerification(&clCorrecteur)) {
+      xThrowErrorSQLDetail(clErreur.pszGetMessage(),
+                           [&] { xThrowErrorSQL(&clErreur, 1, 13, ERRSQL_INTERNE, pszN); });
+    }
   } else if (piParametres != nullptr) {
     // Nothing is parsed: the values go in as values, never as SQL.
     CSqlSauve::gxbRemplaceParRemplacementDirect(sTravail, piParametres);

@@ -307,7 +307,11 @@ IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, co
   if ((nOption & kOPTION_VERIFIE) != 0) {
     CSqlErreur clErreur;
     CCorrecteurSqlQBExec clCorrecteur(&clErreur, piTM);
-    if (!pclRequete->bVerification(&clCorrecteur)) xThrowErrorSQL(&clErreur, 1, 12, ERRSQL_INTERNE, pszNom);
+    // The binder's message tells what the member or sub-query lacks.
+    if (!pclRequete->bVerification(&clCorrecteur)) {
+      xThrowErrorSQLDetail(clErreur.pszGetMessage(),
+                           [&] { xThrowErrorSQL(&clErreur, 1, 12, ERRSQL_INTERNE, pszNom != nullptr ? pszNom : L""); });
+    }
   }
   const u32 nModeSuite = nMode & ~(kMODE_UNION | kMODE_SNAPSHOT);
   std::wstring sNom = pszNom != nullptr ? pszNom : L"";

@@ -22,6 +22,7 @@
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CRequeteAlterTable.h"
 #include "sql/statements/CRequeteCreateTable.h"
+#include "sql/statements/CRequeteCreateView.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteDrop.h"
 #include "sql/statements/CRequeteExplain.h"
@@ -330,9 +331,9 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
       if (pcl->vbExecuteExternal()) {
         const CXYString<wchar_t> sPropre =
             pszNomAlternatif != nullptr || __bValeursDansLArbre(pcl) ? RMR_sTexteDe(pcl) : sTexte;
+        // One reference for the caller already: the road's own.
         pi = __xpclGetTableAccessQueryExt(sNom.c_str(), sPropre, static_cast<int>(nModeCourant), &clCorrecteur,
                                           pclSelect, piExecution);
-        if (pi != nullptr) pi->dwAddRef();  // the caller's
       } else {
         pi = __xpclGetTableAccessQueryQBSelect(sNom.c_str(), sTexte, nModeCourant, &clCorrecteur, pclSelect, nOption);
       }
@@ -348,8 +349,7 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
         IDataAccess* pi = __xpclGetTableAccessQueryExt(sNom.c_str(), __bValeursDansLArbre(pcl) ? RMR_sTexteDe(pcl) : sTexte,
                                                        static_cast<int>(nModeCourant),
                                                        &clCorrecteur, pclRub, piExecution);
-        if (pi != nullptr) pi->dwAddRef();  // the caller's
-        return pi;
+        return pi;  // with the caller's reference
       }
       pclRub->Analyse(piTables);
       const int nModeModif = static_cast<int>(nModeCourant);
@@ -393,6 +393,14 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
         return nullptr;
       }
       break;
+    case eRequeteCreateView:
+      // Placed on an external database (locally its check refused it): it
+      // asks the table manager for the view itself, or says why it cannot.
+      if (auto* pclV = dynamic_cast<CRequeteCreateView*>(pcl)) {
+        pclV->xExecute();
+        return nullptr;
+      }
+      break;
     case eRequeteExplain:
       // Locally the statement builds its one row itself (its SELECT
       // planned through this manager); an external database's plan has no
@@ -406,8 +414,7 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
     default:
       break;
   }
-  // CREATE VIEW has no statement of its own to run it, nor an external
-  // database's EXPLAIN.
+  // An external database's EXPLAIN has no road here.
   RMR_xEchec(nullptr, nullptr, kRMR_REF_SANS_ROUTE, sNom.c_str());
 }
 

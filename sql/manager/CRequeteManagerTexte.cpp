@@ -282,6 +282,14 @@ ITTableau<ICommandeSql*>* CRequeteManagerTexte::piStartAnalyseEdition(CXError* p
         pcl->dwAddRef();
         pclTableau->m_tab.push_back(pcl);
         pcl->vSetTableManager(piTables);
+        // An editor reads a SELECT's FROM list whole: each of its derived
+        // tables (and theirs) stands there as an entry, as the run's binding
+        // would put it.
+        if (pcl->eGetType() != eRequeteSelect) continue;
+        if (auto* pclSelect = dynamic_cast<CRequeteSelect*>(pcl)) {
+          pclSelect->SetNomRequete(kNOM_ANALYSE);
+          pclSelect->AddSubQueryInEachFromArray();
+        }
       }
     } catch (...) {
       pclTableau->vRelease();

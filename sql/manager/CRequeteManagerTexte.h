@@ -97,8 +97,9 @@ class CRequeteManagerTexte {
   static ICommandeSql* piPrepare(ITableManager* piTables, const wchar_t* pszNom, CXYString<wchar_t> sTexte, int nMode,
                                  CXError* pclErreur);  // 17
   // Every statement of the text, parsed for an editor (not executed, not
-  // checked), each given the table manager: 1.10, 1.18. The array's
-  // release releases them.
+  // checked), each given the table manager; a SELECT is named "Analyse"
+  // and lists its derived tables (theirs too) in its FROM list: 1.10,
+  // 1.18. The array's release releases them.
   static ITTableau<ICommandeSql*>* piStartAnalyseEdition(CXError* pclErreur, ITableManager* piTables,
                                                          CXYString<wchar_t> sTexte, int nMode);  // 23
   // A statement with positional values put in: the same statement (one

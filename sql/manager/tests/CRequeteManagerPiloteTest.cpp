@@ -10,8 +10,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "include/IDataAccess.h"
+#include "include/INADataSourceDescription.h"
+#include "include/ITableDesc.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
@@ -180,6 +184,64 @@ TEST_F(RoutePiloteNatif, AParametersValueReachesTheDriverAsAValue) {
         << nDriver << " " << std::string(s.begin(), s.end());
     EXPECT_EQ(m_pst->eDernierTypeInfo, 1) << nDriver;
   }
+}
+
+// The access the driver's rows are read through (a SELECT's, and a DELETE's
+// on the external database) is the caller's alone once the query manager
+// has run the statement: it reads the rows, and the caller's release is its
+// last holder's, so the table manager closes it.
+TEST_F(RoutePiloteNatif, TheDriversAccessIsTheCallersAloneOnceTheStatementRan) {
+  for (int nDriver : {101, 15}) {
+    SCOPED_TRACE(nDriver);
+    std::string sRaison;
+    ITableManager* piTM = m_pfnFait(m_clDossier.wChemin().c_str(), sAnalyse(nDriver, 200).c_str(), &sRaison);
+    ASSERT_NE(piTM, nullptr) << sRaison;
+    // The driver gives two records of Article's layout.
+    _CXErrorModule28 clErreur;
+    ITableDesc* piDesc = piTM->vpiGetTableDesc(L"Article", &clErreur);
+    ASSERT_NE(piDesc, nullptr);
+    INADataSourceDescription* piLignes = piDesc->piGetNADataSourceDescription();
+    m_pst->piDescriptionLignes = piLignes;
+    m_pst->nTailleLigne = piLignes->nGetDiskRecordSize();
+    m_pst->nLignes = 2;
+    std::memset(m_pst->abyLignes, 0, sizeof m_pst->abyLignes);
+    m_pst->szParcours[0] = 0;
+    for (const wchar_t* psz : {L"SELECT IDArticle FROM Article", L"DELETE FROM Article WHERE IDArticle = 1"}) {
+      SCOPED_TRACE(std::wstring(psz).size());
+      const int nRefsPilote = m_pst->nRefs;
+      auto* pi = static_cast<IRequeteManager*>(new CRequeteManager());
+      IDataAccess* piAcces = pi->piGetDataAccess(&clErreur, L"REQ", 0, CCompatAnsiUnicode::Unicode, piTM,
+                                                 CXYString<wchar_t>(psz), nullptr, nullptr);
+      pi->Release();
+      ASSERT_NE(piAcces, nullptr) << clErreur.pszGetUserMessage();
+      int nLignes = 0;
+      for (bool b = piAcces->bHLitxxx(nullptr, 0, 1, 1, &clErreur); b && !piAcces->bGetHEnDehors();
+           b = piAcces->bHLitxxx(nullptr, 2, 1, 1, &clErreur))
+        ++nLignes;
+      EXPECT_EQ(nLignes, 2);
+      const u32 nReste = piAcces->dwRelease();
+      EXPECT_EQ(nReste, 0u);
+      // The access is gone: its table holds the driver no more.
+      EXPECT_EQ(m_pst->nRefs, nRefsPilote);
+      for (u32 n = nReste; n > 0;) n = piAcces->dwRelease();
+    }
+    m_pst->piDescriptionLignes = nullptr;
+    m_pst->nLignes = 0;
+    piLignes->nExternalRelease();
+    piDesc->dwRelease();
+  }
+}
+
+// A CREATE VIEW on the external database's table runs its own statement,
+// which refuses a view whose query was not bound to the table manager
+// (28000015: not where it stands), the view never asked for; it is not
+// the manager's error of a statement without road (1.2). Locally the
+// check refuses it before (1.12).
+TEST_F(RoutePiloteNatif, ACreateViewOnTheExternalDatabaseRunsItsOwnStatement) {
+  std::wstring sReference;
+  EXPECT_EQ(nExecute(101, L"CREATE VIEW v AS SELECT IDArticle FROM Article", nullptr, &sReference), 28000015u);
+  EXPECT_EQ(sReference.find(L"=1.2\r"), std::wstring::npos) << std::string(sReference.begin(), sReference.end());
+  EXPECT_EQ(m_pst->nExecutions, 0);
 }
 
 }  // namespace

@@ -124,6 +124,30 @@ TEST_F(CRequeteManagerRequetesTest, RefusedTextsCarryTheirReference) {
   }
 }
 
+// A UNION member, and a FROM sub-query of one, is checked as a statement
+// of its own: a check it fails comes back with the binder's message, as the
+// head's own does, under the name it ran by.
+TEST_F(CRequeteManagerRequetesTest, ACheckAUnionMemberFailsCarriesTheBindersMessage) {
+  const wchar_t* const tab[] = {
+      L"SELECT nowhere FROM C",
+      L"SELECT id FROM C UNION SELECT nowhere FROM C",
+      L"SELECT id FROM C UNION ALL SELECT id FROM (SELECT nowhere FROM C) x",
+  };
+  for (const wchar_t* psz : tab) {
+    SCOPED_TRACE(sEtroit(psz));
+    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+    _CXErrorModule28 clErreur;
+    EXPECT_EQ(pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM, CXYString<wchar_t>(psz),
+                                   nullptr, nullptr),
+              nullptr);
+    pcl->Release();
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 28000002u);
+    EXPECT_NE(sEtroit(clErreur.pszGetDebugMessage()).find("=1.12"), std::string::npos);
+    const std::string sMessage = sEtroit(clErreur.pszGetUserMessage());
+    EXPECT_NE(sMessage.find("The column nowhere is in no table of the statement"), std::string::npos) << sMessage;
+  }
+}
+
 // A constant whose value cannot be held (a text past the longest string)
 // is folded while the statement is checked: the allocation failure comes
 // back as the caller's error, never as an exception out of the manager,

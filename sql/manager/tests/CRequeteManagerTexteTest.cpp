@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "include/IEnumInfoRubrique.h"
 #include "include/IExpEvaluable.h"
+#include "include/IInfoFrom.h"
 #include "include/IQBDataSourceDescription.h"
 #include "include/ITableDesc.h"
 #include "include/ITTableau.h"
@@ -19,6 +21,7 @@
 #include "include/INAQueryParametersValue.h"
 #include "sql/module/CSqlSauve.h"
 #include "sql/statements/CParameterValueSet.h"
+#include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CRequeteDrop.h"
 #include "tests/support/DefinitionsSQL.h"
 #include "tests/support/DossierTemporaire.h"
@@ -161,6 +164,82 @@ TEST_F(CRequeteManagerTexteTest, EachBadInputGivesItsReference) {
   }
   // The statement stays: nothing was run.
   EXPECT_EQ(sRubriques(L"t1"), L"a");
+}
+
+// The parser information a driver gets fails with what the parser or the
+// binder found, as every other failure of the manager: the name, then the
+// manager's message (and, for a text that does not parse, its place).
+TEST_F(CRequeteManagerTexteTest, TheDriversTextFailsWithTheParsersOrTheBindersMessage) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t1 (a INT)").bExecute);
+  CRequeteManager clManager;
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszReference;
+    std::vector<const wchar_t*> tabLignes;
+  };
+  const Cas tabCas[] = {
+      {L"DROP TABLE (", L"IEVJ210SQL=1.8",
+       {L"Internal error of the SQL engine: q", L"line 1, column 12", L"DROP TABLE >>>>(<<<<",
+        L"The SQL statement is not valid (2374)."}},
+      {L"SELECT nowhere FROM t1", L"IEVJ210SQL=1.13", {L"Internal error of the SQL engine: q", L"nowhere"}},
+  };
+  for (const Cas& c : tabCas) {
+    _CXErrorModule28 clErreur;
+    EXPECT_EQ(clManager.piGetNewSQLParserInformation(&clErreur, L"q", m_piTM, CXYString<wchar_t>(c.pszTexte), 0,
+                                                     nullptr),
+              nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 28000002u);
+    EXPECT_EQ(Reference(clErreur), c.pszReference);
+    const std::wstring s = clErreur.pszGetUserMessage();
+    for (const wchar_t* psz : c.tabLignes)
+      EXPECT_NE(s.find(psz), std::wstring::npos) << std::string(s.begin(), s.end());
+  }
+}
+
+// The editor reads a SELECT's FROM list through its column enumerator: a
+// derived table is an entry of it, whose source is the nested SELECT, and
+// so is a derived table of that one.
+TEST_F(CRequeteManagerTexteTest, AnEditorsSelectListsItsDerivedTablesAsEntriesOfItsFrom) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t1 (a INT)").bExecute);
+  _CXErrorModule28 clErreur;
+  ITTableau<ICommandeSql*>* piTab = T::piStartAnalyseEdition(
+      &clErreur, m_piTM,
+      CXYString<wchar_t>(L"SELECT x.a FROM (SELECT z.a FROM (SELECT a FROM t1) z) x; SELECT a FROM t1"), 0);
+  ASSERT_NE(piTab, nullptr) << clErreur.pszGetUserMessage();
+  ASSERT_EQ(piTab->vnGetNbElement(), 2);
+  // The entries of a statement's FROM list: their names, and the source of
+  // the first one.
+  auto Entrees = [](ICommandeSql* pi, ICommandeSql** ppiSource) {
+    std::wstring s;
+    *ppiSource = nullptr;
+    IEnumInfoRubrique* piEnum = pi->piGetEnumInfoRubrique();
+    if (piEnum == nullptr) return s;
+    for (IInfoFrom* piFrom = piEnum->piEnumFichierFrom(1); piFrom != nullptr; piFrom = piEnum->piEnumFichierFrom(0)) {
+      if (!s.empty()) s += L";";
+      s += piFrom->pszGetNom();
+      if (*ppiSource == nullptr) *ppiSource = piFrom->piGetSource();
+    }
+    return s;
+  };
+  ICommandeSql* piSource = nullptr;
+  EXPECT_EQ(Entrees(piTab->vGetElement(0), &piSource), L"x");
+  ASSERT_NE(piSource, nullptr);
+  EXPECT_EQ(piSource->eGetType(), ICommandeSql::kSELECT);
+  ICommandeSql* piSource2 = nullptr;
+  EXPECT_EQ(Entrees(piSource, &piSource2), L"z");
+  ASSERT_NE(piSource2, nullptr);
+  ICommandeSql* piTable = nullptr;
+  EXPECT_EQ(Entrees(piSource2, &piTable), L"t1");
+  EXPECT_EQ(piTable, nullptr);
+  EXPECT_EQ(Entrees(piTab->vGetElement(1), &piTable), L"t1");
+  // Each SELECT is analysed under the editor's name.
+  for (int i = 0; i < 2; ++i) {
+    auto* pcl = dynamic_cast<CCommandeSqlRub*>(piTab->vGetElement(i));
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_NE(pcl->vpszGetNomRequete(), nullptr);
+    EXPECT_STREQ(pcl->vpszGetNomRequete(), L"Analyse");
+  }
+  piTab->vRelease();
 }
 
 TEST_F(CRequeteManagerTexteTest, TheStatementsOfATextForAnEditorAPreparationAndAReplacement) {
