@@ -15,6 +15,7 @@
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/tests/TableTexteIntegralTest.h"
+#include "db/table/tests/RechercheTexteIntegralModele.h"
 #include "db/files/CFileFic.h"
 #include "db/files/CLocks.h"
 #include "db/files/CMemoQBText.h"
@@ -458,6 +459,22 @@ TEST_F(TexteIntegralTableLocale, ASearchWeighsTheLocalWeightByTheWordsRarity) {
   EXPECT_EQ(Poids(L"absent").nGetCount(), 0u);
 }
 
+// A prefix counts the entries it finds, not their records: two words of
+// one record beginning with it are two, and three entries of two records
+// weigh (ln(2 / 3))^2, not the factor of a word every record holds.
+TEST_F(TexteIntegralTableLocale, APrefixWhoseEntriesOutnumberTheRecordsWeighsByTheirCount) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "alpha alto");
+  cl.nAjoute("A2", "alpha");
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"al*", false);
+  const CRecordList clR = pcl->clGetResult();
+  pcl->dwRelease();
+  const double dFacteur = std::pow(std::log(2.0 / 3.0), 2);
+  ASSERT_EQ(clR.nGetCount(), 2u);
+  EXPECT_DOUBLE_EQ(clR.dGetWeight(1), 1 / 2.0 * 2 / 1.023 * dFacteur);
+  EXPECT_DOUBLE_EQ(clR.dGetWeight(2), 1 / 1.0115 * dFacteur);
+}
+
 // Three words of results of three sizes: the intersection weighs in the
 // terms' own order, ((a + b) * 2 + c) * 2, whichever result is smallest.
 TEST_F(TexteIntegralTableLocale, AnIntersectionWeighsInTheOrderOfItsTerms) {
@@ -670,8 +687,7 @@ TEST_F(TexteIntegralTableLocale, SearchesOverManyLeavesWeighAsTheTreesEntries) {
     Modele m;
     if (tabLus.empty()) return m;
     const double df = static_cast<double>(tabLus.size());
-    const double dN = std::max(N, df);
-    const double dFacteur = dN == df ? 1e-6 : std::pow(std::log(dN / df), 2);
+    const double dFacteur = N == df ? 1e-6 : std::pow(std::log(N / df), 2);
     for (const auto& [n, d] : tabLus) {
       auto [it, bNouveau] = m.emplace(n, d * dFacteur);
       if (!bNouveau) it->second = std::max(it->second, d * dFacteur);
@@ -848,6 +864,123 @@ TEST_F(TexteIntegralTableLocale, APhraseAloneWeighsAsBesideAnAbsentWord) {
     pcl->dwRelease();
     pclTemoin->dwRelease();
   }
+}
+
+// Random documents and random searches against the same searches made by
+// a plain scan of the documents (RechercheTexteIntegralModele.h): words,
+// prefixes (some of whose entries outnumber the records), long words and
+// long prefixes, phrases (closed or not), nested groups, the three marks
+// with and without spaces, ALL or not; each result's records and weights,
+// the cursor's order by weight, and every record's weight at the cursor
+// or read apart. Then records deleted and modified, and the same again.
+TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsGives) {
+  CTableTexte cl(Chemin(), true);
+  CModeleRechercheFT clModele;
+  std::mt19937 gen(20270103);
+  const char* const tabMots[] = {"alpha", "alto", "al", "beta", "bet", "gamma", "demi", "omni",
+                                 "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstxyz", "zed"};
+  const auto Texte = [&] {
+    std::string s;
+    for (;;) {
+      const u32 k = gen() % 100;
+      // alpha and alto often together: "al*" finds more entries than records.
+      const char* psz = k < 22 ? tabMots[0] : k < 42 ? tabMots[1] : k < 45 ? tabMots[2] : k < 55 ? tabMots[3]
+                        : k < 62 ? tabMots[4] : k < 72 ? tabMots[5] : k < 82 ? tabMots[6] : k < 90 ? tabMots[7]
+                        : k < 93 ? tabMots[8] : k < 96 ? tabMots[9] : tabMots[10];
+      if (s.size() + std::strlen(psz) + 2 > 60 || (!s.empty() && gen() % 9 == 0)) return s;
+      if (!s.empty()) s += gen() % 3 == 0 ? ", " : " ";
+      s += psz;
+    }
+  };
+  constexpr int kRECORDS = 400;
+  for (int r = 1; r <= kRECORDS; ++r) {
+    char szCode[11];
+    std::snprintf(szCode, sizeof szCode, "R%04d", r);
+    const std::string s = Texte();
+    ASSERT_EQ(cl.nAjoute(szCode, s.c_str()), r);
+    clModele.Pose(r, s);
+  }
+  const char* const tabTermes[] = {"alpha", "alto", "al", "beta", "bet", "gamma", "demi", "omni", "zed", "nulle",
+                                   "al*", "a*", "be*", "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstxyz",
+                                   "abcdefghijklmnopqrst", "abcdefghijklmnopqrstx*", "abcdefghijklmnopq*"};
+  const auto Recherche = [&](int nProfondeur, const auto& Soi) -> std::string {
+    std::string s;
+    const u32 nTermes = 1 + gen() % 4;
+    for (u32 i = 0; i < nTermes; ++i) {
+      if (!s.empty()) s += gen() % 5 == 0 ? ", " : " ";
+      const u32 m = gen() % 12;
+      if (m == 0) s += "+";
+      if (m == 1) s += "-";
+      if (m == 2) s += "~";
+      if (m == 3) s += "+ ";
+      const u32 k = gen() % 10;
+      if (k < 6) {
+        s += tabTermes[gen() % std::size(tabTermes)];
+      } else if (k < 8) {
+        s += "\"";
+        const u32 nMots = 1 + gen() % 3;
+        for (u32 j = 0; j < nMots; ++j) s += std::string(j > 0 ? " " : "") + tabTermes[gen() % 10];
+        if (gen() % 8 != 0) s += "\"";
+      } else if (nProfondeur < 3) {
+        s += "(" + Soi(nProfondeur + 1, Soi);
+        if (gen() % 6 != 0) s += ")";
+      }
+    }
+    return s;
+  };
+  const auto Compare = [&](const std::string& s, bool bAll, const char* pszTour) {
+    SCOPED_TRACE(std::string(pszTour) + " [" + s + "]" + (bAll ? " all" : ""));
+    const std::wstring ws(s.begin(), s.end());
+    COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", ws.c_str(), bAll);
+    const CModeleRechercheFT::PTerme pRacine = clModele.pParse(s, bAll);
+    const CModeleRechercheFT::Poids mAttendu = clModele.mEvalue(pRacine.get());
+    const std::map<i64, double> mLu(pcl->clGetResult().tab().begin(), pcl->clGetResult().tab().end());
+    ASSERT_EQ(mLu.size(), mAttendu.size());
+    for (const auto& [n, d] : mAttendu) {
+      ASSERT_EQ(mLu.count(n), 1u) << n;
+      EXPECT_NEAR(mLu.at(n), d, 1e-12 * std::max(1.0, d)) << n;
+    }
+    const bool bConfirme = CModeleRechercheFT::bAConfirmer(pRacine.get());
+    const auto Attendu = [&](i64 n) {
+      if (mAttendu.count(n) == 0) return 0.0;
+      return bConfirme ? clModele.dConfirme(pRacine.get(), n) : mAttendu.at(n);
+    };
+    double dAvant = -1;
+    std::size_t nLus = 0;
+    i64 n = -1;
+    for (pcl->IndexedRead(&n, 1, 0); n != -1; pcl->IndexedRead(&n, 1, 2), ++nLus) {
+      EXPECT_GE(mLu.at(n), dAvant) << n;
+      dAvant = mLu.at(n);
+      cl.Lit(n);
+      const double d = Attendu(n);
+      EXPECT_NEAR(pcl->dEvalueCurrentRecord(), d, 1e-12 * std::max(1.0, d)) << n;
+    }
+    EXPECT_EQ(nLus, mAttendu.size());
+    EXPECT_EQ(pcl->llGetStat(), static_cast<long long>(mAttendu.size()));
+    for (i64 r = 1; r <= kRECORDS; r += 7) {
+      cl.Lit(r);
+      const double d = Attendu(r);
+      EXPECT_NEAR(pcl->dEvalueCurrentRecord(), d, 1e-12 * std::max(1.0, d)) << r;
+    }
+    pcl->dwRelease();
+  };
+  std::vector<std::string> tabRecherches;
+  for (int i = 0; i < 300; ++i) tabRecherches.push_back(Recherche(0, Recherche));
+  for (const char* psz : {"al*", "a*", "+al* +beta", "alpha ~beta", "\"alpha alto\"", "\"al* beta\"",
+                          "\"abcdefghijklmnopqrstuvw demi\"", "abcdefghijklmnopqrstx* -omni"})
+    tabRecherches.emplace_back(psz);
+  for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 0, "first");
+  for (int r = 1; r <= kRECORDS; ++r) {
+    if (r % 11 == 0) {
+      cl.Supprime(r);
+      clModele.Enleve(r);
+    } else if (r % 5 == 0) {
+      const std::string s = Texte();
+      cl.Modifie(r, s.c_str());
+      clModele.Pose(r, s);
+    }
+  }
+  for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 1, "changed");
 }
 
 // The cursor sorts weights as integers: their order is the weights', and
