@@ -296,21 +296,23 @@ TEST_F(TexteIntegralTableLocale, AMissingFullTextFileIsMadeAgainByTheRebuild) {
   OuvertureRefuseeJusquALaReconstruction(71509u);
 }
 
-// A search meets the full-text tree's header or its root node torn (the
-// write of another process under way, copied into the file's mapping in
-// pieces) while that process holds the full-text file's parse header zone
-// for its change: the read waits, then reads the bytes whole once the
-// process has written them and let the zone go. Nobody on the zone, the
-// same bytes stay damage.
+// A search meets the full-text tree's header or its root node torn, or an
+// open meets the file's table of roots torn (the write of another process
+// under way, copied into the file's mapping in pieces) while that process
+// holds the full-text file's parse header zone for its change: the read
+// waits, then reads the bytes whole once the process has written them and
+// let the zone go. Nobody on the zone, the same bytes stay damage.
 TEST_F(TexteIntegralTableLocale, ATreeReadTornBesideAnotherProcesssChangeIsReadAgainAfterIt) {
   i64 oEntete = -1;
   i64 oRacine = -1;
+  i64 oRacines = -1;
   {
     CTableTexte cl(Chemin(), true);
     cl.nAjoute("A1", "mot alpha");
     cl.nAjoute("A2", "beta mot");
     oEntete = cl.pclIndex()->oGetHeaderOffset();
     oRacine = cl.pclIndex()->oGetRoot();
+    std::memcpy(&oRacines, cl.pclTable()->pclGetFTX()->pbyGetParseHeader() + CFileNdx::kOFF_RACINES, 8);
   }
   const auto Ecrit = [&](i64 o, const std::vector<u8>& tab) {
     FILE* f = std::fopen(A("textes.ftx").c_str(), "r+b");
@@ -326,7 +328,9 @@ TEST_F(TexteIntegralTableLocale, ATreeReadTornBesideAnotherProcesssChangeIsReadA
     size_t nTaille;
     size_t nOctet;  // the byte the write has not reached yet
   };
-  const Cas tabCas[] = {{"the tree's header", oEntete, 60, 20}, {"the root node", oRacine, 29, 9}};
+  const Cas tabCas[] = {{"the tree's header", oEntete, 60, 20},
+                        {"the root node", oRacine, 29, 9},
+                        {"the file's table of roots, read at the open", oRacines, 8, 3}};
   for (const Cas& c : tabCas) {
     SCOPED_TRACE(c.pszNom);
     ASSERT_GE(c.o, 0);
