@@ -379,6 +379,14 @@ TEST_F(TexteIntegralTableLocale, ATreeReadTornBesideAnotherProcesssChangeIsReadA
   }
 }
 
+// An index whose tokenizer version 2 is only its record of kind 8 (as the
+// analysis describes it) makes a data file of the structure that tells
+// that version, as the same index set through the language does.
+TEST_F(TexteIntegralTableLocale, ATokenizerVersionRecordGivesTheDataFileItsStructureVersion) {
+  CTableTexte cl(Chemin(), true, {{CFTDesc::kFILTRE_VERSION, 2, {}}});
+  EXPECT_EQ(cl.pclTable()->pclGetFic()->dwGetStructureVersion() >> 16, 13u);
+}
+
 TEST_F(TexteIntegralTableLocale, AnEmptyTableRebuildsAnEmptyTree) {
   CTableTexte cl(Chemin(), true);
   cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
