@@ -444,6 +444,27 @@ TEST_F(TexteIntegralTableLocale, SearchesCombineWordsPrefixesPhrasesAndMarks) {
       {L"", false, {}},
   };
   for (const Cas& c : tabCas) EXPECT_EQ(Trie(cl.tabCherche(c.pszTexte, c.bAll)), c.tabAttendus) << c.pszTexte;
+  // Extreme texts: no syntax error, no depth the parse cannot take (groups
+  // past 64 levels read their parentheses as separators), marks alone.
+  const std::wstring sMille(100000, L'(');
+  const std::wstring sFermees(100000, L')');
+  std::wstring sPhrase = L"\"";
+  for (int i = 0; i < 20000; ++i) sPhrase += L"chat ";
+  const std::pair<std::wstring, std::vector<i64>> tabExtremes[] = {
+      {sMille + L"chat", {1, 3}},
+      {L"chat" + sFermees, {1, 3}},
+      {sMille + L"chat" + sFermees + L" souris", {1, 3}},  // the parenthesis that closes the text comes first
+      {L"((chat)) souris", {1, 3, 4}},
+      {std::wstring(100000, L'c'), {}},
+      {std::wstring(100000, L'c') + L"*", {}},
+      {sPhrase, {}},
+      {sPhrase + L"\"", {1, 3}},
+      {L"+ - ~ * ( ) \" \"", {}},
+      {L"-chat", {}},
+      {L"~chat", {}},
+      {L"+-~chat", {}},
+  };
+  for (const auto& [s, tab] : tabExtremes) EXPECT_EQ(Trie(cl.tabCherche(s.c_str())), tab) << s.size();
 }
 
 TEST_F(TexteIntegralTableLocale, ASearchWeighsTheLocalWeightByTheWordsRarity) {
