@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -906,12 +907,26 @@ TEST_F(TexteIntegralTableLocale, APhraseAloneWeighsAsBesideAnAbsentWord) {
 // with and without spaces, ALL or not; each result's records and weights,
 // the cursor's order by weight, and every record's weight at the cursor
 // or read apart. Then records deleted and modified, and the same again.
-TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsGives) {
-  CTableTexte cl(Chemin(), true);
+// Without filters, then with a minimal length, case folding and stop
+// words (words of mixed case, short words, stop words inside phrases).
+void RecherchesAleatoires(const std::wstring& sChemin, const std::vector<CFTDesc::STFiltre>& tabFiltres,
+                          CModeleRechercheFT::STFiltres stFiltres, u32 nGraine, bool bCasses) {
+  CTableTexte cl(sChemin, true, tabFiltres);
   CModeleRechercheFT clModele;
-  std::mt19937 gen(20270103);
+  clModele.SetFilters(std::move(stFiltres));
+  std::mt19937 gen(nGraine);
   const char* const tabMots[] = {"alpha", "alto", "al", "beta", "bet", "gamma", "demi", "omni",
                                  "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstxyz", "zed"};
+  // A word in the case it is written: as it is, or (bCasses) one of its
+  // letters in upper case, or all of them.
+  const auto Casse = [&](std::string m) {
+    if (!bCasses) return m;
+    const u32 k = gen() % 4;
+    if (k == 1) m[gen() % m.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(m[0])));
+    if (k == 2)
+      for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return m;
+  };
   const auto Texte = [&] {
     std::string s;
     for (;;) {
@@ -922,7 +937,7 @@ TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsG
                         : k < 93 ? tabMots[8] : k < 96 ? tabMots[9] : tabMots[10];
       if (s.size() + std::strlen(psz) + 2 > 60 || (!s.empty() && gen() % 9 == 0)) return s;
       if (!s.empty()) s += gen() % 3 == 0 ? ", " : " ";
-      s += psz;
+      s += Casse(psz);
     }
   };
   constexpr int kRECORDS = 400;
@@ -948,11 +963,11 @@ TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsG
       if (m == 3) s += "+ ";
       const u32 k = gen() % 10;
       if (k < 6) {
-        s += tabTermes[gen() % std::size(tabTermes)];
+        s += Casse(tabTermes[gen() % std::size(tabTermes)]);
       } else if (k < 8) {
         s += "\"";
         const u32 nMots = 1 + gen() % 3;
-        for (u32 j = 0; j < nMots; ++j) s += std::string(j > 0 ? " " : "") + tabTermes[gen() % 10];
+        for (u32 j = 0; j < nMots; ++j) s += std::string(j > 0 ? " " : "") + Casse(tabTermes[gen() % 10]);
         if (gen() % 8 != 0) s += "\"";
       } else if (nProfondeur < 3) {
         s += "(" + Soi(nProfondeur + 1, Soi);
@@ -1000,7 +1015,8 @@ TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsG
   std::vector<std::string> tabRecherches;
   for (int i = 0; i < 300; ++i) tabRecherches.push_back(Recherche(0, Recherche));
   for (const char* psz : {"al*", "a*", "+al* +beta", "alpha ~beta", "\"alpha alto\"", "\"al* beta\"",
-                          "\"abcdefghijklmnopqrstuvw demi\"", "abcdefghijklmnopqrstx* -omni"})
+                          "\"abcdefghijklmnopqrstuvw demi\"", "abcdefghijklmnopqrstx* -omni", "+omni alpha",
+                          "\"alpha omni beta\"", "\"alpha al beta\""})
     tabRecherches.emplace_back(psz);
   for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 0, "first");
   for (int r = 1; r <= kRECORDS; ++r) {
@@ -1014,6 +1030,21 @@ TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsG
     }
   }
   for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 1, "changed");
+}
+
+TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsGives) {
+  RecherchesAleatoires(Chemin(), {}, {}, 20270103, false);
+}
+
+TEST_F(TexteIntegralTableLocale, RandomSearchesThroughLengthCaseAndStopWordFiltersGiveWhatAPlainScanGives) {
+  // The stop words as their list stores them: upper case, sorted, each
+  // ended by a zero byte.
+  const std::string sArrets("BET\0OMNI\0", 9);
+  const std::vector<CFTDesc::STFiltre> tabFiltres = {
+      {CFTDesc::kFILTRE_LONGUEUR, 2, {}},
+      {CFTDesc::kFILTRE_CASSE, 0, {}},
+      {CFTDesc::kFILTRE_ARRETS, 0, std::vector<u8>(sArrets.begin(), sArrets.end())}};
+  RecherchesAleatoires(Chemin(), tabFiltres, {2, true, {"BET", "OMNI"}}, 1647, true);
 }
 
 // The cursor sorts weights as integers: their order is the weights', and

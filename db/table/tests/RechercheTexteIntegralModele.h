@@ -33,6 +33,16 @@ class CModeleRechercheFT {
  public:
   using Poids = std::map<i64, double>;
 
+  // The filters, in the index's order: words of at most nMin bytes
+  // dropped, ASCII letters in upper case, the stop words (in their final
+  // case) dropped; a prefix goes through the case alone.
+  struct STFiltres {
+    u32 nMin = 0;
+    bool bCasse = false;
+    std::set<std::string> tabArrets;
+  };
+  void SetFilters(STFiltres st) { m_stFiltres = std::move(st); }
+
   // The documents by record number (the active ones). A document given
   // anew keeps the stored weights of the keys its former text had too: a
   // modification writes only the keys that came or went.
@@ -89,19 +99,30 @@ class CModeleRechercheFT {
   static bool bSeparateur(char c) {
     return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
   }
-  static std::vector<std::string> sDecoupe(const std::string& s) {
+  // False when a filter drops the word.
+  bool bFiltre(std::string* ps, bool bPrefixe) const {
+    if (!bPrefixe && ps->size() <= m_stFiltres.nMin) return false;
+    if (m_stFiltres.bCasse)
+      for (char& c : *ps)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return bPrefixe || m_stFiltres.tabArrets.count(*ps) == 0;
+  }
+  // The words the filters keep, in order (their places are their ranks).
+  std::vector<std::string> sDecoupe(const std::string& s) const {
     std::vector<std::string> tab;
     std::string m;
+    const auto Garde = [&] {
+      if (!m.empty() && bFiltre(&m, false)) tab.push_back(m);
+      m.clear();
+    };
     for (const char c : s) {
       if (c == 0) break;
-      if (bSeparateur(c)) {
-        if (!m.empty()) tab.push_back(m);
-        m.clear();
-      } else {
+      if (bSeparateur(c))
+        Garde();
+      else
         m += c;
-      }
     }
-    if (!m.empty()) tab.push_back(m);
+    Garde();
     return tab;
   }
   // The key: the first 20 bytes, then the hash of a longer token.
@@ -272,17 +293,19 @@ class CModeleRechercheFT {
       r = p->dMaxAbaisses + r - 0.5 * __dUnionC(this, p->aTab[ABAISSES], tabTokens, n);
     return r > 0 ? r : 0;
   }
-  // A word at s[*pi] (not a separator); null when none.
-  static PTerme __pMot(const std::string& s, std::size_t* pi) {
+  // A word at s[*pi] (not a separator); null when none or when the
+  // filters drop it.
+  PTerme __pMot(const std::string& s, std::size_t* pi) const {
     const std::size_t nDebut = *pi;
     while (*pi < s.size() && s[*pi] != 0 && !bSeparateur(s[*pi])) ++*pi;
     if (*pi == nDebut) return nullptr;
     auto p = std::make_shared<STTerme>();
     p->sMot = s.substr(nDebut, *pi - nDebut);
     p->eGenre = *pi < s.size() && s[*pi] == '*' ? STTerme::PREFIXE : STTerme::MOT;
+    if (!bFiltre(&p->sMot, p->eGenre == STTerme::PREFIXE)) return nullptr;
     return p;
   }
-  static PTerme __pPhrase(const std::string& s, std::size_t* pi) {
+  PTerme __pPhrase(const std::string& s, std::size_t* pi) const {
     auto p = std::make_shared<STTerme>();
     p->eGenre = STTerme::PHRASE;
     for (;;) {
@@ -299,7 +322,7 @@ class CModeleRechercheFT {
     }
     return p->tabMots.empty() ? nullptr : p;
   }
-  static PTerme __pGroupe(const std::string& s, std::size_t* pi, bool bAll) {
+  PTerme __pGroupe(const std::string& s, std::size_t* pi, bool bAll) const {
     auto p = std::make_shared<STTerme>();
     p->eGenre = STTerme::GROUPE;
     const int nDefaut = bAll ? REQUIS : OPTIONNELS;
@@ -330,6 +353,7 @@ class CModeleRechercheFT {
     }
   }
 
+  STFiltres m_stFiltres;
   std::map<i64, std::vector<std::string>> m_tabDocs;
   // Each record's entries: its keys with their stored weights.
   std::map<i64, std::map<std::string, double>> m_tabEntrees;
