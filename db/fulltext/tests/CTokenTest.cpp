@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "db/fulltext/CFTFilter.h"
+#include "db/fulltext/CFTStemmer.h"
+#include "db/tables/CFTDesc.h"
+#include "tests/support/ErreurDe.h"
 #include "db/fulltext/ITokenizer.h"
 #include "db/fulltext/tests/MotsTest.h"
 #include "util/strings/CodePages.h"
@@ -581,6 +584,45 @@ TEST(TexteIntegralFiltre, SmallWordsStopWordsAndCase) {
   const std::string sArrets("AVEC\0DANS\0", 10);
   cl.AddFilter(std::make_unique<CFTFilterStopWord>(std::vector<u8>(sArrets.begin(), sArrets.end())));
   EXPECT_EQ(test::MotsDecoupes(&cl, "le chat dort avec Paul dans abcd"), (std::vector<std::string>{"CHAT", "DORT", "PAUL", "ABCD"}));
+}
+
+// Each stemming language number reaches its own language's stemmer: a
+// word of that language, stemmed by its rules; any other number from 0 to
+// 31, and past them, is 73509. The numbers with a stemmer are the mask the
+// description accepts.
+TEST(TexteIntegralFiltre, EachStemmingLanguageStemsByItsOwnRules) {
+  const std::tuple<u32, const char*, const char*, const char*> tabLangues[] = {
+      {6, "danish", "hestene", "hest"},
+      {7, "german", "katzen", "katz"},
+      {9, "english", "running", "run"},
+      {10, "spanish", "gatos", "gat"},
+      {11, "finnish", "taloissa", "talo"},
+      {12, "french", "chevaux", "cheval"},
+      {14, "hungarian", "h\xC3\xA1zakat", "h\xC3\xA1z"},
+      {16, "italian", "gatti", "gatt"},
+      {19, "dutch", "katten", "kat"},
+      {20, "norwegian", "hestene", "hest"},
+      {22, "portuguese", "gatos", "gat"},
+      {24, "romanian", "c\xC4\x83r\xC8\x9Bile", "c\xC4\x83r\xC8\x9B"},
+      {25, "russian", "\xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB8", "\xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3"},
+      {29, "swedish", "h\xC3\xA4starna", "h\xC3\xA4st"},
+      {31, "turkish", "kitaplar", "kitap"},
+  };
+  u32 nMasque = 0;
+  for (const auto& [n, pszNom, pszMot, pszRacine] : tabLangues) {
+    SCOPED_TRACE(pszNom);
+    nMasque |= 1u << n;
+    EXPECT_STREQ(CFTFilterStemmer::s_pszAlgorithme(n), pszNom);
+    CFTFilterStemmer cl(n, false);
+    CToken clMot = Mot(pszMot);
+    EXPECT_TRUE(cl.bFilter(&clMot));
+    EXPECT_EQ(clMot.sGetValue(), pszRacine);
+  }
+  EXPECT_EQ(nMasque, CFTDesc::kLANGUES_RACINES);
+  for (const u32 n : {0u, 1u, 5u, 8u, 13u, 15u, 30u, 32u, 0xFFFFFFFFu}) {
+    if (((nMasque >> (n & 31)) & 1) != 0 && n < 32) continue;
+    EXPECT_EQ(test::nErreurDe([&] { CFTFilterStemmer cl(n, false); }), 73509u) << n;
+  }
 }
 
 // The synonym list of two lines: "auto voiture char" and "mer ocean".
