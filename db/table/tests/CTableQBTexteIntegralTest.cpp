@@ -908,10 +908,11 @@ TEST_F(TexteIntegralTableLocale, APhraseAloneWeighsAsBesideAnAbsentWord) {
 // the cursor's order by weight, and every record's weight at the cursor
 // or read apart. Then records deleted and modified, and the same again.
 // Without filters, then with a minimal length, case folding and stop
-// words (words of mixed case, short words, stop words inside phrases).
+// words (words of mixed case, short words, stop words inside phrases),
+// then over two items (one text: the second's words follow the first's).
 void RecherchesAleatoires(const std::wstring& sChemin, const std::vector<CFTDesc::STFiltre>& tabFiltres,
-                          CModeleRechercheFT::STFiltres stFiltres, u32 nGraine, bool bCasses) {
-  CTableTexte cl(sChemin, true, tabFiltres);
+                          CModeleRechercheFT::STFiltres stFiltres, u32 nGraine, bool bCasses, bool bNote = false) {
+  CTableTexte cl(sChemin, true, tabFiltres, bNote);
   CModeleRechercheFT clModele;
   clModele.SetFilters(std::move(stFiltres));
   std::mt19937 gen(nGraine);
@@ -927,7 +928,7 @@ void RecherchesAleatoires(const std::wstring& sChemin, const std::vector<CFTDesc
       for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return m;
   };
-  const auto Texte = [&] {
+  const auto Texte = [&](std::size_t nMax = 60) {
     std::string s;
     for (;;) {
       const u32 k = gen() % 100;
@@ -935,7 +936,7 @@ void RecherchesAleatoires(const std::wstring& sChemin, const std::vector<CFTDesc
       const char* psz = k < 22 ? tabMots[0] : k < 42 ? tabMots[1] : k < 45 ? tabMots[2] : k < 55 ? tabMots[3]
                         : k < 62 ? tabMots[4] : k < 72 ? tabMots[5] : k < 82 ? tabMots[6] : k < 90 ? tabMots[7]
                         : k < 93 ? tabMots[8] : k < 96 ? tabMots[9] : tabMots[10];
-      if (s.size() + std::strlen(psz) + 2 > 60 || (!s.empty() && gen() % 9 == 0)) return s;
+      if (s.size() + std::strlen(psz) + 2 > nMax || (!s.empty() && gen() % 9 == 0)) return s;
       if (!s.empty()) s += gen() % 3 == 0 ? ", " : " ";
       s += Casse(psz);
     }
@@ -945,8 +946,9 @@ void RecherchesAleatoires(const std::wstring& sChemin, const std::vector<CFTDesc
     char szCode[11];
     std::snprintf(szCode, sizeof szCode, "R%04d", r);
     const std::string s = Texte();
-    ASSERT_EQ(cl.nAjoute(szCode, s.c_str()), r);
-    clModele.Pose(r, s);
+    const std::string sNote = bNote ? Texte(30) : "";
+    ASSERT_EQ(cl.nAjoute(szCode, s.c_str(), sNote.c_str()), r);
+    clModele.Pose(r, s + " " + sNote);
   }
   const char* const tabTermes[] = {"alpha", "alto", "al", "beta", "bet", "gamma", "demi", "omni", "zed", "nulle",
                                    "al*", "a*", "be*", "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstxyz",
@@ -1025,8 +1027,9 @@ void RecherchesAleatoires(const std::wstring& sChemin, const std::vector<CFTDesc
       clModele.Enleve(r);
     } else if (r % 5 == 0) {
       const std::string s = Texte();
-      cl.Modifie(r, s.c_str());
-      clModele.Pose(r, s);
+      const std::string sNote = bNote ? Texte(30) : "";
+      cl.Modifie(r, s.c_str(), sNote.c_str());
+      clModele.Pose(r, s + " " + sNote);
     }
   }
   for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 1, "changed");
@@ -1045,6 +1048,10 @@ TEST_F(TexteIntegralTableLocale, RandomSearchesThroughLengthCaseAndStopWordFilte
       {CFTDesc::kFILTRE_CASSE, 0, {}},
       {CFTDesc::kFILTRE_ARRETS, 0, std::vector<u8>(sArrets.begin(), sArrets.end())}};
   RecherchesAleatoires(Chemin(), tabFiltres, {2, true, {"BET", "OMNI"}}, 1647, true);
+}
+
+TEST_F(TexteIntegralTableLocale, RandomSearchesOverTwoItemsGiveWhatAPlainScanOfTheirJoinedTextsGives) {
+  RecherchesAleatoires(Chemin(), {}, {}, 30, false, true);
 }
 
 // The cursor sorts weights as integers: their order is the weights', and
