@@ -98,6 +98,8 @@ TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
       {"{\\rtf1 caf\\u00e9s}", {"caf\xC3\xA9s"}},
       {"{\\rtf1 a{\\pict\\pngblip 89504e47}b}", {"a", "b"}},
       {"{\\rtf1 x\\bin10 0123456789ABCDEF y}", {"x", "y"}},
+      // A tab after the count is skipped as the blank is: the data follow.
+      {"{\\rtf1 x\\bin10\t0123456789ABCDEF y}", {"x", "y"}},
       {"{\\rtf1 un\\line deux}", {"undeux"}},
       {"{\\rtf1 un}{\\rtf1 }", {"un"}},
       {"{\\rtf1 tronque\\", {"tronque"}},
