@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,215 @@ TEST(TexteIntegralHTML, WordsAcrossTagsAndReferences) {
   for (const CasDecoupe& c : tabCas) EXPECT_EQ(test::MotsDecoupes(&cl, c.pszTexte), c.tabMots) << c.pszTexte;
   // Without a mark of HTML the text is plain.
   EXPECT_EQ(test::MotsDecoupes(&cl, "ca<b>f</b>e"), (std::vector<std::string>{"ca", "b", "f", "b", "e"}));
+}
+
+// The HTML reading of version 1 written out step by step, for ASCII texts
+// whose references are a few named ones and small numbers: the word and
+// the run of its characters not yet added, tags (comments, script and
+// style skipped, meta keywords read as text, only <br>, </p> and </title>
+// breaking words), references decoded into the word, separators.
+std::vector<std::string> MotsHTMLModele(const std::string& t) {
+  const std::size_t n = t.size();
+  const auto Min = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto Commence = [&](std::size_t i, const char* psz) {
+    const std::size_t m = std::strlen(psz);
+    if (n - i < m) return false;
+    for (std::size_t k = 0; k < m; ++k)
+      if (Min(t[i + k]) != psz[k]) return false;
+    return true;
+  };
+  const auto Separateur = [](char c) {
+    return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+  };
+  // A reference at i: its length and its bytes, 0 when none.
+  const auto Reference = [&](std::size_t i, std::string* ps) -> std::size_t {
+    const std::size_t nReste = n - i;
+    const bool bHexa = nReste >= 5 && t.compare(i, 3, "&#x") == 0;
+    if (bHexa || (nReste >= 4 && t.compare(i, 2, "&#") == 0)) {
+      const std::size_t nDebut = i + (bHexa ? 3 : 2);
+      const std::size_t nFin = t.find(';', nDebut);
+      if (nFin == std::string::npos) return 0;
+      unsigned int v = 0;
+      for (std::size_t k = nDebut; k < nFin; ++k) {
+        const char c = t[k];
+        const int d = c >= '0' && c <= '9' ? c - '0' : bHexa && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : bHexa && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) break;
+        v = v * (bHexa ? 16 : 10) + static_cast<unsigned int>(d);
+      }
+      // A number read as 0 (no digit) gives no byte: a word holds no zero.
+      if (v == 0) {
+        ps->clear();
+      } else if (v < 0x80) {
+        *ps = std::string(1, static_cast<char>(v));
+      } else {
+        *ps = {static_cast<char>(0xC0 | v >> 6), static_cast<char>(0x80 | (v & 0x3F))};
+      }
+      return nFin + 1 - i;
+    }
+    for (const auto& [pszRef, pszUtf8] : {std::pair<const char*, const char*>{"&amp;", "&"}, {"&lt;", "<"},
+                                          {"&nbsp;", "\xC2\xA0"}, {"&eacute;", "\xC3\xA9"}})
+      if (t.compare(i, std::strlen(pszRef), pszRef) == 0) {
+        *ps = pszUtf8;
+        return std::strlen(pszRef);
+      }
+    return 0;
+  };
+  std::vector<std::string> tab;
+  std::size_t i = 0;
+  bool bMeta = false;
+  const auto SauteBalise = [&] {
+    bool bGuillemets = false;
+    while (i < n) {
+      const char c = t[i++];
+      if (c == '"') bGuillemets = !bGuillemets;
+      if (c == '>' && !bGuillemets) return;
+    }
+  };
+  const auto SauteJusqua = [&](const char* psz) {
+    while (i < n && !Commence(i, psz)) ++i;
+    i = i < n ? i + std::strlen(psz) : n;
+  };
+  const auto Meta = [&] {
+    bool bMotsCles = false, bContenu = false, bGuillemets = false;
+    while (i < n) {
+      const char c = t[i];
+      if (c == '"') {
+        if (bContenu && bMotsCles && !bGuillemets) {
+          bMeta = true;
+          ++i;
+          return;
+        }
+        if (!bGuillemets && Commence(i, "\"keywords\"")) {
+          bMotsCles = true;
+          i = std::min(n, i + 11);
+          continue;
+        }
+        bGuillemets = !bGuillemets;
+        ++i;
+        continue;
+      }
+      if (c == '>' && !bGuillemets) {
+        ++i;
+        return;
+      }
+      if (Commence(i, "name")) {
+        i += 4;
+        continue;
+      }
+      if (Commence(i, "content")) {
+        i += 7;
+        bContenu = true;
+        continue;
+      }
+      if (c != ' ' && c != '=') bContenu = false;
+      ++i;
+    }
+  };
+  // The tag at i ("<"): whether it breaks words.
+  const auto Balise = [&] {
+    if (Commence(i, "<!--")) {
+      i += 4;
+      SauteJusqua("-->");
+      return false;
+    }
+    if (Commence(i, "<script>")) {
+      SauteJusqua("</script>");
+      return false;
+    }
+    if (Commence(i, "<style>")) {
+      SauteJusqua("</style>");
+      return false;
+    }
+    if (Commence(i, "<meta")) {
+      i += 5;
+      Meta();
+      return false;
+    }
+    const bool bCoupe = Commence(i, "<br>") || Commence(i, "</p>") || Commence(i, "</title>");
+    SauteBalise();
+    return bCoupe;
+  };
+  for (;;) {
+    std::string sMot;
+    std::size_t nSuite = std::string::npos;
+    const auto Ajoute = [&] {
+      if (nSuite == std::string::npos) return;
+      sMot += t.substr(nSuite, i - nSuite);
+      nSuite = std::string::npos;
+    };
+    bool bMot = false;
+    for (;;) {
+      if (i >= n) {
+        if (nSuite != std::string::npos) {
+          Ajoute();
+          bMot = true;
+        }
+        break;
+      }
+      const char c = t[i];
+      if (c == '<') {
+        Ajoute();
+        if (Balise() && !sMot.empty()) {
+          bMot = true;
+          break;
+        }
+        continue;
+      }
+      if (c == '"' && bMeta) {
+        Ajoute();
+        ++i;
+        SauteBalise();
+        bMeta = false;
+        if (!sMot.empty()) {
+          bMot = true;
+          break;
+        }
+        continue;
+      }
+      std::string sDecode;
+      if (c == '&') {
+        if (const std::size_t nRef = Reference(i, &sDecode)) {
+          Ajoute();
+          i += nRef;
+          sMot += sDecode;
+          continue;
+        }
+      }
+      if (Separateur(c)) {
+        Ajoute();
+        ++i;
+        if (!sMot.empty()) {
+          bMot = true;
+          break;
+        }
+        continue;
+      }
+      if (nSuite == std::string::npos) nSuite = i;
+      ++i;
+    }
+    if (!bMot) return tab;
+    tab.push_back(sMot);
+  }
+}
+
+// Random texts of tags, references, quotes and words, well formed or not,
+// read by the HTML tokenizer of version 1 and by the reading written out
+// above: the same words.
+TEST(TexteIntegralHTML, RandomMarkupGivesTheWordsOfTheReadingStepByStep) {
+  const char* const tabMorceaux[] = {
+      "mot", "Chat", "x1", " ", ",", "-", "<b>", "</b>", "<B>", "<br>", "<BR>", "<br/>", "</p>", "</title>", "<p class=\"a>b\">",
+      "<!--", "-->", "<script>", "</script>", "<Script>", "<script type=x>", "<style>", "</style>", "<meta", " name=",
+      "\"keywords\"", " content=", "content", "=", "\"", ">", "<", "&eacute;", "&amp;", "&nbsp;", "&lt;", "&#233;",
+      "&#xE9;", "&#x41;", "&#65;", "&#233", "&#", "&#x", "&", ";", "&inconnu;", "<html>", "\n"};
+  std::mt19937 gen(7);
+  CMultiTokenizer cl(false, true, 1);
+  for (int k = 0; k < 20000; ++k) {
+    std::string s = "<html>";
+    const u32 nMorceaux = gen() % 24;
+    for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
+    ASSERT_EQ(test::MotsDecoupes(&cl, s), MotsHTMLModele(s)) << s;
+  }
 }
 
 TEST(TexteIntegralHTML, NumericAndNamedReferences) {
