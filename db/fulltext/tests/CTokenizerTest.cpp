@@ -3,6 +3,10 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <map>
+#include <cctype>
+#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -327,6 +331,206 @@ TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
   CRTFTokenizer clV2(2);
   EXPECT_EQ(test::MotsDecoupes(&clV2, "{\\rtf1 caf\\u233?s}"), (std::vector<std::string>{"caf\xC3\xA9s"}));
   EXPECT_EQ(test::MotsDecoupes(&clV2, "{\\rtf1 un\\line deux}"), (std::vector<std::string>{"un", "deux"}));
+}
+
+// The RTF reading of version 1 written out step by step, for documents of
+// ASCII text whose escaped bytes are ASCII or 0xE9 and whose code pages
+// are 1252 and 1251 (font character sets 0 and 204): groups and their
+// stack of code pages, controls, skipped destinations, the font table,
+// pictures and binary data.
+std::vector<std::string> MotsRTFModele(const std::string& t) {
+  std::size_t n = t.find('\0');
+  if (n == std::string::npos) n = t.size();
+  std::size_t i = 0;
+  int nPage = 1252;
+  std::vector<int> tabPile;
+  std::map<int, int> mapPolices;
+  int nPoliceMax = 0;
+  bool bImage = false;
+  const auto Hexa = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  const auto Octet = [&](std::string* ps, unsigned char c) {
+    if (c < 0x80) *ps += static_cast<char>(c);
+    // Page 0 is the platform's own 8-bit page, 1252 here.
+    else if (c == 0xE9 && (nPage == 1252 || nPage == 0)) *ps += "\xC3\xA9";
+    else if (c == 0xE9 && nPage == 1251) *ps += "\xD0\xB9";
+  };
+  const auto Egal = [](const std::string& s, const char* psz) {
+    if (s.size() != std::strlen(psz)) return false;
+    for (std::size_t k = 0; k < s.size(); ++k)
+      if (std::tolower(static_cast<unsigned char>(s[k])) != psz[k]) return false;
+    return true;
+  };
+  const auto Nombre = [&](const std::string& s, const char* psz) {
+    const std::size_t m = std::strlen(psz);
+    return s.size() > m && Egal(s.substr(0, m), psz) && s[m] >= '0' && s[m] <= '9';
+  };
+  // The rest of the group, to its closing brace, escaped bytes passed.
+  const auto SauteGroupe = [&] {
+    int nNiveau = 0;
+    while (i < n) {
+      const char c = t[i++];
+      if (c == '\\' && i < n) {
+        ++i;
+        continue;
+      }
+      if (c == '{') ++nNiveau;
+      if (c == '}' && nNiveau-- == 0) return;
+    }
+  };
+  const auto FinDeMot = [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '\\' || c == '{' || c == '}'; };
+  const auto Polices = [&] {
+    int nImbrication = 0;
+    int nPolice = 0;
+    while (i < n) {
+      const char c = t[i];
+      if (c == '\\') {
+        ++i;
+        std::string s;
+        while (i < n && !FinDeMot(t[i]) && s.size() < 50) s += t[i++];
+        if (Nombre(s, "f")) {
+          nPolice = std::atoi(s.c_str() + 1);
+          if (nPolice > 1024) nPolice = 0;
+        } else if (Nombre(s, "fcharset")) {
+          mapPolices[nPolice] = std::atoi(s.c_str() + 8) == 204 ? 1251 : 1252;
+          nPoliceMax = std::max(nPoliceMax, nPolice);
+        }
+        continue;
+      }
+      ++i;
+      if (c == '{') ++nImbrication;
+      if (c == '}' && nImbrication-- == 0) return;
+    }
+  };
+  // The control after a backslash: whether the word ends.
+  const auto Commande = [&](std::string* psMot) {
+    if (i + 2 < n + 0 && t[i] == '\'' && Hexa(t[i + 1]) >= 0 && Hexa(t[i + 2]) >= 0) {
+      Octet(psMot, static_cast<unsigned char>(Hexa(t[i + 1]) * 16 + Hexa(t[i + 2])));
+      i += 3;
+      return false;
+    }
+    if (i + 4 < n && t[i] == 'u' && Hexa(t[i + 1]) >= 0 && Hexa(t[i + 2]) >= 0 && Hexa(t[i + 3]) >= 0 &&
+        Hexa(t[i + 4]) >= 0) {
+      const int v = ((Hexa(t[i + 1]) * 16 + Hexa(t[i + 2])) * 16 + Hexa(t[i + 3])) * 16 + Hexa(t[i + 4]);
+      if (v == 0xE9) *psMot += "\xC3\xA9";
+      else if (v > 0 && v < 0x80) *psMot += static_cast<char>(v);
+      i += 5;
+      return false;
+    }
+    std::string s;
+    bool bBlanc = false;
+    while (i < n && !FinDeMot(t[i])) s += t[i++];
+    if (i < n && t[i] == ' ') {
+      ++i;
+      bBlanc = true;
+    }
+    for (const char* psz : {"*", "author", "buptim", "colortbl", "comment", "creatim", "doccomm", "footer", "footerf",
+                            "footerl", "footerr", "footnote", "ftncn", "ftnsep", "ftnsepc", "header", "headerf",
+                            "headerl", "headerr", "info", "keywords", "operator", "printim", "private1", "revtim", "rxe",
+                            "stylesheet", "subject", "tc", "title", "txe", "xe"})
+      if (Egal(s, psz)) {
+        SauteGroupe();
+        return false;
+      }
+    if (Egal(s, "fonttbl")) {
+      Polices();
+      return false;
+    }
+    if (Egal(s, "par")) return true;
+    if (Egal(s, "pict")) {
+      bImage = true;
+      return true;
+    }
+    if (s.empty() && i < n && t[i] == '\\') {
+      ++i;
+      return true;
+    }
+    if (Nombre(s, "f")) {
+      const int nPolice = std::atoi(s.c_str() + 1);
+      if (nPolice <= nPoliceMax) nPage = mapPolices.count(nPolice) != 0 ? mapPolices[nPolice] : 0;
+      return false;
+    }
+    if (Nombre(s, "ansicpg")) {
+      nPage = std::atoi(s.c_str() + 7);
+      return false;
+    }
+    if (s.size() >= 3 && Egal(s.substr(0, 3), "bin")) {
+      if (!bBlanc && i < n && t[i] == '\t') ++i;
+      const long nOctets = std::strtol(s.c_str() + 3, nullptr, 16);
+      if (nOctets > 0) i += std::min<std::size_t>(static_cast<std::size_t>(nOctets), n - i);
+      bImage = false;
+    }
+    return false;
+  };
+  std::vector<std::string> tab;
+  std::string sMot;
+  const auto Fin = [&] {
+    if (!sMot.empty()) tab.push_back(sMot);
+    sMot.clear();
+  };
+  while (i < n) {
+    const char c = t[i];
+    if (std::strchr("\t !\",.:;<>?\n\r", c) != nullptr) {
+      ++i;
+      Fin();
+      continue;
+    }
+    if (c == '\\') {
+      ++i;
+      if (Commande(&sMot)) Fin();
+      continue;
+    }
+    if (c == '{') {
+      tabPile.push_back(nPage);
+      ++i;
+      continue;
+    }
+    if (c == '}') {
+      if (!tabPile.empty()) {
+        nPage = tabPile.back();
+        tabPile.pop_back();
+      }
+      ++i;
+      continue;
+    }
+    if (bImage) {
+      SauteGroupe();
+      bImage = false;
+      continue;
+    }
+    ++i;
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+      Fin();
+      continue;
+    }
+    sMot += c;
+  }
+  Fin();
+  return tab;
+}
+
+// Random documents of groups, controls, destinations, font tables,
+// pictures, binary data and escapes, balanced or not, read by the RTF
+// tokenizer of version 1 and by the reading written out above: the same
+// words.
+TEST(TexteIntegralRTF, RandomDocumentsGiveTheWordsOfTheReadingStepByStep) {
+  const char* const tabMorceaux[] = {
+      "mot", "Chat", "x9", " ", ",", ".", "-", "\n", "\r\n", "{", "}", "\\ansi", "\\ansicpg1252 ", "\\ansicpg1251 ",
+      "\\deff0", "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fcharset204 Cyr;}}", "{\\fonttbl{\\f2\\fcharset204 X;}",
+      "\\f0 ", "\\f1 ", "\\f2", "\\f7 ", "\\'e9", "\\'41", "\\'4", "\\u00e9", "\\u0041x", "\\par ", "\\par", "\\line ",
+      "\\b ", "\\b0", "{\\header tete}", "{\\*\\gen x}", "{\\info{\\title T}}", "{\\pict\\pngblip 89ab}", "\\pict ",
+      "\\bin4 abcd", "\\bin3\tabc", "\\bin", "\\\\", "\\{", "\\}", "\\", "\\tab ", "\\uc1 ", "{\\footnote a\\}b}"};
+  std::mt19937 gen(11);
+  for (int k = 0; k < 20000; ++k) {
+    std::string s = "{\\rtf1 ";
+    const u32 nMorceaux = gen() % 24;
+    for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
+    // A tokenizer of its own: the font table and the stack of code pages
+    // live on from value to value.
+    CRTFTokenizer cl(1);
+    ASSERT_EQ(test::MotsDecoupes(&cl, s), MotsRTFModele(s)) << s;
+  }
 }
 
 TEST(TexteIntegralRTF, NegativeUnicodeControlsAndSurrogatePairs) {
