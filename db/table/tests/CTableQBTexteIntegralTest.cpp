@@ -1033,6 +1033,13 @@ void RecherchesAleatoires(const std::wstring& sChemin, const std::vector<CFTDesc
     }
   }
   for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 1, "changed");
+  // Every active record's entries are there; the rebuild weighs every
+  // record on its text again.
+  for (int r = 1; r <= kRECORDS; ++r)
+    if (r % 11 != 0) EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), L"FTTEXTE", r, nullptr)) << r;
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  clModele.Reconstruit();
+  for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 2, "rebuilt");
 }
 
 TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsGives) {

@@ -55,6 +55,10 @@ class CModeleRechercheFT {
         if (it->second.count(k) != 0) w = it->second.at(k);
     m_tabEntrees[n] = std::move(m);
   }
+  // The entries a rebuild writes: every record's weights from its text.
+  void Reconstruit() {
+    for (const auto& [n, tab] : m_tabDocs) m_tabEntrees[n] = mLocaux(tab);
+  }
   void Enleve(i64 n) {
     m_tabDocs.erase(n);
     m_tabEntrees.erase(n);
