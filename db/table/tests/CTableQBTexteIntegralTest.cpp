@@ -446,7 +446,8 @@ TEST_F(TexteIntegralTableLocale, SearchesCombineWordsPrefixesPhrasesAndMarks) {
   };
   for (const Cas& c : tabCas) EXPECT_EQ(Trie(cl.tabCherche(c.pszTexte, c.bAll)), c.tabAttendus) << c.pszTexte;
   // Extreme texts: no syntax error, no depth the parse cannot take (groups
-  // past 64 levels read their parentheses as separators), marks alone.
+  // past 64 levels read their parentheses as separators, the closing ones
+  // that match them too), marks alone.
   const std::wstring sMille(100000, L'(');
   const std::wstring sFermees(100000, L')');
   std::wstring sPhrase = L"\"";
@@ -454,7 +455,8 @@ TEST_F(TexteIntegralTableLocale, SearchesCombineWordsPrefixesPhrasesAndMarks) {
   const std::pair<std::wstring, std::vector<i64>> tabExtremes[] = {
       {sMille + L"chat", {1, 3}},
       {L"chat" + sFermees, {1, 3}},
-      {sMille + L"chat" + sFermees + L" souris", {1, 3}},  // the parenthesis that closes the text comes first
+      {sMille + L"chat" + sFermees + L" souris", {1, 3, 4}},
+      {sMille + L"chat" + sFermees + L") souris", {1, 3}},  // one more closes the text
       {L"((chat)) souris", {1, 3, 4}},
       {std::wstring(100000, L'c'), {}},
       {std::wstring(100000, L'c') + L"*", {}},
