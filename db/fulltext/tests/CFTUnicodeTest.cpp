@@ -16,6 +16,7 @@
 #include "db/fulltext/COpFT.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
+#include "db/fulltext/tests/DecoupesModeles.h"
 #include "db/fulltext/tests/MotsTest.h"
 #include "db/tables/CFTDesc.h"
 #include "util/strings/CodePages.h"
@@ -45,6 +46,24 @@ TEST_F(TexteIntegralUnicode, VersionTwoSeparatesOnUnicodePunctuationAndTheDollar
   EXPECT_EQ(test::MotsDecoupes(&clV2, "a\xA0" "b $100"), (std::vector<std::string>{"a", "b", "100"}));
   CMultiTokenizer clHTML(false, true, 2);
   EXPECT_EQ(test::MotsDecoupes(&clHTML, "<br>un&nbsp;deux"), (std::vector<std::string>{"un", "deux"}));
+}
+
+// Version 2 of the HTML reading on random markup (the test of version 1
+// in CTokenizerTest.cpp): a decoded reference that is a separator (the
+// no-break space, an ampersand, a "<") ends the word.
+TEST_F(TexteIntegralUnicode, RandomMarkupOfVersionTwoGivesTheWordsOfTheReadingStepByStep) {
+  const char* const tabMorceaux[] = {
+      "mot", "Chat", "x1", " ", ",", "$", "<b>", "</b>", "<br>", "<br/>", "</p>", "<!--", "-->", "<script>",
+      "</script>", "<meta", " name=", "\"keywords\"", " content=", "\"", ">", "<", "&eacute;", "&amp;", "&nbsp;",
+      "&lt;", "&#233;", "&#xE9;", "&#x41;", "&#65;", "&#160;", "&#xA0;", "&#38;", "&#233", "&", ";", "<html>"};
+  std::mt19937 gen(13);
+  CMultiTokenizer cl(false, true, 2);
+  for (int k = 0; k < 20000; ++k) {
+    std::string s = "<html>";
+    const u32 nMorceaux = gen() % 24;
+    for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
+    ASSERT_EQ(test::MotsDecoupes(&cl, s), test::MotsHTMLModele(s, 2)) << s;
+  }
 }
 
 TEST_F(TexteIntegralUnicode, ACaseInsensitiveIndexStoresUpperCaseStems) {
