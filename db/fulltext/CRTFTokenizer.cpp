@@ -183,7 +183,8 @@ bool CRTFTokenizer::__bTraite8bitsChar(CToken* pclWord) {
   const u8 by = static_cast<u8>(nRTFHexa(m_pCourant[1]) * 16 + nRTFHexa(m_pCourant[2]));
   m_pCourant += 3;
   if (nGetVersion() == 1) {
-    pclWord->AddCaract(static_cast<char>(by), static_cast<unsigned int>(m_nPageCourante));
+    // The escaped byte 0 adds nothing (a document in UTF-8 would copy it).
+    if (by != 0) pclWord->AddCaract(static_cast<char>(by), static_cast<unsigned int>(m_nPageCourante));
     return false;
   }
   const u32 c = __GetCharSequence(by);

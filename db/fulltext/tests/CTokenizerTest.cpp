@@ -124,6 +124,11 @@ TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
       {"{\\rtf1 caf\\'e9}", {"caf\xC3\xA9"}},
       {"{\\rtf1{\\fonttbl{\\f1\\fcharset204 X;}}\\f1 \\'e0}", {"\xD0\xB0"}},
       {"{\\rtf1 caf\\u00e9s}", {"caf\xC3\xA9s"}},
+      // The code 0 and the escaped byte 0 add nothing: no word holds a zero
+      // byte (nor is one, whose key would be the empty word's).
+      {"{\\rtf1 a\\u0000b \\u0000}", {"ab"}},
+      {"{\\rtf1 a\\'00b \\'00}", {"ab"}},
+      {"{\\rtf1\\ansicpg65001 a\\'00b \\'00}", {"ab"}},
       {"{\\rtf1 a{\\pict\\pngblip 89504e47}b}", {"a", "b"}},
       {"{\\rtf1 x\\bin10 0123456789ABCDEF y}", {"x", "y"}},
       // A tab after the count is skipped as the blank is: the data follow.
