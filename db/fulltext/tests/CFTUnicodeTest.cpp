@@ -16,6 +16,7 @@
 #include "db/fulltext/COpFT.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
+#include "db/fulltext/CRTFTokenizer.h"
 #include "db/fulltext/tests/DecoupesModeles.h"
 #include "db/fulltext/tests/MotsTest.h"
 #include "db/tables/CFTDesc.h"
@@ -63,6 +64,28 @@ TEST_F(TexteIntegralUnicode, RandomMarkupOfVersionTwoGivesTheWordsOfTheReadingSt
     const u32 nMorceaux = gen() % 24;
     for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
     ASSERT_EQ(test::MotsDecoupes(&cl, s), test::MotsHTMLModele(s, 2)) << s;
+  }
+}
+
+// Version 2 of the RTF reading on random documents (the test of version
+// 1 in CTokenizerTest.cpp): line ends inside words, control words cut at
+// other bytes, the breaking controls, escaped characters and Unicode
+// controls that separate, fallback characters.
+TEST_F(TexteIntegralUnicode, RandomRTFDocumentsOfVersionTwoGiveTheWordsOfTheReadingStepByStep) {
+  const char* const tabMorceaux[] = {
+      "mot", "Chat", "x9", " ", ",", "\n", "\r\n", "{", "}", "\\ansicpg1252 ", "\\ansicpg1251 ",
+      "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fcharset204 Cyr;}}", "{\\fonttbl{\\f2000\\fcharset204 X;}}",
+      "\\f0 ", "\\f1 ", "\\f2000 ", "\\'e9", "\\'41", "\\'20", "\\'2c", "\\'00", "\\u233?", "\\u233 ?",
+      "\\u1081\\'3f", "\\u65x", "\\u32?", "\\u0?", "\\u00e9", "\\uc0 ", "\\uc2 ", "\\~", "\\line ", "\\line",
+      "\\tab", "\\emdash ", "\\par", "\\b ", "\\b0,", "\\bold2x", "{\\header tete}", "{\\*\\gen x}",
+      "{\\pict\\pngblip 89ab}", "\\bin4 abcd", "\\\\", "\\{", "\\"};
+  std::mt19937 gen(17);
+  for (int k = 0; k < 20000; ++k) {
+    std::string s = "{\\rtf1 ";
+    const u32 nMorceaux = gen() % 24;
+    for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
+    CRTFTokenizer cl(2);
+    ASSERT_EQ(test::MotsDecoupes(&cl, s), test::MotsRTFModele(s, 2)) << s;
   }
 }
 

@@ -218,12 +218,16 @@ inline std::vector<std::string> MotsHTMLModele(const std::string& t, u32 nVersio
   }
 }
 
-// The RTF reading of version 1 written out step by step, for documents of
-// ASCII text whose escaped bytes are ASCII or 0xE9 and whose code pages
-// are 1252 and 1251 (font character sets 0 and 204): groups and their
-// stack of code pages, controls, skipped destinations, the font table,
-// pictures and binary data.
-inline std::vector<std::string> MotsRTFModele(const std::string& t) {
+// The RTF reading written out step by step, for documents of ASCII text
+// whose escaped bytes are ASCII or 0xE9 and whose code pages are 1252 and
+// 1251 (font character sets 0 and 204): groups and their stack of code
+// pages, controls, skipped destinations, the font table, pictures and
+// binary data; in version 2 line ends inside words, control words cut at
+// any byte but a letter or a digit, the breaking controls, the escaped
+// character and the Unicode control (positive codes of 16 bits, outside
+// the surrogates) ending the word when they are separators, their
+// fallback characters skipped.
+inline std::vector<std::string> MotsRTFModele(const std::string& t, u32 nVersion = 1) {
   std::size_t n = t.find('\0');
   if (n == std::string::npos) n = t.size();
   std::size_t i = 0;
@@ -232,6 +236,16 @@ inline std::vector<std::string> MotsRTFModele(const std::string& t) {
   std::map<int, int> mapPolices;
   int nPoliceMax = 0;
   bool bImage = false;
+  int nRemplacement = 1;
+  const auto Separateur = [](u32 c) {
+    return c < 0x80 && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+  };
+  // A character of the alphabet in UTF-8: ASCII, e acute, short i.
+  const auto Utf8 = [](u32 c) -> std::string {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    if (c < 0x800) return {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    return std::string();
+  };
   const auto Hexa = [](char c) {
     return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
   };
@@ -276,7 +290,7 @@ inline std::vector<std::string> MotsRTFModele(const std::string& t) {
         while (i < n && !FinDeMot(t[i]) && s.size() < 50) s += t[i++];
         if (Nombre(s, "f")) {
           nPolice = std::atoi(s.c_str() + 1);
-          if (nPolice > 1024) nPolice = 0;
+          if (nVersion == 1 && nPolice > 1024) nPolice = 0;
         } else if (Nombre(s, "fcharset")) {
           mapPolices[nPolice] = std::atoi(s.c_str() + 8) == 204 ? 1251 : 1252;
           nPoliceMax = std::max(nPoliceMax, nPolice);
@@ -291,11 +305,24 @@ inline std::vector<std::string> MotsRTFModele(const std::string& t) {
   // The control after a backslash: whether the word ends.
   const auto Commande = [&](std::string* psMot) {
     if (i + 2 < n + 0 && t[i] == '\'' && Hexa(t[i + 1]) >= 0 && Hexa(t[i + 2]) >= 0) {
-      Octet(psMot, static_cast<unsigned char>(Hexa(t[i + 1]) * 16 + Hexa(t[i + 2])));
+      const auto c = static_cast<unsigned char>(Hexa(t[i + 1]) * 16 + Hexa(t[i + 2]));
       i += 3;
+      if (nVersion == 1) {
+        Octet(psMot, c);
+        return false;
+      }
+      if (c == 0) return false;
+      std::string sCar;
+      Octet(&sCar, c);
+      if (sCar.size() == 1 && Separateur(static_cast<unsigned char>(sCar[0]))) return true;
+      *psMot += sCar;
       return false;
     }
-    if (i + 4 < n && t[i] == 'u' && Hexa(t[i + 1]) >= 0 && Hexa(t[i + 2]) >= 0 && Hexa(t[i + 3]) >= 0 &&
+    if (nVersion > 1 && i < n && t[i] == '~') {
+      ++i;
+      return true;
+    }
+    if (nVersion == 1 && i + 4 < n && t[i] == 'u' && Hexa(t[i + 1]) >= 0 && Hexa(t[i + 2]) >= 0 && Hexa(t[i + 3]) >= 0 &&
         Hexa(t[i + 4]) >= 0) {
       const int v = ((Hexa(t[i + 1]) * 16 + Hexa(t[i + 2])) * 16 + Hexa(t[i + 3])) * 16 + Hexa(t[i + 4]);
       if (v == 0xE9) *psMot += "\xC3\xA9";
@@ -305,7 +332,8 @@ inline std::vector<std::string> MotsRTFModele(const std::string& t) {
     }
     std::string s;
     bool bBlanc = false;
-    while (i < n && !FinDeMot(t[i])) s += t[i++];
+    const auto Alnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    while (i < n && !FinDeMot(t[i]) && (nVersion == 1 || Alnum(t[i]))) s += t[i++];
     if (i < n && t[i] == ' ') {
       ++i;
       bBlanc = true;
@@ -327,6 +355,10 @@ inline std::vector<std::string> MotsRTFModele(const std::string& t) {
       bImage = true;
       return true;
     }
+    if (nVersion > 1)
+      for (const char* psz : {"bullet", "column", "emdash", "emspace", "endash", "enspace", "ldblquote", "line",
+                              "lquote", "page", "qmspace", "rdblquote", "rquote", "sect", "tab"})
+        if (Egal(s, psz)) return true;
     if (s.empty() && i < n && t[i] == '\\') {
       ++i;
       return true;
@@ -334,6 +366,18 @@ inline std::vector<std::string> MotsRTFModele(const std::string& t) {
     if (Nombre(s, "f")) {
       const int nPolice = std::atoi(s.c_str() + 1);
       if (nPolice <= nPoliceMax) nPage = mapPolices.count(nPolice) != 0 ? mapPolices[nPolice] : 0;
+      return false;
+    }
+    if (Nombre(s, "uc")) {
+      nRemplacement = std::atoi(s.c_str() + 2);
+      return false;
+    }
+    if (nVersion > 1 && Nombre(s, "u")) {
+      for (int k = 0; k < nRemplacement && i < n && t[i] != '{'; ++k)
+        i += t[i] == '\\' && i + 3 < n && t[i + 1] == '\'' && Hexa(t[i + 2]) >= 0 && Hexa(t[i + 3]) >= 0 ? 4 : 1;
+      const u32 c = static_cast<u32>(std::atoi(s.c_str() + 1)) & 0xFFFF;
+      if (Separateur(c)) return true;
+      *psMot += Utf8(c);
       return false;
     }
     if (Nombre(s, "ansicpg")) {
@@ -356,6 +400,10 @@ inline std::vector<std::string> MotsRTFModele(const std::string& t) {
   };
   while (i < n) {
     const char c = t[i];
+    if (nVersion > 1 && (c == '\n' || c == '\r')) {
+      ++i;
+      continue;
+    }
     if (std::strchr("\t !\",.:;<>?\n\r", c) != nullptr) {
       ++i;
       Fin();
