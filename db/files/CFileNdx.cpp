@@ -350,29 +350,36 @@ bool CFileNdx::__bLitRacines(i64 o, std::vector<i64>* ptab) {
 }
 
 void CFileNdx::xReadTabBTree() {
-  const i64 o = __oRacinesEntete();
-  const u16 n = nGetKeyCount();
-  if (o == -1 || n == 0 || n != m_tabRacines.size()) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
-  std::vector<i64> tab(n);
-  // A table another process's change is writing (the file's mapping takes
-  // it in pieces) does not check: read again once the change is over (it
-  // holds the parse header's zone for the change), or once more at once
-  // with the zone free, as a node or a tree header is; only a table wrong
-  // twice in a row with nobody on the zone is damage. A table saved anew
-  // meanwhile is the one the parse header read again names.
-  bool bDernier = pclGetLocks()->bMonoUser();
+  // Read at the open, from the header read without checks: another
+  // process's change may be writing the header or a new table at that
+  // moment (stored in pieces into the shared mapping), and a table that
+  // does not check is then no damage. While another process holds the
+  // parse header's zone, the header and the table are read again after a
+  // short wait (71311 once the waits reach the header read's tries); with
+  // the zone free, once more at once (the test follows the read: the
+  // change may have ended in between); wrong twice so, damage.
   int nAttentes = 0;
-  i64 oLu = o;
-  while (!__bLitRacines(oLu, &tab)) {
-    if (bDernier) xThrowIndexError(kSOURCE, 4, kNDX_ERR_ENDOMMAGE);
+  for (bool bDernier = false;;) {
+    const i64 o = __oRacinesEntete();
+    const u16 n = nGetKeyCount();
+    const bool bTable = o != -1 && n != 0 && n == m_tabRacines.size();
+    std::vector<i64> tab(bTable ? n : 0);
+    bool bLue = false;
+    try {
+      bLue = bTable && __bLitRacines(o, &tab);
+    } catch (const CXError& cl) {
+      if (bDernier || cl.nGetUserErrorCode() == kNDX_ERR_CONFLIT) throw;
+    }
+    if (bLue) {
+      m_tabRacines.swap(tab);
+      m_oRacinesLues = o;
+      m_nGenerationLue = dwGetGenerationVersion();
+      return;
+    }
+    if (bDernier) xThrowIndexError(kSOURCE, bTable ? 4 : 7, kNDX_ERR_ENDOMMAGE);
     bDernier = !xbAttendChangeAilleurs(&nAttentes);
     __xReadNdxHeader(m_oH, true);
-    oLu = __oRacinesEntete();
-    if (oLu == -1 || nGetKeyCount() != n) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
   }
-  m_tabRacines.swap(tab);
-  m_oRacinesLues = oLu;
-  m_nGenerationLue = dwGetGenerationVersion();
 }
 
 void CFileNdx::__xSuitRacines(CDataAccess* pclAccess, u32 nOptions) {

@@ -1171,9 +1171,12 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
     return;
   }
   const double df = static_cast<double>(nLus);
-  // A count below the entries found (a stale count) weighs as a word every
-  // record holds.
-  const double dN = std::max(static_cast<double>(N), df);
+  // df counts entries, not records: a prefix's several words in one record
+  // (or a long word's namesakes on its first 20 bytes) may outnumber the
+  // records, and weigh (ln(N / df))^2 as any other count does. Only a count
+  // of no record at all (stale, entries still found) would give an
+  // infinite factor: it weighs as a word every record holds.
+  const double dN = N > 0 ? static_cast<double>(N) : df;
   const double dFacteur = dN == df ? 1e-6 : std::pow(std::log(dN / df), 2);
   // The entries of one key come in the index file's order of records: into
   // an empty list they go as they are, without index (CRecordTable.h).

@@ -349,6 +349,10 @@ std::shared_ptr<COpFTSearch> COpFTSearch::pclParse(const char** pp, const char* 
   auto pcl = std::make_shared<COpFTSearch>(pclIndex);
   std::vector<PCOpFT>* ptabDefaut = bAll ? &pcl->m_tabRequis : &pcl->m_tabOptionnels;
   std::vector<PCOpFT>* ptabCible = ptabDefaut;
+  // At the deepest level, the parentheses opened here and not closed yet:
+  // each closing one is theirs, a separator too, before one closes this
+  // group.
+  u32 nAplaties = 0;
   for (;;) {
     if (*pp >= pEnd || **pp == 0) return pcl;
     const char c = **pp;
@@ -365,10 +369,12 @@ std::shared_ptr<COpFTSearch> COpFTSearch::pclParse(const char** pp, const char* 
       ++*pp;
       ptabCible->push_back(pclParse(pp, pEnd, pclIndex, bAll, nProfondeur + 1));
       ptabCible = ptabDefaut;
-    } else if (c == ')') {
+    } else if (c == ')' && nAplaties == 0) {
       ++*pp;
       return pcl;
     } else {
+      if (c == '(') ++nAplaties;
+      if (c == ')') --nAplaties;
       if (c == '+') ptabCible = &pcl->m_tabRequis;
       if (c == '-') ptabCible = &pcl->m_tabExclus;
       if (c == '~') ptabCible = &pcl->m_tabAbaisses;

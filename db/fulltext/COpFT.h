@@ -171,8 +171,9 @@ class COpFTSearch : public COpFT {
   std::size_t nGetTermCount() const {
     return m_tabRequis.size() + m_tabExclus.size() + m_tabOptionnels.size() + m_tabAbaisses.size();
   }
-  // Groups nest at most this deep; deeper parentheses are read as
-  // separators.
+  // Groups nest at most this deep; deeper parentheses, the opening ones
+  // and the closing ones that match them, are read as separators (their
+  // terms join the deepest group).
   static constexpr u32 kPROFONDEUR_MAX = 64;
 
  private:

@@ -183,7 +183,8 @@ bool CRTFTokenizer::__bTraite8bitsChar(CToken* pclWord) {
   const u8 by = static_cast<u8>(nRTFHexa(m_pCourant[1]) * 16 + nRTFHexa(m_pCourant[2]));
   m_pCourant += 3;
   if (nGetVersion() == 1) {
-    pclWord->AddCaract(static_cast<char>(by), static_cast<unsigned int>(m_nPageCourante));
+    // The escaped byte 0 adds nothing (a document in UTF-8 would copy it).
+    if (by != 0) pclWord->AddCaract(static_cast<char>(by), static_cast<unsigned int>(m_nPageCourante));
     return false;
   }
   const u32 c = __GetCharSequence(by);
@@ -274,10 +275,14 @@ bool CRTFTokenizer::__bTraiteCommande(CToken* pclWord) {
     return true;
   }
   std::string s;
+  bool bBlancLu = false;  // the blank that ended the word, consumed with it
   while (m_pCourant < m_pFin) {
     const char c = *m_pCourant;
     if (bRTFFinDeMot(c)) {
-      if (c == ' ') ++m_pCourant;
+      if (c == ' ') {
+        ++m_pCourant;
+        bBlancLu = true;
+      }
       break;
     }
     const bool bAlnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -333,6 +338,9 @@ bool CRTFTokenizer::__bTraiteCommande(CToken* pclWord) {
     return false;
   }
   if (s.size() >= 3 && bRTFEgal(s.substr(0, 3), "bin")) {
+    // One blank or tab after the count, then the data: a tab ends the
+    // word without being consumed by it.
+    if (!bBlancLu && m_pCourant < m_pFin && *m_pCourant == '\t') ++m_pCourant;
     const long n = std::strtol(s.c_str() + 3, nullptr, 16);
     if (n > 0) m_pCourant += std::min<long>(n, m_pFin - m_pCourant);
     m_bImage = false;

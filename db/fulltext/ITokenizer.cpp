@@ -176,6 +176,9 @@ bool ITokenizer::s_bKeepValidUTF8(CToken* pclWord) {
 }
 
 void ITokenizer::s_AddUTF8(CToken* pclWord, u32 nCodePoint) {
+  // No word holds a zero byte: the text's own zero ends it, and a word of
+  // nothing else would take the empty word's key.
+  if (nCodePoint == 0) return;
   char ab[4];
   const u32 n = s_nEncodeUTF8(nCodePoint, ab);
   if (n > 0) pclWord->AddBuffer(ab, n);

@@ -99,7 +99,8 @@ class ITokenizer {
   // gives it: a view when it is ASCII, else converted into the token.
   virtual void vRawWord(const u8* p, u32 n, CToken* pclWord) const { pclWord->SetValue(reinterpret_cast<const char*>(p), n); }
   // A code point in UTF-8 (1 to 4 bytes); a surrogate or a number above
-  // U+10FFFF appends nothing, so that no key holds invalid UTF-8.
+  // U+10FFFF appends nothing, so that no key holds invalid UTF-8, and 0
+  // nothing, so that no word holds a zero byte.
   static void s_AddUTF8(CToken* pclWord, u32 nCodePoint);
   // The same into pOut (at least 4 bytes); the byte count, 0 for none.
   static u32 s_nEncodeUTF8(u32 nCodePoint, char* pOut);

@@ -76,7 +76,12 @@ class CFTDesc final : public CObjetAdministration<CFTDesc>, public IQBFTDescript
       if (st.nGenre == nGenre) return &st;
     return nullptr;
   }
-  u32 nGetVersionTokenizer() const { return m_nVersionTokenizer; }
+  // The record of kind 8 when there is one (a description loaded from the
+  // analysis has only the record), else the version kept apart.
+  u32 nGetVersionTokenizer() const {
+    if (const STFiltre* pst = pclGetFilterInfo(kFILTRE_VERSION)) return pst->nValeur;
+    return m_nVersionTokenizer;
+  }
   u32 nGetStemmingLangage() const { return __nValeurFiltre(kFILTRE_RACINES); }
   u32 nGetMinimalLength() const { return __nValeurFiltre(kFILTRE_LONGUEUR); }
   bool bGetCaseInsensitive() const { return pclGetFilterInfo(kFILTRE_CASSE) != nullptr; }

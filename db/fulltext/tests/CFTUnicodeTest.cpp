@@ -16,6 +16,8 @@
 #include "db/fulltext/COpFT.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
+#include "db/fulltext/CRTFTokenizer.h"
+#include "db/fulltext/tests/DecoupesModeles.h"
 #include "db/fulltext/tests/MotsTest.h"
 #include "db/tables/CFTDesc.h"
 #include "util/strings/CodePages.h"
@@ -45,6 +47,46 @@ TEST_F(TexteIntegralUnicode, VersionTwoSeparatesOnUnicodePunctuationAndTheDollar
   EXPECT_EQ(test::MotsDecoupes(&clV2, "a\xA0" "b $100"), (std::vector<std::string>{"a", "b", "100"}));
   CMultiTokenizer clHTML(false, true, 2);
   EXPECT_EQ(test::MotsDecoupes(&clHTML, "<br>un&nbsp;deux"), (std::vector<std::string>{"un", "deux"}));
+}
+
+// Version 2 of the HTML reading on random markup (the test of version 1
+// in CTokenizerTest.cpp): a decoded reference that is a separator (the
+// no-break space, an ampersand, a "<") ends the word.
+TEST_F(TexteIntegralUnicode, RandomMarkupOfVersionTwoGivesTheWordsOfTheReadingStepByStep) {
+  const char* const tabMorceaux[] = {
+      "mot", "Chat", "x1", " ", ",", "$", "<b>", "</b>", "<br>", "<br/>", "</p>", "<!--", "-->", "<script>",
+      "</script>", "<meta", " name=", "\"keywords\"", " content=", "\"", ">", "<", "&eacute;", "&amp;", "&nbsp;",
+      "&lt;", "&#233;", "&#xE9;", "&#x41;", "&#65;", "&#160;", "&#xA0;", "&#38;", "&#233", "&", ";", "<html>"};
+  std::mt19937 gen(13);
+  CMultiTokenizer cl(false, true, 2);
+  for (int k = 0; k < 20000; ++k) {
+    std::string s = "<html>";
+    const u32 nMorceaux = gen() % 24;
+    for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
+    ASSERT_EQ(test::MotsDecoupes(&cl, s), test::MotsHTMLModele(s, 2)) << s;
+  }
+}
+
+// Version 2 of the RTF reading on random documents (the test of version
+// 1 in CTokenizerTest.cpp): line ends inside words, control words cut at
+// other bytes, the breaking controls, escaped characters and Unicode
+// controls that separate, fallback characters.
+TEST_F(TexteIntegralUnicode, RandomRTFDocumentsOfVersionTwoGiveTheWordsOfTheReadingStepByStep) {
+  const char* const tabMorceaux[] = {
+      "mot", "Chat", "x9", " ", ",", "\n", "\r\n", "{", "}", "\\ansicpg1252 ", "\\ansicpg1251 ",
+      "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fcharset204 Cyr;}}", "{\\fonttbl{\\f2000\\fcharset204 X;}}",
+      "\\f0 ", "\\f1 ", "\\f2000 ", "\\'e9", "\\'41", "\\'20", "\\'2c", "\\'00", "\\u233?", "\\u233 ?",
+      "\\u1081\\'3f", "\\u65x", "\\u32?", "\\u0?", "\\u00e9", "\\uc0 ", "\\uc2 ", "\\~", "\\line ", "\\line",
+      "\\tab", "\\emdash ", "\\par", "\\b ", "\\b0,", "\\bold2x", "{\\header tete}", "{\\*\\gen x}",
+      "{\\pict\\pngblip 89ab}", "\\bin4 abcd", "\\\\", "\\{", "\\"};
+  std::mt19937 gen(17);
+  for (int k = 0; k < 20000; ++k) {
+    std::string s = "{\\rtf1 ";
+    const u32 nMorceaux = gen() % 24;
+    for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
+    CRTFTokenizer cl(2);
+    ASSERT_EQ(test::MotsDecoupes(&cl, s), test::MotsRTFModele(s, 2)) << s;
+  }
 }
 
 TEST_F(TexteIntegralUnicode, ACaseInsensitiveIndexStoresUpperCaseStems) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <random>
@@ -13,6 +15,9 @@
 #include <vector>
 
 #include "db/fulltext/CFTFilter.h"
+#include "db/fulltext/CFTStemmer.h"
+#include "db/tables/CFTDesc.h"
+#include "tests/support/ErreurDe.h"
 #include "db/fulltext/ITokenizer.h"
 #include "db/fulltext/tests/MotsTest.h"
 #include "util/strings/CodePages.h"
@@ -583,6 +588,45 @@ TEST(TexteIntegralFiltre, SmallWordsStopWordsAndCase) {
   EXPECT_EQ(test::MotsDecoupes(&cl, "le chat dort avec Paul dans abcd"), (std::vector<std::string>{"CHAT", "DORT", "PAUL", "ABCD"}));
 }
 
+// Each stemming language number reaches its own language's stemmer: a
+// word of that language, stemmed by its rules; any other number from 0 to
+// 31, and past them, is 73509. The numbers with a stemmer are the mask the
+// description accepts.
+TEST(TexteIntegralFiltre, EachStemmingLanguageStemsByItsOwnRules) {
+  const std::tuple<u32, const char*, const char*, const char*> tabLangues[] = {
+      {6, "danish", "hestene", "hest"},
+      {7, "german", "katzen", "katz"},
+      {9, "english", "running", "run"},
+      {10, "spanish", "gatos", "gat"},
+      {11, "finnish", "taloissa", "talo"},
+      {12, "french", "chevaux", "cheval"},
+      {14, "hungarian", "h\xC3\xA1zakat", "h\xC3\xA1z"},
+      {16, "italian", "gatti", "gatt"},
+      {19, "dutch", "katten", "kat"},
+      {20, "norwegian", "hestene", "hest"},
+      {22, "portuguese", "gatos", "gat"},
+      {24, "romanian", "c\xC4\x83r\xC8\x9Bile", "c\xC4\x83r\xC8\x9B"},
+      {25, "russian", "\xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB8", "\xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3"},
+      {29, "swedish", "h\xC3\xA4starna", "h\xC3\xA4st"},
+      {31, "turkish", "kitaplar", "kitap"},
+  };
+  u32 nMasque = 0;
+  for (const auto& [n, pszNom, pszMot, pszRacine] : tabLangues) {
+    SCOPED_TRACE(pszNom);
+    nMasque |= 1u << n;
+    EXPECT_STREQ(CFTFilterStemmer::s_pszAlgorithme(n), pszNom);
+    CFTFilterStemmer cl(n, false);
+    CToken clMot = Mot(pszMot);
+    EXPECT_TRUE(cl.bFilter(&clMot));
+    EXPECT_EQ(clMot.sGetValue(), pszRacine);
+  }
+  EXPECT_EQ(nMasque, CFTDesc::kLANGUES_RACINES);
+  for (const u32 n : {0u, 1u, 5u, 8u, 13u, 15u, 30u, 32u, 0xFFFFFFFFu}) {
+    if (((nMasque >> (n & 31)) & 1) != 0 && n < 32) continue;
+    EXPECT_EQ(test::nErreurDe([&] { CFTFilterStemmer cl(n, false); }), 73509u) << n;
+  }
+}
+
 // The synonym list of two lines: "auto voiture char" and "mer ocean".
 std::vector<u8> tabSynonymesTest() {
   const std::string sZone("auto\0voiture\0char\0\0mer\0ocean\0", 29);
@@ -634,6 +678,97 @@ namespace vj {
 namespace {
 
 using test::nErreurDe;
+
+// Random list texts (words of one to six letters of mixed case, every
+// separator, line feeds before skipped words, empty lines) for both lists,
+// each minimal length and case flag: the binary is the layout built here
+// by hand from the words (stop words sorted, each with its zero; synonym
+// lines with their markers and the pairs sorted by their words), and it
+// reads back as the kept words, tab between words, CR LF between groups.
+TEST(TexteIntegralListes, RandomListTextsGiveTheLayoutBuiltByHand) {
+  std::mt19937 gen(3);
+  const wchar_t* const tabSeparateurs[] = {L" ", L"\t", L"\n", L"\r\n", L",", L".", L":", L";", L", ", L"\n\n"};
+  for (int k = 0; k < 3000; ++k) {
+    const int nMin = static_cast<int>(gen() % 4);
+    const bool bCasse = gen() % 2 == 0;
+    const bool bSynonymes = gen() % 2 == 0;
+    std::wstring sTexte;
+    std::vector<std::vector<std::string>> tabLignes;  // the kept words, by line
+    bool bNouvelle = true;
+    const u32 nMots = gen() % 12;
+    for (u32 j = 0; j < nMots; ++j) {
+      if (j > 0 || gen() % 3 == 0) {
+        const wchar_t* psz = tabSeparateurs[gen() % std::size(tabSeparateurs)];
+        sTexte += psz;
+        if (std::wcschr(psz, L'\n') != nullptr) bNouvelle = true;
+      }
+      std::string sMot;
+      const u32 nLettres = 1 + gen() % 6;
+      for (u32 l = 0; l < nLettres; ++l) sMot += static_cast<char>((gen() % 2 == 0 ? 'a' : 'A') + gen() % 4);
+      sTexte += std::wstring(sMot.begin(), sMot.end());
+      if (static_cast<int>(sMot.size()) <= nMin) continue;
+      if (bCasse)
+        for (char& c : sMot) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (bNouvelle || tabLignes.empty()) tabLignes.emplace_back();
+      bNouvelle = false;
+      tabLignes.back().push_back(sMot);
+    }
+    if (gen() % 4 == 0) sTexte += L"\n";
+    std::string sAttendu;
+    std::wstring sRelu;
+    if (!bSynonymes) {
+      std::vector<std::string> tab;
+      for (const auto& tabLigne : tabLignes) tab.insert(tab.end(), tabLigne.begin(), tabLigne.end());
+      std::sort(tab.begin(), tab.end());
+      for (const std::string& m : tab) {
+        sAttendu += m + std::string(1, '\0');
+        if (!sRelu.empty()) sRelu += L'\t';
+        sRelu += std::wstring(m.begin(), m.end());
+      }
+    } else if (!sTexte.empty()) {
+      // A text of no kept word still holds the two sizes, 0 and 0.
+      std::string sZone;
+      std::vector<std::pair<std::string, std::pair<u64, u64>>> tabPaires;
+      for (std::size_t l = 0; l < tabLignes.size(); ++l) {
+        if (l > 0) {
+          sZone += '\0';
+          sRelu += L"\r\n";
+        }
+        const u64 oPremier = sZone.size();
+        for (std::size_t m = 0; m < tabLignes[l].size(); ++m) {
+          if (m > 0) {
+            tabPaires.push_back({tabLignes[l][m], {sZone.size(), oPremier}});
+            sRelu += L'\t';
+          }
+          sZone += tabLignes[l][m] + std::string(1, '\0');
+          sRelu += std::wstring(tabLignes[l][m].begin(), tabLignes[l][m].end());
+        }
+      }
+      std::stable_sort(tabPaires.begin(), tabPaires.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      const auto Ecrit64 = [&](u64 n) {
+        for (int i = 0; i < 8; ++i) sAttendu += static_cast<char>(n >> (8 * i));
+      };
+      Ecrit64(sZone.size());
+      sAttendu += sZone;
+      Ecrit64(16 * tabPaires.size());
+      for (const auto& [m, st] : tabPaires) {
+        Ecrit64(st.first);
+        Ecrit64(st.second);
+      }
+    }
+    const std::unique_ptr<CFTFilterConvertParamBase> pcl = spclCreeFTFilterConvertParam(bSynonymes ? 6 : 5, nMin);
+    ASSERT_NE(pcl, nullptr);
+    std::vector<u8> tab;
+    pcl->xStringToBinaryParam(sTexte.c_str(), &tab, bCasse, false);
+    const std::string sTexteLu(sTexte.begin(), sTexte.end());
+    ASSERT_EQ(std::string(tab.begin(), tab.end()), sAttendu) << sTexteLu << " min " << nMin;
+    pcl->SetSeparators(L"\t", L"\r\n");
+    std::wstring sLu;
+    if (!tab.empty()) pcl->xBinaryToStringParam(tab, &sLu);
+    EXPECT_EQ(sLu, sRelu) << sTexteLu;
+  }
+}
 
 TEST(TexteIntegralListes, StopWordsAreSortedZeroTerminatedWordsWithoutTheSmallOnes) {
   std::vector<u8> tab;

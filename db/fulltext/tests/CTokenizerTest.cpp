@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <utility>
+#include <map>
+#include <cctype>
+#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "db/fulltext/CHTMLTokenizer.h"
 #include "db/fulltext/CRTFTokenizer.h"
+#include "db/fulltext/tests/DecoupesModeles.h"
 #include "db/fulltext/tests/MotsTest.h"
 
 namespace vj {
@@ -40,6 +48,26 @@ TEST(TexteIntegralHTML, WordsAcrossTagsAndReferences) {
   for (const CasDecoupe& c : tabCas) EXPECT_EQ(test::MotsDecoupes(&cl, c.pszTexte), c.tabMots) << c.pszTexte;
   // Without a mark of HTML the text is plain.
   EXPECT_EQ(test::MotsDecoupes(&cl, "ca<b>f</b>e"), (std::vector<std::string>{"ca", "b", "f", "b", "e"}));
+}
+
+
+// Random texts of tags, references, quotes and words, well formed or not,
+// read by the HTML tokenizer of version 1 and by the reading written out
+// above: the same words.
+TEST(TexteIntegralHTML, RandomMarkupGivesTheWordsOfTheReadingStepByStep) {
+  const char* const tabMorceaux[] = {
+      "mot", "Chat", "x1", " ", ",", "-", "<b>", "</b>", "<B>", "<br>", "<BR>", "<br/>", "</p>", "</title>", "<p class=\"a>b\">",
+      "<!--", "-->", "<script>", "</script>", "<Script>", "<script type=x>", "<style>", "</style>", "<meta", " name=",
+      "\"keywords\"", " content=", "content", "=", "\"", ">", "<", "&eacute;", "&amp;", "&nbsp;", "&lt;", "&#233;",
+      "&#xE9;", "&#x41;", "&#65;", "&#233", "&#", "&#x", "&", ";", "&inconnu;", "<html>", "\n"};
+  std::mt19937 gen(7);
+  CMultiTokenizer cl(false, true, 1);
+  for (int k = 0; k < 20000; ++k) {
+    std::string s = "<html>";
+    const u32 nMorceaux = gen() % 24;
+    for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
+    ASSERT_EQ(test::MotsDecoupes(&cl, s), test::MotsHTMLModele(s)) << s;
+  }
 }
 
 TEST(TexteIntegralHTML, NumericAndNamedReferences) {
@@ -96,8 +124,15 @@ TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
       {"{\\rtf1 caf\\'e9}", {"caf\xC3\xA9"}},
       {"{\\rtf1{\\fonttbl{\\f1\\fcharset204 X;}}\\f1 \\'e0}", {"\xD0\xB0"}},
       {"{\\rtf1 caf\\u00e9s}", {"caf\xC3\xA9s"}},
+      // The code 0 and the escaped byte 0 add nothing: no word holds a zero
+      // byte (nor is one, whose key would be the empty word's).
+      {"{\\rtf1 a\\u0000b \\u0000}", {"ab"}},
+      {"{\\rtf1 a\\'00b \\'00}", {"ab"}},
+      {"{\\rtf1\\ansicpg65001 a\\'00b \\'00}", {"ab"}},
       {"{\\rtf1 a{\\pict\\pngblip 89504e47}b}", {"a", "b"}},
       {"{\\rtf1 x\\bin10 0123456789ABCDEF y}", {"x", "y"}},
+      // A tab after the count is skipped as the blank is: the data follow.
+      {"{\\rtf1 x\\bin10\t0123456789ABCDEF y}", {"x", "y"}},
       {"{\\rtf1 un\\line deux}", {"undeux"}},
       {"{\\rtf1 un}{\\rtf1 }", {"un"}},
       {"{\\rtf1 tronque\\", {"tronque"}},
@@ -113,6 +148,30 @@ TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
   CRTFTokenizer clV2(2);
   EXPECT_EQ(test::MotsDecoupes(&clV2, "{\\rtf1 caf\\u233?s}"), (std::vector<std::string>{"caf\xC3\xA9s"}));
   EXPECT_EQ(test::MotsDecoupes(&clV2, "{\\rtf1 un\\line deux}"), (std::vector<std::string>{"un", "deux"}));
+}
+
+
+// Random documents of groups, controls, destinations, font tables,
+// pictures, binary data and escapes, balanced or not, read by the RTF
+// tokenizer of version 1 and by the reading written out above: the same
+// words.
+TEST(TexteIntegralRTF, RandomDocumentsGiveTheWordsOfTheReadingStepByStep) {
+  const char* const tabMorceaux[] = {
+      "mot", "Chat", "x9", " ", ",", ".", "-", "\n", "\r\n", "{", "}", "\\ansi", "\\ansicpg1252 ", "\\ansicpg1251 ",
+      "\\deff0", "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fcharset204 Cyr;}}", "{\\fonttbl{\\f2\\fcharset204 X;}",
+      "\\f0 ", "\\f1 ", "\\f2", "\\f7 ", "\\'e9", "\\'41", "\\'4", "\\u00e9", "\\u0041x", "\\par ", "\\par", "\\line ",
+      "\\b ", "\\b0", "{\\header tete}", "{\\*\\gen x}", "{\\info{\\title T}}", "{\\pict\\pngblip 89ab}", "\\pict ",
+      "\\bin4 abcd", "\\bin3\tabc", "\\bin", "\\\\", "\\{", "\\}", "\\", "\\tab ", "\\uc1 ", "{\\footnote a\\}b}"};
+  std::mt19937 gen(11);
+  for (int k = 0; k < 20000; ++k) {
+    std::string s = "{\\rtf1 ";
+    const u32 nMorceaux = gen() % 24;
+    for (u32 j = 0; j < nMorceaux; ++j) s += tabMorceaux[gen() % std::size(tabMorceaux)];
+    // A tokenizer of its own: the font table and the stack of code pages
+    // live on from value to value.
+    CRTFTokenizer cl(1);
+    ASSERT_EQ(test::MotsDecoupes(&cl, s), test::MotsRTFModele(s)) << s;
+  }
 }
 
 TEST(TexteIntegralRTF, NegativeUnicodeControlsAndSurrogatePairs) {

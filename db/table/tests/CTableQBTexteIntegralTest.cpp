@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -16,6 +17,7 @@
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/tests/TableTexteIntegralTest.h"
+#include "db/table/tests/RechercheTexteIntegralModele.h"
 #include "db/files/CFileFic.h"
 #include "db/files/CLocks.h"
 #include "db/files/CMemoQBText.h"
@@ -382,6 +384,14 @@ TEST_F(TexteIntegralTableLocale, ATreeReadTornBesideAnotherProcesssChangeIsReadA
   }
 }
 
+// An index whose tokenizer version 2 is only its record of kind 8 (as the
+// analysis describes it) makes a data file of the structure that tells
+// that version, as the same index set through the language does.
+TEST_F(TexteIntegralTableLocale, ATokenizerVersionRecordGivesTheDataFileItsStructureVersion) {
+  CTableTexte cl(Chemin(), true, {{CFTDesc::kFILTRE_VERSION, 2, {}}});
+  EXPECT_EQ(cl.pclTable()->pclGetFic()->dwGetStructureVersion() >> 16, 13u);
+}
+
 TEST_F(TexteIntegralTableLocale, AnEmptyTableRebuildsAnEmptyTree) {
   CTableTexte cl(Chemin(), true);
   cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
@@ -439,6 +449,29 @@ TEST_F(TexteIntegralTableLocale, SearchesCombineWordsPrefixesPhrasesAndMarks) {
       {L"", false, {}},
   };
   for (const Cas& c : tabCas) EXPECT_EQ(Trie(cl.tabCherche(c.pszTexte, c.bAll)), c.tabAttendus) << c.pszTexte;
+  // Extreme texts: no syntax error, no depth the parse cannot take (groups
+  // past 64 levels read their parentheses as separators, the closing ones
+  // that match them too), marks alone.
+  const std::wstring sMille(100000, L'(');
+  const std::wstring sFermees(100000, L')');
+  std::wstring sPhrase = L"\"";
+  for (int i = 0; i < 20000; ++i) sPhrase += L"chat ";
+  const std::pair<std::wstring, std::vector<i64>> tabExtremes[] = {
+      {sMille + L"chat", {1, 3}},
+      {L"chat" + sFermees, {1, 3}},
+      {sMille + L"chat" + sFermees + L" souris", {1, 3, 4}},
+      {sMille + L"chat" + sFermees + L") souris", {1, 3}},  // one more closes the text
+      {L"((chat)) souris", {1, 3, 4}},
+      {std::wstring(100000, L'c'), {}},
+      {std::wstring(100000, L'c') + L"*", {}},
+      {sPhrase, {}},
+      {sPhrase + L"\"", {1, 3}},
+      {L"+ - ~ * ( ) \" \"", {}},
+      {L"-chat", {}},
+      {L"~chat", {}},
+      {L"+-~chat", {}},
+  };
+  for (const auto& [s, tab] : tabExtremes) EXPECT_EQ(Trie(cl.tabCherche(s.c_str())), tab) << s.size();
 }
 
 TEST_F(TexteIntegralTableLocale, ASearchWeighsTheLocalWeightByTheWordsRarity) {
@@ -464,6 +497,22 @@ TEST_F(TexteIntegralTableLocale, ASearchWeighsTheLocalWeightByTheWordsRarity) {
   const double dAutre = dMot * std::pow(std::log(2.0), 2);
   EXPECT_DOUBLE_EQ(Poids(L"autre commun").dGetWeight(3), (dAutre + dMot * 1e-6) * 2);
   EXPECT_EQ(Poids(L"absent").nGetCount(), 0u);
+}
+
+// A prefix counts the entries it finds, not their records: two words of
+// one record beginning with it are two, and three entries of two records
+// weigh (ln(2 / 3))^2, not the factor of a word every record holds.
+TEST_F(TexteIntegralTableLocale, APrefixWhoseEntriesOutnumberTheRecordsWeighsByTheirCount) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "alpha alto");
+  cl.nAjoute("A2", "alpha");
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"al*", false);
+  const CRecordList clR = pcl->clGetResult();
+  pcl->dwRelease();
+  const double dFacteur = std::pow(std::log(2.0 / 3.0), 2);
+  ASSERT_EQ(clR.nGetCount(), 2u);
+  EXPECT_DOUBLE_EQ(clR.dGetWeight(1), 1 / 2.0 * 2 / 1.023 * dFacteur);
+  EXPECT_DOUBLE_EQ(clR.dGetWeight(2), 1 / 1.0115 * dFacteur);
 }
 
 // Three words of results of three sizes: the intersection weighs in the
@@ -678,8 +727,7 @@ TEST_F(TexteIntegralTableLocale, SearchesOverManyLeavesWeighAsTheTreesEntries) {
     Modele m;
     if (tabLus.empty()) return m;
     const double df = static_cast<double>(tabLus.size());
-    const double dN = std::max(N, df);
-    const double dFacteur = dN == df ? 1e-6 : std::pow(std::log(dN / df), 2);
+    const double dFacteur = N == df ? 1e-6 : std::pow(std::log(N / df), 2);
     for (const auto& [n, d] : tabLus) {
       auto [it, bNouveau] = m.emplace(n, d * dFacteur);
       if (!bNouveau) it->second = std::max(it->second, d * dFacteur);
@@ -856,6 +904,167 @@ TEST_F(TexteIntegralTableLocale, APhraseAloneWeighsAsBesideAnAbsentWord) {
     pcl->dwRelease();
     pclTemoin->dwRelease();
   }
+}
+
+// Random documents and random searches against the same searches made by
+// a plain scan of the documents (RechercheTexteIntegralModele.h): words,
+// prefixes (some of whose entries outnumber the records), long words and
+// long prefixes, phrases (closed or not), nested groups, the three marks
+// with and without spaces, ALL or not; each result's records and weights,
+// the cursor's order by weight, and every record's weight at the cursor
+// or read apart. Then records deleted and modified, and the same again.
+// Without filters, then with a minimal length, case folding and stop
+// words (words of mixed case, short words, stop words inside phrases),
+// then over two items (one text: the second's words follow the first's).
+void RecherchesAleatoires(const std::wstring& sChemin, const std::vector<CFTDesc::STFiltre>& tabFiltres,
+                          CModeleRechercheFT::STFiltres stFiltres, u32 nGraine, bool bCasses, bool bNote = false) {
+  CTableTexte cl(sChemin, true, tabFiltres, bNote);
+  CModeleRechercheFT clModele;
+  clModele.SetFilters(std::move(stFiltres));
+  std::mt19937 gen(nGraine);
+  const char* const tabMots[] = {"alpha", "alto", "al", "beta", "bet", "gamma", "demi", "omni",
+                                 "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstxyz", "zed"};
+  // A word in the case it is written: as it is, or (bCasses) one of its
+  // letters in upper case, or all of them.
+  const auto Casse = [&](std::string m) {
+    if (!bCasses) return m;
+    const u32 k = gen() % 4;
+    if (k == 1) m[gen() % m.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(m[0])));
+    if (k == 2)
+      for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return m;
+  };
+  const auto Texte = [&](std::size_t nMax = 60) {
+    std::string s;
+    for (;;) {
+      const u32 k = gen() % 100;
+      // alpha and alto often together: "al*" finds more entries than records.
+      const char* psz = k < 22 ? tabMots[0] : k < 42 ? tabMots[1] : k < 45 ? tabMots[2] : k < 55 ? tabMots[3]
+                        : k < 62 ? tabMots[4] : k < 72 ? tabMots[5] : k < 82 ? tabMots[6] : k < 90 ? tabMots[7]
+                        : k < 93 ? tabMots[8] : k < 96 ? tabMots[9] : tabMots[10];
+      if (s.size() + std::strlen(psz) + 2 > nMax || (!s.empty() && gen() % 9 == 0)) return s;
+      if (!s.empty()) s += gen() % 3 == 0 ? ", " : " ";
+      s += Casse(psz);
+    }
+  };
+  constexpr int kRECORDS = 400;
+  for (int r = 1; r <= kRECORDS; ++r) {
+    char szCode[11];
+    std::snprintf(szCode, sizeof szCode, "R%04d", r);
+    const std::string s = Texte();
+    const std::string sNote = bNote ? Texte(30) : "";
+    ASSERT_EQ(cl.nAjoute(szCode, s.c_str(), sNote.c_str()), r);
+    clModele.Pose(r, s + " " + sNote);
+  }
+  const char* const tabTermes[] = {"alpha", "alto", "al", "beta", "bet", "gamma", "demi", "omni", "zed", "nulle",
+                                   "al*", "a*", "be*", "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstxyz",
+                                   "abcdefghijklmnopqrst", "abcdefghijklmnopqrstx*", "abcdefghijklmnopq*"};
+  const auto Recherche = [&](int nProfondeur, const auto& Soi) -> std::string {
+    std::string s;
+    const u32 nTermes = 1 + gen() % 4;
+    for (u32 i = 0; i < nTermes; ++i) {
+      if (!s.empty()) s += gen() % 5 == 0 ? ", " : " ";
+      const u32 m = gen() % 12;
+      if (m == 0) s += "+";
+      if (m == 1) s += "-";
+      if (m == 2) s += "~";
+      if (m == 3) s += "+ ";
+      const u32 k = gen() % 10;
+      if (k < 6) {
+        s += Casse(tabTermes[gen() % std::size(tabTermes)]);
+      } else if (k < 8) {
+        s += "\"";
+        const u32 nMots = 1 + gen() % 3;
+        for (u32 j = 0; j < nMots; ++j) s += std::string(j > 0 ? " " : "") + Casse(tabTermes[gen() % 10]);
+        if (gen() % 8 != 0) s += "\"";
+      } else if (nProfondeur < 3) {
+        s += "(" + Soi(nProfondeur + 1, Soi);
+        if (gen() % 6 != 0) s += ")";
+      }
+    }
+    return s;
+  };
+  const auto Compare = [&](const std::string& s, bool bAll, const char* pszTour) {
+    SCOPED_TRACE(std::string(pszTour) + " [" + s + "]" + (bAll ? " all" : ""));
+    const std::wstring ws(s.begin(), s.end());
+    COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", ws.c_str(), bAll);
+    const CModeleRechercheFT::PTerme pRacine = clModele.pParse(s, bAll);
+    const CModeleRechercheFT::Poids mAttendu = clModele.mEvalue(pRacine.get());
+    const std::map<i64, double> mLu(pcl->clGetResult().tab().begin(), pcl->clGetResult().tab().end());
+    ASSERT_EQ(mLu.size(), mAttendu.size());
+    for (const auto& [n, d] : mAttendu) {
+      ASSERT_EQ(mLu.count(n), 1u) << n;
+      EXPECT_NEAR(mLu.at(n), d, 1e-12 * std::max(1.0, d)) << n;
+    }
+    const bool bConfirme = CModeleRechercheFT::bAConfirmer(pRacine.get());
+    const auto Attendu = [&](i64 n) {
+      if (mAttendu.count(n) == 0) return 0.0;
+      return bConfirme ? clModele.dConfirme(pRacine.get(), n) : mAttendu.at(n);
+    };
+    double dAvant = -1;
+    std::size_t nLus = 0;
+    i64 n = -1;
+    for (pcl->IndexedRead(&n, 1, 0); n != -1; pcl->IndexedRead(&n, 1, 2), ++nLus) {
+      EXPECT_GE(mLu.at(n), dAvant) << n;
+      dAvant = mLu.at(n);
+      cl.Lit(n);
+      const double d = Attendu(n);
+      EXPECT_NEAR(pcl->dEvalueCurrentRecord(), d, 1e-12 * std::max(1.0, d)) << n;
+    }
+    EXPECT_EQ(nLus, mAttendu.size());
+    EXPECT_EQ(pcl->llGetStat(), static_cast<long long>(mAttendu.size()));
+    for (i64 r = 1; r <= kRECORDS; r += 7) {
+      cl.Lit(r);
+      const double d = Attendu(r);
+      EXPECT_NEAR(pcl->dEvalueCurrentRecord(), d, 1e-12 * std::max(1.0, d)) << r;
+    }
+    pcl->dwRelease();
+  };
+  std::vector<std::string> tabRecherches;
+  for (int i = 0; i < 300; ++i) tabRecherches.push_back(Recherche(0, Recherche));
+  for (const char* psz : {"al*", "a*", "+al* +beta", "alpha ~beta", "\"alpha alto\"", "\"al* beta\"",
+                          "\"abcdefghijklmnopqrstuvw demi\"", "abcdefghijklmnopqrstx* -omni", "+omni alpha",
+                          "\"alpha omni beta\"", "\"alpha al beta\""})
+    tabRecherches.emplace_back(psz);
+  for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 0, "first");
+  for (int r = 1; r <= kRECORDS; ++r) {
+    if (r % 11 == 0) {
+      cl.Supprime(r);
+      clModele.Enleve(r);
+    } else if (r % 5 == 0) {
+      const std::string s = Texte();
+      const std::string sNote = bNote ? Texte(30) : "";
+      cl.Modifie(r, s.c_str(), sNote.c_str());
+      clModele.Pose(r, s + " " + sNote);
+    }
+  }
+  for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 1, "changed");
+  // Every active record's entries are there; the rebuild weighs every
+  // record on its text again.
+  for (int r = 1; r <= kRECORDS; ++r)
+    if (r % 11 != 0) EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), L"FTTEXTE", r, nullptr)) << r;
+  cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, 0);
+  clModele.Reconstruit();
+  for (std::size_t i = 0; i < tabRecherches.size(); ++i) Compare(tabRecherches[i], i % 3 == 2, "rebuilt");
+}
+
+TEST_F(TexteIntegralTableLocale, RandomSearchesGiveWhatAPlainScanOfTheDocumentsGives) {
+  RecherchesAleatoires(Chemin(), {}, {}, 20270103, false);
+}
+
+TEST_F(TexteIntegralTableLocale, RandomSearchesThroughLengthCaseAndStopWordFiltersGiveWhatAPlainScanGives) {
+  // The stop words as their list stores them: upper case, sorted, each
+  // ended by a zero byte.
+  const std::string sArrets("BET\0OMNI\0", 9);
+  const std::vector<CFTDesc::STFiltre> tabFiltres = {
+      {CFTDesc::kFILTRE_LONGUEUR, 2, {}},
+      {CFTDesc::kFILTRE_CASSE, 0, {}},
+      {CFTDesc::kFILTRE_ARRETS, 0, std::vector<u8>(sArrets.begin(), sArrets.end())}};
+  RecherchesAleatoires(Chemin(), tabFiltres, {2, true, {"BET", "OMNI"}}, 1647, true);
+}
+
+TEST_F(TexteIntegralTableLocale, RandomSearchesOverTwoItemsGiveWhatAPlainScanOfTheirJoinedTextsGives) {
+  RecherchesAleatoires(Chemin(), {}, {}, 30, false, true);
 }
 
 // The cursor sorts weights as integers: their order is the weights', and

@@ -141,6 +141,11 @@ TEST(TexteIntegralDescription, TheTokenizerVersionIsARecordOfKindEight) {
   cl.SetTokenizerVersion(nullptr, nullptr, 1);
   EXPECT_EQ(cl.nGetFilterCount(), 1);
   EXPECT_EQ(cl.GetTokenizerVersion(nullptr, nullptr), 1u);
+  // The record alone, as the analysis gives it: the engine reads it too.
+  CFTDesc clAnalyse(L"FT", 2);
+  clAnalyse.xAddFilter({CFTDesc::kFILTRE_VERSION, 2, {}}, L"T");
+  EXPECT_EQ(clAnalyse.nGetVersionTokenizer(), 2u);
+  EXPECT_EQ(clAnalyse.GetTokenizerVersion(nullptr, nullptr), 2u);
 }
 
 TEST(TexteIntegralDescription, ComparisonsOfItemsAndFilters) {
