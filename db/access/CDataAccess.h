@@ -1442,8 +1442,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }
   // The table's key of an item value: its item's upper-case accent-free
   // name.
-  static std::wstring __sCleItem(const CItemData* pcl);
-  // __sCleItem(pcl) == pszNOM, without the key made.
+  static CNomCourt __clCleItem(const CItemData* pcl);
+  // __clCleItem(pcl) == pszNOM, without the key made.
   static bool __bCleItemEst(const CItemData* pcl, const wchar_t* pszNOM);
   static void __Relache(CItemData** ppcl);
   // Inside a catch: the failure into the caller's error, at that place.

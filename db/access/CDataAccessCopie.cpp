@@ -156,7 +156,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_pclItemFiltre = static_cast<CItemData*>(pDataAccessCopieFaite(pclCopies, cl.m_pclItemFiltre));
     m_pclItemFiltre2 = static_cast<CItemData*>(pDataAccessCopieFaite(pclCopies, cl.m_pclItemFiltre2));
     for (const auto& [sNom, pclItem] : cl.m_clNomsItemData) {
-      if (m_clNomsItemData.nTrouve(sNom) != CNomsItemData::npos) continue;
+      if (m_clNomsItemData.nTrouve(sNom.sv()) != CNomsItemData::npos) continue;
       CItemData* pcl = pclDataAccessCopieItem(pclContexte, pclItem, pclCopies, piInfo, nFlags);
       if (pcl == nullptr) continue;
       m_clNomsItemData.xbAjoute(sNom, pcl);

@@ -102,7 +102,7 @@ void CDataAccess::__xReinitDescription(CTableDesc* pclNouvelle, bool bRaise) {
       const CItem* pclItem = pcl->pclGetItem();
       CItem* pclNouveau = pclItem != nullptr ? pclNouvelle->pclGetItem(pclItem->pszGetName()) : nullptr;
       if (pclNouveau != nullptr && pclNouveau != pclItem) pcl->ChangeItem(pclNouveau);
-      clNouveaux.xbAjoute(pclNouveau != nullptr ? __sCleItem(pcl) : sNOM, pcl);
+      clNouveaux.xbAjoute(pclNouveau != nullptr ? __clCleItem(pcl) : sNOM, pcl);
     }
     m_clNomsItemData.Swap(clNouveaux);
     return;

@@ -38,12 +38,14 @@ CItemData* DataAccessItem_xpclNouvelle(CDataAccess* pclAcces, CItem* pclItem) {
 
 }  // namespace
 
-std::wstring CDataAccess::__sCleItem(const CItemData* pcl) {
+CNomCourt CDataAccess::__clCleItem(const CItemData* pcl) {
   const CItem* pclItem = pcl->pclGetItem();
-  if (pclItem == nullptr) return std::wstring();
-  // The item's own NAME when it keeps one (the same mapping).
+  if (pclItem == nullptr) return CNomCourt();
+  // The item's own NAME when it keeps one (the same mapping), else the
+  // compared form QBMISC_sNomCompare gives, made without a string of its own.
   const wchar_t* pszNOM = pclItem->pszGetNAME();
-  return *pszNOM != L'\0' ? std::wstring(pszNOM) : QBMISC_sNomCompare(pclItem->pszGetName());
+  if (*pszNOM != L'\0') return CNomCourt(std::wstring_view(pszNOM));
+  return CNomCourt(CNomCompare(pclItem->pszGetName()).sv());
 }
 
 bool CDataAccess::__bCleItemEst(const CItemData* pcl, const wchar_t* pszNOM) {
@@ -85,8 +87,8 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   const CItem* pclItem = pcl->pclGetItem();
   const bool bMemo = bListeMemo && pclItem != nullptr && pclItem->bMemo();
   const bool bCle = pclItem != nullptr && pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE;
-  std::wstring sNOM = __sCleItem(pcl);
-  const bool bTable = pclItem != nullptr && m_clNomsItemData.nTrouve(sNOM) == CNomsItemData::npos;
+  CNomCourt clNOM = __clCleItem(pcl);
+  const bool bTable = pclItem != nullptr && m_clNomsItemData.nTrouve(clNOM.sv()) == CNomsItemData::npos;
   // Room first, so that a refused allocation leaves every list as it was:
   // the array grows to one and a half times the new count when full, eight
   // at first (a node's item values come one by one: the first four made
@@ -115,7 +117,7 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   if (bTable) {
     // Looked up and its room made above, the table unchanged since.
     pcl->AddRef();
-    m_clNomsItemData.AjouteAbsent(std::move(sNOM), pcl);
+    m_clNomsItemData.AjouteAbsent(std::move(clNOM), pcl);
   }
   if (pclItem != nullptr && pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) {
     pcl->AddRef();
@@ -136,10 +138,10 @@ void CDataAccess::_UpdateItemData(const CTableDesc* pclDesc) {
       try {
         pcl->UpdateItemData(pclItem);
       } catch (...) {
-        m_clNomsItemData.xbRenomme(nPlace, __sCleItem(pcl));
+        m_clNomsItemData.xbRenomme(nPlace, __clCleItem(pcl));
         throw;
       }
-      m_clNomsItemData.xbRenomme(nPlace, __sCleItem(pcl));
+      m_clNomsItemData.xbRenomme(nPlace, __clCleItem(pcl));
       pcl->AddRef();  // the loop's own, as a new one has
     } else {
       pcl = DataAccessItem_xpclNouvelle(this, pclItem);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "util/platform/VJTypes.h"
+#include "util/strings/CNomCourt.h"
 
 namespace vj {
 
@@ -28,7 +29,7 @@ class CItemData;
 class CNomsItemData {
  public:
   struct STEntree {
-    std::wstring sNOM;
+    CNomCourt sNOM;
     CItemData* pcl = nullptr;
   };
   static constexpr std::size_t kSANS_INDEX = 16;
@@ -47,16 +48,16 @@ class CNomsItemData {
   }
   // Adds the entry at the end; false, nothing added, when the name is there
   // already. A refused allocation throws and leaves the table as it was.
-  bool xbAjoute(std::wstring sNOM, CItemData* pcl);
+  bool xbAjoute(CNomCourt sNOM, CItemData* pcl);
   // Adds the entry at the end, for a caller that has looked the name up
   // and made the room itself. REQUIRES: nTrouve(sNOM) == npos, and
   // xPrepareAjout() called with no change to the table since.
-  void AjouteAbsent(std::wstring sNOM, CItemData* pcl) noexcept;
+  void AjouteAbsent(CNomCourt sNOM, CItemData* pcl) noexcept;
   // The entry at n takes that name, in its place; when another entry has
   // the name, the entry at n is removed instead and false answered (the
   // value is then the caller's). A refused allocation throws and leaves
   // the table as it was. REQUIRES: n < nGetCount().
-  bool xbRenomme(std::size_t n, std::wstring sNOM);
+  bool xbRenomme(std::size_t n, CNomCourt sNOM);
   // Removes the entry at n; its value. REQUIRES: n < nGetCount().
   CItemData* pclRetire(std::size_t n);
   // Removes every entry whose value fRetire accepts, the others keeping
@@ -65,7 +66,7 @@ class CNomsItemData {
   template <class F>
   std::vector<CItemData*> xtabRetireSi(F fRetire) {
     std::vector<CItemData*> tabRetires;
-    std::vector<const std::wstring*> tabGardes;
+    std::vector<const CNomCourt*> tabGardes;
     tabGardes.reserve(m_tab.size());
     for (const STEntree& st : m_tab) {
       if (fRetire(st.pcl))
@@ -112,7 +113,7 @@ class CNomsItemData {
   void __VideSlot(std::size_t nSlot) noexcept;
   // The index of these names in this order, sized for nPour entries: none
   // up to kSANS_INDEX.
-  static std::vector<u32> s_xtabIndex(const std::vector<const std::wstring*>& tabNoms, std::size_t nPour);
+  static std::vector<u32> s_xtabIndex(const std::vector<const CNomCourt*>& tabNoms, std::size_t nPour);
 
   std::vector<STEntree> m_tab;
   std::vector<u32> m_tabIndex;  // entry place + 1, 0: free; empty: no index

@@ -358,7 +358,7 @@ void CFileFic::__xEcritTable(CVJBuffer* p, u32 nVersion, const CTableDesc* pclDe
   *p << static_cast<u16>(pclDesc->nGetNumItems()) << static_cast<u16>(pclDesc->nGetNumKeys())
      << static_cast<u16>(pclDesc->nGetNumMemos());
   for (const CItem* pcl : pclDesc->tabGetItems()) {
-    DescEcritChaine(p, nVersion, pcl->m_sNom, DESC_NOM);
+    DescEcritChaine(p, nVersion, std::wstring(pcl->m_sNom.sv()), DESC_NOM);
     *p << pcl->m_nTypeAnalyse << pcl->m_nType;
     u8 abyGUID[kDESC_TAILLE_GUID] = {};
     for (std::size_t i = 0; i + 1 < kDESC_TAILLE_GUID && i < pcl->m_sGUID.size(); ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "db/access/CLink.h"
@@ -504,14 +505,25 @@ u32 CItem::nCalculateKeySize(u16 eQBType, u32 nTaille) {
 }
 
 void CItem::xSetName(const wchar_t* psz) {
-  m_sNom = psz != nullptr ? psz : L"";
-  m_sNOM.clear();
+  m_sNom = psz;
+  m_sNOM = CNomCourt();
   if (m_sNom.empty()) return;
   const int n = STR_nMapStringEx(3, nullptr, 0, m_sNom.c_str(), -1);
   if (n <= 0) return;
-  m_sNOM.assign(static_cast<std::size_t>(n) + 1, L'\0');
-  const int nEcrits = STR_nMapStringEx(3, m_sNOM.data(), m_sNOM.size(), m_sNom.c_str(), -1);
-  m_sNOM.resize(nEcrits > 0 ? std::wcslen(m_sNOM.c_str()) : 0);
+  // The mapping written in room of its own (on the stack for the usual
+  // names), then taken as the name's form.
+  const std::size_t nPlace = static_cast<std::size_t>(n) + 1;
+  wchar_t szPile[64];
+  std::wstring sTas;
+  wchar_t* p = szPile;
+  if (nPlace > std::size(szPile)) {
+    sTas.assign(nPlace, L'\0');
+    p = sTas.data();
+  } else {
+    std::fill(szPile, szPile + nPlace, L'\0');
+  }
+  const int nEcrits = STR_nMapStringEx(3, p, nPlace, m_sNom.c_str(), -1);
+  m_sNOM = std::wstring_view(p, nEcrits > 0 ? std::wcslen(p) : 0);
 }
 
 const wchar_t* CItem::pszGetUnPrefixedName(const wchar_t* pszPrefixe) const {

@@ -37,6 +37,7 @@
 #include "util/any/CAny.h"
 #include "util/containers/CVecteurCourt.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CNomCourt.h"
 
 namespace vj {
 
@@ -288,13 +289,14 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   CVecteurCourt<STComposante, 1> m_tabComposantes;
   std::vector<std::wstring> m_tabNomsComposantes;  // components whose item is not bound
   CTexteGUID m_sGUID;            // the item's identifier as text (32 characters)
-  std::wstring m_sNom;
-  std::wstring m_sNOM;           // upper case, no accents (mapping mode 3)
+  // Both held in place when short (a copy of the item copies no block).
+  CNomCourt m_sNom;
+  CNomCourt m_sNOM;              // upper case, no accents (mapping mode 3)
   std::wstring m_sLegende;       // caption
   std::wstring m_sInfoEtendue;   // extended information
   std::wstring m_sTypeBD;        // column type text of an external database
-  std::wstring m_sNomSource;     // the table the item comes from
-  std::wstring m_sNomDansSource; // the item's name there
+  CNomCourt m_sNomSource;        // the table the item comes from
+  CNomCourt m_sNomDansSource;    // the item's name there
   std::wstring m_sXBaseChemin;   // XBase index path
   std::wstring m_sXBaseCle;      // XBase key expression
   std::wstring m_sExpression;    // computed column (value expression); empty: none

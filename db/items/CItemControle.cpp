@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <string_view>
 
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
@@ -61,7 +62,7 @@ bool bCtrlMemesCalculs(const CItem* a, const CItem* b, bool bUnicodeAussi) {
   return true;
 }
 
-bool bCtrlEgalSansCasse(const std::wstring& a, const std::wstring& b) {
+bool bCtrlEgalSansCasse(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i]))) return false;
@@ -479,7 +480,7 @@ bool CItem::bHasSameDescriptionAs(const CItem* pclAutre, unsigned nOptions, CXEr
     if (bArrete()) return false;
     pclErreur->AddDebugMessage(&gstMyModuleInfo7, 3004, pszNom);
   }
-  if (!bCtrlEgalSansCasse(m_sNom, pclAutre->m_sNom)) {
+  if (!bCtrlEgalSansCasse(m_sNom.sv(), pclAutre->m_sNom.sv())) {
     if (bArrete()) return false;
     pclErreur->AddUserMessage(&gstMyModuleInfo7, 3005, pszNom, pclAutre->pszGetName());
   }
@@ -710,7 +711,7 @@ void CItem::xBuildUpgrade(CUpgrade* pclPlan, const CItem* pclAncien) {
   };
   if (m_nType != pclAncien->m_nType) Enregistrements(true, true);
   if (m_nTypeAnalyse != pclAncien->m_nTypeAnalyse) pclPlan->UpgradeHeader();
-  if (!bCtrlEgalSansCasse(m_sNom, pclAncien->m_sNom)) pclPlan->UpgradeHeader();
+  if (!bCtrlEgalSansCasse(m_sNom.sv(), pclAncien->m_sNom.sv())) pclPlan->UpgradeHeader();
   if (m_nDimension != pclAncien->m_nDimension) pclPlan->UpgradeRecord();
   if (m_nTaille != pclAncien->m_nTaille) Enregistrements(true, false);
   if (m_nIndiceLogique != pclAncien->m_nIndiceLogique) pclPlan->UpgradeHeader();

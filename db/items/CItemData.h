@@ -37,6 +37,7 @@
 #include "include/IItemData.h"
 #include "include/IQBItemData.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CNomCourt.h"
 
 namespace vj {
 
@@ -500,7 +501,7 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   // picture clears the memo.
   void __xSetImageObjectValue(CRecord* pclRecord, const CAny* pclValeur);
 
-  std::wstring m_sNom;                     // kept for messages once the description is gone
+  CNomCourt m_sNom;                        // kept for messages once the description is gone
   CLastItem* m_pclEtat = nullptr;          // owned
   static std::atomic<u32> s_nChangementsItem;
   CDataAccess* m_pclAcces = nullptr;

@@ -16,6 +16,7 @@
 
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CNomCourt.h"
 
 namespace vj {
 
@@ -65,14 +66,14 @@ class CItemDataQuery : public CVJUnknown {
  private:
   const wchar_t* __pszAlias() const { return eGetMode() == MODE_PROPRE ? __psz(m_sAlias, m_bAlias) : m_pszAliasEmprunte; }
   const wchar_t* __pszTable() const { return eGetMode() == MODE_PROPRE ? __psz(m_sTable, m_bTable) : m_pszTableEmprunte; }
-  static const wchar_t* __psz(const std::wstring& s, bool b) { return b ? s.c_str() : nullptr; }
+  static const wchar_t* __psz(const CNomCourt& s, bool b) { return b ? s.c_str() : nullptr; }
 
   u32 m_nMode;
   CItemData* m_pclItemData = nullptr;  // both counts taken
   const wchar_t* m_pszAliasEmprunte = nullptr;
   const wchar_t* m_pszTableEmprunte = nullptr;
-  std::wstring m_sAlias;
-  std::wstring m_sTable;
+  CNomCourt m_sAlias;
+  CNomCourt m_sTable;
   bool m_bAlias = false;
   bool m_bTable = false;
 };

@@ -16,8 +16,8 @@ namespace vj {
 
 namespace {
 
-void ItemPropTexte16(CAny* pcl, const std::wstring& s) {
-  const CXYString<wchar_t> clTexte(s.c_str(), static_cast<int>(s.size()));
+void ItemPropTexte16(CAny* pcl, std::wstring_view s) {
+  const CXYString<wchar_t> clTexte(s.data(), static_cast<int>(s.size()));
   pcl->__SetType(16);
   pcl->pclGetKind()->SetValue(&clTexte);
   pcl->SetFlags(0);
@@ -36,7 +36,7 @@ bool bItemPropVrai(const CAny& cl, bool* pb) {
 }  // namespace
 
 bool CItem::bGetPropName(CAny* pcl) const {
-  ItemPropTexte16(pcl, m_sNom);
+  ItemPropTexte16(pcl, m_sNom.sv());
   return true;
 }
 
@@ -51,12 +51,12 @@ bool CItem::bGetPropCaption(CAny* pcl) const {
 }
 
 bool CItem::bGetPropInitialFile(CAny* pcl) const {
-  QBMISC_SetValeurTexte110(pcl, m_sNomSource);
+  QBMISC_SetValeurTexte110(pcl, std::wstring(m_sNomSource.sv()));
   return true;
 }
 
 bool CItem::bGetPropInitialItem(CAny* pcl) const {
-  QBMISC_SetValeurTexte110(pcl, m_sNomDansSource);
+  QBMISC_SetValeurTexte110(pcl, std::wstring(m_sNomDansSource.sv()));
   return true;
 }
 

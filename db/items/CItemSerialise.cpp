@@ -100,19 +100,23 @@ bool ItemSerOuRetour(CVJBuffer* p, F f) {
 bool ItemSerCapacite(const IFoncSupported* pi, int n) { return pi != nullptr && pi->bIsFoncSupported(n); }
 
 const wchar_t* ItemSerTexte(const std::wstring& s) { return s.empty() ? nullptr : s.c_str(); }
+const wchar_t* ItemSerTexte(const CNomCourt& s) { return s.empty() ? nullptr : s.c_str(); }
 
-bool ItemSerLitCS(const IFoncSupported* piPeer, CVJBuffer* p, std::wstring* ps) {
+// Into a string or a name (both take the text of a C string).
+template <typename S>
+bool ItemSerLitCS(const IFoncSupported* piPeer, CVJBuffer* p, S* ps) {
   wchar_t* psz = nullptr;
   if (!CSerialiseClientServeur::bGetNullableString(piPeer, p, &psz)) return false;
-  ps->assign(psz != nullptr ? psz : L"");
+  *ps = psz != nullptr ? psz : L"";
   delete[] psz;
   return true;
 }
 
-bool ItemSerLitRPC(CVJBuffer* p, std::wstring* ps) {
+template <typename S>
+bool ItemSerLitRPC(CVJBuffer* p, S* ps) {
   wchar_t* psz = nullptr;
   if (!CSerializeRPC::bGetStringRPCNullable(p, &psz)) return false;
-  ps->assign(psz != nullptr ? psz : L"");
+  *ps = psz != nullptr ? psz : L"";
   delete[] psz;
   return true;
 }
@@ -211,7 +215,10 @@ void CItem::SerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions
   *p << m_wCle << m_wContenu << static_cast<i32>(m_nIndiceCle);
   CSerialiseClientServeur::SetNullableString(piPeer, p, m_sNom.c_str());
   if (bComplet) {
-    for (const std::wstring* ps : {&m_sNOM, &m_sInfoEtendue, &m_sTypeBD, &m_sNomSource, &m_sNomDansSource})
+    CSerialiseClientServeur::SetNullableString(piPeer, p, ItemSerTexte(m_sNOM));
+    for (const std::wstring* ps : {&m_sInfoEtendue, &m_sTypeBD})
+      CSerialiseClientServeur::SetNullableString(piPeer, p, ItemSerTexte(*ps));
+    for (const CNomCourt* ps : {&m_sNomSource, &m_sNomDansSource})
       CSerialiseClientServeur::SetNullableString(piPeer, p, ItemSerTexte(*ps));
     *p << static_cast<u32>((m_byCalcule & kETAT_NUMERIQUE_ANALYSE) != 0 ? 1 : 0);
   }
@@ -335,15 +342,17 @@ bool CItem::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOpti
     const bool bCalcule = ItemSerCapacite(piPeer, IFoncSupported::kFONC_CALCULE);
     CItemSerLecteur cl(p);
     CItem clLu;
-    auto fTexte = [&](std::wstring* ps) { return ItemSerLitCS(piPeer, p, ps); };
+    auto fTexte = [&](auto* ps) { return ItemSerLitCS(piPeer, p, ps); };
     STItemSerTete st;
     if (!ItemSerLitTete(cl, bComplet, &st)) return false;
     ItemSerPoseTete(st, &clLu);
     if (!fTexte(&clLu.m_sNom)) return false;
     if (bComplet) {
       u32 nNumerique = 0;
-      for (std::wstring* ps :
-           {&clLu.m_sNOM, &clLu.m_sInfoEtendue, &clLu.m_sTypeBD, &clLu.m_sNomSource, &clLu.m_sNomDansSource})
+      if (!fTexte(&clLu.m_sNOM)) return false;
+      for (std::wstring* ps : {&clLu.m_sInfoEtendue, &clLu.m_sTypeBD})
+        if (!fTexte(ps)) return false;
+      for (CNomCourt* ps : {&clLu.m_sNomSource, &clLu.m_sNomDansSource})
         if (!fTexte(ps)) return false;
       if (!cl.b(&nNumerique)) return false;
       if (nNumerique != 0) clLu.m_byCalcule |= kETAT_NUMERIQUE_ANALYSE;
@@ -451,7 +460,9 @@ bool CItem::bSerialize(CVJBuffer* p, u32) const {
      << static_cast<u32>(m_nIndiceLogique) << static_cast<u32>(m_nIndicePhysique) << kITEMSER_RESERVE << m_wCle
      << m_wContenu << static_cast<i32>(m_nIndiceCle);
   CSerializeRPC::SetStringRPCNullable(p, m_sNom.c_str());
-  for (const std::wstring* ps : {&m_sNOM, &m_sInfoEtendue, &m_sTypeBD, &m_sNomSource, &m_sNomDansSource})
+  CSerializeRPC::SetStringRPCNullable(p, ItemSerTexte(m_sNOM));
+  for (const std::wstring* ps : {&m_sInfoEtendue, &m_sTypeBD}) CSerializeRPC::SetStringRPCNullable(p, ItemSerTexte(*ps));
+  for (const CNomCourt* ps : {&m_sNomSource, &m_sNomDansSource})
     CSerializeRPC::SetStringRPCNullable(p, ItemSerTexte(*ps));
   *p << static_cast<u32>((m_byCalcule & kETAT_NUMERIQUE_ANALYSE) != 0 ? 1 : 0)
      << static_cast<i32>(m_nChiffresEntiers) << static_cast<i32>(m_nChiffresDecimaux);
@@ -480,12 +491,14 @@ bool CItem::bDeserialize(CVJBuffer* p, u32) {
   return ItemSerOuRetour(p, [&] {
     CItemSerLecteur cl(p);
     CItem clLu;
-    auto fTexte = [&](std::wstring* ps) { return ItemSerLitRPC(p, ps); };
+    auto fTexte = [&](auto* ps) { return ItemSerLitRPC(p, ps); };
     STItemSerTete st;
     if (!ItemSerLitTete(cl, true, &st)) return false;
     ItemSerPoseTete(st, &clLu);
-    for (std::wstring* ps : {&clLu.m_sNom, &clLu.m_sNOM, &clLu.m_sInfoEtendue, &clLu.m_sTypeBD, &clLu.m_sNomSource,
-                             &clLu.m_sNomDansSource})
+    if (!fTexte(&clLu.m_sNom) || !fTexte(&clLu.m_sNOM)) return false;
+    for (std::wstring* ps : {&clLu.m_sInfoEtendue, &clLu.m_sTypeBD})
+      if (!fTexte(ps)) return false;
+    for (CNomCourt* ps : {&clLu.m_sNomSource, &clLu.m_sNomDansSource})
       if (!fTexte(ps)) return false;
     u32 nNumerique = 0;
     i32 nEntiers = 0;

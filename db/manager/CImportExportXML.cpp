@@ -153,7 +153,7 @@ void CImportExportXML::__xAjouteRecord(std::string* ps, const char* pszIndent, i
   for (CItemData* pclItemData : m_clBase.m_tabItems) {
     const CItem* pclItem = pclItemData->pclGetItem();
     if (!bIXExporte(pclItem)) continue;
-    const std::string sNom = __sTexte(pclItem->m_sNom, nCharset);
+    const std::string sNom = __sTexte(std::wstring(pclItem->m_sNom.sv()), nCharset);
     auto valeur = [&](int nIndice, std::string* psOut, bool* pbNull) {
       CAny clValeur;
       pclItemData->xGetValue(&clValeur, nIndice, 0);

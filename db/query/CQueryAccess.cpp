@@ -280,10 +280,10 @@ CDataAccess* CQueryAccess::__pclProprietaireFiltre(const wchar_t* pszCle, CItemD
   CDataAccess* pclProprietaire = pcl->pclGetDataAccess();
   // A column copied under an alias: the name its item has there, else the
   // name of the source's item value the name list gives for it.
-  *psNom = pclItem->m_sNomDansSource.empty() ? pclItem->m_sNom : pclItem->m_sNomDansSource;
+  *psNom = pclItem->m_sNomDansSource.empty() ? pclItem->m_sNom.sv() : pclItem->m_sNomDansSource.sv();
   if (pclProprietaire->pclGetItemData(psNom->c_str()) == nullptr) {
     const CItemData* pclListe = pclGetItemDataOfListQuery(pszCle);
-    if (pclListe != nullptr && pclListe->pclGetItem() != nullptr) *psNom = pclListe->pclGetItem()->m_sNom;
+    if (pclListe != nullptr && pclListe->pclGetItem() != nullptr) *psNom = pclListe->pclGetItem()->m_sNom.sv();
   }
   return pclProprietaire;
 }

@@ -320,7 +320,7 @@ int CDataAccessQBClient::vxnSetStatus(const wchar_t* pszItem, int nStatus, int n
   std::wstring sItem = pszItem != nullptr ? pszItem : L"";
   if (sItem.empty() && nGetNumItemData() > 0) {
     const CItemData* pcl = xpclGetItemData(0);
-    if (pcl != nullptr && pcl->pclGetItem() != nullptr) sItem = pcl->pclGetItem()->m_sNom;
+    if (pcl != nullptr && pcl->pclGetItem() != nullptr) sItem = pcl->pclGetItem()->m_sNom.sv();
   }
   const auto Envoie = [&](int n) {
     CQBClient::CChampsRequete cl(tmserveur::xpclClient(m_pclConnexionServeur, 313));

@@ -374,7 +374,7 @@ void CTableDesc::__AjouteNoms() const {
     }
     for (std::size_t i = nAvant; i < nApres; ++i) {
       st.tabItems.push_back(m_tabItems[i]);
-      st.tabNoms.push_back(m_tabItems[i]->m_sNom);
+      st.tabNoms.push_back(std::wstring(m_tabItems[i]->m_sNom.sv()));
       if (bCourte)
         st.tabCompares.push_back(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()));
       else

@@ -22,6 +22,7 @@
 #include "sql/statements/CInfoFrom.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "vm/utilities/CaracteresIdentifiant.h"
@@ -182,6 +183,14 @@ CColonne::CColonne(const CColonne& other)
   __Partage(m_pszTable, other.m_pszTable);
   __Partage(m_pszAlias, other.m_pszAlias);
   __Partage(m_pszColonne, other.m_pszColonne);
+}
+
+void* CColonne::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CColonne, kMAX_COLONNES_LIBRES>(nTaille);
+}
+
+void CColonne::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CColonne, kMAX_COLONNES_LIBRES>(p, nTaille);
 }
 
 CColonne::~CColonne() {

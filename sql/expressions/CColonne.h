@@ -15,6 +15,8 @@
 // Not thread-safe: a reference belongs to its statement.
 #pragma once
 
+#include <cstddef>
+
 #include "sql/parser/CInfoToken.h"
 #include "util/containers/CTemplateHashTable.h"
 #include "util/any/CAny.h"
@@ -60,6 +62,15 @@ class CColonne : public CZList {
   CColonne(const CColonne& other);
   CColonne& operator=(const CColonne&) = delete;
   ~CColonne() override;
+
+  // A statement makes one for each column it names (and its binder and
+  // planner their copies), all freed at its end, as their nodes are:
+  // blocks of the class's own size come from the library's recycler (at
+  // most kMAX_COLONNES_LIBRES kept), a derived object's of another size
+  // from the heap.
+  static constexpr std::size_t kMAX_COLONNES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- Virtual operations after the destructors, in slot order.
   // Appends the full name (written with a table part) or the column name,

@@ -7,6 +7,8 @@
 // object list until it is used; destruction unlinks it.
 #pragma once
 
+#include <cstddef>
+
 #include "sql/parser/CInfoToken.h"
 #include "vm/utilities/CZList.h"
 
@@ -20,6 +22,14 @@ class CNomage : public CZList {
   CNomage(const wchar_t* pszBase, const CInfoToken* pclTokenBase, const wchar_t* pszTable,
           const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoToken* pclTokenNom, int nIndice);
   ~CNomage() override = default;
+
+  // The parser makes one for each name it reads and frees it once the
+  // name's node is made: blocks of the class's own size come from the
+  // library's recycler (at most kMAX_NOMAGES_LIBRES kept), a derived
+  // object's of another size from the heap.
+  static constexpr std::size_t kMAX_NOMAGES_LIBRES = 64;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // True without base name; else error 47 at the name, false.
   bool bVerifieColonne(CParserBison* pclParser) const;

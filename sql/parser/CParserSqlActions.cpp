@@ -14,11 +14,20 @@
 #include "sql/parser/CParserSql.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CListeColonne.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj {
 
 // ---- Names.
+
+void* CNomage::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CNomage, kMAX_NOMAGES_LIBRES>(nTaille);
+}
+
+void CNomage::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CNomage, kMAX_NOMAGES_LIBRES>(p, nTaille);
+}
 
 CNomage::CNomage(const wchar_t* pszBase, const CInfoToken* pclTokenBase, const wchar_t* pszTable,
                  const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoToken* pclTokenNom,

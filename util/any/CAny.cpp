@@ -1,6 +1,7 @@
 #include "util/any/CAny.h"
 
 #include <cstring>
+#include <utility>
 
 #include "util/any/CAnyKinds.h"
 #include "util/any/LiaisonVM.h"
@@ -400,8 +401,10 @@ int __nFillStringForme(const CAny& value, CXYString<C>* pcl, const STOCAW* pstOp
   const int n = gstLiaisonConversion.pfnConversion(value.pGetValeur(), value.nGetTypeCode(), abyTampon, F::kType, 0,
                                                    pstOptions);
   if (n >= 100) return n;
-  *pcl = *std::launder(reinterpret_cast<CXYString<C>*>(abyTampon));
-  gstLiaisonConversion.pfnFinConversion(abyTampon, F::kType);
+  // The target takes the result's reference over (the previous string
+  // released): what sharing it and releasing the temporary's would leave,
+  // without the count's two steps and the release's call.
+  *pcl = std::move(*std::launder(reinterpret_cast<CXYString<C>*>(abyTampon)));
   return n;
 }
 

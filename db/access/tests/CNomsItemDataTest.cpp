@@ -32,11 +32,18 @@ struct STModele {
 };
 
 // Names of one to three letters out of four: many share their first
-// characters, and the index's runs meet.
+// characters, and the index's runs meet. A name with a D is made longer
+// than a key's own room, one with a C (and no D) exactly as long as it: the
+// keys of either storage are compared, renamed and moved into each other's
+// places.
 std::wstring Nom(std::mt19937& gen) {
   std::wstring s;
   const int n = 1 + static_cast<int>(gen() % 3);
   for (int i = 0; i < n; ++i) s += static_cast<wchar_t>(L'A' + gen() % 4);
+  if (s.find(L'D') != std::wstring::npos)
+    s += std::wstring(CNomCourt::kEN_PLACE, L'z');
+  else if (s.find(L'C') != std::wstring::npos)
+    s += std::wstring(CNomCourt::kEN_PLACE - s.size(), L'y');
   return s;
 }
 
@@ -44,7 +51,8 @@ void Compare(const CNomsItemData& cl, const STModele& m, std::mt19937& gen, cons
   ASSERT_EQ(cl.nGetCount(), m.tabNoms.size()) << sEtape;
   std::size_t i = 0;
   for (const CNomsItemData::STEntree& st : cl) {
-    ASSERT_EQ(st.sNOM, m.tabNoms[i]) << sEtape << " at " << i;
+    ASSERT_EQ(std::wstring(st.sNOM.sv()), m.tabNoms[i]) << sEtape << " at " << i;
+    ASSERT_EQ(st.sNOM.bLong(), m.tabNoms[i].size() > CNomCourt::kEN_PLACE) << sEtape << " at " << i;
     ASSERT_EQ(st.pcl, m.tabValeurs[i]) << sEtape << " at " << i;
     ASSERT_EQ(cl.nTrouve(m.tabNoms[i]), i) << sEtape;
     ++i;

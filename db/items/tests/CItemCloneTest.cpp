@@ -172,10 +172,10 @@ TEST_F(ItemClone, ACopyHoldsWhatAnAssignedItemHolds) {
     using Lecture = std::function<std::wstring(const CItem&)>;
     const auto Nombre = [](auto n) { return std::to_wstring(n); };
     const std::vector<std::pair<const char*, Lecture>> tabChamps = {
-        {"name", [](const CItem& c) { return c.m_sNom + L"|" + c.m_sNOM; }},
+        {"name", [](const CItem& c) { return std::wstring(c.m_sNom.sv()) + L"|" + std::wstring(c.m_sNOM.sv()); }},
         {"GUID", [](const CItem& c) { return std::wstring(c.m_sGUID.begin(), c.m_sGUID.end()); }},
         {"texts", [](const CItem& c) { return c.m_sLegende + L"|" + c.m_sInfoEtendue + L"|" + c.m_sTypeBD; }},
-        {"source", [](const CItem& c) { return c.m_sNomSource + L"|" + c.m_sNomDansSource; }},
+        {"source", [](const CItem& c) { return std::wstring(c.m_sNomSource.sv()) + L"|" + std::wstring(c.m_sNomDansSource.sv()); }},
         {"XBase", [](const CItem& c) { return c.m_sXBaseChemin + L"|" + c.m_sXBaseCle; }},
         {"expression and locale",
          [](const CItem& c) { return c.m_sExpression + L"|" + c.m_sLocaleDecrite + L"|" + c.m_sCollation; }},

@@ -128,7 +128,7 @@ std::wstring sDescriptionVue(const CTableDesc* pcl) {
   std::wstring s;
   const std::vector<CItem*>& tab = pcl->tabGetItems();
   for (const CItem* pclItem : tab) {
-    s += pclItem->m_sNom + L" o" + std::to_wstring(pclItem->m_nOffset) + L" k" + std::to_wstring(pclItem->m_wCle) +
+    s += std::wstring(pclItem->m_sNom.sv()) + L" o" + std::to_wstring(pclItem->m_nOffset) + L" k" + std::to_wstring(pclItem->m_wCle) +
          L" b" + std::to_wstring(pclItem->m_bCle) + L" t" + std::to_wstring(pclItem->m_nTailleCle) + L" p" +
          std::to_wstring(pclItem->m_nIndicePhysique) + L" s" + std::to_wstring(pclItem->nGetTailleDisque()) + L" [";
     for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {

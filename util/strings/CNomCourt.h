@@ -1,0 +1,95 @@
+// CNomCourt: a name, terminated, held in the object itself up to kEN_PLACE
+// characters, else in a block of its own. For the names an engine object
+// keeps and gives back whole (an item value's name, its key in its access's
+// table of names, its alias): every opening of an access makes them and
+// every close frees them, and a wide string takes a block past three
+// characters ("ville", "solde"), where this one takes none below sixteen.
+//
+// A null text is the empty name. The making of a long name and a copy of
+// one throw when the block is refused (the object as it was); moves never
+// throw and leave the source empty.
+#pragma once
+
+#include <cstddef>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vj {
+
+class CNomCourt {
+ public:
+  static constexpr std::size_t kEN_PLACE = 15;
+
+  CNomCourt() noexcept { m_sz[0] = L'\0'; }
+  CNomCourt(std::wstring_view s) { __Prend(s); }  // NOLINT: a name of that text
+  CNomCourt(const std::wstring& s) : CNomCourt(std::wstring_view(s)) {}  // NOLINT
+  CNomCourt(const wchar_t* psz) : CNomCourt(psz != nullptr ? std::wstring_view(psz) : std::wstring_view()) {}  // NOLINT
+  CNomCourt(const CNomCourt& cl) { __Prend(cl.sv()); }
+  CNomCourt(CNomCourt&& cl) noexcept { __Prend(std::move(cl)); }
+  CNomCourt& operator=(const CNomCourt& cl) {
+    if (this != &cl) {
+      CNomCourt clCopie(cl);
+      *this = std::move(clCopie);
+    }
+    return *this;
+  }
+  CNomCourt& operator=(CNomCourt&& cl) noexcept {
+    if (this != &cl) {
+      m_pLong.reset();
+      __Prend(std::move(cl));
+    }
+    return *this;
+  }
+  // The text may be this name's own.
+  CNomCourt& operator=(const wchar_t* psz) {
+    CNomCourt cl(psz);
+    return *this = std::move(cl);
+  }
+  void clear() noexcept {
+    m_pLong.reset();
+    m_sz[0] = L'\0';
+    m_n = 0;
+  }
+  void swap(CNomCourt& cl) noexcept {
+    CNomCourt clAutre(std::move(cl));
+    cl = std::move(*this);
+    *this = std::move(clAutre);
+  }
+
+  const wchar_t* c_str() const noexcept { return m_pLong ? m_pLong.get() : m_sz; }
+  std::wstring_view sv() const noexcept { return std::wstring_view(c_str(), m_n); }
+  std::size_t size() const noexcept { return m_n; }
+  bool empty() const noexcept { return m_n == 0; }
+  bool bLong() const noexcept { return m_pLong != nullptr; }
+  friend bool operator==(const CNomCourt& cl, std::wstring_view s) noexcept { return cl.sv() == s; }
+
+ private:
+  // REQUIRES: no block held.
+  void __Prend(std::wstring_view s) {
+    wchar_t* p = m_sz;
+    if (s.size() > kEN_PLACE) {
+      m_pLong = std::make_unique_for_overwrite<wchar_t[]>(s.size() + 1);
+      p = m_pLong.get();
+    }
+    if (!s.empty()) std::wmemcpy(p, s.data(), s.size());
+    p[s.size()] = L'\0';
+    m_n = s.size();
+  }
+  // REQUIRES: no block held.
+  void __Prend(CNomCourt&& cl) noexcept {
+    m_pLong = std::move(cl.m_pLong);
+    if (m_pLong == nullptr) std::wmemcpy(m_sz, cl.m_sz, cl.m_n + 1);
+    m_n = cl.m_n;
+    cl.m_n = 0;
+    cl.m_sz[0] = L'\0';
+  }
+
+  wchar_t m_sz[kEN_PLACE + 1];
+  std::size_t m_n = 0;
+  std::unique_ptr<wchar_t[]> m_pLong;
+};
+
+}  // namespace vj
