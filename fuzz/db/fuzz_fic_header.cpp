@@ -92,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
             const CItem* b = pclRelu->pclGetItem(i);
             Verifie(a->m_nType == b->m_nType && a->m_nTaille == b->m_nTaille && a->m_nDimension == b->m_nDimension);
             Verifie(a->m_bCle == b->m_bCle && a->bStocke() == b->bStocke());
-            if (a->m_sNom.size() <= 255 && a->m_sNom.find(L'\0') == std::wstring::npos) Verifie(a->m_sNom == b->m_sNom);
+            if (a->m_sNom.size() <= 255 && a->m_sNom.sv().find(L'\0') == std::wstring_view::npos) {
+              Verifie(a->m_sNom.sv() == b->m_sNom.sv());
+            }
           }
           Verifie(clRelu._nRecordSizeOnDisk() == cl._nRecordSizeOnDisk());
           // Its default record is stored as it was read.
