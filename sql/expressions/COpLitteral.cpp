@@ -1,5 +1,6 @@
 #include "sql/expressions/COpLitteral.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +36,44 @@ constexpr wchar_t kCAR_MAX = static_cast<wchar_t>(0xFFFFFFFFu);
 bool bTypeQuote(u16 w) {
   return (w >= 16 && w <= 26) || w == 81 || w == 110 || w == 128 || w == 129 || w == 134 || w == 135 || w == 136 ||
          w == 148 || w == 149;
+}
+
+// A real written in SQL text must read back as the same real: the
+// language's text of a real keeps about 13 significant digits, so that
+// 1.00000000000001, given to saved code or sent in a statement's text,
+// would come back as 1. When the language's text does not read back
+// exactly (wcstod, as the parser reads a real), the shortest digits that
+// do are written instead; an exact text stays as the language writes it.
+// Infinities and NaN have no SQL text and stay as they are.
+void ReelExact(const CAny& cl, CXYString<wchar_t>* psTexte) {
+  const u16 w = cl.nGetTypeCode();
+  if (w != 11 && w != 12) return;
+  const void* p = cl.pGetValeur();
+  if (p == nullptr) return;
+  double d = 0;
+  float f = 0;
+  if (w == 11) {
+    std::memcpy(&f, p, sizeof f);
+    d = f;
+  } else {
+    std::memcpy(&d, p, sizeof d);
+  }
+  if (!std::isfinite(d)) return;
+  const wchar_t* psz = psTexte->pszGet();
+  if (psz != nullptr && *psz != 0) {
+    wchar_t* pszFin = nullptr;
+    const double dLu = std::wcstod(psz, &pszFin);
+    const bool bExact = w == 11 ? static_cast<float>(dLu) == f : dLu == d;
+    if (pszFin != nullptr && *pszFin == 0 && bExact) return;
+  }
+  char sz[64];
+  const std::to_chars_result r = w == 11 ? std::to_chars(sz, sz + sizeof sz, f) : std::to_chars(sz, sz + sizeof sz, d);
+  if (r.ec != std::errc()) return;
+  wchar_t szW[64];
+  const std::size_t n = static_cast<std::size_t>(r.ptr - sz);
+  for (std::size_t i = 0; i < n; ++i) szW[i] = static_cast<wchar_t>(sz[i]);
+  szW[n] = 0;
+  *psTexte = CXYString<wchar_t>(szW);
 }
 
 int nChiffres(unsigned long long n) {
@@ -534,6 +573,7 @@ void COpLitteral::LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CX
   const u16 w = pclValeur->nGetTypeCode();
   CXYString<wchar_t> sTexte;
   pclValeur->__nFillString(&sTexte, nullptr);
+  ReelExact(*pclValeur, &sTexte);
   const wchar_t* psz = sTexte.pszGet() != nullptr ? sTexte.pszGet() : L"";
   if (!bTypeQuote(w)) {
     pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,9 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/EnumerationNommee.h"
 #include "util/any/CTabValParser.h"
@@ -613,6 +617,65 @@ TEST_F(Litteral, ATextIsTheNumberItWritesOrStaysAText) {
   CAny clEntier = AnyTexte(L"01");
   EXPECT_FALSE(COpLitteral::s_bResteTelleQuelle(&clEntier, 8));
   EXPECT_EQ(clEntier.nGetTypeCode(), 13);
+}
+
+// A real's SQL text reads back as the same real, through the parser's own
+// reading of numbers: the language's text where it is exact, else the
+// shortest digits that are (a text of about 13 digits wrote 1.00000000000001
+// as 1). Infinities and NaN have no SQL text: they stay the language's.
+TEST_F(Litteral, ARealIsWrittenWithDigitsThatReadItBack) {
+  if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  auto Reel = [](double d) { return AnyNatif(12, &d); };
+  auto Reel4 = [](float f) { return AnyNatif(11, &f); };
+  const struct {
+    CAny clValeur;
+    const wchar_t* pszAttendu;
+  } kCAS[] = {
+      {Reel(1.5), L" 1.5"},
+      {Reel(1e-7), L" 0.0000001"},
+      {Reel(1e22), L" 10000000000000000000000"},
+      {Reel(1.00000000000001), L" 1.00000000000001"},
+      {Reel(0.1 + 0.2), L" 0.30000000000000004"},
+      {Reel(1234567.891234567), L" 1234567.891234567"},
+      {Reel(1.7976931348623157e308), L" 1.7976931348623157e+308"},
+      {Reel(2.2250738585072014e-308), L" 2.2250738585072014e-308"},
+      {Reel(123456789012345678.0), L" 123456789012345680"},
+      {Reel4(0.1f), L" 0.1"},
+      {Reel4(3.4028235e38f), L" 3.4028235e+38"},
+      {Reel(HUGE_VAL), L" inf"},
+  };
+  for (const auto& c : kCAS) {
+    const std::wstring sTexte = SQLValeur(&m_clCommande, c.clValeur);
+    EXPECT_EQ(sTexte, c.pszAttendu);
+    double dAvant = 0;
+    if (c.clValeur.nGetTypeCode() == 11) {
+      float f = 0;
+      std::memcpy(&f, c.clValeur.pGetValeur(), sizeof f);
+      dAvant = f;
+    } else {
+      std::memcpy(&dAvant, c.clValeur.pGetValeur(), sizeof dAvant);
+    }
+    if (!std::isfinite(dAvant)) continue;
+    // Read back as a statement's literal, then as a real.
+    const std::wstring sRequete = L"SELECT a FROM t WHERE a =" + sTexte;
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(sRequete.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << std::string(sTexte.begin(), sTexte.end());
+    auto* pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
+    ASSERT_NE(pclSelect, nullptr);
+    const COpExpression* pclLu = pclSelect->pclGetWhere()->pclGetOperande2();
+    ASSERT_EQ(pclLu->eGetOperateur(), op::kLITTERAL);
+    CAny clLu(*const_cast<COpExpression*>(pclLu)->pclGetValeur());
+    clLu.__nCastTo(12, nullptr, 0);
+    ASSERT_EQ(clLu.nGetTypeCode(), 12);
+    double dLu = 0;
+    std::memcpy(&dLu, clLu.pGetValeur(), sizeof dLu);
+    if (c.clValeur.nGetTypeCode() == 11) {
+      EXPECT_EQ(static_cast<float>(dLu), static_cast<float>(dAvant)) << std::string(sTexte.begin(), sTexte.end());
+    } else {
+      EXPECT_EQ(dLu, dAvant) << std::string(sTexte.begin(), sTexte.end());
+    }
+  }
 }
 
 }  // namespace
