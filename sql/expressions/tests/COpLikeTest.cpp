@@ -210,5 +210,82 @@ TEST_F(Like, OnAMemoryTableOfAnAnsiAndAUnicodeColumn) {
   EXPECT_FALSE(Vrai(Noeud(L"U", L"%ELA%", true)));
 }
 
+// The recursive match against a table of every (pattern prefix, text
+// prefix) pair, over short texts and patterns of a, b, the escape !, %
+// and _; and over 10,000 characters with hundreds of %, where a match that
+// retried every later start at each % would not end.
+bool bCorrespondTable(const std::wstring& t, const std::wstring& p, wchar_t e) {
+  struct STJeton {
+    int nGenre;  // 0 this character, 1 any one, 2 any run
+    wchar_t c;
+  };
+  std::vector<STJeton> tab;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == e && i + 1 < p.size() && (p[i + 1] == L'%' || p[i + 1] == L'_' || p[i + 1] == e)) {
+      tab.push_back({0, p[++i]});
+    } else if (p[i] == L'%') {
+      tab.push_back({2, 0});
+    } else {
+      tab.push_back({p[i] == L'_' ? 1 : 0, p[i]});
+    }
+  }
+  std::vector<std::vector<char>> d(tab.size() + 1, std::vector<char>(t.size() + 1, 0));
+  d[0][0] = 1;
+  for (std::size_t i = 1; i <= tab.size(); ++i) {
+    for (std::size_t j = 0; j <= t.size(); ++j) {
+      if (tab[i - 1].nGenre == 2) {
+        d[i][j] = static_cast<char>(d[i - 1][j] || (j > 0 && d[i][j - 1]));
+      } else if (j > 0) {
+        d[i][j] = static_cast<char>(d[i - 1][j - 1] && (tab[i - 1].nGenre == 1 || tab[i - 1].c == t[j - 1]));
+      }
+    }
+  }
+  return d[tab.size()][t.size()] != 0;
+}
+
+TEST_F(Like, TheMatchAgreesWithATableOfPrefixesAndEndsOnLongTexts) {
+  unsigned n = 12345;
+  const auto Hasard = [&n](unsigned nBorne) {
+    n = n * 1103515245u + 12345u;
+    return (n >> 16) % nBorne;
+  };
+  const wchar_t kCARS[] = L"ab!%_";
+  for (int i = 0; i < 20000; ++i) {
+    std::wstring t, p;
+    for (unsigned k = Hasard(7); k > 0; --k) t += kCARS[Hasard(5)];
+    for (unsigned k = Hasard(7); k > 0; --k) p += kCARS[Hasard(5)];
+    const bool b = COpLike::s_eMatch(t.data(), t.data() + t.size(), p.data(), p.data() + p.size(), L'!') ==
+                   COpLike::kMATCH;
+    ASSERT_EQ(b, bCorrespondTable(t, p, L'!'))
+        << std::string(t.begin(), t.end()) << " LIKE " << std::string(p.begin(), p.end());
+  }
+  const std::wstring sA(10000, L'a');
+  std::wstring sPourcents, sSoulignes, sEchappes;
+  for (int i = 0; i < 300; ++i) {
+    sPourcents += L"%a";
+    sSoulignes += L"%_";
+    sEchappes += L"%!%";
+  }
+  const struct {
+    std::wstring sMotif;
+    std::wstring sTexte;
+    int nAttendu;
+  } tab[] = {
+      {sPourcents + L"%b", sA, 0},
+      {sPourcents + L"%", sA, 1},
+      {sSoulignes + L"%b", sA, 0},
+      {sSoulignes + L"a", sA, 1},
+      {std::wstring(5000, L'%') + L"b", sA, 0},
+      {sEchappes + L"b", std::wstring(10000, L'%'), 0},
+      {sEchappes + L"%", std::wstring(10000, L'%'), 1},
+  };
+  for (const u32 eType : {2u, 39u}) {
+    for (const auto& c : tab) {
+      EXPECT_EQ(Verite(eType, Texte(eType, c.sTexte.c_str()), c.sMotif.c_str(), true, L'!'), c.nAttendu)
+          << eType << " " << c.sMotif.size();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj::test
