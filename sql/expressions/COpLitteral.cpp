@@ -38,18 +38,31 @@ bool bTypeQuote(u16 w) {
          w == 148 || w == 149;
 }
 
-// A real written in SQL text must read back as the same real: the
-// language's text of a real keeps about 13 significant digits, so that
-// 1.00000000000001, given to saved code or sent in a statement's text,
-// would come back as 1. When the language's text does not read back
-// exactly (wcstod, as the parser reads a real), the shortest digits that
-// do are written instead; an exact text stays as the language writes it.
-// Infinities and NaN have no SQL text and stay as they are.
-void ReelExact(const CAny& cl, CXYString<wchar_t>* psTexte) {
+// A number written in SQL text must read back as the same value, through
+// the parser's reading of numbers (wcstod for a real, the digits for a
+// whole number):
+// - a real: the language's text of a real keeps about 13 significant
+//   digits, so that 1.00000000000001, given to saved code or sent in a
+//   statement's text, would come back as 1. When the language's text does
+//   not read back exactly, the shortest digits that do are written instead;
+//   an exact text stays as the language writes it. Infinities and NaN have
+//   no SQL text and stay as they are.
+// - a duration: the language writes its days, hours, minutes, seconds and
+//   milliseconds as one run of digits (1 day 02:03:04.005 is 1020304005),
+//   which reads back as that many milliseconds; its count of milliseconds
+//   is written instead, which a duration item and a number both read as the
+//   same duration.
+void NombreQuiSeRelit(const CAny& cl, CXYString<wchar_t>* psTexte) {
   const u16 w = cl.nGetTypeCode();
-  if (w != 11 && w != 12) return;
+  if (w != 11 && w != 12 && w != 27) return;
   const void* p = cl.pGetValeur();
   if (p == nullptr) return;
+  if (w == 27) {
+    i64 llMs = 0;
+    std::memcpy(&llMs, p, sizeof llMs);
+    *psTexte = CXYString<wchar_t>(std::to_wstring(llMs).c_str());
+    return;
+  }
   double d = 0;
   float f = 0;
   if (w == 11) {
@@ -573,7 +586,7 @@ void COpLitteral::LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CX
   const u16 w = pclValeur->nGetTypeCode();
   CXYString<wchar_t> sTexte;
   pclValeur->__nFillString(&sTexte, nullptr);
-  ReelExact(*pclValeur, &sTexte);
+  NombreQuiSeRelit(*pclValeur, &sTexte);
   const wchar_t* psz = sTexte.pszGet() != nullptr ? sTexte.pszGet() : L"";
   if (!bTypeQuote(w)) {
     pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));

@@ -619,14 +619,18 @@ TEST_F(Litteral, ATextIsTheNumberItWritesOrStaysAText) {
   EXPECT_EQ(clEntier.nGetTypeCode(), 13);
 }
 
-// A real's SQL text reads back as the same real, through the parser's own
-// reading of numbers: the language's text where it is exact, else the
-// shortest digits that are (a text of about 13 digits wrote 1.00000000000001
-// as 1). Infinities and NaN have no SQL text: they stay the language's.
-TEST_F(Litteral, ARealIsWrittenWithDigitsThatReadItBack) {
+// A number's SQL text reads back as the same value, through the parser's
+// own reading of numbers: a real as the language writes it where that is
+// exact, else the shortest digits that are (a text of about 13 digits wrote
+// 1.00000000000001 as 1); a duration as its milliseconds (its digits of
+// days, hours, minutes, seconds and milliseconds read back as so many
+// milliseconds). Infinities and NaN have no SQL text: they stay the
+// language's.
+TEST_F(Litteral, ANumberIsWrittenWithDigitsThatReadItBack) {
   if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
   auto Reel = [](double d) { return AnyNatif(12, &d); };
   auto Reel4 = [](float f) { return AnyNatif(11, &f); };
+  auto Duree = [](i64 llMs) { return AnyEntier(27, static_cast<u64>(llMs)); };
   const struct {
     CAny clValeur;
     const wchar_t* pszAttendu;
@@ -642,38 +646,35 @@ TEST_F(Litteral, ARealIsWrittenWithDigitsThatReadItBack) {
       {Reel(123456789012345678.0), L" 123456789012345680"},
       {Reel4(0.1f), L" 0.1"},
       {Reel4(3.4028235e38f), L" 3.4028235e+38"},
+      {Duree(93784005), L" 93784005"},  // 1 day 02:03:04.005
+      {Duree(34560000000), L" 34560000000"},
+      {Duree(0), L" 0"},
+      {Duree(-5000), L" -5000"},
       {Reel(HUGE_VAL), L" inf"},
   };
   for (const auto& c : kCAS) {
     const std::wstring sTexte = SQLValeur(&m_clCommande, c.clValeur);
+    const std::string sEtroit(sTexte.begin(), sTexte.end());
     EXPECT_EQ(sTexte, c.pszAttendu);
-    double dAvant = 0;
-    if (c.clValeur.nGetTypeCode() == 11) {
-      float f = 0;
-      std::memcpy(&f, c.clValeur.pGetValeur(), sizeof f);
-      dAvant = f;
-    } else {
-      std::memcpy(&dAvant, c.clValeur.pGetValeur(), sizeof dAvant);
-    }
-    if (!std::isfinite(dAvant)) continue;
-    // Read back as a statement's literal, then as a real.
+    if (sTexte == L" inf" || sTexte[1] == L'-') continue;  // no literal to read back
+    // Read back as a statement's literal, then in the value's own type.
     const std::wstring sRequete = L"SELECT a FROM t WHERE a =" + sTexte;
     CSqlErreur clErreur;
     CParserSql clParser(CXYString<wchar_t>(sRequete.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
-    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << std::string(sTexte.begin(), sTexte.end());
+    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << sEtroit;
     auto* pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
     ASSERT_NE(pclSelect, nullptr);
-    const COpExpression* pclLu = pclSelect->pclGetWhere()->pclGetOperande2();
-    ASSERT_EQ(pclLu->eGetOperateur(), op::kLITTERAL);
-    CAny clLu(*const_cast<COpExpression*>(pclLu)->pclGetValeur());
-    clLu.__nCastTo(12, nullptr, 0);
-    ASSERT_EQ(clLu.nGetTypeCode(), 12);
-    double dLu = 0;
-    std::memcpy(&dLu, clLu.pGetValeur(), sizeof dLu);
-    if (c.clValeur.nGetTypeCode() == 11) {
-      EXPECT_EQ(static_cast<float>(dLu), static_cast<float>(dAvant)) << std::string(sTexte.begin(), sTexte.end());
+    COpExpression* pclLu = pclSelect->pclGetWhere()->pclGetOperande2();
+    ASSERT_EQ(pclLu->eGetOperateur(), op::kLITTERAL) << sEtroit;
+    CAny clLu(*pclLu->pclGetValeur());
+    const u16 w = c.clValeur.nGetTypeCode();
+    clLu.__nCastTo(w, nullptr, 0);
+    ASSERT_EQ(clLu.nGetTypeCode(), w) << sEtroit;
+    if (w == 11) {
+      EXPECT_EQ(*static_cast<const float*>(clLu.pGetValeur()), *static_cast<const float*>(c.clValeur.pGetValeur()))
+          << sEtroit;
     } else {
-      EXPECT_EQ(dLu, dAvant) << std::string(sTexte.begin(), sTexte.end());
+      EXPECT_EQ(std::memcmp(clLu.pGetValeur(), c.clValeur.pGetValeur(), 8), 0) << sEtroit;
     }
   }
 }
