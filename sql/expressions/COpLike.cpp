@@ -18,6 +18,7 @@
 #include "util/any/CTabValParser.h"
 #include "util/platform/Escapes.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CodePages.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
@@ -240,6 +241,31 @@ std::string Texte8(const CAny& cl) {
   return std::string(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
 }
 
+// Code pages in which one character may take several bytes: UTF-8 and the
+// Asian pages (double-byte, EUC, GB18030, ISO-2022-JP).
+bool bPageMultiOctet(unsigned int nPage) {
+  switch (nPage) {
+    case 932: case 936: case 949: case 950: case 1361: case 20932: case 20936: case 50220: case 51949:
+    case 54936: case 65001:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The characters of an 8-bit text of that code page; false when its bytes
+// do not convert (the text is then matched byte by byte).
+bool bTexteDePage(const std::string& s8, unsigned int nPage, std::wstring* ps) {
+  ps->clear();
+  if (s8.empty()) return true;
+  const int n8 = static_cast<int>(s8.size());
+  const int n = MultiByteToWideChar(nPage, 0, s8.data(), n8, nullptr, 0);
+  if (n <= 0) return false;
+  ps->resize(static_cast<std::size_t>(n));
+  if (MultiByteToWideChar(nPage, 0, s8.data(), n8, ps->data(), n) != n) return false;
+  return true;
+}
+
 // The pattern text in the width of the match: 8-bit in the current code
 // page.
 void Convertit(const std::wstring& s, std::wstring* ps) { *ps = s; }
@@ -321,9 +347,22 @@ void COpLike::Evalue(CAny* pclResultat) {
     bResultat = __bCorrespond(s, m_sMotifW, m_cEscapeW, m_bContientW);
   } else {
     std::string s = Texte8(*pclResultat);
-    if (!m_bCaseSensitive) s = __sMappe(s);
-    if (!m_bPrepare8) m_bPrepare8 = __bPrepare(&m_sMotif8, &m_cEscape8, &m_bContient8);
-    bResultat = __bCorrespond(s, m_sMotif8, m_cEscape8, m_bContient8);
+    // In a code page whose characters take several bytes, the text is
+    // matched as its characters against the wide pattern: `_` stands for one
+    // character, not one byte, and no byte inside a character (a second byte
+    // 0x5C or 0x5F of a double-byte character) reads as the escape or a
+    // wildcard.
+    const unsigned int nPage = nGetCodePageCourant();
+    std::wstring sLarge;
+    if (bPageMultiOctet(nPage) && bTexteDePage(s, nPage, &sLarge)) {
+      if (!m_bCaseSensitive) sLarge = __sMappe(sLarge);
+      if (!m_bPrepareW) m_bPrepareW = __bPrepare(&m_sMotifW, &m_cEscapeW, &m_bContientW);
+      bResultat = __bCorrespond(sLarge, m_sMotifW, m_cEscapeW, m_bContientW);
+    } else {
+      if (!m_bCaseSensitive) s = __sMappe(s);
+      if (!m_bPrepare8) m_bPrepare8 = __bPrepare(&m_sMotif8, &m_cEscape8, &m_bContient8);
+      bResultat = __bCorrespond(s, m_sMotif8, m_cEscape8, m_bContient8);
+    }
   }
   SetBooleen(pclResultat, bNegation() ? !bResultat : bResultat);
 }

@@ -14,6 +14,7 @@
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeInfoLocale.h"
 #include "util/any/CTabValParser.h"
 
 namespace vj::test {
@@ -283,6 +284,48 @@ TEST_F(Like, TheMatchAgreesWithATableOfPrefixesAndEndsOnLongTexts) {
     for (const auto& c : tab) {
       EXPECT_EQ(Verite(eType, Texte(eType, c.sTexte.c_str()), c.sMotif.c_str(), true, L'!'), c.nAttendu)
           << eType << " " << c.sMotif.size();
+    }
+  }
+}
+
+// An 8-bit text of a code page whose characters take several bytes (UTF-8,
+// Shift-JIS) is matched character by character: `_` is one character, and
+// the second byte 0x5C of a double-byte character is no escape. In a page
+// of one byte a character, each byte is one character as before.
+TEST_F(Like, InACodePageOfSeveralBytesACharacterIsOneCharacter) {
+  const struct {
+    int nPage;
+    const char* pszTexte;
+    const wchar_t* pszMotif;
+    int nAttendu;       // case and accents ignored
+    int nAttenduExact;  // case-sensitive
+  } tab[] = {
+      {65001, "\xC3\xA9", L"_", 1, 1},
+      {65001, "\xC3\xA9", L"__", 0, 0},
+      {65001, "a\xC3\xA9z", L"a_z", 1, 1},
+      {65001, "\xC3\xA9t\xC3\xA9", L"\u00e9%", 1, 1},
+      {65001, "\xC3\xA9t\xC3\xA9", L"%\u00c9%", 1, 0},
+      {65001, "\xE2\x9C\x93!", L"_!", 1, 1},
+      {65001, "abc", L"a_c", 1, 1},
+      {932, "\x83\x5C", L"_", 1, 1},  // one katakana, its second byte a backslash
+      {932, "\x83\x5C" "x", L"\u30bd%", 1, 1},
+      {932, "a\x83\x5Cz", L"a_z", 1, 1},
+      {932, "a\x83\x5C%", L"a_\\%", 1, 1},
+      {1252, "\xE9", L"_", 1, 1},
+      {1252, "\xE9t\xE9", L"%\u00c9%", 1, 0},
+  };
+  for (const auto& c : tab) {
+    CFakeInfoLocale clLocale;
+    clLocale.SetCodePage(c.nPage);
+    CInfoLocaleScope clScope(&clLocale);
+    for (const bool bExact : {false, true}) {
+      COpColonneTest* pclCol = Col(L"T.S", 2);
+      pclCol->m_clValeur = AnyTexte(CXYString<char>(c.pszTexte));
+      COpLike* pcl = Tient(new COpLike(pclCol, true, c.pszMotif, &m_clCommande, bExact, op::kLIKE));
+      const CAny cl = Evalue(pcl);
+      ASSERT_FALSE(cl.bEstNull());
+      EXPECT_EQ(*static_cast<const i32*>(cl.pGetValeur()), bExact ? c.nAttenduExact : c.nAttendu)
+          << c.nPage << " " << c.pszTexte << (bExact ? " exact" : "");
     }
   }
 }
