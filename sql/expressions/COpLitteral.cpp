@@ -38,15 +38,43 @@ bool bTypeQuote(u16 w) {
          w == 148 || w == 149;
 }
 
+// Whether the statement's reader of numbers takes this text for a real or a
+// whole number, not a decimal: a decimal is what it makes of 16 to 38
+// digits with a fraction, the exponent moving digits from one side of the
+// point to the other, as in the parser's reading of a number.
+bool bLuCommeReel(const char* p, const char* pFin) {
+  long nI = 0, nF = 0, nX = 0;
+  bool bFraction = false;
+  for (; p < pFin && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      bFraction = true;
+    } else if (*p >= '0' && *p <= '9') {
+      ++(bFraction ? nF : nI);
+    }
+  }
+  if (p < pFin) nX = std::strtol(std::string(p + 1, pFin).c_str(), nullptr, 10);
+  if (nX > 0) {
+    nI += nX;
+    nF = nF > nX ? nF - nX : 0;
+  } else if (nX < 0) {
+    nF += -nX;
+    nI = nI > -nX ? nI + nX : 0;
+  }
+  if (nF == 0 && nI <= 18) return true;
+  return nI + nF < 16 || nI + nF > 38;
+}
+
 // A number written in SQL text must read back as the same value, through
 // the parser's reading of numbers (wcstod for a real, the digits for a
 // whole number):
 // - a real: the language's text of a real keeps about 13 significant
 //   digits, so that 1.00000000000001, given to saved code or sent in a
 //   statement's text, would come back as 1. When the language's text does
-//   not read back exactly, the shortest digits that do are written instead;
-//   an exact text stays as the language writes it. Infinities and NaN have
-//   no SQL text and stay as they are.
+//   not read back exactly, the shortest digits that do are written instead,
+//   unless the parser would read them as a decimal (16 digits or more): the
+//   literal read back would no longer be a real, and the language's text is
+//   kept. An exact text stays as the language writes it. Infinities and NaN
+//   have no SQL text and stay as they are.
 // - a duration: the language writes its days, hours, minutes, seconds and
 //   milliseconds as one run of digits (1 day 02:03:04.005 is 1020304005),
 //   which reads back as that many milliseconds; its count of milliseconds
@@ -81,7 +109,7 @@ void NombreQuiSeRelit(const CAny& cl, CXYString<wchar_t>* psTexte) {
   }
   char sz[64];
   const std::to_chars_result r = w == 11 ? std::to_chars(sz, sz + sizeof sz, f) : std::to_chars(sz, sz + sizeof sz, d);
-  if (r.ec != std::errc()) return;
+  if (r.ec != std::errc() || !bLuCommeReel(sz, r.ptr)) return;
   wchar_t szW[64];
   const std::size_t n = static_cast<std::size_t>(r.ptr - sz);
   for (std::size_t i = 0; i < n; ++i) szW[i] = static_cast<wchar_t>(sz[i]);
