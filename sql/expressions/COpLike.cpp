@@ -259,10 +259,10 @@ bool bTexteDePage(const std::string& s8, unsigned int nPage, std::wstring* ps) {
   ps->clear();
   if (s8.empty()) return true;
   const int n8 = static_cast<int>(s8.size());
-  const int n = MultiByteToWideChar(nPage, 0, s8.data(), n8, nullptr, 0);
+  const int n = MultiByteToWideChar(nPage, kMBStrict, s8.data(), n8, nullptr, 0);
   if (n <= 0) return false;
   ps->resize(static_cast<std::size_t>(n));
-  if (MultiByteToWideChar(nPage, 0, s8.data(), n8, ps->data(), n) != n) return false;
+  if (MultiByteToWideChar(nPage, kMBStrict, s8.data(), n8, ps->data(), n) != n) return false;
   return true;
 }
 

@@ -307,6 +307,8 @@ TEST_F(Like, InACodePageOfSeveralBytesACharacterIsOneCharacter) {
       {65001, "\xC3\xA9t\xC3\xA9", L"%\u00c9%", 1, 0},
       {65001, "\xE2\x9C\x93!", L"_!", 1, 1},
       {65001, "abc", L"a_c", 1, 1},
+      {65001, "\xC3", L"_", 1, 1},        // no UTF-8: its bytes, one here
+      {65001, "\xC3\xC3", L"_", 0, 0},
       {932, "\x83\x5C", L"_", 1, 1},  // one katakana, its second byte a backslash
       {932, "\x83\x5C" "x", L"\u30bd%", 1, 1},
       {932, "a\x83\x5Cz", L"a_z", 1, 1},
