@@ -164,6 +164,9 @@ COpLike::eMATCH COpLike::s_eMatch(const T* t, const T* tFin, const T* p, const T
 template <typename T>
 bool COpLike::s_bMotifContient(const std::basic_string<T>& sMotif, T e, std::basic_string<T>* psAiguille) {
   const std::size_t n = sMotif.size();
+  // With % as the escape a run of % is no run of wildcards (%% is one
+  // literal %): only the recursive match reads such a pattern.
+  if (e == T('%')) return false;
   if (n == 0 || sMotif[0] != T('%') || sMotif[n - 1] != T('%')) return false;
   std::size_t i = 0;
   while (i < n && sMotif[i] == T('%')) ++i;

@@ -68,6 +68,11 @@ TEST_F(Like, WildcardsAndEscapesOnBothWidths) {
       {L"%ab_c%", 0, L"xxabZcyy", 1}, {L"%ab_c%", 0, L"xxabcyy", 0}, {L"%b%", 0, L"ABC", 1},
       {L"%ELE%", 0, L"\u00e9l\u00e8ve", 1}, {L"x%y%z", 0, L"xaaybbz", 1}, {L"x%y%z", 0, L"xaayb", 0},
       {L"it''s", 0, L"it's", 1},
+      // % as the escape: %% is one literal %, whatever the shortcut of a
+      // pattern between % would say.
+      {L"%%abc%", L'%', L"xabc", 0}, {L"%%abc%", L'%', L"%abcx", 1}, {L"%abc%%", L'%', L"xabcy", 0},
+      {L"%abc%%", L'%', L"xabc%", 1}, {L"%%", L'%', L"x", 0},      {L"%%", L'%', L"%", 1},
+      {L"%%%", L'%', L"x%", 0},     {L"%%%", L'%', L"%x", 1},
   };
   for (const u32 eType : {2u, 39u}) {
     for (const auto& c : tab) {
