@@ -201,8 +201,14 @@ COpIn::~COpIn() {
 void COpIn::__LibereEnsemble() {
   if (m_pclEnsemble == nullptr) return;
   unsigned int n = 0;
-  CAny* pcl = nullptr;
-  while (m_pclEnsemble->bParseTable(&n, 0, nullptr, &pcl)) delete pcl;
+  CAny** ppcl = nullptr;
+  // Each value freed leaves a null key in its place: the end of the walk
+  // may shrink the set, which hashes its keys again, and a null key is
+  // hashed without being read (nor the collator asked, which may be gone).
+  while (m_pclEnsemble->bParseKey(&n, &ppcl)) {
+    delete *ppcl;
+    *ppcl = nullptr;
+  }
   m_pclEnsemble.reset();
 }
 

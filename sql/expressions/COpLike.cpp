@@ -18,6 +18,7 @@
 #include "util/any/CTabValParser.h"
 #include "util/platform/Escapes.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CodePages.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
@@ -163,6 +164,9 @@ COpLike::eMATCH COpLike::s_eMatch(const T* t, const T* tFin, const T* p, const T
 template <typename T>
 bool COpLike::s_bMotifContient(const std::basic_string<T>& sMotif, T e, std::basic_string<T>* psAiguille) {
   const std::size_t n = sMotif.size();
+  // With % as the escape a run of % is no run of wildcards (%% is one
+  // literal %): only the recursive match reads such a pattern.
+  if (e == T('%')) return false;
   if (n == 0 || sMotif[0] != T('%') || sMotif[n - 1] != T('%')) return false;
   std::size_t i = 0;
   while (i < n && sMotif[i] == T('%')) ++i;
@@ -238,6 +242,31 @@ std::string Texte8(const CAny& cl) {
   CXYString<char> s;
   cl.__nFillString(&s, nullptr);
   return std::string(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
+}
+
+// Code pages in which one character may take several bytes: UTF-8 and the
+// Asian pages (double-byte, EUC, GB18030, ISO-2022-JP).
+bool bPageMultiOctet(unsigned int nPage) {
+  switch (nPage) {
+    case 932: case 936: case 949: case 950: case 1361: case 20932: case 20936: case 50220: case 51949:
+    case 54936: case 65001:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The characters of an 8-bit text of that code page; false when its bytes
+// do not convert (the text is then matched byte by byte).
+bool bTexteDePage(const std::string& s8, unsigned int nPage, std::wstring* ps) {
+  ps->clear();
+  if (s8.empty()) return true;
+  const int n8 = static_cast<int>(s8.size());
+  const int n = MultiByteToWideChar(nPage, kMBStrict, s8.data(), n8, nullptr, 0);
+  if (n <= 0) return false;
+  ps->resize(static_cast<std::size_t>(n));
+  if (MultiByteToWideChar(nPage, kMBStrict, s8.data(), n8, ps->data(), n) != n) return false;
+  return true;
 }
 
 // The pattern text in the width of the match: 8-bit in the current code
@@ -321,9 +350,22 @@ void COpLike::Evalue(CAny* pclResultat) {
     bResultat = __bCorrespond(s, m_sMotifW, m_cEscapeW, m_bContientW);
   } else {
     std::string s = Texte8(*pclResultat);
-    if (!m_bCaseSensitive) s = __sMappe(s);
-    if (!m_bPrepare8) m_bPrepare8 = __bPrepare(&m_sMotif8, &m_cEscape8, &m_bContient8);
-    bResultat = __bCorrespond(s, m_sMotif8, m_cEscape8, m_bContient8);
+    // In a code page whose characters take several bytes, the text is
+    // matched as its characters against the wide pattern: `_` stands for one
+    // character, not one byte, and no byte inside a character (a second byte
+    // 0x5C or 0x5F of a double-byte character) reads as the escape or a
+    // wildcard.
+    const unsigned int nPage = nGetCodePageCourant();
+    std::wstring sLarge;
+    if (bPageMultiOctet(nPage) && bTexteDePage(s, nPage, &sLarge)) {
+      if (!m_bCaseSensitive) sLarge = __sMappe(sLarge);
+      if (!m_bPrepareW) m_bPrepareW = __bPrepare(&m_sMotifW, &m_cEscapeW, &m_bContientW);
+      bResultat = __bCorrespond(sLarge, m_sMotifW, m_cEscapeW, m_bContientW);
+    } else {
+      if (!m_bCaseSensitive) s = __sMappe(s);
+      if (!m_bPrepare8) m_bPrepare8 = __bPrepare(&m_sMotif8, &m_cEscape8, &m_bContient8);
+      bResultat = __bCorrespond(s, m_sMotif8, m_cEscape8, m_bContient8);
+    }
   }
   SetBooleen(pclResultat, bNegation() ? !bResultat : bResultat);
 }

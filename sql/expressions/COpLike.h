@@ -9,9 +9,11 @@
 // mapped to capitals without accents before they are compared: wide text
 // (Unicode items, types 39 and 40) through the Unicode library's manager,
 // or the utility library's mapping when there is none; 8-bit text through
-// the utility library's mapping. A pattern made of % runs around one plain
-// run is matched as a substring. The pattern is prepared once per width, on
-// the first evaluation that needs it.
+// the utility library's mapping. An 8-bit text of a code page whose
+// characters may take several bytes (UTF-8, the Asian pages) is matched as
+// its characters, as wide text: _ is one character there, not one byte. A
+// pattern made of % runs around one plain run is matched as a substring. The
+// pattern is prepared once per width, on the first evaluation that needs it.
 //
 // A NULL text gives a NULL result. A pattern that is still a parameter when
 // the node is evaluated (never replaced) is an internal error.

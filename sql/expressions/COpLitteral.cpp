@@ -1,5 +1,6 @@
 #include "sql/expressions/COpLitteral.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +36,85 @@ constexpr wchar_t kCAR_MAX = static_cast<wchar_t>(0xFFFFFFFFu);
 bool bTypeQuote(u16 w) {
   return (w >= 16 && w <= 26) || w == 81 || w == 110 || w == 128 || w == 129 || w == 134 || w == 135 || w == 136 ||
          w == 148 || w == 149;
+}
+
+// Whether the statement's reader of numbers takes this text for a real or a
+// whole number, not a decimal: a decimal is what it makes of 16 to 38
+// digits with a fraction, the exponent moving digits from one side of the
+// point to the other, as in the parser's reading of a number.
+bool bLuCommeReel(const char* p, const char* pFin) {
+  long nI = 0, nF = 0, nX = 0;
+  bool bFraction = false;
+  for (; p < pFin && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      bFraction = true;
+    } else if (*p >= '0' && *p <= '9') {
+      ++(bFraction ? nF : nI);
+    }
+  }
+  if (p < pFin) nX = std::strtol(std::string(p + 1, pFin).c_str(), nullptr, 10);
+  if (nX > 0) {
+    nI += nX;
+    nF = nF > nX ? nF - nX : 0;
+  } else if (nX < 0) {
+    nF += -nX;
+    nI = nI > -nX ? nI + nX : 0;
+  }
+  if (nF == 0 && nI <= 18) return true;
+  return nI + nF < 16 || nI + nF > 38;
+}
+
+// A number written in SQL text must read back as the same value, through
+// the parser's reading of numbers (wcstod for a real, the digits for a
+// whole number):
+// - a real: the language's text of a real keeps about 13 significant
+//   digits, so that 1.00000000000001, given to saved code or sent in a
+//   statement's text, would come back as 1. When the language's text does
+//   not read back exactly, the shortest digits that do are written instead,
+//   unless the parser would read them as a decimal (16 digits or more): the
+//   literal read back would no longer be a real, and the language's text is
+//   kept. An exact text stays as the language writes it. Infinities and NaN
+//   have no SQL text and stay as they are.
+// - a duration: the language writes its days, hours, minutes, seconds and
+//   milliseconds as one run of digits (1 day 02:03:04.005 is 1020304005),
+//   which reads back as that many milliseconds; its count of milliseconds
+//   is written instead, which a duration item and a number both read as the
+//   same duration.
+void NombreQuiSeRelit(const CAny& cl, CXYString<wchar_t>* psTexte) {
+  const u16 w = cl.nGetTypeCode();
+  if (w != 11 && w != 12 && w != 27) return;
+  const void* p = cl.pGetValeur();
+  if (p == nullptr) return;
+  if (w == 27) {
+    i64 llMs = 0;
+    std::memcpy(&llMs, p, sizeof llMs);
+    *psTexte = CXYString<wchar_t>(std::to_wstring(llMs).c_str());
+    return;
+  }
+  double d = 0;
+  float f = 0;
+  if (w == 11) {
+    std::memcpy(&f, p, sizeof f);
+    d = f;
+  } else {
+    std::memcpy(&d, p, sizeof d);
+  }
+  if (!std::isfinite(d)) return;
+  const wchar_t* psz = psTexte->pszGet();
+  if (psz != nullptr && *psz != 0) {
+    wchar_t* pszFin = nullptr;
+    const double dLu = std::wcstod(psz, &pszFin);
+    const bool bExact = w == 11 ? static_cast<float>(dLu) == f : dLu == d;
+    if (pszFin != nullptr && *pszFin == 0 && bExact) return;
+  }
+  char sz[64];
+  const std::to_chars_result r = w == 11 ? std::to_chars(sz, sz + sizeof sz, f) : std::to_chars(sz, sz + sizeof sz, d);
+  if (r.ec != std::errc() || !bLuCommeReel(sz, r.ptr)) return;
+  wchar_t szW[64];
+  const std::size_t n = static_cast<std::size_t>(r.ptr - sz);
+  for (std::size_t i = 0; i < n; ++i) szW[i] = static_cast<wchar_t>(sz[i]);
+  szW[n] = 0;
+  *psTexte = CXYString<wchar_t>(szW);
 }
 
 int nChiffres(unsigned long long n) {
@@ -534,6 +614,7 @@ void COpLitteral::LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CX
   const u16 w = pclValeur->nGetTypeCode();
   CXYString<wchar_t> sTexte;
   pclValeur->__nFillString(&sTexte, nullptr);
+  NombreQuiSeRelit(*pclValeur, &sTexte);
   const wchar_t* psz = sTexte.pszGet() != nullptr ? sTexte.pszGet() : L"";
   if (!bTypeQuote(w)) {
     pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));

@@ -323,5 +323,23 @@ TEST_F(NoeudIn, EnumerationListsAreConvertedAndMarkedOnlyWhenAllValuesAreLiteral
   EXPECT_TRUE(clErreur.bErreurLevee());
 }
 
+// A node whose set holds far fewer values than its list (repeated values,
+// NULLs, which the set leaves out) frees the set's values once the set is
+// gone: walking the set to free them while it may still shrink would hash
+// values already freed.
+TEST_F(NoeudIn, ASetOfFewValuesForALongListIsFreedWhole) {
+  for (const unsigned n : {17u, 40u, 200u}) {
+    COpColonneTest* x = Col(L"T.X", 4);
+    auto* pcl = new COpIn(x, 0, &m_clCommande);
+    pcl->dwAddRef();
+    for (unsigned i = 0; i < n; ++i) pcl->AjouteValeur(i % 3 == 0 ? LitNull() : Lit(static_cast<int>(i % 2)));
+    x->m_clValeur = AnyEntier32(1);
+    EXPECT_EQ(Verite(Evalue(pcl)), 1) << n;
+    x->m_clValeur = AnyEntier32(2);
+    EXPECT_EQ(Verite(Evalue(pcl)), 0) << n;
+    pcl->dwRelease();
+  }
+}
+
 }  // namespace
 }  // namespace vj::test

@@ -14,6 +14,7 @@
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeInfoLocale.h"
 #include "util/any/CTabValParser.h"
 
 namespace vj::test {
@@ -67,6 +68,11 @@ TEST_F(Like, WildcardsAndEscapesOnBothWidths) {
       {L"%ab_c%", 0, L"xxabZcyy", 1}, {L"%ab_c%", 0, L"xxabcyy", 0}, {L"%b%", 0, L"ABC", 1},
       {L"%ELE%", 0, L"\u00e9l\u00e8ve", 1}, {L"x%y%z", 0, L"xaaybbz", 1}, {L"x%y%z", 0, L"xaayb", 0},
       {L"it''s", 0, L"it's", 1},
+      // % as the escape: %% is one literal %, whatever the shortcut of a
+      // pattern between % would say.
+      {L"%%abc%", L'%', L"xabc", 0}, {L"%%abc%", L'%', L"%abcx", 1}, {L"%abc%%", L'%', L"xabcy", 0},
+      {L"%abc%%", L'%', L"xabc%", 1}, {L"%%", L'%', L"x", 0},      {L"%%", L'%', L"%", 1},
+      {L"%%%", L'%', L"x%", 0},     {L"%%%", L'%', L"%x", 1},
   };
   for (const u32 eType : {2u, 39u}) {
     for (const auto& c : tab) {
@@ -208,6 +214,127 @@ TEST_F(Like, OnAMemoryTableOfAnAnsiAndAUnicodeColumn) {
   EXPECT_TRUE(Vrai(pclU));
   EXPECT_FALSE(Vrai(Noeud(L"U", L"%ELE%", false)));
   EXPECT_FALSE(Vrai(Noeud(L"U", L"%ELA%", true)));
+}
+
+// The recursive match against a table of every (pattern prefix, text
+// prefix) pair, over short texts and patterns of a, b, the escape !, %
+// and _; and over 10,000 characters with hundreds of %, where a match that
+// retried every later start at each % would not end.
+bool bCorrespondTable(const std::wstring& t, const std::wstring& p, wchar_t e) {
+  struct STJeton {
+    int nGenre;  // 0 this character, 1 any one, 2 any run
+    wchar_t c;
+  };
+  std::vector<STJeton> tab;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == e && i + 1 < p.size() && (p[i + 1] == L'%' || p[i + 1] == L'_' || p[i + 1] == e)) {
+      tab.push_back({0, p[++i]});
+    } else if (p[i] == L'%') {
+      tab.push_back({2, 0});
+    } else {
+      tab.push_back({p[i] == L'_' ? 1 : 0, p[i]});
+    }
+  }
+  std::vector<std::vector<char>> d(tab.size() + 1, std::vector<char>(t.size() + 1, 0));
+  d[0][0] = 1;
+  for (std::size_t i = 1; i <= tab.size(); ++i) {
+    for (std::size_t j = 0; j <= t.size(); ++j) {
+      if (tab[i - 1].nGenre == 2) {
+        d[i][j] = static_cast<char>(d[i - 1][j] || (j > 0 && d[i][j - 1]));
+      } else if (j > 0) {
+        d[i][j] = static_cast<char>(d[i - 1][j - 1] && (tab[i - 1].nGenre == 1 || tab[i - 1].c == t[j - 1]));
+      }
+    }
+  }
+  return d[tab.size()][t.size()] != 0;
+}
+
+TEST_F(Like, TheMatchAgreesWithATableOfPrefixesAndEndsOnLongTexts) {
+  unsigned n = 12345;
+  const auto Hasard = [&n](unsigned nBorne) {
+    n = n * 1103515245u + 12345u;
+    return (n >> 16) % nBorne;
+  };
+  const wchar_t kCARS[] = L"ab!%_";
+  for (int i = 0; i < 20000; ++i) {
+    std::wstring t, p;
+    for (unsigned k = Hasard(7); k > 0; --k) t += kCARS[Hasard(5)];
+    for (unsigned k = Hasard(7); k > 0; --k) p += kCARS[Hasard(5)];
+    const bool b = COpLike::s_eMatch(t.data(), t.data() + t.size(), p.data(), p.data() + p.size(), L'!') ==
+                   COpLike::kMATCH;
+    ASSERT_EQ(b, bCorrespondTable(t, p, L'!'))
+        << std::string(t.begin(), t.end()) << " LIKE " << std::string(p.begin(), p.end());
+  }
+  const std::wstring sA(10000, L'a');
+  std::wstring sPourcents, sSoulignes, sEchappes;
+  for (int i = 0; i < 300; ++i) {
+    sPourcents += L"%a";
+    sSoulignes += L"%_";
+    sEchappes += L"%!%";
+  }
+  const struct {
+    std::wstring sMotif;
+    std::wstring sTexte;
+    int nAttendu;
+  } tab[] = {
+      {sPourcents + L"%b", sA, 0},
+      {sPourcents + L"%", sA, 1},
+      {sSoulignes + L"%b", sA, 0},
+      {sSoulignes + L"a", sA, 1},
+      {std::wstring(5000, L'%') + L"b", sA, 0},
+      {sEchappes + L"b", std::wstring(10000, L'%'), 0},
+      {sEchappes + L"%", std::wstring(10000, L'%'), 1},
+  };
+  for (const u32 eType : {2u, 39u}) {
+    for (const auto& c : tab) {
+      EXPECT_EQ(Verite(eType, Texte(eType, c.sTexte.c_str()), c.sMotif.c_str(), true, L'!'), c.nAttendu)
+          << eType << " " << c.sMotif.size();
+    }
+  }
+}
+
+// An 8-bit text of a code page whose characters take several bytes (UTF-8,
+// Shift-JIS) is matched character by character: `_` is one character, and
+// the second byte 0x5C of a double-byte character is no escape. In a page
+// of one byte a character, each byte is one character as before.
+TEST_F(Like, InACodePageOfSeveralBytesACharacterIsOneCharacter) {
+  const struct {
+    int nPage;
+    const char* pszTexte;
+    const wchar_t* pszMotif;
+    int nAttendu;       // case and accents ignored
+    int nAttenduExact;  // case-sensitive
+  } tab[] = {
+      {65001, "\xC3\xA9", L"_", 1, 1},
+      {65001, "\xC3\xA9", L"__", 0, 0},
+      {65001, "a\xC3\xA9z", L"a_z", 1, 1},
+      {65001, "\xC3\xA9t\xC3\xA9", L"\u00e9%", 1, 1},
+      {65001, "\xC3\xA9t\xC3\xA9", L"%\u00c9%", 1, 0},
+      {65001, "\xE2\x9C\x93!", L"_!", 1, 1},
+      {65001, "abc", L"a_c", 1, 1},
+      {65001, "\xC3", L"_", 1, 1},        // no UTF-8: its bytes, one here
+      {65001, "\xC3\xC3", L"_", 0, 0},
+      {932, "\x83\x5C", L"_", 1, 1},  // one katakana, its second byte a backslash
+      {932, "\x83\x5C" "x", L"\u30bd%", 1, 1},
+      {932, "a\x83\x5Cz", L"a_z", 1, 1},
+      {932, "a\x83\x5C%", L"a_\\%", 1, 1},
+      {1252, "\xE9", L"_", 1, 1},
+      {1252, "\xE9t\xE9", L"%\u00c9%", 1, 0},
+  };
+  for (const auto& c : tab) {
+    CFakeInfoLocale clLocale;
+    clLocale.SetCodePage(c.nPage);
+    CInfoLocaleScope clScope(&clLocale);
+    for (const bool bExact : {false, true}) {
+      COpColonneTest* pclCol = Col(L"T.S", 2);
+      pclCol->m_clValeur = AnyTexte(CXYString<char>(c.pszTexte));
+      COpLike* pcl = Tient(new COpLike(pclCol, true, c.pszMotif, &m_clCommande, bExact, op::kLIKE));
+      const CAny cl = Evalue(pcl);
+      ASSERT_FALSE(cl.bEstNull());
+      EXPECT_EQ(*static_cast<const i32*>(cl.pGetValeur()), bExact ? c.nAttenduExact : c.nAttendu)
+          << c.nPage << " " << c.pszTexte << (bExact ? " exact" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/EnumerationNommee.h"
 #include "util/any/CTabValParser.h"
@@ -613,6 +618,72 @@ TEST_F(Litteral, ATextIsTheNumberItWritesOrStaysAText) {
   CAny clEntier = AnyTexte(L"01");
   EXPECT_FALSE(COpLitteral::s_bResteTelleQuelle(&clEntier, 8));
   EXPECT_EQ(clEntier.nGetTypeCode(), 13);
+}
+
+// A number's SQL text reads back as the same value, through the parser's
+// own reading of numbers: a real as the language writes it where that is
+// exact, else the shortest digits that are (a text of about 13 digits wrote
+// 1.00000000000001 as 1), unless those digits would read back as a decimal
+// (16 digits or more): the language's text then stays, and the literal a
+// real; a duration as its milliseconds (its digits of days, hours, minutes,
+// seconds and milliseconds read back as so many milliseconds). Infinities
+// and NaN have no SQL text: they stay the language's.
+TEST_F(Litteral, ANumberIsWrittenWithDigitsThatReadItBack) {
+  if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  auto Reel = [](double d) { return AnyNatif(12, &d); };
+  auto Reel4 = [](float f) { return AnyNatif(11, &f); };
+  auto Duree = [](i64 llMs) { return AnyEntier(27, static_cast<u64>(llMs)); };
+  const struct {
+    CAny clValeur;
+    const wchar_t* pszAttendu;
+  } kCAS[] = {
+      {Reel(1.5), L" 1.5"},
+      {Reel(1e-7), L" 0.0000001"},
+      {Reel(1e22), L" 10000000000000000000000"},
+      {Reel(1.00000000000001), L" 1.00000000000001"},
+      {Reel(1234567.89123456), L" 1234567.89123456"},
+      {Reel(4.1e-300), L" 4.1e-300"},
+      {Reel(1.7976931348623157e308), L" 1.7976931348623157e+308"},
+      {Reel(2.2250738585072014e-308), L" 2.2250738585072014e-308"},
+      {Reel(123456789012345678.0), L" 123456789012345680"},
+      {Reel4(0.1f), L" 0.1"},
+      {Reel4(3.4028235e38f), L" 3.4028235e+38"},
+      {Duree(93784005), L" 93784005"},  // 1 day 02:03:04.005
+      {Duree(34560000000), L" 34560000000"},
+      {Duree(0), L" 0"},
+      {Duree(-5000), L" -5000"},
+      {Reel(HUGE_VAL), L" inf"},
+      // Exact in 17 digits, which the parser reads as a decimal: the
+      // language's text, a real again when read back.
+      {Reel(0.1 + 0.2), L" 0.3"},
+      {Reel(1234567.891234567), L" 1234567.891235"},
+  };
+  for (const auto& c : kCAS) {
+    const std::wstring sTexte = SQLValeur(&m_clCommande, c.clValeur);
+    const std::string sEtroit(sTexte.begin(), sTexte.end());
+    EXPECT_EQ(sTexte, c.pszAttendu);
+    if (sTexte == L" inf" || sTexte[1] == L'-') continue;  // no literal to read back
+    if (&c >= &kCAS[std::size(kCAS) - 2]) continue;            // not exact, by design
+    // Read back as a statement's literal, then in the value's own type.
+    const std::wstring sRequete = L"SELECT a FROM t WHERE a =" + sTexte;
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(sRequete.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << sEtroit;
+    auto* pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
+    ASSERT_NE(pclSelect, nullptr);
+    COpExpression* pclLu = pclSelect->pclGetWhere()->pclGetOperande2();
+    ASSERT_EQ(pclLu->eGetOperateur(), op::kLITTERAL) << sEtroit;
+    CAny clLu(*pclLu->pclGetValeur());
+    const u16 w = c.clValeur.nGetTypeCode();
+    clLu.__nCastTo(w, nullptr, 0);
+    ASSERT_EQ(clLu.nGetTypeCode(), w) << sEtroit;
+    if (w == 11) {
+      EXPECT_EQ(*static_cast<const float*>(clLu.pGetValeur()), *static_cast<const float*>(c.clValeur.pGetValeur()))
+          << sEtroit;
+    } else {
+      EXPECT_EQ(std::memcmp(clLu.pGetValeur(), c.clValeur.pGetValeur(), 8), 0) << sEtroit;
+    }
+  }
 }
 
 }  // namespace

@@ -498,6 +498,9 @@ TEST_F(CRequeteManagerTexteEchappeTest, AValueInALikePatternIsTheTextItHolds) {
       {{L"SELECT id FROM C WHERE nom LIKE 'a\\\\b' ESCAPE '#'", {L"id"}}, "7"},
       {{L"SELECT id FROM C WHERE nom LIKE 'a\\\\%' ESCAPE '#'", {L"id"}}, "12;7"},
       {{L"SELECT id FROM C WHERE nom LIKE 'a\\\\\\\\%' ESCAPE '#'", {L"id"}}, "12"},
+      // % as the escape: %% is one literal %.
+      {{L"SELECT id FROM C WHERE nom LIKE '%%%' ESCAPE '%'", {L"id"}}, ""},
+      {{L"SELECT id FROM C WHERE nom LIKE '%#%%' ESCAPE '%'", {L"id"}}, "11"},
       // A literal after a contains or starts-with operator: its quote and
       // its backslash before a quote read back as written.
       {{L"SELECT id FROM C WHERE nom ] 't''s'", {L"id"}}, "6"},

@@ -312,6 +312,8 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodesNumbersAreComparedAsTheyAreWithAWh
   const double d55 = 5.5;
   const double d45 = 4.5;
   const double d35 = 3.5;
+  // Past the 13 digits of the language's text of a real.
+  const double d1e14 = 1.00000000000001;
   const struct {
     const wchar_t* pszTexte;
     std::vector<CAny> tabValeurs;  // of p then q
@@ -324,6 +326,9 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodesNumbersAreComparedAsTheyAreWithAWh
       {L"SELECT id FROM C WHERE id IN ({p}, {q})", {AnyNatif(12, &d35), AnyEntier32(2)}, L"id", "2"},
       // A whole value still meets the item's kind.
       {L"SELECT num FROM K WHERE montant = {p}", {AnyEntier32(5)}, L"num", "100"},
+      // The statement's text written again with its values reads each real
+      // back as the same real.
+      {L"SELECT id FROM C WHERE id < {p}", {AnyNatif(12, &d1e14)}, L"id", "1"},
   };
   auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
   for (const auto& c : tab) {
