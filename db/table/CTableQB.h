@@ -221,6 +221,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __xDeleteAllLocks();
   // The mono-user lock of every open file, taken or given back for ctx.
   void __xLockAllFile(unsigned int nCtx);
+  // The same for a mono-user open or creation: refused (another process
+  // keeps the files), the files this open opened are closed again, so that
+  // a refused open holds none of them; those another context had open
+  // (bDejaOuvert) stay open.
+  void __xLockAllFileOuFerme(unsigned int nCtx, bool bDejaOuvert);
   void __xUnlockAllFile(unsigned int nCtx);
   // Raises the data file's lock to the type wanted when it holds less;
   // true when it did. *peAvant: the type held before.

@@ -450,16 +450,7 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
       throw;
     }
   }
-  if (eGetMode() == CQBFile::HMODE_MONO) {
-    try {
-      __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
-    } catch (...) {
-      // Another process keeps the files: an open that fails holds none of
-      // them open.
-      if (!bDejaOuvert) __CloseFiles();
-      throw;
-    }
-  }
+  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFileOuFerme(CDataAccess::s_nGetContextID(pclAccess), bDejaOuvert);
   if (!bDejaOuvert) CTableQBOuvreListe(pclAccess, this);
 }
 
@@ -536,18 +527,9 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
   // New files are whole: a mark an upgrade killed long ago left goes.
   if (m_piElementFic == nullptr) CDiskFileNoms::bDelete(sUpgradeMark(sGetFicName()).c_str());
   if (PFNPointCreation pfn = ms_pfnPointCreation.load()) pfn();
-  if (eGetMode() == CQBFile::HMODE_MONO) {
-    try {
-      __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
-    } catch (...) {
-      // Shared since the reopen, the new files may have been taken by
-      // another process first: a refused creation holds none of them
-      // open, as a refused open does; files another context had open
-      // stay open.
-      if (!bDejaOuvert) __CloseFiles();
-      throw;
-    }
-  }
+  // Shared since the reopen, the new files may have been taken by another
+  // process first: a refused creation holds none of them open.
+  if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFileOuFerme(CDataAccess::s_nGetContextID(pclAccess), bDejaOuvert);
 }
 
 void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,

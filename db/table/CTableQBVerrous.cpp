@@ -158,6 +158,15 @@ void CTableQB::__xLockAllFile(unsigned int nCtx) {
   }
 }
 
+void CTableQB::__xLockAllFileOuFerme(unsigned int nCtx, bool bDejaOuvert) {
+  try {
+    __xLockAllFile(nCtx);
+  } catch (...) {
+    if (!bDejaOuvert) __CloseFiles();
+    throw;
+  }
+}
+
 void CTableQB::__xUnlockAllFile(unsigned int nCtx) {
   bool bFic = false;
   bool bNdx = false;
