@@ -1640,6 +1640,46 @@ TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRo
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A comparison one of whose sides reads both tables (A.x + B.a > 4): the
+// inner table's filter reads the outer values, so each outer record sets
+// it again; every partner of each outer record is found, not the first.
+TEST_F(CRequeteManagerVersionsJointuresTest, AComparisonOfASideReadingBothTablesFindsEveryPartner) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a > 4", {L"i", L"j"},
+       "1,14;2,13;2,14;4,13;4,14;5,11;5,13;5,14", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a = 4", {L"i", L"j"}, "1,13;2,11;4,11;5,10", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a <> 4", {L"i", L"j"},
+       "1,10;1,11;1,14;2,10;2,13;2,14;4,10;4,13;4,14;5,11;5,13;5,14", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a BETWEEN 3 AND 4", {L"i", L"j"},
+       "1,11;1,13;2,10;2,11;4,10;4,11;5,10", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y + B.z > 12", {L"i", L"j"}, "3,12;3,13;4,12;6,10;6,12;6,13",
+       false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.z = 7", {L"i", L"j"}, "1,13;2,10;4,10", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a > B.z - A.y", {L"i", L"j"}, "1,10;1,13;4,10;4,13",
+       false},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.x + B.a > 4", {L"i", L"j"},
+       "1,14;2,13;2,14;4,13;4,14;5,11;5,13;5,14", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x + B.a > 4", {L"i", L"j"},
+       "1,14;2,13;2,14;3,NULL;4,13;4,14;5,11;5,13;5,14;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j FROM B RIGHT JOIN A ON A.x + B.a = 4", {L"i", L"j"},
+       "1,13;2,11;3,NULL;4,11;5,10;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x + B.a = 4 AND B.z IS NULL", {L"i", L"j"},
+       "1,NULL;2,11;3,NULL;4,11;5,NULL;6,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st, {eOptimiseurNouveau});
+}
+
+// A full join whose ON tests the right side alone (B.a IS NOT NULL): the
+// left side's records with a partner come once, those without once with
+// nulls.
+TEST_F(CRequeteManagerVersionsJointuresTest, AFullJoinsOnTestOfOneSideGivesEachPartneredRecordOnce) {
+  const STCas tab[] = {
+      {L"SELECT B.id AS i, A.id AS j FROM B FULL OUTER JOIN A ON B.z = A.y AND B.a IS NOT NULL", {L"i", L"j"},
+       "10,1;11,NULL;12,NULL;13,4;14,NULL;15,NULL;NULL,2;NULL,3;NULL,5;NULL,6", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The cost-based planner's trees over tables of few rows: D's records
 // follow each other with the same p and another q; A, B and D hold nulls.
 class CRequeteManagerVersionsPlanTest : public CRequeteManagerVersionsTest {
