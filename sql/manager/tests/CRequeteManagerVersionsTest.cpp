@@ -1680,6 +1680,27 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AFullJoinsOnTestOfOneSideGivesEachP
   for (const STCas& st : tab) Verifie(st);
 }
 
+// An OR across the tables under an aggregate, a grouping, DISTINCT or TOP:
+// the statement's rows are counted, grouped and cut as one set, not member
+// by member of the union the rules split the OR into (a row of both terms
+// counted once).
+TEST_F(CRequeteManagerVersionsJointuresTest, AnAggregateOverAnOrAcrossTablesCountsEachRowOnce) {
+  const STCas tab[] = {
+      {L"SELECT COUNT(*) AS n FROM A, B WHERE A.id < 4 OR B.z = 5", {L"n"}, "21", false},
+      {L"SELECT COUNT(*) AS n FROM A, B WHERE A.x = B.a AND (A.x = 2 OR B.z = 5)", {L"n"}, "3", false},
+      {L"SELECT A.x AS x, COUNT(*) AS n FROM A, B WHERE A.id < 4 OR B.z = 5 GROUP BY A.x", {L"x", L"n"},
+       "1,6;2,7;3,1;NULL,7", false},
+      {L"SELECT A.id AS i, COUNT(*) AS n FROM A, B WHERE A.x = B.a AND (A.x = 2 OR B.z = 5) GROUP BY A.id",
+       {L"i", L"n"}, "1,1;2,1;4,1", false},
+      {L"SELECT SUM(B.id) AS n FROM A, B WHERE A.id < 3 OR B.z = 5", {L"n"}, "190", false},
+      {L"SELECT MAX(A.id) AS n, MIN(B.id) AS m FROM A, B WHERE A.id = 2 OR B.z = 6", {L"n", L"m"}, "6,10", false},
+      {L"SELECT DISTINCT A.x AS x FROM A, B WHERE A.id < 3 OR B.z = 5", {L"x"}, "1;2;3;NULL", false},
+      {L"SELECT TOP 3 A.id AS i, B.id AS j FROM A, B WHERE A.id < 4 OR B.z = 5 ORDER BY A.id, B.id", {L"i", L"j"},
+       "1,10;1,11;1,12", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The cost-based planner's trees over tables of few rows: D's records
 // follow each other with the same p and another q; A, B and D hold nulls.
 class CRequeteManagerVersionsPlanTest : public CRequeteManagerVersionsTest {
