@@ -2708,5 +2708,38 @@ TEST_F(CRequeteManagerVersionsTrisCollationTest, AUnicodeSortAndItsTopGiveTheWho
   for (const STTriEtTop& st : tab) VerifieTri(st);
 }
 
+// A table with a full-text index over its text, beside a table joined to it.
+class CRequeteManagerVersionsTexteIntegralTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE; }
+  void Ecrit() override {
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"T", {L"id", L"t"},
+                                       std::vector<std::vector<CAny>>{{Entier(1), Texte(L"red apple")},
+                                                                      {Entier(2), Texte(L"green pear")},
+                                                                      {Entier(3), Texte(L"red pear")}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"U", {L"id", L"k"}, {{10, 1}, {11, 2}, {12, 4}}));
+  }
+  static inline const std::string kANALYSE =
+      "analyse E generation=1\n"
+      "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000 fulltext=FT:1\n"
+      "rubrique T id id=11 type=5 taille=4 cle=1\n"
+      "rubrique T t id=12 type=2 taille=40\n"
+      "table U id=2 guid=G2 abr=U physique=u typebase=100 flag=0x8000000\n"
+      "rubrique U id id=21 type=5 taille=4 cle=1\n"
+      "rubrique U k id=22 type=5 taille=4\n";
+};
+// A full join reads its left side a second time, through another access of
+// the table, for the right side's rows without partner: a full-text search
+// of that side in the ON evaluates that access's record, not the record the
+// first access stands on (U 11's partner T 2 is no "red" text).
+TEST_F(CRequeteManagerVersionsTexteIntegralTest, AFullJoinsSearchOfTheLeftSideReadsItsSecondAccess) {
+  const STCas tab[] = {
+      {L"SELECT T.id AS i, U.id AS j FROM T LEFT JOIN U ON T.id = U.k AND MATCH (T.t) AGAINST ('red')", {L"i", L"j"},
+       "1,10;2,NULL;3,NULL", false},
+      {L"SELECT T.id AS i, U.id AS j FROM T FULL JOIN U ON T.id = U.k AND MATCH (T.t) AGAINST ('red')", {L"i", L"j"},
+       "1,10;2,NULL;3,NULL;NULL,11;NULL,12", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
 }  // namespace
 }  // namespace vj
