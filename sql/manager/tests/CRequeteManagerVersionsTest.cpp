@@ -1643,6 +1643,9 @@ TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRo
 // A comparison one of whose sides reads both tables (A.x + B.a > 4): the
 // inner table's filter reads the outer values, so each outer record sets
 // it again; every partner of each outer record is found, not the first.
+// The rules' pre-join finds no join column of each table in such a
+// condition ("Internal error of the SQL engine"): the statement takes the
+// cost-based road.
 TEST_F(CRequeteManagerVersionsJointuresTest, AComparisonOfASideReadingBothTablesFindsEveryPartner) {
   const STCas tab[] = {
       {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a > 4", {L"i", L"j"},
@@ -1665,8 +1668,11 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AComparisonOfASideReadingBothTables
        "1,13;2,11;3,NULL;4,11;5,10;6,NULL", false},
       {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x + B.a = 4 AND B.z IS NULL", {L"i", L"j"},
        "1,NULL;2,11;3,NULL;4,11;5,NULL;6,NULL", false},
+      // An OR beside a condition of no table: one join condition.
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR 3 < (SELECT COUNT(*) FROM E)", {L"i", L"j"},
+       "1,10;2,11;4,11;5,13", false},
   };
-  for (const STCas& st : tab) Verifie(st, {eOptimiseurNouveau});
+  for (const STCas& st : tab) Verifie(st);
 }
 
 // A full join whose ON tests the right side alone (B.a IS NOT NULL): the
