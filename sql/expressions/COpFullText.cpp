@@ -281,8 +281,10 @@ COpExpression* COpFullText::Duplique(signed char b1, signed char b2) const {
   DuplicationVers(pcl);
   CopieNom(pcl->m_szTable, m_szTable);
   CopieNom(pcl->m_szIndex, m_szIndex);
-  // The duplicate reads the same search.
-  if (m_piOp != nullptr) {
+  // The duplicate reads the same search, but for another access (b2, the
+  // columns bound anew): the search evaluates the record its access stands
+  // on, so the copy makes its own once bound (vxMiseAJourCAnyColonne).
+  if (m_piOp != nullptr && !b2) {
     m_piOp->ExternalAddRef();
     pcl->m_piOp = m_piOp;
   }

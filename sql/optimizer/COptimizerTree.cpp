@@ -183,16 +183,20 @@ void COptimizerSelection::_AddResetFilter(COpExpression* e, IDataAccess* piJoin)
   COpExpression* pclInterne = bR ? L : R;
   if (!pclInterne->stGetTables().IsOverlap(m_stTables)) {
     // Outer values alone (outer.x = 3): the comparison's truth, and with it
-    // the ranges of an OR above it, change with the outer row.
-    if (L->stGetTables().IsOverlap(m_stTables) || R->stGetTables().IsOverlap(m_stTables)) return;
-    __AddResetColumns(L, piJoin);
-    __AddResetColumns(R, piJoin);
+    // the ranges of an OR above it, change with the outer row. A side that
+    // reads this node's tables beside the outer ones (outer.x + inner.y >
+    // 4) is evaluated on the outer record too: the filter set on the first
+    // outer record would go on choosing partners with its values.
+    __AddResetOuterColumns(L, piJoin);
+    __AddResetOuterColumns(R, piJoin);
     return;
   }
   // The inner side a column or a value computed on one (outer.x =
   // inner.y + 0, which the pre-filter bounds on inner.y): its ranges and
-  // its record checks follow the outer values.
+  // its record checks follow the outer values, and so do those of outer
+  // columns on its own side (outer.x + inner.y > inner.z - outer.w).
   __AddResetOuterColumns(pclExterne, piJoin);
+  __AddResetOuterColumns(pclInterne, piJoin);
 }
 
 void COptimizerSelection::__AddResetOuterColumns(const COpExpression* e, IDataAccess* piJoin) {

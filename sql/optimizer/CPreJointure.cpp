@@ -453,6 +453,18 @@ bool CNCartesien::bJointuresPlacables() const {
   for (const COpExpression* pclJ : m_tabJointures) {
     const CFixedBitSet<64u>& stTables = pclJ->stGetTables();
     if (stTables.nGetNbBit() != 2) return false;
+    // The pre-join takes its join columns from the first column of each
+    // side of the condition's first comparison (pclPRJ_ColonneCote): a
+    // side reading both tables against a value (A.x + B.a > 4), or a side
+    // of no column, leaves it one column for both tables and no tree.
+    const COpExpression* pclComp = pclPRJ_Comparaison(pclJ);
+    const COpColonne* pclC1 = pclComp != nullptr ? pclPRJ_Colonne(pclComp->pclGetOperande1()) : nullptr;
+    const COpColonne* pclC2 = pclComp != nullptr ? pclPRJ_Colonne(pclComp->pclGetOperande2()) : nullptr;
+    if (pclC1 == nullptr || pclC2 == nullptr) return false;
+    const CFixedBitSet<64u>& st1 = pclC1->stGetTables();
+    const CFixedBitSet<64u>& st2 = pclC2->stGetTables();
+    if (st1.nGetNbBit() != 1 || st2.nGetNbBit() != 1 || st1.nGetSingleBitIndice() == st2.nGetSingleBitIndice())
+      return false;
     const int t1 = nPRJ_Table(stTables);
     int t2 = -1;
     for (int t = t1 + 1; t < kNB_TABLES_MAX && t2 < 0; ++t) {

@@ -376,10 +376,16 @@ void CCommandeSqlWhere::Analyse(ITableManager* piTM) {
       if (e.nGetUserErrorCode() != ERRSQL_SELECTION) throw;
       bPlacable = false;
     }
-    if (bPlacable && bAnalysePlacable(m_pclAnalyse)) return;
+    // An OR across tables makes the analysis a union, which the query
+    // manager runs as UNION members: an aggregate, a grouping or a TOP
+    // would apply to each member's rows apart.
+    const bool bUnionEnUnEnsemble = m_pclAnalyse != nullptr && m_pclAnalyse->eGetGenre() == eOPANALYSE_UNION &&
+                                    _vbLignesEnUnEnsemble();
+    if (bPlacable && bAnalysePlacable(m_pclAnalyse) && !bUnionEnUnEnsemble) return;
     // A join condition that join ordering cannot place would be lost (over
     // three tables) or leave no join tree, a condition of no table leaves
-    // a selection no access reads: the statement is run by the cost-based
+    // a selection no access reads, a union counted as one set would be
+    // counted member by member: the statement is run by the cost-based
     // road, which applies every condition where its tables meet.
     LibereSource();
     SetFlag(static_cast<u8>(3u << kDECALAGE_VERSION), false);

@@ -158,6 +158,11 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   // The SET list's columns and values named through the merged view; this
   // base has none.
   virtual void _vFusionneAffectationsVue(CVueCible& clVue);
+  // True when the rows are counted, grouped or cut as one set (aggregates,
+  // GROUP BY, HAVING, TOP or LIMIT): the rules' split of an OR into UNION
+  // members would count, group or cut each member apart. This base has
+  // none.
+  virtual bool _vbLignesEnUnEnsemble() const { return false; }
   // The check refuses the statement with the entry nEntree, at
   // stPosition, with one or two names (the first refusal kept).
   void _RefuseVue(int nEntree, const tagRECT& stPosition, const std::wstring& s1, const std::wstring& s2);

@@ -312,6 +312,13 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The WHERE statement's analysis; the MIN/MAX rewrite's aggregate too.
   void Analyse(ITableManager* piTM) override;
 
+ protected:
+  bool _vbLignesEnUnEnsemble() const override {
+    return __bGroupe() || m_pclHaving != nullptr || m_clPartiel.eGetKind() != kPARTIEL_AUCUN;
+  }
+
+ public:
+
   // ---- Life cycle and copies.
   void vTerm(signed char bComplet) override;
   CCommandeSqlRub* xpclGetDuplicate(signed char bProfond) const override;

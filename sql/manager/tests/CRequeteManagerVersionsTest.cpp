@@ -1640,6 +1640,73 @@ TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRo
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A comparison one of whose sides reads both tables (A.x + B.a > 4): the
+// inner table's filter reads the outer values, so each outer record sets
+// it again; every partner of each outer record is found, not the first.
+// The rules' pre-join finds no join column of each table in such a
+// condition ("Internal error of the SQL engine"): the statement takes the
+// cost-based road.
+TEST_F(CRequeteManagerVersionsJointuresTest, AComparisonOfASideReadingBothTablesFindsEveryPartner) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a > 4", {L"i", L"j"},
+       "1,14;2,13;2,14;4,13;4,14;5,11;5,13;5,14", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a = 4", {L"i", L"j"}, "1,13;2,11;4,11;5,10", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a <> 4", {L"i", L"j"},
+       "1,10;1,11;1,14;2,10;2,13;2,14;4,10;4,13;4,14;5,11;5,13;5,14", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a BETWEEN 3 AND 4", {L"i", L"j"},
+       "1,11;1,13;2,10;2,11;4,10;4,11;5,10", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y + B.z > 12", {L"i", L"j"}, "3,12;3,13;4,12;6,10;6,12;6,13",
+       false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.z = 7", {L"i", L"j"}, "1,13;2,10;4,10", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x + B.a > B.z - A.y", {L"i", L"j"}, "1,10;1,13;4,10;4,13",
+       false},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.x + B.a > 4", {L"i", L"j"},
+       "1,14;2,13;2,14;4,13;4,14;5,11;5,13;5,14", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x + B.a > 4", {L"i", L"j"},
+       "1,14;2,13;2,14;3,NULL;4,13;4,14;5,11;5,13;5,14;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j FROM B RIGHT JOIN A ON A.x + B.a = 4", {L"i", L"j"},
+       "1,13;2,11;3,NULL;4,11;5,10;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x + B.a = 4 AND B.z IS NULL", {L"i", L"j"},
+       "1,NULL;2,11;3,NULL;4,11;5,NULL;6,NULL", false},
+      // An OR beside a condition of no table: one join condition.
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR 3 < (SELECT COUNT(*) FROM E)", {L"i", L"j"},
+       "1,10;2,11;4,11;5,13", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A full join whose ON tests the right side alone (B.a IS NOT NULL): the
+// left side's records with a partner come once, those without once with
+// nulls.
+TEST_F(CRequeteManagerVersionsJointuresTest, AFullJoinsOnTestOfOneSideGivesEachPartneredRecordOnce) {
+  const STCas tab[] = {
+      {L"SELECT B.id AS i, A.id AS j FROM B FULL OUTER JOIN A ON B.z = A.y AND B.a IS NOT NULL", {L"i", L"j"},
+       "10,1;11,NULL;12,NULL;13,4;14,NULL;15,NULL;NULL,2;NULL,3;NULL,5;NULL,6", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// An OR across the tables under an aggregate, a grouping, DISTINCT or TOP:
+// the statement's rows are counted, grouped and cut as one set, not member
+// by member of the union the rules split the OR into (a row of both terms
+// counted once).
+TEST_F(CRequeteManagerVersionsJointuresTest, AnAggregateOverAnOrAcrossTablesCountsEachRowOnce) {
+  const STCas tab[] = {
+      {L"SELECT COUNT(*) AS n FROM A, B WHERE A.id < 4 OR B.z = 5", {L"n"}, "21", false},
+      {L"SELECT COUNT(*) AS n FROM A, B WHERE A.x = B.a AND (A.x = 2 OR B.z = 5)", {L"n"}, "3", false},
+      {L"SELECT A.x AS x, COUNT(*) AS n FROM A, B WHERE A.id < 4 OR B.z = 5 GROUP BY A.x", {L"x", L"n"},
+       "1,6;2,7;3,1;NULL,7", false},
+      {L"SELECT A.id AS i, COUNT(*) AS n FROM A, B WHERE A.x = B.a AND (A.x = 2 OR B.z = 5) GROUP BY A.id",
+       {L"i", L"n"}, "1,1;2,1;4,1", false},
+      {L"SELECT SUM(B.id) AS n FROM A, B WHERE A.id < 3 OR B.z = 5", {L"n"}, "190", false},
+      {L"SELECT MAX(A.id) AS n, MIN(B.id) AS m FROM A, B WHERE A.id = 2 OR B.z = 6", {L"n", L"m"}, "6,10", false},
+      {L"SELECT DISTINCT A.x AS x FROM A, B WHERE A.id < 3 OR B.z = 5", {L"x"}, "1;2;3;NULL", false},
+      {L"SELECT TOP 3 A.id AS i, B.id AS j FROM A, B WHERE A.id < 4 OR B.z = 5 ORDER BY A.id, B.id", {L"i", L"j"},
+       "1,10;1,11;1,12", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The cost-based planner's trees over tables of few rows: D's records
 // follow each other with the same p and another q; A, B and D hold nulls.
 class CRequeteManagerVersionsPlanTest : public CRequeteManagerVersionsTest {
@@ -2647,5 +2714,38 @@ TEST_F(CRequeteManagerVersionsTrisCollationTest, AUnicodeSortAndItsTopGiveTheWho
   for (const STTriEtTop& st : tab) VerifieTri(st);
 }
 
+// A table with a full-text index over its text, beside a table joined to it.
+class CRequeteManagerVersionsTexteIntegralTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE; }
+  void Ecrit() override {
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"T", {L"id", L"t"},
+                                       std::vector<std::vector<CAny>>{{Entier(1), Texte(L"red apple")},
+                                                                      {Entier(2), Texte(L"green pear")},
+                                                                      {Entier(3), Texte(L"red pear")}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"U", {L"id", L"k"}, {{10, 1}, {11, 2}, {12, 4}}));
+  }
+  static inline const std::string kANALYSE =
+      "analyse E generation=1\n"
+      "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000 fulltext=FT:1\n"
+      "rubrique T id id=11 type=5 taille=4 cle=1\n"
+      "rubrique T t id=12 type=2 taille=40\n"
+      "table U id=2 guid=G2 abr=U physique=u typebase=100 flag=0x8000000\n"
+      "rubrique U id id=21 type=5 taille=4 cle=1\n"
+      "rubrique U k id=22 type=5 taille=4\n";
+};
+// A full join reads its left side a second time, through another access of
+// the table, for the right side's rows without partner: a full-text search
+// of that side in the ON evaluates that access's record, not the record the
+// first access stands on (U 11's partner T 2 is no "red" text).
+TEST_F(CRequeteManagerVersionsTexteIntegralTest, AFullJoinsSearchOfTheLeftSideReadsItsSecondAccess) {
+  const STCas tab[] = {
+      {L"SELECT T.id AS i, U.id AS j FROM T LEFT JOIN U ON T.id = U.k AND MATCH (T.t) AGAINST ('red')", {L"i", L"j"},
+       "1,10;2,NULL;3,NULL", false},
+      {L"SELECT T.id AS i, U.id AS j FROM T FULL JOIN U ON T.id = U.k AND MATCH (T.t) AGAINST ('red')", {L"i", L"j"},
+       "1,10;2,NULL;3,NULL;NULL,11;NULL,12", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
 }  // namespace
 }  // namespace vj
