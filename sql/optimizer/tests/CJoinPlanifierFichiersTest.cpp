@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -306,6 +306,47 @@ TEST_F(JoinPlanifierFichiersTest, ThreeTablesGiveTheRowsOfANestedLoop) {
        Gauche([](R x, R z) { return x[0] == z[0]; })},
   };
   for (auto& st : tab) EXPECT_EQ(nLignes(st.pclWhere, st.pclArbre, st.nNatif), st.nAttendu) << st.pszCas;
+}
+
+// The plan of three tables chained, its cost and rows by hand (no
+// statistics: the tables' base costs are their 3, 5 and 4 records). On the
+// unique keys: T1 outer, T2 by c = a (one record of five for each: 3 + 3),
+// T3 by e = c (one of four for each of the 3 rows: 9). On items without
+// key, every inner side read whole: 5 x 3 + 3 = 18 for 15 rows, then
+// 4 x 15 + 18 = 78 for 60, the cheapest of the orders the join clauses
+// allow. Both kinds: 6 for 3 rows, then T3 whole for each, 18 for 12.
+TEST_F(JoinPlanifierFichiersTest, AChainOfThreeTablesCostsItsNestedLoopsAsByHand) {
+  ASSERT_NO_FATAL_FAILURE(TroisTables());
+  struct {
+    const char* pszCas;
+    COpExpression* pclWhere;
+    const char* pszPlan;
+    double dCout, dLignes;
+    int nLignes;
+  } tab[] = {
+      {"a = c AND c = e", N(op::kET, Eq(C('a'), C('c')), Eq(C('c'), C('e'))), "((0 1) 2)", 9, 3, 3},
+      {"b = d AND d = f", N(op::kET, Eq(C('b'), C('d')), Eq(C('d'), C('f'))), "((0 1) 2)", 78, 60, 4},
+      {"a = c AND d = f", N(op::kET, Eq(C('a'), C('c')), Eq(C('d'), C('f'))), "((0 1) 2)", 18, 12, 4},
+  };
+  // A table's number, (outer inner) for a join.
+  std::function<std::string(const CPath*)> Forme = [&](const CPath* p) -> std::string {
+    if (p->eGetGenre() == CPath::eTable) return std::to_string(p->pclGetRelation()->clGetTables().nGetSingleBitIndice());
+    if (p->eGetGenre() == CPath::eUnion) return "U";
+    const auto* pcl = static_cast<const CJoinPath*>(p);
+    return "(" + Forme(pcl->pclGetLeft()) + " " + Forme(pcl->pclGetRight()) + ")";
+  };
+  for (auto& st : tab) {
+    {
+      CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+      clPlanner.SetWhere(Tient(st.pclWhere));
+      CPath* p = clPlanner.xpclPlanifie(0, nullptr);
+      ASSERT_NE(p, nullptr) << st.pszCas;
+      EXPECT_EQ(Forme(p), st.pszPlan) << st.pszCas;
+      EXPECT_DOUBLE_EQ(p->dGetCost(&clPlanner, DBL_MAX, 0), st.dCout) << st.pszCas;
+      EXPECT_DOUBLE_EQ(p->dGetRowsCache(), st.dLignes) << st.pszCas;
+    }
+    EXPECT_EQ(nLignes(st.pclWhere, nullptr), st.nLignes) << st.pszCas;
+  }
 }
 
 TEST_F(JoinPlanifierFichiersTest, NestedOuterJoinsGiveTheRowsOfANestedLoop) {
