@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +36,21 @@ namespace vj::test {
 namespace {
 
 using VS = std::vector<std::string>;
+
+// The shape of a path: a table's number, (outer inner) for a join, U for
+// a union.
+std::string sForme(const CPath* p) {
+  switch (p->eGetGenre()) {
+    case CPath::eTable:
+      return std::to_string(p->pclGetRelation()->clGetTables().nGetSingleBitIndice());
+    case CPath::eJointure: {
+      const auto* pcl = static_cast<const CJoinPath*>(p);
+      return "(" + sForme(pcl->pclGetLeft()) + " " + sForme(pcl->pclGetRight()) + ")";
+    }
+    default:
+      return "U";
+  }
+}
 
 const char* const kANALYSE_PLAN =
     "analyse A generation=1\n"
@@ -328,20 +342,13 @@ TEST_F(JoinPlanifierFichiersTest, AChainOfThreeTablesCostsItsNestedLoopsAsByHand
       {"b = d AND d = f", N(op::kET, Eq(C('b'), C('d')), Eq(C('d'), C('f'))), "((0 1) 2)", 78, 60, 4},
       {"a = c AND d = f", N(op::kET, Eq(C('a'), C('c')), Eq(C('d'), C('f'))), "((0 1) 2)", 18, 12, 4},
   };
-  // A table's number, (outer inner) for a join.
-  std::function<std::string(const CPath*)> Forme = [&](const CPath* p) -> std::string {
-    if (p->eGetGenre() == CPath::eTable) return std::to_string(p->pclGetRelation()->clGetTables().nGetSingleBitIndice());
-    if (p->eGetGenre() == CPath::eUnion) return "U";
-    const auto* pcl = static_cast<const CJoinPath*>(p);
-    return "(" + Forme(pcl->pclGetLeft()) + " " + Forme(pcl->pclGetRight()) + ")";
-  };
   for (auto& st : tab) {
     {
       CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
       clPlanner.SetWhere(Tient(st.pclWhere));
       CPath* p = clPlanner.xpclPlanifie(0, nullptr);
       ASSERT_NE(p, nullptr) << st.pszCas;
-      EXPECT_EQ(Forme(p), st.pszPlan) << st.pszCas;
+      EXPECT_EQ(sForme(p), st.pszPlan) << st.pszCas;
       EXPECT_DOUBLE_EQ(p->dGetCost(&clPlanner, DBL_MAX, 0), st.dCout) << st.pszCas;
       EXPECT_DOUBLE_EQ(p->dGetRowsCache(), st.dLignes) << st.pszCas;
     }
@@ -580,21 +587,6 @@ class JoinPlanifierCoutsTest : public CTestArbresSQL {
   std::unique_ptr<CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
 };
-
-// The shape of a path: a table's number, (outer inner) for a join, U for
-// a union.
-std::string sForme(const CPath* p) {
-  switch (p->eGetGenre()) {
-    case CPath::eTable:
-      return std::to_string(p->pclGetRelation()->clGetTables().nGetSingleBitIndice());
-    case CPath::eJointure: {
-      const auto* pcl = static_cast<const CJoinPath*>(p);
-      return "(" + sForme(pcl->pclGetLeft()) + " " + sForme(pcl->pclGetRight()) + ")";
-    }
-    default:
-      return "U";
-  }
-}
 
 // Each operator's fraction of P's records by x's statistics: the records
 // of the values it keeps (the engine's tree estimates each count to one
