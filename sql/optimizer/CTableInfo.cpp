@@ -248,7 +248,15 @@ bool CTableInfo::__bRange(CJoinPlanifier* pclPlanner, int nColonne, const __CCac
   dFraction = kFRACTION_INCONNUE;
   const wchar_t* pszNom = __pszGetItemName(pclPlanner, nColonne);
   if (pszNom != nullptr && *pszNom != 0 && m_piAcces != nullptr) {
-    const i64 llCompte = m_piAcces->xllStatNbRecordRange(pszNom, pclLow, pclHigh, bLowIn, bHighIn, false, false);
+    // The engine's two flags pass over their bound's value (an excluded
+    // low side starts after it; a high side so flagged reaches past it,
+    // as a prefix does), both clear counting both values in: an excluded
+    // high side removes the records equal to it.
+    i64 llCompte = m_piAcces->xllStatNbRecordRange(pszNom, pclLow, pclHigh, !bLowIn, false, false, false);
+    if (llCompte != -1 && !bHighIn && pclHigh != nullptr) {
+      const i64 llEgaux = m_piAcces->xllStatNbRecordRange(pszNom, pclHigh, pclHigh, false, false, false, false);
+      if (llEgaux > 0) llCompte = llEgaux < llCompte ? llCompte - llEgaux : 0;
+    }
     if (llCompte != -1) {
       i64 llTotal = m_piAcces->xllStatNbRecord(pszNom);
       if (llTotal == -1 || llTotal == -2) llTotal = m_piAcces->xllHNbEnr(1, 1);

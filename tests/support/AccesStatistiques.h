@@ -39,7 +39,7 @@ class CAccesStatistiques final : public CAccesRelais {
                            bool bMaxPrefixe, bool, bool) override {
     ++m_nPlages;
     m_tabPlages.push_back({pszItem != nullptr ? pszItem : L"", pclMin != nullptr, pclMax != nullptr, bMinPrefixe, bMaxPrefixe});
-    return llCompte(pszItem != nullptr ? pszItem : L"", pclMin, pclMax);
+    return llCompte(pszItem != nullptr ? pszItem : L"", pclMin, pclMax, bMinPrefixe);
   }
   i64 vxllStatNbRecordRangeByIndice(u32 i, const CAny*, const CAny*, bool, bool, bool, bool) override {
     ++m_nPlages;
@@ -65,7 +65,8 @@ class CAccesStatistiques final : public CAccesRelais {
   // The records of a key per value (integers, in order); a key without
   // values answers -1.
   void Valeurs(const wchar_t* pszCle, std::vector<std::pair<int, i64>> tab) { m_tabValeurs[pszCle] = std::move(tab); }
-  i64 llCompte(const std::wstring& sCle, const CAny* pclMin, const CAny* pclMax) const {
+  // A first flag set passes over the low value, as the engine's does.
+  i64 llCompte(const std::wstring& sCle, const CAny* pclMin, const CAny* pclMax, bool bApresMin = false) const {
     if (m_bSansStat) return -1;
     auto it = m_tabValeurs.find(sCle);
     if (it == m_tabValeurs.end()) return -1;
@@ -74,7 +75,7 @@ class CAccesStatistiques final : public CAccesRelais {
     const bool bMin = nEntier(pclMin, &nMin), bMax = nEntier(pclMax, &nMax);
     i64 n = 0;
     for (const auto& st : it->second) {
-      if (bMin && st.first < nMin) continue;
+      if (bMin && (st.first < nMin || (bApresMin && st.first == nMin))) continue;
       if (bMax && st.first > nMax) continue;
       n += st.second;
     }

@@ -20,8 +20,11 @@
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpBetween.h"
 #include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpIn.h"
 #include "sql/module/CXErrorModule28.h"
+#include "sql/optimizer/CJoinSelectivity.h"
 #include "sql/optimizer/COptimizerTree.h"
 #include "sql/optimizer/CTableInfo.h"
 #include "sql/statements/CJointureParser.h"
@@ -33,6 +36,21 @@ namespace vj::test {
 namespace {
 
 using VS = std::vector<std::string>;
+
+// The shape of a path: a table's number, (outer inner) for a join, U for
+// a union.
+std::string sForme(const CPath* p) {
+  switch (p->eGetGenre()) {
+    case CPath::eTable:
+      return std::to_string(p->pclGetRelation()->clGetTables().nGetSingleBitIndice());
+    case CPath::eJointure: {
+      const auto* pcl = static_cast<const CJoinPath*>(p);
+      return "(" + sForme(pcl->pclGetLeft()) + " " + sForme(pcl->pclGetRight()) + ")";
+    }
+    default:
+      return "U";
+  }
+}
 
 const char* const kANALYSE_PLAN =
     "analyse A generation=1\n"
@@ -304,6 +322,40 @@ TEST_F(JoinPlanifierFichiersTest, ThreeTablesGiveTheRowsOfANestedLoop) {
   for (auto& st : tab) EXPECT_EQ(nLignes(st.pclWhere, st.pclArbre, st.nNatif), st.nAttendu) << st.pszCas;
 }
 
+// The plan of three tables chained, its cost and rows by hand (no
+// statistics: the tables' base costs are their 3, 5 and 4 records). On the
+// unique keys: T1 outer, T2 by c = a (one record of five for each: 3 + 3),
+// T3 by e = c (one of four for each of the 3 rows: 9). On items without
+// key, every inner side read whole: 5 x 3 + 3 = 18 for 15 rows, then
+// 4 x 15 + 18 = 78 for 60, the cheapest of the orders the join clauses
+// allow. Both kinds: 6 for 3 rows, then T3 whole for each, 18 for 12.
+TEST_F(JoinPlanifierFichiersTest, AChainOfThreeTablesCostsItsNestedLoopsAsByHand) {
+  ASSERT_NO_FATAL_FAILURE(TroisTables());
+  struct {
+    const char* pszCas;
+    COpExpression* pclWhere;
+    const char* pszPlan;
+    double dCout, dLignes;
+    int nLignes;
+  } tab[] = {
+      {"a = c AND c = e", N(op::kET, Eq(C('a'), C('c')), Eq(C('c'), C('e'))), "((0 1) 2)", 9, 3, 3},
+      {"b = d AND d = f", N(op::kET, Eq(C('b'), C('d')), Eq(C('d'), C('f'))), "((0 1) 2)", 78, 60, 4},
+      {"a = c AND d = f", N(op::kET, Eq(C('a'), C('c')), Eq(C('d'), C('f'))), "((0 1) 2)", 18, 12, 4},
+  };
+  for (auto& st : tab) {
+    {
+      CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+      clPlanner.SetWhere(Tient(st.pclWhere));
+      CPath* p = clPlanner.xpclPlanifie(0, nullptr);
+      ASSERT_NE(p, nullptr) << st.pszCas;
+      EXPECT_EQ(sForme(p), st.pszPlan) << st.pszCas;
+      EXPECT_DOUBLE_EQ(p->dGetCost(&clPlanner, DBL_MAX, 0), st.dCout) << st.pszCas;
+      EXPECT_DOUBLE_EQ(p->dGetRowsCache(), st.dLignes) << st.pszCas;
+    }
+    EXPECT_EQ(nLignes(st.pclWhere, nullptr), st.nLignes) << st.pszCas;
+  }
+}
+
 TEST_F(JoinPlanifierFichiersTest, NestedOuterJoinsGiveTheRowsOfANestedLoop) {
   ASSERT_NO_FATAL_FAILURE(TroisTables());
   const std::vector<std::array<int, 2>> T1{{1, 10}, {2, 20}, {3, 30}}, T2{{1, 10}, {2, 10}, {3, 30}, {4, 40}, {5, 50}},
@@ -409,6 +461,207 @@ TEST_F(JoinPlanifierFichiersTest, AWhereStatementHandsItsTablesAndConditionToThe
     EXPECT_EQ(n, st.nAttendu) << st.pszCas;
     pclCommande->vTerm(1);
     pclCommande->dwRelease();
+  }
+}
+
+}  // namespace
+}  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+// The planner's costs over real files: P(id unique key, x key with
+// duplicates, y) of 40 records, x = id % 5 (8 records for each of 0 to 4),
+// y = id; Q(id unique key, a key with duplicates, z) of 40 records, a = id
+// % 8. With or without the keys' statistics computed by the engine.
+const char* const kANALYSE_COUTS =
+    "analyse A generation=1\n"
+    "table P id=1 guid=GP abr=P physique=p typebase=100\n"
+    "rubrique P id id=11 type=5 taille=4 cle=1\n"
+    "rubrique P x id=12 type=5 taille=4 cle=2\n"
+    "rubrique P y id=13 type=5 taille=4\n"
+    "table Q id=2 guid=GQ abr=Q physique=q typebase=100\n"
+    "rubrique Q id id=21 type=5 taille=4 cle=1\n"
+    "rubrique Q a id=22 type=5 taille=4 cle=2\n"
+    "rubrique Q z id=23 type=5 taille=4\n";
+
+class JoinPlanifierCoutsTest : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_pclMoteur = std::make_unique<CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_COUTS)) << m_pclMoteur->sRaison();
+    m_piTM = m_pclMoteur->piTableManager();
+    ASSERT_NE(m_piTM, nullptr);
+    std::vector<std::vector<int>> tabP, tabQ;
+    for (int i = 1; i <= 40; ++i) {
+      tabP.push_back({i, i <= 20 ? 1 : (i <= 24 ? 2 : 3), i});
+      tabQ.push_back({i, i % 8, i});
+    }
+    ASSERT_NO_FATAL_FAILURE(EcritLignesEntieres(*m_pclMoteur, m_piTM, L"P", {L"id", L"x", L"y"}, tabP));
+    ASSERT_NO_FATAL_FAILURE(EcritLignesEntieres(*m_pclMoteur, m_piTM, L"Q", {L"id", L"a", L"z"}, tabQ));
+    m_clCommande.AjouteFrom(L"P");
+    m_clCommande.AjouteFrom(L"Q");
+    m_clCommande.m_nTables = 2;
+    m_clCommande.m_eType = 1;
+    for (const wchar_t* psz : {L"id", L"x", L"y"}) m_clCommande.vnAjouteAccesQB(L"P", psz, -1, false);
+    for (const wchar_t* psz : {L"id", L"a", L"z"}) m_clCommande.vnAjouteAccesQB(L"Q", psz, -1, false);
+    m_clCommande.m_nColonnes = 6;
+    for (int n = 0; n < 6; ++n)
+      m_clCommande.vpclGetAccesQB(n)->SetInfo(8, 4, CAny(), -1, -1, CXYString<wchar_t>(), nullptr, nullptr);
+  }
+  void TearDown() override {
+    m_piTM = nullptr;
+    m_pclMoteur.reset();
+    CTestArbresSQL::TearDown();
+  }
+  void Statistiques() {
+    ASSERT_TRUE(m_pclMoteur->pi()->bHStatCalcule(L"P", L"*", 0));
+    ASSERT_TRUE(m_pclMoteur->pi()->bHStatCalcule(L"Q", L"*", 0));
+  }
+  // P.id, P.x, P.y, Q.id, Q.a, Q.z as 0 to 5.
+  COpExpression* C(int n) {
+    const wchar_t* tabNoms[] = {L"id", L"x", L"y", L"id", L"a", L"z"};
+    auto* pcl = new COpColonne(new CColonne(n < 3 ? L"P" : L"Q", tabNoms[n], -1, nullptr, nullptr), &m_clCommande);
+    pcl->AjouteTable(n / 3);
+    pcl->AjouteColonne(n);
+    return pcl;
+  }
+  COpExpression* N(eOPEXPRESSION e, COpExpression* a, COpExpression* b) {
+    COpExpression* pcl = Op(e, a, b);
+    pcl->AjouteTableColonne(a);
+    pcl->AjouteTableColonne(b);
+    return pcl;
+  }
+  COpExpression* In(int c, std::vector<int> tab) {
+    auto* pcl = new COpIn(C(c), 0, &m_clCommande);
+    pcl->AjouteTableColonne(pcl->pclGetOperande1());
+    for (int n : tab) pcl->AjouteValeur(Lit(n));
+    return pcl;
+  }
+  COpExpression* Entre(int c, int a, int b) {
+    auto* pcl = new COpBetween(C(c), Lit(a), Lit(b), 0);
+    pcl->AjouteTableColonne(pcl->pclGetOperande1());
+    return pcl;
+  }
+  // The base costs of P and Q once the statement is planned.
+  std::pair<double, double> Couts(COpExpression* pclWhere) {
+    CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+    if (pclWhere != nullptr) clPlanner.SetWhere(Tient(pclWhere));
+    clPlanner.xpclPlanifie(0, nullptr);
+    return {clPlanner.pclGetTableInfo(0)->dGetBaseCost(), clPlanner.pclGetTableInfo(1)->dGetBaseCost()};
+  }
+  double Selectivite(COpExpression* pcl) {
+    CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+    clPlanner.xpclPlanifie(0, nullptr);
+    Tient(pcl);
+    return CJoinSelectivity::dClauseSelectivity(&clPlanner, pcl, clPlanner.stGetAllTables());
+  }
+
+  // The rows of the planned statement read to the end (at most 1,000); -1
+  // on an error.
+  int nLignes(COpExpression* pclWhere) {
+    CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+    clPlanner.SetWhere(Tient(pclWhere));
+    int n = 0;
+    try {
+      clPlanner.xRun(nullptr, ordre::kASCENDANT, nullptr, 0, nullptr);
+      IDataAccess* pi = clPlanner.piGetResultat();
+      if (pi == nullptr) return -1;
+      CDynamicBitSet clTout;
+      clTout.SetBitsInterval(0, 6);
+      CEnumInfoRubriqueLight clColonnes(clTout, &m_clCommande, jointure::kINTERNE);
+      IDataAccess* piVue = m_piTM->xpiCreateSnapShotQuery(L"RESULTAT", pi, &clColonnes, 1);
+      piVue->xHExecuteVue(nullptr);
+      for (piVue->xParseFirst(nullptr, 1); !piVue->bGetHEnDehors() && n < 1000; piVue->xParseNext(nullptr, 1, 1)) ++n;
+      m_piTM->CloseDataAccess(piVue);
+    } catch (const CXError& e) {
+      const wchar_t* p1 = e.pszGetUserMessage();
+      ADD_FAILURE() << std::string(p1, p1 + wcslen(p1));
+      return -1;
+    }
+    return n;
+  }
+
+  std::unique_ptr<CMoteurParShop> m_pclMoteur;
+  ITableManager* m_piTM = nullptr;
+};
+
+// Each operator's fraction of P's records by x's statistics: the records
+// of the values it keeps (the engine's tree estimates each count to one
+// more record at most, a count less one where an excluded high side is
+// taken off); none without statistics.
+TEST_F(JoinPlanifierCoutsTest, TheRangeFractionOfAKeyCountsTheValuesItsOperatorKeeps) {
+  const CAny cl1 = AnyEntier32(1), cl2 = AnyEntier32(2), cl3 = AnyEntier32(3);
+  struct {
+    const char* pszCas;
+    eOPEXPRESSION e;
+    const CAny* pclValeur;
+    const CAny* pclHaut;  // the two-bound form when given
+    int nExact;
+  } tab[] = {
+      {"x = 2", op::kEGAL, &cl2, nullptr, 4},   {"x > 1", op::kSUPERIEUR, &cl1, nullptr, 20},
+      {"x >= 3", op::kSUP_EGAL, &cl3, nullptr, 16}, {"x < 3", op::kINFERIEUR, &cl3, nullptr, 24},
+      {"x <= 1", op::kINF_EGAL, &cl1, nullptr, 20}, {"x ~= 2", op::kPRESQUE_EGAL, &cl2, nullptr, 4},
+      {"x from 2 to 3", op::kBETWEEN, &cl2, &cl3, 20}, {"x from 1 to 1", op::kBETWEEN, &cl1, &cl1, 20},
+  };
+  for (int nStat = 0; nStat < 2; ++nStat) {
+    if (nStat == 1) ASSERT_NO_FATAL_FAILURE(Statistiques());
+    CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+    clPlanner.xpclPlanifie(0, nullptr);
+    for (auto& st : tab) {
+      double d = -2;
+      const int n = st.e == op::kBETWEEN ? clPlanner.bGetStatRange(0, 1, st.pclValeur, st.pclHaut, d)
+                                         : clPlanner.bGetStatRange(st.e, 0, 1, st.pclValeur, d);
+      if (nStat == 0) {
+        EXPECT_EQ(n, 0) << st.pszCas;
+        continue;
+      }
+      ASSERT_EQ(n, 1) << st.pszCas;
+      EXPECT_GE(d * 40, st.nExact - 1 - 1e-9) << st.pszCas;
+      EXPECT_LE(d * 40, st.nExact + 1 + 1e-9) << st.pszCas;
+    }
+  }
+}
+
+// (P.x < 3 OR Q.id = 3) beside a join: worth a union when its two terms
+// keep less than every row, which the statistics say (x < 3 keeps 24 of
+// 40, Q.id = 3 one), and cheaper: P by x < 3 (23 records estimated), Q
+// by its key for each (23 + 23), then Q by id = 3 (2) and P by its key for
+// each (2 + 2): 50 for 25 rows, where the join reads 40 + 40. Without
+// statistics the same union, dearer than the join: rows alike.
+TEST_F(JoinPlanifierCoutsTest, AnOrOfAKeyRangeAndAKeyIsReadAsAUnionWhenTheStatisticsMakeItCheaper) {
+  const auto Where = [&](int nJointure) {
+    return N(op::kET, N(op::kEGAL, C(nJointure == 0 ? 0 : 1), C(nJointure == 0 ? 3 : 4)),
+             N(op::kOU, N(op::kINFERIEUR, C(1), Lit(3)), N(op::kEGAL, C(3), Lit(3))));
+  };
+  struct {
+    const char* pszCas;
+    int nJointure;
+    bool bStat;
+    std::string sPlan;
+    double dCout, dLignes;
+    int nLignes;
+  } tab[] = {
+      {"P.id = Q.id, no statistics", 0, false, "U", 80, 40, 24},
+      {"P.x = Q.a, no statistics", 1, false, "U", 440, 400, 136},
+      {"P.id = Q.id", 0, true, "U", 50, 25, 24},
+      {"P.x = Q.a", 1, true, "U", 500.0 / 3, 425.0 / 3, 136},
+  };
+  for (auto& st : tab) {
+    if (st.bStat) ASSERT_NO_FATAL_FAILURE(Statistiques());
+    {
+      CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+      clPlanner.SetWhere(Tient(Where(st.nJointure)));
+      CPath* p = clPlanner.xpclPlanifie(0, nullptr);
+      ASSERT_NE(p, nullptr) << st.pszCas;
+      EXPECT_EQ(clPlanner.tabGetUnionInfos().nGetCount(), 1) << st.pszCas;
+      EXPECT_EQ(sForme(p), st.sPlan) << st.pszCas;
+      EXPECT_DOUBLE_EQ(p->dGetCost(&clPlanner, DBL_MAX, 0), st.dCout) << st.pszCas;
+      EXPECT_DOUBLE_EQ(p->dGetRowsCache(), st.dLignes) << st.pszCas;
+    }
+    EXPECT_EQ(nLignes(Where(st.nJointure)), st.nLignes) << st.pszCas;
   }
 }
 

@@ -491,5 +491,50 @@ TEST_F(TableInfoTest, EstimatesOverAnUncountedOrSmallTableStayWithinZeroAndOne) 
   EXPECT_DOUBLE_EQ(Selectivite(Cmp(op::kEGAL, L"A", 5)), 3.0);
 }
 
+// A table of 100,000 records by the same formulas: 1000 distinct values of
+// B, E's records per value 50,000, 30,000, 15,000 and 5,000 for 1 to 4.
+// A range keeps the values its operator keeps: the value itself for <=
+// and >=, not for < and >.
+TEST_F(TableInfoTest, ATableOfAHundredThousandRecordsEstimatesByItsKeysRecords) {
+  m_pclAcces->m_llNbEnr = 100000;
+  m_pclAcces->m_tabDoublons[L"B"] = 99000;
+  m_pclAcces->Valeurs(L"E", {{1, 50000}, {2, 30000}, {3, 15000}, {4, 5000}});
+  CTableInfo* pcl = m_pclPlanner->pclGetTableInfo(0);
+  pcl->InitBaseTableCost(m_pclPlanner.get(), m_pclPlanner->stGetAllTables());
+  struct {
+    const char* pszCas;
+    COpExpression* pcl;
+    double dAttendu;
+  } tab[] = {
+      {"= on the unique key", Cmp(op::kEGAL, L"A", 5), 1e-5},
+      {"= on a key of 1000 distinct values", Cmp(op::kEGAL, L"B", 5), 0.001},
+      {"= on a key without distinct count", Cmp(op::kEGAL, L"D", 5), 1e-4},
+      {"= 2 by E's records", Cmp(op::kEGAL, L"E", 2), 0.3},
+      {"< 3", Cmp(op::kINFERIEUR, L"E", 3), 0.8},
+      {"<= 3", Cmp(op::kINF_EGAL, L"E", 3), 0.95},
+      {"> 1", Cmp(op::kSUPERIEUR, L"E", 1), 0.5},
+      {">= 3", Cmp(op::kSUP_EGAL, L"E", 3), 0.2},
+      {"3 > E, commuted", Noeud(op::kSUPERIEUR, Lit(3), Colonne(L"E")), 0.8},
+      {"IN (1, 2)", In(L"E", {1, 2}, false), 0.8},
+      {"<> on the unique key", Cmp(op::kDIFFERENT, L"A", 5), 1 - 1e-5},
+  };
+  for (auto& st : tab) EXPECT_DOUBLE_EQ(Selectivite(st.pcl), st.dAttendu) << st.pszCas;
+  const CAny cl2 = AnyEntier32(2), cl3 = AnyEntier32(3);
+  double d = 0;
+  EXPECT_TRUE(pcl->bGetStatRange(m_pclPlanner.get(), nColonne(L"E"), &cl2, &cl3, d));
+  EXPECT_DOUBLE_EQ(d, 0.45);  // both values in
+  // The base cost of E's own restrictions: one range, two.
+  auto E = [&](COpExpression* pclDroite) {
+    return Tient(Op(op::kEGAL, new COpColonne(new CColonne(L"T", L"E", -1, nullptr, nullptr), &m_clCommande), pclDroite));
+  };
+  for (const auto& [pclCondition, dCout] :
+       {std::pair{E(Lit(2)), 30000.0}, std::pair{Tient(Op(op::kOU, E(Lit(1)), E(Lit(4)))), 55002.0}}) {
+    pcl->tabGetBaseRestrictions().RemoveAll();
+    Ajoute(pcl->tabGetBaseRestrictions(), Restriction(pclCondition));
+    pcl->InitBaseTableCost(m_pclPlanner.get(), m_pclPlanner->stGetAllTables());
+    EXPECT_DOUBLE_EQ(pcl->dGetBaseCost(), dCout);
+  }
+}
+
 }  // namespace
 }  // namespace vj::test
