@@ -103,14 +103,23 @@ TEST_F(Like, ALetterEscapeIsTheLetterWrittenWhenCaseIsIgnored) {
       {L"xa%", L'A', L"xa", 1, 1},   {L"xA%", L'A', L"x%", 1, 1},   {L"xA%", L'A', L"xa", 0, 0},
       {L"%a%b", L'a', L"y%b", 1, 1}, {L"%a%b", L'a', L"yab", 0, 0}, {L"_aab%", L'a', L"xAB", 1, 0},
   };
-  for (const u32 eType : {2u, 39u}) {
-    for (const auto& c : tab) {
-      EXPECT_EQ(Verite(eType, Texte(eType, c.pszTexte), c.pszMotif, true, c.cEscape), c.nSansCasse)
-          << eType << " " << c.pszMotif << " " << c.pszTexte;
-      EXPECT_EQ(Verite(eType, Texte(eType, c.pszTexte), c.pszMotif, true, c.cEscape, true), c.nCasse)
-          << "case " << eType << " " << c.pszMotif << " " << c.pszTexte;
+  // Wide texts mapped by the Unicode manager, and by the utility library's
+  // mapping without one.
+  CUtilUnicode clAvec(CUnicodeCharge::s_piManager());
+  CUtilUnicode clSans(nullptr);
+  IQBUtil* piAvant = CSQLManager::ms_piQBUtil.exchange(&clAvec);
+  for (IQBUtil* pi : {static_cast<IQBUtil*>(&clAvec), static_cast<IQBUtil*>(&clSans)}) {
+    CSQLManager::ms_piQBUtil.store(pi);
+    for (const u32 eType : {2u, 39u}) {
+      for (const auto& c : tab) {
+        EXPECT_EQ(Verite(eType, Texte(eType, c.pszTexte), c.pszMotif, true, c.cEscape), c.nSansCasse)
+            << eType << " " << c.pszMotif << " " << c.pszTexte << (pi == &clAvec ? " manager" : "");
+        EXPECT_EQ(Verite(eType, Texte(eType, c.pszTexte), c.pszMotif, true, c.cEscape, true), c.nCasse)
+            << "case " << eType << " " << c.pszMotif << " " << c.pszTexte;
+      }
     }
   }
+  CSQLManager::ms_piQBUtil.store(piAvant);
 }
 
 TEST_F(Like, AccentsAndCaseAreIgnoredWithAndWithoutAUnicodeManager) {
