@@ -101,7 +101,12 @@ void COpIn::_ExtraitListe(const T* psz, CTSimpleArray<CAny*>* ptabValeurs) {
 bool CCmpOp::operator()(COpExpression* const& a, COpExpression* const& b) const {
   CAny* pclA = a != nullptr ? a->pclGetValeur() : nullptr;
   CAny* pclB = b != nullptr ? b->pclGetValeur() : nullptr;
-  if (pclA == nullptr || pclB == nullptr || pclA->bEstNull() || pclB->bEstNull()) return false;
+  // NULLs (and absent values) come after every value, so that the order is
+  // strict: answering false both ways for a NULL made it equivalent to two
+  // values that are not, and a sort may then read out of its array.
+  const bool bNullA = pclA == nullptr || pclA->bEstNull();
+  const bool bNullB = pclB == nullptr || pclB->bEstNull();
+  if (bNullA || bNullB) return !bNullA;
   signed char bAvant = 0;
   const int n = m_bCollation && m_pclCollation != nullptr ? m_pclCollation->nInferieurUnicode(*pclA, *pclB, &bAvant)
                                                           : nInferieur(*pclA, *pclB, &bAvant, 0);

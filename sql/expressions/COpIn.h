@@ -35,7 +35,8 @@
 //
 // CCmpOp: the order in which the IN node sorts its values: the collation of
 // an expression (its collator, else its statement's) for Unicode text, else
-// the language's less-than; a NULL value never sorts before another.
+// the language's less-than; a NULL value never sorts before another, and
+// every other value sorts before a NULL (a strict order for the sort).
 #pragma once
 
 #include <memory>

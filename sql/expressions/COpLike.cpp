@@ -230,6 +230,46 @@ std::string COpLike::__sMappe(const std::string& s) {
   return r;
 }
 
+template <typename T>
+std::basic_string<T> COpLike::__sMappeMotif(const std::basic_string<T>& s, T e) {
+  std::basic_string<T> r;
+  std::basic_string<T> sSuite;
+  r.reserve(s.size() + 4);
+  const auto Vide = [&] {
+    if (sSuite.empty()) return;
+    for (const T c : __sMappe(sSuite)) {
+      if (c == e) r.push_back(e);
+      r.push_back(c);
+    }
+    sSuite.clear();
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const T c = s[i];
+    const T d = i + 1 < s.size() ? s[i + 1] : T(0);
+    // As the match reads them: an escape before %, _ or itself first.
+    if (c == e && i + 1 < s.size() && (d == T('%') || d == T('_') || d == e)) {
+      ++i;
+      if (d == e) {
+        sSuite.push_back(e);  // a literal escape character, mapped as text
+        continue;
+      }
+      Vide();
+      r.push_back(e);
+      r.push_back(d);
+    } else if (c == T('%') || c == T('_')) {
+      Vide();
+      r.push_back(c);
+    } else {
+      sSuite.push_back(c);
+    }
+  }
+  Vide();
+  return r;
+}
+
+template std::string COpLike::__sMappeMotif<char>(const std::string&, char);
+template std::wstring COpLike::__sMappeMotif<wchar_t>(const std::wstring&, wchar_t);
+
 namespace {
 
 std::wstring TexteLarge(const CAny& cl) {
@@ -312,12 +352,12 @@ bool COpLike::__bPrepare(std::basic_string<T>* psMotif, T* pcEscape, bool* pbCon
   std::basic_string<T> sAiguille;
   *pbContient = s_bMotifContient(s, e, &sAiguille);
   if (*pbContient) s = sAiguille;
-  if (!m_bCaseSensitive) {
-    s = __sMappe(s);
-    // The escape character compares with the mapped pattern.
-    const std::basic_string<T> sEscape = __sMappe(std::basic_string<T>(1, e));
-    if (sEscape.size() == 1) e = sEscape[0];
-  }
+  // A needle holds no escape: mapped whole. Otherwise the escapes are read
+  // in the pattern as written, before mapping: mapping the escape with the
+  // pattern made a capital of an escape letter an escape too ('xA%' ESCAPE
+  // 'a' a literal %), and the letter itself no escape when mapping changed
+  // it apart from the pattern's.
+  if (!m_bCaseSensitive) s = *pbContient ? __sMappe(s) : __sMappeMotif(s, e);
   *psMotif = s;
   *pcEscape = e;
   return true;

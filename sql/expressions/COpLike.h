@@ -133,6 +133,11 @@ class COpLike : public COpExpression {
   // The text mapped to capitals without accents.
   static std::wstring __sMappe(const std::wstring& s);
   static std::string __sMappe(const std::string& s);
+  // A pattern mapped as the texts it meets, its escapes kept where they
+  // stand: each run of ordinary characters mapped, wildcards and escaped
+  // wildcards as they are, a mapped character equal to the escape doubled.
+  template <typename T>
+  static std::basic_string<T> __sMappeMotif(const std::basic_string<T>& s, T e);
   template <typename T>
   bool __bPrepare(std::basic_string<T>* psMotif, T* pcEscape, bool* pbContient);
   template <typename T>

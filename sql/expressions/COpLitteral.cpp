@@ -1,5 +1,6 @@
 #include "sql/expressions/COpLitteral.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/module/ErrorDef28.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/any/CTabValParser.h"
@@ -73,8 +76,9 @@ bool bLuCommeReel(const char* p, const char* pFin) {
 //   not read back exactly, the shortest digits that do are written instead,
 //   unless the parser would read them as a decimal (16 digits or more): the
 //   literal read back would no longer be a real, and the language's text is
-//   kept. An exact text stays as the language writes it. Infinities and NaN
-//   have no SQL text and stay as they are.
+//   kept. An exact text stays as the language writes it. Infinities and
+//   NaN have no SQL text (the parser refuses a number past the reals'
+//   range): the writer below refuses them.
 // - a duration: the language writes its days, hours, minutes, seconds and
 //   milliseconds as one run of digits (1 day 02:03:04.005 is 1020304005),
 //   which reads back as that many milliseconds; its count of milliseconds
@@ -115,6 +119,26 @@ void NombreQuiSeRelit(const CAny& cl, CXYString<wchar_t>* psTexte) {
   for (std::size_t i = 0; i < n; ++i) szW[i] = static_cast<wchar_t>(sz[i]);
   szW[n] = 0;
   *psTexte = CXYString<wchar_t>(szW);
+}
+
+// The family of the literals' written text in the library's internal
+// references.
+constexpr unsigned kFAMILLE_TEXTE = 21;
+
+// A real that is infinite or NaN: no SQL text reads back as it.
+bool bSansTexteSQL(const CAny& cl) {
+  const u16 w = cl.nGetTypeCode();
+  const void* p = cl.pGetValeur();
+  if ((w != 11 && w != 12) || p == nullptr) return false;
+  double d = 0;
+  if (w == 11) {
+    float f = 0;
+    std::memcpy(&f, p, sizeof f);
+    d = f;
+  } else {
+    std::memcpy(&d, p, sizeof d);
+  }
+  return !std::isfinite(d);
 }
 
 int nChiffres(unsigned long long n) {
@@ -616,6 +640,14 @@ void COpLitteral::LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CX
   pclValeur->__nFillString(&sTexte, nullptr);
   NombreQuiSeRelit(*pclValeur, &sTexte);
   const wchar_t* psz = sTexte.pszGet() != nullptr ? sTexte.pszGet() : L"";
+  // A value the text cannot hold is refused rather than written as another
+  // value or a name: an infinite real or NaN (no literal reads back as it;
+  // the language's inf and nan are columns' names) and a text holding the
+  // character 0 (written up to it, the statement would compare with its
+  // start).
+  if (bSansTexteSQL(*pclValeur)) xThrowErrorSQL(kFAMILLE_TEXTE, 1, ERRSQL_NON_SUPPORTE);
+  if (static_cast<std::size_t>(std::max(sTexte.nGetLongueur(), 0)) > std::wcslen(psz))
+    xThrowErrorSQL(kFAMILLE_TEXTE, 2, ERRSQL_NON_SUPPORTE);
   if (!bTypeQuote(w)) {
     pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
   } else {

@@ -94,7 +94,9 @@ class COpLitteral final : public COpExpression {
   // upper bound; binary values as UNHEX('...'); a NULL value as NULL. When
   // asked, *pnPosition and *pnLongueur get the place of the value in the
   // text: its first character (a quote or the prefix included) and its
-  // length ("+hMaxVal" excluded).
+  // length ("+hMaxVal" excluded). A value no SQL text holds (an infinite
+  // real, NaN, a text holding the character 0) throws the library's error
+  // 28000015; so do the node's text and normal form.
   static void LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CXYString<wchar_t>* pclSortie,
                              int* pnPosition, unsigned* pnLongueur, signed char bBorneSup);
   static void __BinaireVersSQL(CAny* pclValeur, CXYString<wchar_t>* pclSortie, int* pnPosition, unsigned* pnLongueur);

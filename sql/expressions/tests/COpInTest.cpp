@@ -84,10 +84,25 @@ TEST_F(OrdreIn, ValuesSortByTheLanguageOrCollationAndANullNeverSortsFirst) {
   clNull.SetNull(true);
   std::vector<COpExpression*> tab = {Tient(Lit(3)), Tient(Lit(clNull)), Tient(Lit(1)), Tient(Lit(2))};
   const CCmpOp cmp(nullptr, false);
-  for (COpExpression* a : tab) EXPECT_FALSE(cmp(a, tab[1]) || cmp(tab[1], a));
+  // A NULL never sorts before another value and every other value sorts
+  // before it: an order strict enough for a sort (a NULL equivalent to 1
+  // and to 2 would make 1 and 2 equivalent).
+  for (COpExpression* a : tab) EXPECT_FALSE(cmp(tab[1], a));
+  for (COpExpression* a : tab) EXPECT_EQ(cmp(a, tab[1]), a != tab[1]);
   EXPECT_TRUE(cmp(tab[2], tab[0]));
   EXPECT_FALSE(cmp(tab[0], tab[2]));
   std::stable_sort(tab.begin(), tab.end(), cmp);
+  ASSERT_EQ(tab.size(), 4u);
+  EXPECT_TRUE(tab[3]->pclGetValeur()->bEstNull());
+  // Many NULLs among many values: every NULL last, the values in order
+  // (a sort past its threshold for insertion, under the address sanitizer).
+  std::vector<COpExpression*> tabLongue;
+  for (int i = 0; i < 200; ++i) tabLongue.push_back(i % 3 == 0 ? Tient(Lit(clNull)) : Tient(Lit((i * 37) % 101)));
+  std::sort(tabLongue.begin(), tabLongue.end(), cmp);
+  const std::size_t nValeurs = 133;
+  for (std::size_t i = 0; i < tabLongue.size(); ++i)
+    EXPECT_EQ(tabLongue[i]->pclGetValeur()->bEstNull(), i >= nValeurs) << i;
+  for (std::size_t i = 1; i < nValeurs; ++i) EXPECT_FALSE(cmp(tabLongue[i], tabLongue[i - 1])) << i;
   // By collation: a node without a collator in a statement without one
   // throws the collator's error.
   COpExpression* pclA = Tient(Lit(AnyTexte(L"b")));

@@ -35,11 +35,12 @@ class Like : public CTestArbresSQL {
  protected:
   // The truth of (text LIKE pattern) on a column of that type: 1, 0, or -1
   // for NULL.
-  int Verite(u32 eType, const CAny& clTexte, const wchar_t* pszMotif, bool bLike = true, wchar_t cEscape = 0) {
+  int Verite(u32 eType, const CAny& clTexte, const wchar_t* pszMotif, bool bLike = true, wchar_t cEscape = 0,
+             bool bCasse = false) {
     COpColonneTest* pclCol = Col(L"T.S", eType);
     pclCol->m_clValeur = clTexte;
-    COpLike* pcl = cEscape != 0 ? new COpLike(pclCol, bLike, pszMotif, cEscape, &m_clCommande, false, op::kLIKE)
-                                : new COpLike(pclCol, bLike, pszMotif, &m_clCommande, false, op::kLIKE);
+    COpLike* pcl = cEscape != 0 ? new COpLike(pclCol, bLike, pszMotif, cEscape, &m_clCommande, bCasse, op::kLIKE)
+                                : new COpLike(pclCol, bLike, pszMotif, &m_clCommande, bCasse, op::kLIKE);
     Tient(pcl);
     const CAny cl = Evalue(pcl);
     if (cl.bEstNull()) return -1;
@@ -82,6 +83,43 @@ TEST_F(Like, WildcardsAndEscapesOnBothWidths) {
           << "NOT " << eType << " " << c.pszMotif;
     }
   }
+}
+
+// A letter as the escape: the escape is the character written, read in the
+// pattern before case is ignored; its capital is an ordinary letter, which
+// ignoring case matches with either case of the text.
+TEST_F(Like, ALetterEscapeIsTheLetterWrittenWhenCaseIsIgnored) {
+  const struct {
+    const wchar_t* pszMotif;
+    wchar_t cEscape;
+    const wchar_t* pszTexte;
+    int nSansCasse;  // case ignored
+    int nCasse;      // case compared
+  } tab[] = {
+      {L"xa%", L'a', L"x%", 1, 1},   {L"xa%", L'a', L"X%", 1, 0},   {L"xa%", L'a', L"xab", 0, 0},
+      {L"xA%", L'a', L"x%", 0, 0},   {L"xA%", L'a', L"xab", 1, 0},  {L"xA%", L'a', L"xAb", 1, 1},
+      {L"xaa", L'a', L"xa", 1, 1},   {L"xaa", L'a', L"XA", 1, 0},   {L"xa_", L'a', L"x_", 1, 1},
+      {L"xa_", L'a', L"xy", 0, 0},   {L"xa%", L'A', L"x%", 0, 0},   {L"xa%", L'A', L"XAB", 1, 0},
+      {L"xa%", L'A', L"xa", 1, 1},   {L"xA%", L'A', L"x%", 1, 1},   {L"xA%", L'A', L"xa", 0, 0},
+      {L"%a%b", L'a', L"y%b", 1, 1}, {L"%a%b", L'a', L"yab", 0, 0}, {L"_aab%", L'a', L"xAB", 1, 0},
+  };
+  // Wide texts mapped by the Unicode manager, and by the utility library's
+  // mapping without one.
+  CUtilUnicode clAvec(CUnicodeCharge::s_piManager());
+  CUtilUnicode clSans(nullptr);
+  IQBUtil* piAvant = CSQLManager::ms_piQBUtil.exchange(&clAvec);
+  for (IQBUtil* pi : {static_cast<IQBUtil*>(&clAvec), static_cast<IQBUtil*>(&clSans)}) {
+    CSQLManager::ms_piQBUtil.store(pi);
+    for (const u32 eType : {2u, 39u}) {
+      for (const auto& c : tab) {
+        EXPECT_EQ(Verite(eType, Texte(eType, c.pszTexte), c.pszMotif, true, c.cEscape), c.nSansCasse)
+            << eType << " " << c.pszMotif << " " << c.pszTexte << (pi == &clAvec ? " manager" : "");
+        EXPECT_EQ(Verite(eType, Texte(eType, c.pszTexte), c.pszMotif, true, c.cEscape, true), c.nCasse)
+            << "case " << eType << " " << c.pszMotif << " " << c.pszTexte;
+      }
+    }
+  }
+  CSQLManager::ms_piQBUtil.store(piAvant);
 }
 
 TEST_F(Like, AccentsAndCaseAreIgnoredWithAndWithoutAUnicodeManager) {

@@ -25,6 +25,7 @@
 #include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/EnumerationNommee.h"
+#include "tests/support/ErreurDe.h"
 #include "util/any/CTabValParser.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/module/CRecycleurMemoire.h"
@@ -627,7 +628,7 @@ TEST_F(Litteral, ATextIsTheNumberItWritesOrStaysAText) {
 // (16 digits or more): the language's text then stays, and the literal a
 // real; a duration as its milliseconds (its digits of days, hours, minutes,
 // seconds and milliseconds read back as so many milliseconds). Infinities
-// and NaN have no SQL text: they stay the language's.
+// and NaN have no SQL text: refused (below).
 TEST_F(Litteral, ANumberIsWrittenWithDigitsThatReadItBack) {
   if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
   auto Reel = [](double d) { return AnyNatif(12, &d); };
@@ -652,7 +653,6 @@ TEST_F(Litteral, ANumberIsWrittenWithDigitsThatReadItBack) {
       {Duree(34560000000), L" 34560000000"},
       {Duree(0), L" 0"},
       {Duree(-5000), L" -5000"},
-      {Reel(HUGE_VAL), L" inf"},
       // Exact in 17 digits, which the parser reads as a decimal: the
       // language's text, a real again when read back.
       {Reel(0.1 + 0.2), L" 0.3"},
@@ -662,7 +662,7 @@ TEST_F(Litteral, ANumberIsWrittenWithDigitsThatReadItBack) {
     const std::wstring sTexte = SQLValeur(&m_clCommande, c.clValeur);
     const std::string sEtroit(sTexte.begin(), sTexte.end());
     EXPECT_EQ(sTexte, c.pszAttendu);
-    if (sTexte == L" inf" || sTexte[1] == L'-') continue;  // no literal to read back
+    if (sTexte[1] == L'-') continue;  // no literal to read back: a minus and a number
     if (&c >= &kCAS[std::size(kCAS) - 2]) continue;            // not exact, by design
     // Read back as a statement's literal, then in the value's own type.
     const std::wstring sRequete = L"SELECT a FROM t WHERE a =" + sTexte;
@@ -684,6 +684,54 @@ TEST_F(Litteral, ANumberIsWrittenWithDigitsThatReadItBack) {
       EXPECT_EQ(std::memcmp(clLu.pGetValeur(), c.clValeur.pGetValeur(), 8), 0) << sEtroit;
     }
   }
+}
+
+// A value no SQL text holds is refused with the library's error of a
+// statement it cannot serve, written neither as a name nor as another
+// value: an infinite real and NaN (the language writes inf and nan,
+// columns' names; the parser refuses a number past the reals' range) and a
+// text holding the character 0 (written up to it), in both widths, as the
+// node's text and as its normal form.
+TEST_F(Litteral, AValueNoSqlTextHoldsIsRefused) {
+  if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  const double dNaN = std::nan("");
+  const double dInf = HUGE_VAL;
+  const double dMoinsInf = -HUGE_VAL;
+  const float fInf = HUGE_VALF;
+  const float fNaN = std::nanf("");
+  const wchar_t szLarge[] = {L'a', 0, L'b'};
+  const char szEtroit[] = {'a', 0, 'b'};
+  CAny clLarge;
+  clLarge.__SetType(16);
+  clLarge.pclGetKind()->SetValue(szLarge, static_cast<unsigned long>(sizeof szLarge));
+  clLarge.SetFlags(0);
+  CAny clEtroit;
+  clEtroit.__SetType(19);
+  clEtroit.pclGetKind()->SetValue(szEtroit, static_cast<unsigned long>(sizeof szEtroit));
+  clEtroit.SetFlags(0);
+  const struct {
+    CAny clValeur;
+    const char* pszCas;
+  } kCAS[] = {
+      {AnyNatif(12, &dInf), "infinity"},
+      {AnyNatif(12, &dMoinsInf), "minus infinity"},
+      {AnyNatif(11, &fInf), "4-byte infinity"},
+      {AnyNatif(12, &dNaN), "NaN"},
+      {AnyNatif(11, &fNaN), "4-byte NaN"},
+      {clLarge, "a, 0, b (Unicode)"},
+      {clEtroit, "a, 0, b (8-bit)"},
+  };
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(c.pszCas);
+    EXPECT_EQ(nErreurDe([&] { SQLValeur(&m_clCommande, c.clValeur); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+    COpLitteral* pclLit = static_cast<COpLitteral*>(Tient(Lit(c.clValeur)));
+    CXYString<wchar_t> s;
+    EXPECT_EQ(nErreurDe([&] { pclLit->vbGetSQL(&s, nullptr); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+    CTabValParser clValeurs;
+    EXPECT_EQ(nErreurDe([&] { pclLit->vxNormalize(&s, &clValeurs); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+  }
+  // The texts that hold no character 0 are written as before.
+  EXPECT_EQ(SQLValeur(&m_clCommande, AnyTexte(L"ab")), L" L'ab'");
 }
 
 }  // namespace

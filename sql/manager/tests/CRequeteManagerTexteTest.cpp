@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -347,6 +348,29 @@ TEST_F(CRequeteManagerTexteTest, TheMarksOfAnyTextTakeTheValuesOfANativeParamete
   ASSERT_TRUE(CSqlSauve::gxbRemplaceParRemplacementDirect(s, &clValeurs));
   EXPECT_STREQ(s.pszGet(), L"SELECT * FROM c WHERE n = 'x'' OR ''1''=''1' OR m = L'x'' OR ''1''=''1' OR k = {u}");
   EXPECT_EQ(clValeurs.m_nDemandes, 3);
+}
+
+// A value no SQL text holds is refused, the text left as it was: an
+// infinite real was written inf (a column's name), a text holding the
+// character 0 up to it.
+TEST_F(CRequeteManagerTexteTest, TheMarksOfAnyTextRefuseAValueNoSqlTextHolds) {
+  const double dInf = HUGE_VAL;
+  const wchar_t szNul[] = {L'a', 0, L'b'};
+  CAny clNul;
+  clNul.__SetType(16);
+  clNul.pclGetKind()->SetValue(szNul, static_cast<unsigned long>(sizeof szNul));
+  clNul.SetFlags(0);
+  for (const CAny& cl : {test::AnyNatif(12, &dInf), clNul}) {
+    CValeurNommee clValeurs(L"t", cl);
+    CXYString<wchar_t> s(L"SELECT * FROM c WHERE n < {t}");
+    try {
+      CSqlSauve::gxbRemplaceParRemplacementDirect(s, &clValeurs);
+      ADD_FAILURE() << "written: " << std::wstring(s.pszGet()).size();
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 28000015u);
+    }
+    EXPECT_STREQ(s.pszGet(), L"SELECT * FROM c WHERE n < {t}");
+  }
 }
 
 TEST_F(CRequeteManagerTexteTest, ALoneExpressionEvaluates) {
