@@ -970,6 +970,30 @@ TEST_F(CRequeteManagerVersionsZeroTest, AKeysNullBeforeAZeroHidesNoZero) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A column two levels up names the outer statement's entry written with
+// that name, not the entry of the statement between that renames the same
+// table (T V between T and the sub-query reading T.a).
+TEST_F(CRequeteManagerVersionsNulsTest, AColumnTwoLevelsUpPassesOverARenamedEntryOfItsTable) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT V.id FROM T V WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a))",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT V.id FROM T V WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a))",
+       {L"id"}, "3;6;8;9", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT V.id FROM T V WHERE V.id = 1 AND EXISTS (SELECT k FROM U WHERE T.a > "
+       L"U.ref))",
+       {L"id"}, "2;4;5;8;9", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT V.id FROM T V WHERE EXISTS (SELECT k FROM U WHERE T.a IS NOT "
+       L"NULL))",
+       {L"id"}, "3;6", false},
+      {L"SELECT id FROM T WHERE id IN (SELECT V.id FROM T V WHERE EXISTS (SELECT k FROM U WHERE U.k = T.id + 9))",
+       {L"id"}, "1;2;3;4;5;6;7", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT V.a FROM T V WHERE V.id > 3 AND EXISTS (SELECT k FROM U WHERE U.ref = "
+       L"T.a AND U.v > 100))",
+       {L"id"}, "2;4", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // Two sub-queries of other texts are other conditions: an OR of equalities
 // with two scalar sub-queries on one key keeps both values, and EXISTS
 // beside NOT EXISTS of one sub-query is no repeated condition.
