@@ -785,6 +785,10 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
     __xCalculStatBorne(piAcces, pcl);
   }
   __ExpandIn(piAcces);
+  // An IN list dropped as dearer than the records may have been the only
+  // bound of its range (v = 300 AND k NOT IN (2, 5, 7) beside another
+  // disjunct): that range is every record now, as one without bounds is.
+  __VerifFiltreInutile();
   if (m_bUneCle) __TrieBornesUneCle();
   _xRechercheCleComp(piAcces, false, m_bUneCle ? pszCle : nullptr);
   const int R = nGetNbPlage();

@@ -994,6 +994,20 @@ TEST_F(CRequeteManagerVersionsNulsTest, AColumnTwoLevelsUpPassesOverARenamedEntr
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A NOT IN list of more gaps than the table's records is no range: when
+// it was the only bound of one disjunct, that disjunct still reads every
+// record (and so does the view executed again).
+TEST_F(CRequeteManagerVersionsNulsTest, ADisjunctWhoseOnlyBoundIsADroppedInListReadsEveryRecord) {
+  const STCas tab[] = {
+      {L"SELECT k FROM U WHERE (v = 300 OR ref > 20) AND k NOT IN (2, 5, 7)", {L"k"}, "13", false},
+      {L"SELECT k FROM U WHERE (v IS NULL OR ref = 9) AND k NOT IN (2, 5, 7)", {L"k"}, "11;14", false},
+      {L"SELECT k FROM U WHERE (v = 300 OR ref > 2) AND k NOT IN (2, 5, 14)", {L"k"}, "13;15", false},
+      {L"SELECT k FROM U WHERE k NOT IN (200, 4, 5) OR ref IN (12)", {L"k"}, "10;11;12;13;14;15;16", false},
+      {L"SELECT id FROM T WHERE (s = 'abd' OR a > 4) AND id NOT IN (20, 30, 40, 50)", {L"id"}, "2;8", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // Two sub-queries of other texts are other conditions: an OR of equalities
 // with two scalar sub-queries on one key keeps both values, and EXISTS
 // beside NOT EXISTS of one sub-query is no repeated condition.
