@@ -1008,6 +1008,20 @@ TEST_F(CRequeteManagerVersionsNulsTest, ADisjunctWhoseOnlyBoundIsADroppedInListR
   for (const STCas& st : tab) Verifie(st);
 }
 
+// In a sub-query over the enclosing statement's own table under another
+// alias, a column of the enclosing row is a value, no bound of the
+// sub-query's keys: an OR of it with a key's comparison reads every record.
+TEST_F(CRequeteManagerVersionsNulsTest, AnEnclosingColumnOfTheSameTableBoundsNoKeyOfTheSubQuery) {
+  const STCas tab[] = {
+      {L"SELECT k FROM U WHERE EXISTS (SELECT V.k FROM U V WHERE U.k > 12 OR V.ref = 99)", {L"k"}, "13;14;15;16", false},
+      {L"SELECT k FROM U WHERE NOT EXISTS (SELECT V.k FROM U V WHERE U.k > 12 OR V.k = 99)", {L"k"}, "10;11;12", false},
+      {L"SELECT k FROM U WHERE v IN (SELECT V.v FROM U V WHERE U.v > 0 OR V.ref = 99)", {L"k"}, "10;12;13;15;16",
+       false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT V.id FROM T V WHERE T.a > 3 OR V.a = 99)", {L"id"}, "8;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // Two sub-queries of other texts are other conditions: an OR of equalities
 // with two scalar sub-queries on one key keeps both values, and EXISTS
 // beside NOT EXISTS of one sub-query is no repeated condition.
