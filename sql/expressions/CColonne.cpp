@@ -562,15 +562,23 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
 // then becomes; null when neither has it.
 CInfoFrom* CColonne::__pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const {
   int n = piCommande->vnNumTable(!bSansTexte(m_pszAlias) ? m_pszAlias : m_pszTable);
+  if (n >= 0) return piCommande->vpclGetTable(n);
   // Else in the main query, else in the statements that enclose it, the
-  // nearest first.
-  for (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale(); n < 0 && piPrincipale != nullptr;
-       piPrincipale = piPrincipale->vpclGetRequetePrincipale()) {
-    n = piPrincipale->vnNumTable(m_pszTable);
-    if (n < 0) n = piPrincipale->vnNumTableParNom(m_pszTable);
-    *ppiContexte = piPrincipale;
+  // nearest first: first the name as an entry is written (its alias, or
+  // its table without alias), then only the table an alias renames. T.a
+  // two levels up names the outer T, not the T t1 of the statement
+  // between.
+  for (int nPasse = 0; nPasse < 2; ++nPasse) {
+    for (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale(); piPrincipale != nullptr;
+         piPrincipale = piPrincipale->vpclGetRequetePrincipale()) {
+      n = nPasse == 0 ? piPrincipale->vnNumTable(m_pszTable) : piPrincipale->vnNumTableParNom(m_pszTable);
+      if (n >= 0) {
+        *ppiContexte = piPrincipale;
+        return piPrincipale->vpclGetTable(n);
+      }
+    }
   }
-  return n >= 0 ? (*ppiContexte)->vpclGetTable(n) : nullptr;
+  return nullptr;
 }
 
 bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande) {

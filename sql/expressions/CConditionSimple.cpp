@@ -43,10 +43,15 @@ bool bUtiliseColonne(const COpExpression* pcl, int nColonne) {
 
 // The enclosing statement whose FROM names a correlated column's table:
 // the main query, else the nearest statement above it that does (a column
-// two levels up or more); the main query when none does.
+// two levels up or more); the main query when none does. An entry written
+// with that name wins over one of a statement nearer that only renames
+// the table (T two levels up beside the T t1 between), as the binder
+// found it.
 ICommandeForOp* piNiveauCorrele(ICommandeForOp* piPrincipale, const wchar_t* pszTable) {
   for (ICommandeForOp* pi = piPrincipale; pi != nullptr; pi = pi->vpclGetRequetePrincipale())
-    if (pi->vnNumParAliasPuisNom(pszTable) >= 0) return pi;
+    if (pi->vnNumTable(pszTable) >= 0) return pi;
+  for (ICommandeForOp* pi = piPrincipale; pi != nullptr; pi = pi->vpclGetRequetePrincipale())
+    if (pi->vnNumTableParNom(pszTable) >= 0) return pi;
   return piPrincipale;
 }
 

@@ -14,7 +14,11 @@ namespace vj {
 namespace {
 
 constexpr u64 kOPTION_LECTURE = 128;
-constexpr u64 kOPTION_SUITE = 2048;
+// The routines step from value to value with the plain read, not the
+// view's read without duplicates: its key stores a NULL as the zero (or
+// the empty text) it would store, so that read passes over the one met
+// second, a NULL hidden behind a zero or a zero behind a NULL.
+constexpr u64 kOPTION_PAS = kOPTION_LECTURE;
 
 void Concat(CXYString<wchar_t>* pcl, const wchar_t* psz) { pcl->nConcat(psz, static_cast<int>(std::wcslen(psz))); }
 
@@ -224,7 +228,7 @@ void COpSRCompAnyAll::__LitValeurs() {
       m_byEtat |= kNUL_VU;
       break;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_PAS);
   }
   m_byEtat |= kVALEURS_VUES;
 }
@@ -247,7 +251,7 @@ bool COpSRCompAnyAll::__bTrouve(const CAny& v) {
   while (__bLit(&clRecord)) {
     signed char b = 0;
     if (!clRecord.bEstNull() && nEgalite(v, clRecord, &b, 0) == 0 && b != 0) return true;
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_PAS);
   }
   return false;
 }
@@ -265,7 +269,7 @@ bool COpSRCompAnyAll::__bEgalite(const CAny& v) {
       if (nEgalite(v, clRecord, &b, 0) != 0) return true;
       if (b == 0) return false;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_PAS);
   }
   return true;
 }
@@ -280,16 +284,9 @@ bool COpSRCompAnyAll::__bDifference(const CAny& v) {
       if (nEgalite(v, clRecord, &b, 0) != 0) return false;
       if (b == 0) return true;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_PAS);
   }
   return false;
-}
-
-bool COpSRCompAnyAll::__bTrouveNonNul(const CAny& v) {
-  m_piAcces->xSearch(m_piItemData, &v, kOPTION_LECTURE);
-  if (!m_piAcces->bGetHTrouve()) return false;
-  CAny clRecord;
-  return __bLit(&clRecord) && !clRecord.bEstNull();
 }
 
 // v < ANY: a value of the sub-query above v; v < ALL: none at or below it
@@ -301,8 +298,9 @@ bool COpSRCompAnyAll::__bInferieur(const CAny& v, bool bStrict) {
     m_nUsage = kUSAGE_ALL;
     return !b;
   }
-  // The search as before the walk; found, it answers <= and >=.
-  if (__bTrouveNonNul(v) && !bStrict) return true;
+  // The search as before the walk; found, it answers <= and >= (a NULL
+  // found for a zero, the values looked through for the zero itself).
+  if (__bTrouve(v) && !bStrict) return true;
   m_piAcces->xHAnnuleRecherche(m_piItemData != nullptr ? m_piItemData->pszGetName() : nullptr);
   CAny clRecord;
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
@@ -310,7 +308,7 @@ bool COpSRCompAnyAll::__bInferieur(const CAny& v, bool bStrict) {
     signed char b = 0;
     // Stopped on a record: on one above v, or at a status stop.
     if (!clRecord.bEstNull() && (nInferieur(v, clRecord, &b, 0) != 0 || b != 0)) return true;
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_PAS);
   }
   return false;
 }
@@ -324,8 +322,9 @@ bool COpSRCompAnyAll::__bSuperieur(const CAny& v, bool bStrict) {
     m_nUsage = kUSAGE_ALL;
     return !b;
   }
-  // The search as before the walk; found, it answers <= and >=.
-  if (__bTrouveNonNul(v) && !bStrict) return true;
+  // The search as before the walk; found, it answers <= and >= (a NULL
+  // found for a zero, the values looked through for the zero itself).
+  if (__bTrouve(v) && !bStrict) return true;
   m_piAcces->xHAnnuleRecherche(m_piItemData != nullptr ? m_piItemData->pszGetName() : nullptr);
   CAny clRecord;
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
@@ -334,7 +333,7 @@ bool COpSRCompAnyAll::__bSuperieur(const CAny& v, bool bStrict) {
       signed char b = 0;
       return nSuperieur(v, clRecord, &b, 0) != 0 || b != 0;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_PAS);
   }
   return false;
 }
@@ -351,7 +350,7 @@ bool COpSRCompAnyAll::__bParcours(const CAny& v) {
       if (!bTous && b != 0) return true;
       if (bTous && b == 0) return false;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_PAS);
   }
   return bTous;
 }

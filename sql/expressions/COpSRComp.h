@@ -96,8 +96,6 @@ class COpSRCompAnyAll : public COpSRComp {
   // Whether the sub-query's values hold v (= ANY) through the search, a
   // found NULL not counted.
   bool __bTrouve(const CAny& v);
-  // Whether the search finds v, a found NULL not counted.
-  bool __bTrouveNonNul(const CAny& v);
   void __Resultat(CAny* pclResultat, int n) const;
   bool __bEgalite(const CAny& v);
   bool __bDifference(const CAny& v);

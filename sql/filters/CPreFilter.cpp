@@ -135,8 +135,13 @@ bool bTableDeAcces(const wchar_t* psz, IDataAccess* piAcces) {
   return (pszAlias != nullptr && bMemeNomLogique(psz, pszAlias)) || (pszNom != nullptr && bMemeNomLogique(psz, pszNom));
 }
 
+// A column of the enclosing statement is a value here, whatever its
+// table: U.k of the main query read beside U u5 bounds none of u5's keys.
 bool bColonneDeAcces(const COpColonne* pcl, IDataAccess* piAcces) {
-  return pcl != nullptr && bTableDeAcces(pszTableColonne(pcl), piAcces);
+  if (pcl == nullptr) return false;
+  const CColonne* pclC = pcl->pclGetColonne();
+  if (pclC != nullptr && (pclC->byGetFlags() & CColonne::kPRINCIPALE) != 0) return false;
+  return bTableDeAcces(pszTableColonne(pcl), piAcces);
 }
 
 // A leaf =, <, <=, > or >= of a plain column of the access and a value
@@ -162,7 +167,7 @@ bool bColonneCompareeAuCalculAutre(const COpExpression* pclFeuille, IDataAccess*
   ColonnesDe(pclCalcul, &tab);
   // A column without a table's name is one of the access's.
   return !tab.empty() && std::none_of(tab.begin(), tab.end(), [piAcces](const COpColonne* p) {
-    return bTableDeAcces(pszTableColonne(p), piAcces);
+    return bColonneDeAcces(p, piAcces);
   });
 }
 
@@ -400,7 +405,7 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
   bool bAcces = false;
   for (const COpColonne* pcl : tab) {
     const wchar_t* psz = pszTableColonne(pcl);
-    if (bTableDeAcces(psz, piAcces)) bAcces = true;
+    if (bColonneDeAcces(pcl, piAcces)) bAcces = true;
     bool bVu = false;
     for (const wchar_t* pszT : tabTables) {
       if (bMemeNomLogique(pszT, psz)) bVu = true;
@@ -785,6 +790,10 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
     __xCalculStatBorne(piAcces, pcl);
   }
   __ExpandIn(piAcces);
+  // An IN list dropped as dearer than the records may have been the only
+  // bound of its range (v = 300 AND k NOT IN (2, 5, 7) beside another
+  // disjunct): that range is every record now, as one without bounds is.
+  __VerifFiltreInutile();
   if (m_bUneCle) __TrieBornesUneCle();
   _xRechercheCleComp(piAcces, false, m_bUneCle ? pszCle : nullptr);
   const int R = nGetNbPlage();

@@ -923,6 +923,105 @@ TEST_F(CRequeteManagerVersionsNulsTest, InAndNotInOfASubQueryWithNullsOrNoRow) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A sub-query's values holding a NULL beside a zero, which the view's
+// key stores alike (ref - 2 over k > 12: NULL, 7, 1, 0 in that order;
+// a - 1: 0, 1, NULL, 1, 2, NULL, 0, 4, 3): the NULL still leaves a value
+// not found unknown, the zero is still a value compared, found or least.
+TEST_F(CRequeteManagerVersionsNulsTest, ASubQuerysNullBesideAZeroIsBothANullAndAZero) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE id NOT IN (SELECT a - 1 FROM T)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE id IN (SELECT a - 1 FROM T)", {L"id"}, "1;2;3;4", false},
+      {L"SELECT id FROM T WHERE a > ANY (SELECT ref - 2 FROM U WHERE k > 12)", {L"id"}, "1;2;4;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE a - 1 >= ANY (SELECT ref - 2 FROM U WHERE k > 12)", {L"id"}, "1;2;4;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE a - 2 >= ANY (SELECT ref - 2 FROM U WHERE k > 12)", {L"id"}, "2;4;5;8;9", false},
+      {L"SELECT id FROM T WHERE a - 2 IN (SELECT ref - 2 FROM U WHERE k > 12)", {L"id"}, "2;4;5", false},
+      {L"SELECT id FROM T WHERE NOT (a <= ALL (SELECT ref - 2 FROM U WHERE k > 12))", {L"id"}, "1;2;4;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE a - 1 > ALL (SELECT ref - 2 FROM U WHERE k > 14)", {L"id"}, "5;8;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// The same over a key holding a NULL before a zero (V.x: 1, NULL, 3, 3,
+// 0, NULL): the search of the zero finds the NULL first.
+const std::string kANALYSE_ZERO =
+    "analyse E generation=1\n"
+    "table V id=1 guid=G1 abr=V physique=v typebase=100 flag=0x8000000\n"
+    "rubrique V n id=11 type=5 taille=4 cle=1\n"
+    "rubrique V x id=12 type=5 taille=4 cle=2\n";
+
+class CRequeteManagerVersionsZeroTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_ZERO; }
+  void Ecrit() override {
+    ASSERT_NO_FATAL_FAILURE(
+        EcritTable(L"V", {L"n", L"x"}, {{20, 1}, {21, kNUL}, {22, 3}, {23, 3}, {24, 0}, {25, kNUL}}));
+  }
+};
+
+TEST_F(CRequeteManagerVersionsZeroTest, AKeysNullBeforeAZeroHidesNoZero) {
+  const STCas tab[] = {
+      {L"SELECT n FROM V WHERE x >= ANY (SELECT x FROM V)", {L"n"}, "20;22;23;24", false},
+      {L"SELECT n FROM V WHERE x >= ANY (SELECT x FROM V W WHERE W.n > 20)", {L"n"}, "20;22;23;24", false},
+      {L"SELECT n FROM V WHERE x > ANY (SELECT x FROM V W WHERE W.n > 20)", {L"n"}, "20;22;23", false},
+      {L"SELECT n FROM V WHERE x IN (SELECT x FROM V W WHERE W.n > 20)", {L"n"}, "22;23;24", false},
+      {L"SELECT n FROM V WHERE NOT (x < ALL (SELECT x FROM V W WHERE W.n <> 22))", {L"n"}, "20;22;23;24", false},
+      {L"SELECT n FROM V WHERE x NOT IN (SELECT x FROM V W WHERE W.n > 23)", {L"n"}, "", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A column two levels up names the outer statement's entry written with
+// that name, not the entry of the statement between that renames the same
+// table (T V between T and the sub-query reading T.a).
+TEST_F(CRequeteManagerVersionsNulsTest, AColumnTwoLevelsUpPassesOverARenamedEntryOfItsTable) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT V.id FROM T V WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a))",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT V.id FROM T V WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a))",
+       {L"id"}, "3;6;8;9", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT V.id FROM T V WHERE V.id = 1 AND EXISTS (SELECT k FROM U WHERE T.a > "
+       L"U.ref))",
+       {L"id"}, "2;4;5;8;9", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT V.id FROM T V WHERE EXISTS (SELECT k FROM U WHERE T.a IS NOT "
+       L"NULL))",
+       {L"id"}, "3;6", false},
+      {L"SELECT id FROM T WHERE id IN (SELECT V.id FROM T V WHERE EXISTS (SELECT k FROM U WHERE U.k = T.id + 9))",
+       {L"id"}, "1;2;3;4;5;6;7", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT V.a FROM T V WHERE V.id > 3 AND EXISTS (SELECT k FROM U WHERE U.ref = "
+       L"T.a AND U.v > 100))",
+       {L"id"}, "2;4", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A NOT IN list of more gaps than the table's records is no range: when
+// it was the only bound of one disjunct, that disjunct still reads every
+// record (and so does the view executed again).
+TEST_F(CRequeteManagerVersionsNulsTest, ADisjunctWhoseOnlyBoundIsADroppedInListReadsEveryRecord) {
+  const STCas tab[] = {
+      {L"SELECT k FROM U WHERE (v = 300 OR ref > 20) AND k NOT IN (2, 5, 7)", {L"k"}, "13", false},
+      {L"SELECT k FROM U WHERE (v IS NULL OR ref = 9) AND k NOT IN (2, 5, 7)", {L"k"}, "11;14", false},
+      {L"SELECT k FROM U WHERE (v = 300 OR ref > 2) AND k NOT IN (2, 5, 14)", {L"k"}, "13;15", false},
+      {L"SELECT k FROM U WHERE k NOT IN (200, 4, 5) OR ref IN (12)", {L"k"}, "10;11;12;13;14;15;16", false},
+      {L"SELECT id FROM T WHERE (s = 'abd' OR a > 4) AND id NOT IN (20, 30, 40, 50)", {L"id"}, "2;8", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// In a sub-query over the enclosing statement's own table under another
+// alias, a column of the enclosing row is a value, no bound of the
+// sub-query's keys: an OR of it with a key's comparison reads every record.
+TEST_F(CRequeteManagerVersionsNulsTest, AnEnclosingColumnOfTheSameTableBoundsNoKeyOfTheSubQuery) {
+  const STCas tab[] = {
+      {L"SELECT k FROM U WHERE EXISTS (SELECT V.k FROM U V WHERE U.k > 12 OR V.ref = 99)", {L"k"}, "13;14;15;16", false},
+      {L"SELECT k FROM U WHERE NOT EXISTS (SELECT V.k FROM U V WHERE U.k > 12 OR V.k = 99)", {L"k"}, "10;11;12", false},
+      {L"SELECT k FROM U WHERE v IN (SELECT V.v FROM U V WHERE U.v > 0 OR V.ref = 99)", {L"k"}, "10;12;13;15;16",
+       false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT V.id FROM T V WHERE T.a > 3 OR V.a = 99)", {L"id"}, "8;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // Two sub-queries of other texts are other conditions: an OR of equalities
 // with two scalar sub-queries on one key keeps both values, and EXISTS
 // beside NOT EXISTS of one sub-query is no repeated condition.
