@@ -193,6 +193,21 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
   int m_nCleParcours = -1;                // the key the last move browsed
   // The running search of the browsed key: its value bytes and whether exact.
   std::optional<std::pair<std::string, bool>> m_oRecherche;
+  // The filter set on a key: the key, its bounds as key bytes.
+  struct SFiltre {
+    int nCle;
+    std::string sMin, sMax;
+  };
+  std::optional<SFiltre> m_oFiltre;
+  // A saved position: its handle, its key, its entry and the record then.
+  struct SSauvee {
+    int nHandle;
+    int nCle;
+    Position p;
+    SEnr e;
+  };
+  std::optional<SSauvee> m_oSauvee;
+  i64 m_nCourant = -1;  // the current record, when the model follows it
   bool m_bTransaction = false;
   std::map<i64, SEnr> m_tabAvantTransaction;
   std::mt19937 m_clAlea;
@@ -218,11 +233,19 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     if (nAlea(3) != 0) e.sPhoto = sAlea("0123456789", 40);
     return e;
   }
-  // The entries of a key in their order.
-  std::vector<Position> Index(int nCle) const {
+  // The entries of a key in their order (within the filter's bounds when
+  // the key is filtered: each bound compared over its own size).
+  std::vector<Position> Index(int nCle, bool bFiltre = true) const {
     std::vector<Position> tab;
-    for (const auto& [n, e] : m_tabEnr)
-      if (!e.bRaye) tab.emplace_back(CleDe(e, nCle), n);
+    const bool bBornes = bFiltre && m_oFiltre && m_oFiltre->nCle == nCle;
+    for (const auto& [n, e] : m_tabEnr) {
+      if (e.bRaye) continue;
+      const std::string sCle = CleDe(e, nCle);
+      if (bBornes && (sCle.compare(0, m_oFiltre->sMin.size(), m_oFiltre->sMin) < 0 ||
+                      sCle.compare(0, m_oFiltre->sMax.size(), m_oFiltre->sMax) > 0))
+        continue;
+      tab.emplace_back(sCle, n);
+    }
     std::sort(tab.begin(), tab.end());
     return tab;
   }
@@ -243,6 +266,7 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     for (auto& o : m_aPosition) o.reset();
     m_nCleParcours = -1;
     m_oRecherche.reset();
+    m_nCourant = -1;
   }
 
   // ---- checks
@@ -258,6 +282,7 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     SEnr eModele = m_tabEnr.at(n);
     eModele.bRaye = false;
     ASSERT_EQ(Decrit(e), Decrit(eModele)) << pszPas << " record " << n << "\n" << m_osJournal.str();
+    m_nCourant = n;
   }
 
   // A refused duplicate is tested by the program, as it must be before
@@ -285,6 +310,7 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     const i64 n = nNumCourant();
     ASSERT_EQ(m_tabEnr.count(n), 0u) << "add gave a number in use " << n << "\n" << m_osJournal.str();
     m_tabEnr[n] = e;
+    m_nCourant = n;
     if (std::find(m_tabNumeros.begin(), m_tabNumeros.end(), n) == m_tabNumeros.end()) m_tabNumeros.push_back(n);
     m_osJournal << "   -> " << n << "\n";
   }
@@ -301,6 +327,7 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     if (!o) return;
     const i64 n = *o;
     ASSERT_TRUE(ctx().bHLit(L"T", n, 0)) << nErreur();
+    m_nCourant = n;
     SEnr e = m_tabEnr.at(n);
     const int nGenre = nAlea(4);
     if (nGenre == 0) e.nK = nAlea(120) - 20;
@@ -350,7 +377,7 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     else m_tabEnr.erase(n);
   }
   void PasPremierDernier() {
-    const int c = nAlea(kNB_CLES);
+    const int c = m_oFiltre ? m_oFiltre->nCle : nAlea(kNB_CLES);
     const bool bPremier = nAlea(2) == 0;
     m_osJournal << m_nPas << (bPremier ? " first " : " last ") << c << "\n";
     const bool b = bPremier ? ctx().bHLitPremier(L"T", kCLES[c], 0) : ctx().bHLitDernier(L"T", kCLES[c], 0);
@@ -364,11 +391,13 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
   }
   void PasSuivantPrecedent() {
     const int c = m_nCleParcours;
-    if (c < 0 || !m_aPosition[c]) return PasPremierDernier();
+    if (c < 0 || !m_aPosition[c] || (m_oFiltre && m_oFiltre->nCle != c)) return PasPremierDernier();
     const bool bSuivant = nAlea(2) == 0;
     m_osJournal << m_nPas << (bSuivant ? " next " : " previous ") << c << "\n";
     const bool b = bSuivant ? ctx().bHLitSuivant(L"T", kCLES[c], 0) : ctx().bHLitPrecedent(L"T", kCLES[c], 0);
-    const std::vector<Position> tab = Index(c);
+    // A filtered browse ends at the first entry out of its bounds (the
+    // position may lie outside them, set there by a write).
+    const std::vector<Position> tab = Index(c, false);
     std::optional<Position> oAttendu;
     const Position& p = *m_aPosition[c];
     if (bSuivant) {
@@ -377,6 +406,10 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     } else {
       auto it = std::lower_bound(tab.begin(), tab.end(), p);
       if (it != tab.begin()) oAttendu = *(it - 1);
+    }
+    if (oAttendu && m_oFiltre && m_oFiltre->nCle == c) {
+      const std::vector<Position> tabFiltre = Index(c);
+      if (!std::binary_search(tabFiltre.begin(), tabFiltre.end(), *oAttendu)) oAttendu.reset();
     }
     // A search going on stops at the first entry that does not match.
     if (oAttendu && m_oRecherche) {
@@ -390,6 +423,7 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
   }
   // A search value: a record's key or a prefix of it, or a random one.
   void PasRecherche() {
+    if (m_oFiltre) return PasPremierDernier();
     const int c = nAlea(3);  // K, Nom, Ville: their values as given
     const bool bPremier = nAlea(2) == 0;
     const bool bExacte = nAlea(2) == 0;
@@ -457,7 +491,92 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     if (bAnnule) {
       m_tabEnr = m_tabAvantTransaction;
       OubliePositions();
+      if (m_oSauvee) {
+        ASSERT_TRUE(ctx().bHLiberePosition(m_oSauvee->nHandle));
+        m_oSauvee.reset();
+      }
     }
+  }
+  // A filter between two bounds on K or Ville set, or the one set taken
+  // off; the browses start again from the first or last record.
+  void PasFiltre() {
+    if (m_oFiltre) {
+      m_osJournal << m_nPas << " filter off\n";
+      ASSERT_TRUE(ctx().bHDesactiveFiltre(L"T", kCLES[m_oFiltre->nCle])) << nErreur();
+      m_oFiltre.reset();
+      OubliePositions();
+      return;
+    }
+    const int c = nAlea(2) == 0 ? 0 : 2;
+    CAny clMin, clMax;
+    SFiltre f{c, {}, {}};
+    if (c == 0) {
+      i32 a = nAlea(120) - 20, b = nAlea(120) - 20;
+      if (a > b) std::swap(a, b);
+      clMin = AnyEntier32(a);
+      clMax = AnyEntier32(b);
+      f.sMin = CleEntier(a);
+      f.sMax = CleEntier(b);
+    } else {
+      std::string a = sAlea("xyz", 2), b = sAlea("xyz", 2);
+      if (a > b) std::swap(a, b);
+      clMin = AnyTexte(CXYString<char>(a.c_str()));
+      clMax = AnyTexte(CXYString<char>(b.c_str()));
+      f.sMin = a;
+      f.sMax = b;
+    }
+    m_osJournal << m_nPas << " filter " << c << " [" << f.sMin << ", " << f.sMax << "]\n";
+    wchar_t* psz = nullptr;
+    ASSERT_TRUE(ctx().bHFiltre(&psz, L"T", kCLES[c], &clMin, &clMax, nullptr)) << nErreur();
+    ctx().FreeMemory(psz);
+    m_oFiltre = f;
+    OubliePositions();
+  }
+  // A position saved on the key browsed, or the one saved restored (kept
+  // or let go) when its record is as it was, else let go.
+  void PasPosition() {
+    if (!m_oSauvee) {
+      const int c = m_nCleParcours;
+      if (c < 0 || !m_aPosition[c] || m_oRecherche || m_aPosition[c]->second != m_nCourant ||
+          m_tabEnr.count(m_nCourant) == 0)
+        return;
+      int h = 0;
+      m_osJournal << m_nPas << " save position " << c << " on " << m_nCourant << "\n";
+      ASSERT_TRUE(ctx().bHSauvePosition(&h, L"T", kCLES[c])) << nErreur();
+      m_oSauvee = SSauvee{h, c, *m_aPosition[c], m_tabEnr.at(m_nCourant)};
+      return;
+    }
+    const SSauvee sv = *m_oSauvee;
+    const auto it = m_tabEnr.find(sv.p.second);
+    const bool bTel = it != m_tabEnr.end() && it->second == sv.e && !(m_oFiltre && m_oFiltre->nCle != sv.nCle);
+    if (!bTel) {
+      m_osJournal << m_nPas << " let position go\n";
+      ASSERT_TRUE(ctx().bHLiberePosition(sv.nHandle)) << nErreur();
+      m_oSauvee.reset();
+      return;
+    }
+    const int nOptions = nAlea(2) == 0 ? 0 : 2;
+    m_osJournal << m_nPas << " restore position " << sv.nCle << " on " << sv.p.second << " options " << nOptions
+                << "\n";
+    ASSERT_TRUE(ctx().bHRetourPosition(sv.nHandle, nOptions)) << nErreur() << "\n" << m_osJournal.str();
+    // Outside the bounds of a filter set on the key since the save, the
+    // restore ends out of the file: no record to compare.
+    const std::vector<Position> tabFiltre = Index(sv.nCle);
+    const bool bDehors = m_oFiltre && m_oFiltre->nCle == sv.nCle &&
+                         !std::binary_search(tabFiltre.begin(), tabFiltre.end(), sv.p);
+    bool bEnDehors = false;
+    ASSERT_TRUE(ctx().bHEnDehors(&bEnDehors, L"T"));
+    ASSERT_EQ(bEnDehors, bDehors) << m_osJournal.str();
+    if (!bDehors) ASSERT_NO_FATAL_FAILURE(VerifieLecture("restore", true, sv.p));
+    OubliePositions();
+    if (bDehors) {
+      if (nOptions == 0) m_oSauvee.reset();
+      return;
+    }
+    m_nCourant = sv.p.second;
+    m_nCleParcours = sv.nCle;
+    m_aPosition[sv.nCle] = sv.p;
+    if (nOptions == 0) m_oSauvee.reset();
   }
   void PasFermeRouvre() {
     if (m_bTransaction) return;
@@ -465,6 +584,11 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     ASSERT_TRUE(ctx().bHFerme(L"T")) << nErreur();
     ASSERT_TRUE(ctx().bHOuvre(L"T", nullptr, 3)) << nErreur();
     OubliePositions();
+    m_oFiltre.reset();
+    if (m_oSauvee) {
+      (void)ctx().bHLiberePosition(m_oSauvee->nHandle);
+      m_oSauvee.reset();
+    }
   }
   void Pas() {
     ++m_nPas;
@@ -476,9 +600,11 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     if (n < 53) return PasPremierDernier();
     if (n < 80) return PasSuivantPrecedent();
     if (n < 92) return PasRecherche();
-    if (n < 97) return PasNbEnr();
-    if (n < 99) return PasTransaction();
-    return PasFermeRouvre();
+    if (n < 95) return PasNbEnr();
+    if (n < 97) return PasTransaction();
+    if (n < 98) return PasFermeRouvre();
+    if (n < 99) return PasFiltre();
+    return PasPosition();
   }
   // Every key walked both ways against the model.
   void VerifieParcours() {
@@ -505,6 +631,7 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
     for (int i = 0; i < nPas; ++i) {
       ASSERT_NO_FATAL_FAILURE(Pas());
     }
+    if (m_oFiltre) ASSERT_NO_FATAL_FAILURE(PasFiltre());
     if (m_bTransaction) {
       ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
       m_bTransaction = false;
@@ -810,5 +937,102 @@ INSTANTIATE_TEST_SUITE_P(
                     SCasApresSuppression{"PremierPrecedent", false, false, false, 0},
                     SCasApresSuppression{"PremierAjoutSuivant", false, true, true, 2}),
     [](const testing::TestParamInfo<SCasApresSuppression>& i) { return std::string(i.param.pszNom); });
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A restored position gives back its record whatever the access did since:
+// a read of another record, an add, a change of another record.
+class SequencesRetour : public SequencesAleatoires, public testing::WithParamInterface<int> {};
+
+TEST_P(SequencesRetour, ARestoredPositionGivesBackItsRecord) {
+  ASSERT_TRUE(ctx().bHOuvre(L"T", nullptr, 3)) << nErreur();
+  const int nNombre = GetParam() >= 6 ? 400 : 3;
+  for (int i = 0; i < nNombre; ++i) {
+    SEnr e;
+    e.nK = 10 + i;
+    e.sNom = std::string(1, static_cast<char>('a' + i % 20));
+    e.sPhoto = "p" + std::to_string(i);
+    ASSERT_TRUE(ctx().bHRAZ(L"T", nullptr));
+    ASSERT_TRUE(bPrepare(e));
+    ASSERT_TRUE(ctx().bHAjoute(L"T", 0)) << nErreur();
+  }
+  ASSERT_TRUE(ctx().bHLitPremier(L"T", L"K", 0));
+  int h = 0;
+  ASSERT_TRUE(ctx().bHSauvePosition(&h, L"T", L"K")) << nErreur();
+  SEnr e;
+  e.nK = 99;
+  e.sNom = "z";
+  switch (GetParam()) {
+    case 0: ASSERT_TRUE(ctx().bHLit(L"T", 3, 0)); break;
+    case 1:
+      ASSERT_TRUE(ctx().bHRAZ(L"T", nullptr));
+      ASSERT_TRUE(bPrepare(e));
+      ASSERT_TRUE(ctx().bHAjoute(L"T", 0)) << nErreur();
+      break;
+    case 4:
+      // The browse moved on, then an add.
+      ASSERT_TRUE(ctx().bHLitSuivant(L"T", L"K", 0));
+      ASSERT_TRUE(ctx().bHLitDernier(L"T", L"K", 0));
+      ASSERT_TRUE(ctx().bHRAZ(L"T", nullptr));
+      ASSERT_TRUE(bPrepare(e));
+      ASSERT_TRUE(ctx().bHAjoute(L"T", 0)) << nErreur();
+      break;
+    case 5:
+      // A change read by number, then an add.
+      ASSERT_TRUE(ctx().bHLit(L"T", 3, 0));
+      ASSERT_TRUE(ctx().bHModifie(L"T", 0, 0)) << nErreur();
+      ASSERT_TRUE(ctx().bHSupprime(L"T", 2)) << nErreur();
+      ASSERT_TRUE(ctx().bHRAZ(L"T", nullptr));
+      ASSERT_TRUE(bPrepare(e));
+      ASSERT_TRUE(ctx().bHAjoute(L"T", 0)) << nErreur();
+      break;
+    case 7: {
+      // A filter on the key set since, its bounds past the saved record.
+      const CAny clMin = AnyEntier32(11), clMax = AnyEntier32(12);
+      wchar_t* psz = nullptr;
+      ASSERT_TRUE(ctx().bHFiltre(&psz, L"T", L"K", &clMin, &clMax, nullptr)) << nErreur();
+      ctx().FreeMemory(psz);
+      ASSERT_TRUE(ctx().bHLitDernier(L"T", L"K", 0));
+      ASSERT_EQ(nNumCourant(), 3);
+      break;
+    }
+    case 6:
+      // A browse to the last record of a key of several leaves.
+      ASSERT_TRUE(ctx().bHLitDernier(L"T", L"K", 0));
+      break;
+    case 3:
+      // The add takes the place of the record deleted before it.
+      ASSERT_TRUE(ctx().bHSupprime(L"T", 3)) << nErreur();
+      ASSERT_TRUE(ctx().bHRAZ(L"T", nullptr));
+      ASSERT_TRUE(bPrepare(e));
+      ASSERT_TRUE(ctx().bHAjoute(L"T", 0)) << nErreur();
+      ASSERT_EQ(nNumCourant(), 3);
+      break;
+    default:
+      ASSERT_TRUE(ctx().bHLit(L"T", 2, 0));
+      ASSERT_TRUE(bPrepare(e));
+      ASSERT_TRUE(ctx().bHModifie(L"T", 0, 0)) << nErreur();
+      break;
+  }
+  ASSERT_TRUE(ctx().bHRetourPosition(h, 0)) << nErreur();
+  bool bEnDehors = false;
+  ASSERT_TRUE(ctx().bHEnDehors(&bEnDehors, L"T"));
+  // Out of the filter set since: the restore ends out of the file, and
+  // the buffer is no record of it.
+  EXPECT_EQ(bEnDehors, GetParam() == 7);
+  if (GetParam() == 7) return;
+  EXPECT_EQ(nNumCourant(), 1);
+  const SEnr eLu = LitCourant();
+  EXPECT_EQ(eLu.nK, 10);
+  EXPECT_EQ(eLu.sNom, "a");
+  EXPECT_EQ(eLu.sPhoto, "p0");
+  // The browse goes on from there (record 2 moved past record 3 by K 99).
+  ASSERT_TRUE(ctx().bHLitSuivant(L"T", L"K", 0));
+  if (GetParam() < 4 || GetParam() == 6) EXPECT_EQ(nNumCourant(), GetParam() == 2 ? 3 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, SequencesRetour, testing::Values(0, 1, 2, 3, 4, 5, 6, 7));
 
 }  // namespace vj::test
