@@ -349,11 +349,9 @@ class SequencesAleatoires : private STStrMemAllocInstalle, public ContextesQB {
       ASSERT_NO_FATAL_FAILURE(TesteDoublon());
       return;
     }
-    const SEnr eAvant = m_tabEnr.at(n);
     m_tabEnr[n] = e;
     // Kept positions: every browsed key then stands on the record written,
     // its key changed or not.
-    (void)eAvant;
     if (nOptions & 0x40u)
       for (int c = 0; c < kNB_CLES; ++c)
         if (m_aPosition[c]) m_aPosition[c] = Position(CleDe(e, c), n);
