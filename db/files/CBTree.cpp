@@ -1178,7 +1178,14 @@ bool CBTree::xbSearch(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* 
     nIndex = static_cast<int>(cl->nGetKeyCount()) - 1;
     bPosition = nIndex >= 0;
   }
-  if (bPosition && eNeighbour != NEIGHBOUR_NONE) {
+  // A forward search that finds nothing in the last leaf (the key searched
+  // for lies past every entry, its own entry gone): the previous entry is
+  // the last one, the move starts from the leaf's end.
+  const bool bDepuisFin = !bPosition && bForward && eNeighbour == NEIGHBOUR_PREVIOUS && cl->oGetRight() == -1 &&
+                          (nIndex < 0 || nIndex >= static_cast<int>(cl->nGetKeyCount()) ||
+                           __bIsMaxEntry(cl.get(), nIndex));
+  if (bDepuisFin) nIndex = -1;
+  if ((bPosition || bDepuisFin) && eNeighbour != NEIGHBOUR_NONE) {
     CNode* pcl = cl.Release();
     bool bOk = true;
     try {

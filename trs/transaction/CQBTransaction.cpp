@@ -34,11 +34,16 @@ namespace {
 constexpr int kTRS_ACTIF = 1;
 constexpr int kTRS_SUPPRIME = 4;
 constexpr u8 kTRS_FLAG_SUPPRIME = 0x80;
+constexpr u8 kTRS_FLAG_RAYE = 0x40;
 // Operation codes of the engine's writes.
 constexpr u8 kTRS_AJOUT = 0;
 constexpr u8 kTRS_ECRIT = 3;
 // The write option that keeps the record's automatic identifier.
 constexpr unsigned int kTRS_GARDE_ID = 0x100;
+// The modification option that checks no duplicates: the records are put
+// back one after the other, and a unique value the transaction moved from
+// one record to another is, between two of them, held by both.
+constexpr unsigned int kTRS_SANS_DOUBLONS = 0x8000;
 
 std::string Trs_sUTF8(const std::wstring& s) {
   std::string r;
@@ -877,6 +882,9 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
   if (!piContexte->bFreeTransactionRecord(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
   Crochet();
   if (eEtat != kTRS_SUPPRIME && !piContexte->bHLit(pszFichier, n, 0)) __xErreurMoteur(piContexte, st.sFichier, n);
+  // A deleted place is not read: the buffer is made anew, so that what it
+  // held before (another record, its memos) is not written with the image.
+  if (eEtat == kTRS_SUPPRIME && !piContexte->bHRAZ(pszFichier, nullptr)) __xErreurMoteur(piContexte, st.sFichier, n);
   if (!piContexte->bSetRecordValue(pszFichier, st.tabImage.data() + nEntete,
                                    static_cast<unsigned int>(st.tabImage.size() - nEntete), st.tabNulls.data(),
                                    static_cast<unsigned int>(st.tabNulls.size())))
@@ -895,14 +903,20 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
   // never weighed against a record read before for another entry.
   const bool b = st.eOperation == kTRS_ECRIT || eEtat == kTRS_SUPPRIME
                      ? piContexte->bHEcrit(pszFichier, n, kTRS_GARDE_ID)
-                     : piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID);
+                     : piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID | kTRS_SANS_DOUBLONS);
   if (!b) __xErreurMoteur(piContexte, st.sFichier, n);
   // A deleted record written back at its place has no keys yet (a write
   // leaves the keys as they are, and the deletion took them): a change of
   // the record as it now stands, read first, gives them back as an add's,
   // so that a search or a browse by a key finds it again.
   if (eEtat == kTRS_SUPPRIME && st.eOperation != kTRS_ECRIT &&
-      (!piContexte->bHLit(pszFichier, n, 0) || !piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID)))
+      (!piContexte->bHLit(pszFichier, n, 0) ||
+       !piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID | kTRS_SANS_DOUBLONS)))
+    __xErreurMoteur(piContexte, st.sFichier, n);
+  // The writes above leave the record active: one that was crossed out
+  // before the transaction is crossed out again, out of the browses and
+  // counted as such, as it was.
+  if ((st.tabImage[0] & kTRS_FLAG_RAYE) != 0 && !piContexte->bHRaye(pszFichier, n, 0))
     __xErreurMoteur(piContexte, st.sFichier, n);
 }
 

@@ -204,6 +204,92 @@ TEST_P(TransactionsRepriseTuee, ARollbackKilledAtAnyEntryIsFinishedByTheRollback
 
 INSTANTIATE_TEST_SUITE_P(OwnOrInterrupted, TransactionsRepriseTuee, ::testing::Bool());
 
+// The unique id 1 moved from record 1 to record 2 (record 1 written again
+// after it), then record 3, crossed out before the transaction, deleted: a
+// rollback cut at each entry in turn, by an error (false) or by the end of
+// its process (true), is finished by the next one. Between two records put
+// back the id is held by both; at the end every record has its id and its
+// state again, record 3 crossed out.
+class TransactionsRepriseEchange : public TransactionsReprise, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr std::size_t kENTREES = 4;
+  void RemplitRaye() {
+    ASSERT_NO_FATAL_FAILURE(Remplit());
+    ASSERT_TRUE(ctx().bHRaye(L"Client", 3, 0)) << nErreur();
+  }
+  static bool bChangeId(CContext& cl, i64 n, i64 nId) {
+    if (!cl.bHLit(L"Client", n, 0)) return false;
+    std::memcpy(pItem(cl, 0), &nId, sizeof nId);
+    return cl.bHModifie(L"Client", 0, 0);
+  }
+  static bool bEcritEchange(CContext& cl) {
+    return bChangeId(cl, 1, 10) && bChangeId(cl, 2, 1) && bChangeId(cl, 1, 11) && cl.bHSupprime(L"Client", 3);
+  }
+  void VerifieEchange(CContext& cl, std::size_t nCoupe) {
+    EXPECT_EQ(sEnregistrement(cl, 1), "1:Ada:photo-ada") << nCoupe;
+    EXPECT_EQ(sEnregistrement(cl, 2), "2:Bob:") << nCoupe;
+    int eEtat = 0;
+    ASSERT_TRUE(cl.bHEtat(&eEtat, L"Client", 3));
+    EXPECT_EQ(eEtat, 2) << nCoupe;
+    for (i64 n = 1; n <= 3; ++n) {
+      int e = -1;
+      ASSERT_TRUE(cl.bHRecordInfo(L"Client", n, nullptr, &e, IQBContextExtended::kINFO_MARQUE_TRANSACTION));
+      EXPECT_EQ(e, 0) << "record " << n << ", cut at " << nCoupe;
+    }
+    long long nActifs = -1, nRayes = -1;
+    ASSERT_TRUE(cl.bHNbEnr(&nActifs, L"Client", 1));
+    ASSERT_TRUE(cl.bHNbEnr(&nRayes, L"Client", 2));
+    EXPECT_EQ(nActifs, 2) << nCoupe;
+    EXPECT_EQ(nRayes, 1) << nCoupe;
+    std::vector<i64> tab;
+    for (bool b = cl.bHLitPremier(L"Client", L"IDClient", 0); b; b = cl.bHLitSuivant(L"Client", L"IDClient", 0)) {
+      long long ll = -1;
+      ASSERT_TRUE(cl.bHNumEnr(&ll, L"Client"));
+      tab.push_back(ll);
+    }
+    EXPECT_EQ(tab, (std::vector<i64>{1, 2})) << nCoupe;
+    int nResultat = -1;
+    ASSERT_TRUE(cl.bHVerifieIndex(&nResultat, L"Client", L"*", nullptr));
+    EXPECT_EQ(nResultat, 0) << nCoupe;
+  }
+};
+
+TEST_P(TransactionsRepriseEchange, ARollbackOfAMovedUniqueValueAndACrossedOutRecordCutAtAnyEntryIsFinished) {
+  const bool bTue = GetParam();
+  for (std::size_t nCoupe = 0; nCoupe < kENTREES; ++nCoupe) {
+    ASSERT_NO_FATAL_FAILURE(RemplitRaye());
+    const std::wstring sTrs = m_clDossier.W(L"echange.trs");
+    if (bTue) {
+      ASSERT_TRUE(ctx().bHFerme(L"*"));
+      CProcessusEnfant clEcrivain([&] {
+        auto pcl = pclEnfant(2);
+        if (!pcl->bHTransactionDebut(sTrs.c_str(), nullptr, nullptr) || !bEcritEchange(*pcl)) return 1;
+        const STRepriseCrochet st(nCoupe, true);
+        (void)pcl->bHTransactionAnnule(nullptr, nullptr);
+        return 2;  // not reached: the hook ends the process
+      });
+      ASSERT_TRUE(clEcrivain.bLance());
+      EXPECT_EQ(clEcrivain.nAttend(), 0) << nCoupe;
+      ASSERT_TRUE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nCoupe;
+      ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur() << " " << nCoupe;
+    } else {
+      ASSERT_TRUE(ctx().bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) << nErreur();
+      ASSERT_TRUE(bEcritEchange(ctx())) << nErreur();
+      {
+        const STRepriseCrochet st(nCoupe, false);
+        EXPECT_FALSE(ctx().bHTransactionAnnule(nullptr, nullptr)) << nCoupe;
+      }
+      ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur() << " " << nCoupe;
+      if (ctx().bHTransactionInterrompue(sTrs.c_str())) ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr));
+    }
+    EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nCoupe;
+    ASSERT_NO_FATAL_FAILURE(VerifieEchange(ctx(), nCoupe));
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorOrKilled, TransactionsRepriseEchange, ::testing::Bool());
+
 }  // namespace
 
 }  // namespace vj::test
