@@ -61,6 +61,10 @@ const std::string kANALYSE_MODIFICATIONS =
     "rubrique P v id=33 type=5 taille=4\n"
     "liaison PP id=90 source=P jsource=3 rubsource=id jrubsource=31 relie=P jrelie=3 rubrelie=parent "
     "jrubrelie=32 card=0,-1,0,1 contrainte=0x03\n"
+    // Z: a table whose items take NULLs.
+    "table Z id=4 guid=G4 abr=Z physique=z typebase=100 flag=0x8000000\n"
+    "rubrique Z zid id=41 type=5 taille=4 cle=1\n"
+    "rubrique Z za id=42 type=5 taille=4\n"
     ;
 
 using Lignes = std::vector<std::vector<int>>;
@@ -424,6 +428,70 @@ TEST_F(CRequeteManagerModificationsTest, ASelfRelationsCascadeReachesTheRecordsT
       ASSERT_NO_FATAL_FAILURE(Ecrit(L"P", {L"id", L"parent", L"v"}, kP));
       EXPECT_EQ(sExecute(c.pszTexte, nMode), "");
       EXPECT_EQ(sLignes(L"P", {L"id", L"parent", L"v"}), c.pszP);
+    }
+  }
+}
+
+// A NULL that INSERT ... SELECT copies from a column is written as a NULL
+// of VALUES is: refused by an item that takes none (T's, nothing written),
+// kept by one that does (Z's); a value beside it is copied as it is.
+TEST_F(CRequeteManagerModificationsTest, AnInsertsSourceColumnHoldingNullIsRefusedWhereNullIsNot) {
+  constexpr int kNUL = -1;  // Z's za read back as NULL
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const struct {
+    const char* pszTexte;
+    bool bErreur;
+    const char* pszT;
+    const char* pszZ;
+  } tab[] = {
+      {"INSERT INTO T (id, k, a, b) SELECT zid + 10, zid + 100, za, 0 FROM Z WHERE zid = 1", true, pszT, "1/N;2/7"},
+      {"INSERT INTO T (id, k, a, b) SELECT zid + 10, zid + 100, 0, za FROM Z", true, pszT, "1/N;2/7"},
+      {"INSERT INTO T (id, k, a, b) SELECT zid + 10, zid + 100, za + 0, 0 FROM Z WHERE zid = 1", true, pszT,
+       "1/N;2/7"},
+      {"INSERT INTO T (id, k, a, b) VALUES (11, 101, NULL, 0)", true, pszT, "1/N;2/7"},
+      {"INSERT INTO T (id, k, a, b) SELECT zid + 10, zid + 100, za, 0 FROM Z WHERE zid = 2", false,
+       "1/10/1/1;12/102/7/0;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", "1/N;2/7"},
+      {"INSERT INTO Z (zid, za) SELECT zid + 10, za FROM Z", false, pszT, "1/N;11/N;12/7;2/7"},
+  };
+  for (const auto& st : tab) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      SCOPED_TRACE(testing::Message() << st.pszTexte << " mode 0x" << std::hex << (nVersion | kTRANSACTION));
+      ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+      {
+        _CXErrorModule28 clErreur;
+        IDataAccess* pi = Acces(L"Z");
+        ASSERT_NE(pi, nullptr);
+        for (const int n : {1, 2}) {
+          CAny cl = AnyEntier32(n);
+          pi->piGetItemData(L"zid")->xSetValue(&cl, 0, 0);
+          cl = AnyEntier32(n == 1 ? 0 : 7);
+          cl.SetNull(n == 1);
+          pi->piGetItemData(L"za")->xSetValue(&cl, 0, 0);
+          pi->xHAjoute(0, nullptr, nullptr);
+        }
+        m_piTM->CloseDataAccess(pi);
+      }
+      const std::string sErreur = sExecute(st.pszTexte, nVersion | kTRANSACTION);
+      EXPECT_EQ(!sErreur.empty(), st.bErreur) << sErreur;
+      if (st.bErreur) EXPECT_NE(sErreur.find("null"), std::string::npos) << sErreur;
+      EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), st.pszT);
+      std::vector<std::string> tabZ;
+      IDataAccess* pi = Acces(L"Z");
+      ASSERT_NE(pi, nullptr);
+      for (pi->xParseFirst(nullptr, 1); !pi->bGetHEnDehors(); pi->xParseNext(nullptr, 1, 1)) {
+        CAny clId, clA;
+        pi->piGetItemData(L"zid")->xGetValue(&clId, 0, 0);
+        pi->piGetItemData(L"za")->xGetValue(&clA, 0, 0);
+        int nId = 0, nA = kNUL;
+        clId.nGetINT(&nId);
+        if (!clA.bEstNull()) clA.nGetINT(&nA);
+        tabZ.push_back(std::to_string(nId) + "/" + (clA.bEstNull() ? std::string("N") : std::to_string(nA)));
+      }
+      m_piTM->CloseDataAccess(pi);
+      std::sort(tabZ.begin(), tabZ.end());
+      std::string sZ;
+      for (const std::string& s : tabZ) sZ += (sZ.empty() ? "" : ";") + s;
+      EXPECT_EQ(sZ, st.pszZ);
     }
   }
 }
