@@ -496,5 +496,53 @@ TEST_F(CRequeteManagerModificationsTest, AnInsertsSourceColumnHoldingNullIsRefus
   }
 }
 
+// A sub-query of a condition is read whole under the direct browse (mode
+// 0x08) too: the rows it gives are weighed, none lost.
+TEST_F(CRequeteManagerModificationsTest, AConditionsSubQueryGivesItsRowsUnderTheDirectBrowse) {
+  const char* pszSans125 = "3/30/0/3;4/40/1/4;6/60/0/6";
+  const STCas tab[] = {
+      {"DELETE FROM T WHERE id IN (SELECT tid FROM U)", kDIRECT, false, pszSans125, nullptr},
+      {"DELETE FROM T WHERE EXISTS (SELECT * FROM U WHERE U.tid = T.id)", kDIRECT, false, pszSans125, nullptr},
+      {"UPDATE T SET b = 9 WHERE id IN (SELECT tid FROM U)", kDIRECT, false,
+       "1/10/1/9;2/20/2/9;3/30/0/3;4/40/1/4;5/50/2/9;6/60/0/6", nullptr},
+      {"UPDATE T SET b = 9 WHERE id NOT IN (SELECT tid FROM U WHERE v > 100)", kDIRECT, false,
+       "1/10/1/9;2/20/2/2;3/30/0/9;4/40/1/9;5/50/2/5;6/60/0/9", nullptr},
+      // Guards: the same without a sub-query, and without the direct browse.
+      {"DELETE FROM T WHERE id IN (1, 2, 5)", kDIRECT, false, pszSans125, nullptr},
+      {"DELETE FROM T WHERE id IN (SELECT tid FROM U)", 0, false, pszSans125, nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  // A SELECT's rows likewise (a correlated EXISTS under the older
+  // optimisers is not read here: see the history).
+  for (const char* psz : {"SELECT id FROM T WHERE id IN (SELECT tid FROM U)",
+                          "SELECT id FROM T WHERE EXISTS (SELECT * FROM U WHERE U.tid = T.id)"}) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      if (std::string(psz).find("EXISTS") != std::string::npos && nVersion != 0) continue;
+      SCOPED_TRACE(testing::Message() << psz << " mode 0x" << std::hex << (nVersion | kDIRECT));
+      ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+      auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+      _CXErrorModule28 clErreur;
+      const std::string s = psz;
+      IDataAccess* pi = pcl->piGetDataAccess(&clErreur, L"R", nVersion | kDIRECT, CCompatAnsiUnicode::Unicode, m_piTM,
+                                             CXYString<wchar_t>(std::wstring(s.begin(), s.end()).c_str()), nullptr,
+                                             nullptr);
+      pcl->Release();
+      ASSERT_NE(pi, nullptr);
+      std::vector<int> tabId;
+      for (pi->xParseFirst(nullptr, 1); !pi->bGetHEnDehors(); pi->xParseNext(nullptr, 1, 1)) {
+        CAny cl;
+        pi->piGetItemData(L"id")->xGetValue(&cl, 0, 0);
+        int n = 0;
+        cl.nGetINT(&n);
+        tabId.push_back(n);
+      }
+      pi->dwRelease();
+      std::sort(tabId.begin(), tabId.end());
+      EXPECT_EQ(tabId, (std::vector<int>{1, 2, 5}));
+      EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj::test
