@@ -219,14 +219,24 @@ void COpSRCompAnyAll::__LitValeurs() {
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
   if (m_piAcces->bGetHEnDehors()) m_byEtat |= kVIDE;
   CAny clRecord;
+  // Every record read: a NULL's key holds the value of a zero (or of an
+  // empty text), and the step over equal keys would pass over a NULL that
+  // follows one.
   while (__bLit(&clRecord)) {
     if (clRecord.bEstNull()) {
       m_byEtat |= kNUL_VU;
       break;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_LECTURE);
   }
   m_byEtat |= kVALEURS_VUES;
+}
+
+// The next value: past the records of the same key, but after a NULL,
+// whose key holds the value of a zero (or of an empty text), the next
+// record itself, which may be that value.
+void COpSRCompAnyAll::__Suivant(const CAny& clCourant) {
+  m_piAcces->xParseNext(m_piItemData, 1, clCourant.bEstNull() ? kOPTION_LECTURE : kOPTION_SUITE);
 }
 
 bool COpSRCompAnyAll::__bLit(CAny* pclRecord) {
@@ -247,7 +257,7 @@ bool COpSRCompAnyAll::__bTrouve(const CAny& v) {
   while (__bLit(&clRecord)) {
     signed char b = 0;
     if (!clRecord.bEstNull() && nEgalite(v, clRecord, &b, 0) == 0 && b != 0) return true;
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    __Suivant(clRecord);
   }
   return false;
 }
@@ -265,7 +275,7 @@ bool COpSRCompAnyAll::__bEgalite(const CAny& v) {
       if (nEgalite(v, clRecord, &b, 0) != 0) return true;
       if (b == 0) return false;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    __Suivant(clRecord);
   }
   return true;
 }
@@ -280,7 +290,7 @@ bool COpSRCompAnyAll::__bDifference(const CAny& v) {
       if (nEgalite(v, clRecord, &b, 0) != 0) return false;
       if (b == 0) return true;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    __Suivant(clRecord);
   }
   return false;
 }
@@ -310,7 +320,7 @@ bool COpSRCompAnyAll::__bInferieur(const CAny& v, bool bStrict) {
     signed char b = 0;
     // Stopped on a record: on one above v, or at a status stop.
     if (!clRecord.bEstNull() && (nInferieur(v, clRecord, &b, 0) != 0 || b != 0)) return true;
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    __Suivant(clRecord);
   }
   return false;
 }
@@ -334,7 +344,7 @@ bool COpSRCompAnyAll::__bSuperieur(const CAny& v, bool bStrict) {
       signed char b = 0;
       return nSuperieur(v, clRecord, &b, 0) != 0 || b != 0;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    __Suivant(clRecord);
   }
   return false;
 }
@@ -351,7 +361,7 @@ bool COpSRCompAnyAll::__bParcours(const CAny& v) {
       if (!bTous && b != 0) return true;
       if (bTous && b == 0) return false;
     }
-    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+    __Suivant(clRecord);
   }
   return bTous;
 }

@@ -544,5 +544,59 @@ TEST_F(CRequeteManagerModificationsTest, AConditionsSubQueryGivesItsRowsUnderThe
   }
 }
 
+// A sub-query's NULL counts in IN, NOT IN, ANY and ALL wherever it stands
+// among its values, also beside a 0 (the value a NULL's key holds): T's a
+// 0, 1, 2 (ids 3, 6; 1, 4; 2, 5), b the id.
+TEST_F(CRequeteManagerModificationsTest, ASubQuerysNullBesideAZeroCountsInItsComparisons) {
+  constexpr int kNUL = -1;
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const char* pszSans0 = "1/10/1/1;2/20/2/2;4/40/1/4;5/50/2/5";
+  const char* pszSeuls0 = "3/30/0/3;6/60/0/6";
+  const struct {
+    std::vector<int> tabZ;  // za of Z's records 1, 2 ...
+    const char* pszTexte;
+    const char* pszT;
+  } tab[] = {
+      // NOT IN over a NULL: never true.
+      {{0, 0, kNUL, 2, 8}, "DELETE FROM T WHERE a NOT IN (SELECT za FROM Z)", pszT},
+      {{0, kNUL}, "DELETE FROM T WHERE b NOT IN (SELECT za FROM Z)", pszT},
+      {{kNUL, 0}, "DELETE FROM T WHERE b NOT IN (SELECT za FROM Z)", pszT},
+      {{0, 0, 2, 8}, "DELETE FROM T WHERE a NOT IN (SELECT za FROM Z)", "2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6"},
+      {{kNUL, 0}, "DELETE FROM T WHERE a NOT IN (SELECT za FROM Z WHERE zid = 2)", pszSeuls0},
+      // IN finds the 0 behind a NULL.
+      {{kNUL, 0}, "DELETE FROM T WHERE a IN (SELECT za FROM Z)", pszSans0},
+      {{0, kNUL}, "DELETE FROM T WHERE a IN (SELECT za FROM Z)", pszSans0},
+      // > ANY reads the 0 behind the NULL; = ALL and <> ALL are unknown
+      // or false over it.
+      {{kNUL, 0}, "DELETE FROM T WHERE a > ANY (SELECT za FROM Z)", pszSeuls0},
+      {{kNUL, 0}, "DELETE FROM T WHERE a = ALL (SELECT za FROM Z)", pszT},
+      {{kNUL, 0}, "DELETE FROM T WHERE a <> ALL (SELECT za FROM Z)", pszT},
+      {{kNUL, 0}, "UPDATE T SET b = 9 WHERE a < ALL (SELECT za FROM Z WHERE zid > 1)", pszT},
+      {{kNUL, 0, 5}, "UPDATE T SET b = 9 WHERE a >= ALL (SELECT za FROM Z WHERE zid < 3)",
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6"},
+  };
+  for (const auto& st : tab) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      SCOPED_TRACE(testing::Message() << st.pszTexte << " Z " << st.tabZ.size() << " mode 0x" << std::hex
+                                      << (nVersion | kTRANSACTION));
+      ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+      IDataAccess* pi = Acces(L"Z");
+      ASSERT_NE(pi, nullptr);
+      int nId = 0;
+      for (const int n : st.tabZ) {
+        CAny cl = AnyEntier32(++nId);
+        pi->piGetItemData(L"zid")->xSetValue(&cl, 0, 0);
+        cl = AnyEntier32(n == kNUL ? 0 : n);
+        cl.SetNull(n == kNUL);
+        pi->piGetItemData(L"za")->xSetValue(&cl, 0, 0);
+        pi->xHAjoute(0, nullptr, nullptr);
+      }
+      m_piTM->CloseDataAccess(pi);
+      EXPECT_EQ(sExecute(st.pszTexte, nVersion | kTRANSACTION), "");
+      EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), st.pszT);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj::test
