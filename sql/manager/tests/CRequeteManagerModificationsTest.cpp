@@ -272,6 +272,12 @@ TEST_F(CRequeteManagerModificationsTest, ASetSubQueryReadsTheUpdatedTableAsBefor
        "1/10/1/5;2/20/2/7;3/30/0/9;4/40/1/5;5/50/2/7;6/60/0/9", nullptr},
       {"UPDATE T SET b = (SELECT MAX(T2.b) FROM T T2 WHERE T2.a = T.a) + 1", 0, false,
        "1/10/1/5;2/20/2/6;3/30/0/7;4/40/1/5;5/50/2/6;6/60/0/7", nullptr},
+      // A WHERE sub-query on the updated table too: the smaller b of each
+      // pair of a rises above the pair's maximum, and the larger, once
+      // below the new one, is not taken; deleted rows count likewise.
+      {"UPDATE T SET b = b + 5 WHERE b < (SELECT MAX(T2.b) FROM T T2 WHERE T2.a = T.a)", 0, false,
+       "1/10/1/6;2/20/2/7;3/30/0/8;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM T WHERE (SELECT COUNT(*) FROM T T2 WHERE T2.a = T.a) > 1", 0, false, "", nullptr},
   };
   for (const STCas& st : tab) Verifie(st);
 }
