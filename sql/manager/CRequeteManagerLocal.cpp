@@ -325,8 +325,11 @@ IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, co
     sNom = sz;  // the working name; the statement keeps its own
   }
   __xbExecuteRequeteFrom(sTexte, nModeSuite, pclCorrecteur, pclRequete, nOption);
-  // The sub-queries of its conditions have their accesses before it runs.
-  pclRequete->xCreeDataAccessSousRequete(this, static_cast<int>(nModeSuite), piTM);
+  // The sub-queries of its conditions have their accesses before it runs,
+  // each materialised whatever the direct browse says: a condition reads
+  // its sub-query by its first column, again for each row it weighs, which
+  // a direct walk of the sub-query's plan does not give (it found no row).
+  pclRequete->xCreeDataAccessSousRequete(this, static_cast<int>(nModeSuite & ~kMODE_DIRECT), piTM);
   // Not run at once: direct when it may be, no snapshot of its own kind.
   if ((nOption & kOPTION_EXECUTE) == 0) nMode = (nMode | kMODE_DIRECT) & ~kMODE_SNAPSHOT;
   IDataAccess* pi = __xpclGetTableAccessQueryQBSelect(sNom.c_str(), sTexte, nMode, pclCorrecteur, pclRequete, nOption);

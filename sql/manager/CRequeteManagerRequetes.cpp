@@ -315,7 +315,9 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
         __xbExecuteRequeteFrom(sTexte, bModif ? nSecond | kRMR_MODE_SOUS_REQUETE_MODIF : nSecond, &clFrom, pclRubFrom,
                                nOption);
       }
-      pcl->xCreeDataAccessSousRequete(this, static_cast<int>(nSecond), piTables);
+      // Its conditions' sub-queries materialised whatever the direct browse
+      // says, as a SELECT's are (`__xpclExecuteSelectLocal`).
+      pcl->xCreeDataAccessSousRequete(this, static_cast<int>(nSecond & ~kRMR_MODE_DIRECT), piTables);
     }
   }
   // 9. The server.

@@ -296,7 +296,17 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
     auto* pclOpColonne =
         pclExpression->eGetOperateur() == op::kCOLONNE ? dynamic_cast<COpColonne*>(pclExpression) : nullptr;
     if (pclOpColonne != nullptr && pclOpColonne->piGetItemData() != nullptr && nIndice == -1) {
-      if (!piItem->bSetValue(pclOpColonne->piGetItemData(), pclErreur)) return false;
+      // A NULL of the source is written as a value: refused where the
+      // target takes no NULL, as a NULL of VALUES is; the item copy would
+      // leave such a target its zero without a word.
+      IItemData* piSource = pclOpColonne->piGetItemData();
+      CAny clSource;
+      piSource->xGetValue(&clSource, 0, 0);
+      if (clSource.bEstNull()) {
+        if (!piItem->vbSetValueFast(&clSource, -1, pclErreur)) return false;
+        continue;
+      }
+      if (!piItem->bSetValue(piSource, pclErreur)) return false;
       continue;
     }
     if (pclExpression->eGetOperateur() == op::kLITTERAL && typeid(*pclExpression) == typeid(COpLitteral)) {

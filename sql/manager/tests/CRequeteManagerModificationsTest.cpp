@@ -61,6 +61,10 @@ const std::string kANALYSE_MODIFICATIONS =
     "rubrique P v id=33 type=5 taille=4\n"
     "liaison PP id=90 source=P jsource=3 rubsource=id jrubsource=31 relie=P jrelie=3 rubrelie=parent "
     "jrubrelie=32 card=0,-1,0,1 contrainte=0x03\n"
+    // Z: a table whose items take NULLs.
+    "table Z id=4 guid=G4 abr=Z physique=z typebase=100 flag=0x8000000\n"
+    "rubrique Z zid id=41 type=5 taille=4 cle=1\n"
+    "rubrique Z za id=42 type=5 taille=4\n"
     ;
 
 using Lignes = std::vector<std::vector<int>>;
@@ -268,6 +272,12 @@ TEST_F(CRequeteManagerModificationsTest, ASetSubQueryReadsTheUpdatedTableAsBefor
        "1/10/1/5;2/20/2/7;3/30/0/9;4/40/1/5;5/50/2/7;6/60/0/9", nullptr},
       {"UPDATE T SET b = (SELECT MAX(T2.b) FROM T T2 WHERE T2.a = T.a) + 1", 0, false,
        "1/10/1/5;2/20/2/6;3/30/0/7;4/40/1/5;5/50/2/6;6/60/0/7", nullptr},
+      // A WHERE sub-query on the updated table too: the smaller b of each
+      // pair of a rises above the pair's maximum, and the larger, once
+      // below the new one, is not taken; deleted rows count likewise.
+      {"UPDATE T SET b = b + 5 WHERE b < (SELECT MAX(T2.b) FROM T T2 WHERE T2.a = T.a)", 0, false,
+       "1/10/1/6;2/20/2/7;3/30/0/8;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM T WHERE (SELECT COUNT(*) FROM T T2 WHERE T2.a = T.a) > 1", 0, false, "", nullptr},
   };
   for (const STCas& st : tab) Verifie(st);
 }
@@ -424,6 +434,172 @@ TEST_F(CRequeteManagerModificationsTest, ASelfRelationsCascadeReachesTheRecordsT
       ASSERT_NO_FATAL_FAILURE(Ecrit(L"P", {L"id", L"parent", L"v"}, kP));
       EXPECT_EQ(sExecute(c.pszTexte, nMode), "");
       EXPECT_EQ(sLignes(L"P", {L"id", L"parent", L"v"}), c.pszP);
+    }
+  }
+}
+
+// A NULL that INSERT ... SELECT copies from a column is written as a NULL
+// of VALUES is: refused by an item that takes none (T's, nothing written),
+// kept by one that does (Z's); a value beside it is copied as it is.
+TEST_F(CRequeteManagerModificationsTest, AnInsertsSourceColumnHoldingNullIsRefusedWhereNullIsNot) {
+  constexpr int kNUL = -1;  // Z's za read back as NULL
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const struct {
+    const char* pszTexte;
+    bool bErreur;
+    const char* pszT;
+    const char* pszZ;
+  } tab[] = {
+      {"INSERT INTO T (id, k, a, b) SELECT zid + 10, zid + 100, za, 0 FROM Z WHERE zid = 1", true, pszT, "1/N;2/7"},
+      {"INSERT INTO T (id, k, a, b) SELECT zid + 10, zid + 100, 0, za FROM Z", true, pszT, "1/N;2/7"},
+      {"INSERT INTO T (id, k, a, b) SELECT zid + 10, zid + 100, za + 0, 0 FROM Z WHERE zid = 1", true, pszT,
+       "1/N;2/7"},
+      {"INSERT INTO T (id, k, a, b) VALUES (11, 101, NULL, 0)", true, pszT, "1/N;2/7"},
+      {"INSERT INTO T (id, k, a, b) SELECT zid + 10, zid + 100, za, 0 FROM Z WHERE zid = 2", false,
+       "1/10/1/1;12/102/7/0;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", "1/N;2/7"},
+      {"INSERT INTO Z (zid, za) SELECT zid + 10, za FROM Z", false, pszT, "1/N;11/N;12/7;2/7"},
+  };
+  for (const auto& st : tab) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      SCOPED_TRACE(testing::Message() << st.pszTexte << " mode 0x" << std::hex << (nVersion | kTRANSACTION));
+      ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+      {
+        _CXErrorModule28 clErreur;
+        IDataAccess* pi = Acces(L"Z");
+        ASSERT_NE(pi, nullptr);
+        for (const int n : {1, 2}) {
+          CAny cl = AnyEntier32(n);
+          pi->piGetItemData(L"zid")->xSetValue(&cl, 0, 0);
+          cl = AnyEntier32(n == 1 ? 0 : 7);
+          cl.SetNull(n == 1);
+          pi->piGetItemData(L"za")->xSetValue(&cl, 0, 0);
+          pi->xHAjoute(0, nullptr, nullptr);
+        }
+        m_piTM->CloseDataAccess(pi);
+      }
+      const std::string sErreur = sExecute(st.pszTexte, nVersion | kTRANSACTION);
+      EXPECT_EQ(!sErreur.empty(), st.bErreur) << sErreur;
+      if (st.bErreur) EXPECT_NE(sErreur.find("null"), std::string::npos) << sErreur;
+      EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), st.pszT);
+      std::vector<std::string> tabZ;
+      IDataAccess* pi = Acces(L"Z");
+      ASSERT_NE(pi, nullptr);
+      for (pi->xParseFirst(nullptr, 1); !pi->bGetHEnDehors(); pi->xParseNext(nullptr, 1, 1)) {
+        CAny clId, clA;
+        pi->piGetItemData(L"zid")->xGetValue(&clId, 0, 0);
+        pi->piGetItemData(L"za")->xGetValue(&clA, 0, 0);
+        int nId = 0, nA = kNUL;
+        clId.nGetINT(&nId);
+        if (!clA.bEstNull()) clA.nGetINT(&nA);
+        tabZ.push_back(std::to_string(nId) + "/" + (clA.bEstNull() ? std::string("N") : std::to_string(nA)));
+      }
+      m_piTM->CloseDataAccess(pi);
+      std::sort(tabZ.begin(), tabZ.end());
+      std::string sZ;
+      for (const std::string& s : tabZ) sZ += (sZ.empty() ? "" : ";") + s;
+      EXPECT_EQ(sZ, st.pszZ);
+    }
+  }
+}
+
+// A sub-query of a condition is read whole under the direct browse (mode
+// 0x08) too: the rows it gives are weighed, none lost.
+TEST_F(CRequeteManagerModificationsTest, AConditionsSubQueryGivesItsRowsUnderTheDirectBrowse) {
+  const char* pszSans125 = "3/30/0/3;4/40/1/4;6/60/0/6";
+  const STCas tab[] = {
+      {"DELETE FROM T WHERE id IN (SELECT tid FROM U)", kDIRECT, false, pszSans125, nullptr},
+      {"DELETE FROM T WHERE EXISTS (SELECT * FROM U WHERE U.tid = T.id)", kDIRECT, false, pszSans125, nullptr},
+      {"UPDATE T SET b = 9 WHERE id IN (SELECT tid FROM U)", kDIRECT, false,
+       "1/10/1/9;2/20/2/9;3/30/0/3;4/40/1/4;5/50/2/9;6/60/0/6", nullptr},
+      {"UPDATE T SET b = 9 WHERE id NOT IN (SELECT tid FROM U WHERE v > 100)", kDIRECT, false,
+       "1/10/1/9;2/20/2/2;3/30/0/9;4/40/1/9;5/50/2/5;6/60/0/9", nullptr},
+      // Guards: the same without a sub-query, and without the direct browse.
+      {"DELETE FROM T WHERE id IN (1, 2, 5)", kDIRECT, false, pszSans125, nullptr},
+      {"DELETE FROM T WHERE id IN (SELECT tid FROM U)", 0, false, pszSans125, nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  // A SELECT's rows likewise (a correlated EXISTS under the older
+  // optimisers is not read here: see the history).
+  for (const char* psz : {"SELECT id FROM T WHERE id IN (SELECT tid FROM U)",
+                          "SELECT id FROM T WHERE EXISTS (SELECT * FROM U WHERE U.tid = T.id)"}) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      if (std::string(psz).find("EXISTS") != std::string::npos && nVersion != 0) continue;
+      SCOPED_TRACE(testing::Message() << psz << " mode 0x" << std::hex << (nVersion | kDIRECT));
+      ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+      auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+      _CXErrorModule28 clErreur;
+      const std::string s = psz;
+      IDataAccess* pi = pcl->piGetDataAccess(&clErreur, L"R", nVersion | kDIRECT, CCompatAnsiUnicode::Unicode, m_piTM,
+                                             CXYString<wchar_t>(std::wstring(s.begin(), s.end()).c_str()), nullptr,
+                                             nullptr);
+      pcl->Release();
+      ASSERT_NE(pi, nullptr);
+      std::vector<int> tabId;
+      for (pi->xParseFirst(nullptr, 1); !pi->bGetHEnDehors(); pi->xParseNext(nullptr, 1, 1)) {
+        CAny cl;
+        pi->piGetItemData(L"id")->xGetValue(&cl, 0, 0);
+        int n = 0;
+        cl.nGetINT(&n);
+        tabId.push_back(n);
+      }
+      pi->dwRelease();
+      std::sort(tabId.begin(), tabId.end());
+      EXPECT_EQ(tabId, (std::vector<int>{1, 2, 5}));
+      EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+    }
+  }
+}
+
+// A sub-query's NULL counts in IN, NOT IN, ANY and ALL wherever it stands
+// among its values, also beside a 0 (the value a NULL's key holds): T's a
+// 0, 1, 2 (ids 3, 6; 1, 4; 2, 5), b the id.
+TEST_F(CRequeteManagerModificationsTest, ASubQuerysNullBesideAZeroCountsInItsComparisons) {
+  constexpr int kNUL = -1;
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const char* pszSans0 = "1/10/1/1;2/20/2/2;4/40/1/4;5/50/2/5";
+  const char* pszSeuls0 = "3/30/0/3;6/60/0/6";
+  const struct {
+    std::vector<int> tabZ;  // za of Z's records 1, 2 ...
+    const char* pszTexte;
+    const char* pszT;
+  } tab[] = {
+      // NOT IN over a NULL: never true.
+      {{0, 0, kNUL, 2, 8}, "DELETE FROM T WHERE a NOT IN (SELECT za FROM Z)", pszT},
+      {{0, kNUL}, "DELETE FROM T WHERE b NOT IN (SELECT za FROM Z)", pszT},
+      {{kNUL, 0}, "DELETE FROM T WHERE b NOT IN (SELECT za FROM Z)", pszT},
+      {{0, 0, 2, 8}, "DELETE FROM T WHERE a NOT IN (SELECT za FROM Z)", "2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6"},
+      {{kNUL, 0}, "DELETE FROM T WHERE a NOT IN (SELECT za FROM Z WHERE zid = 2)", pszSeuls0},
+      // IN finds the 0 behind a NULL.
+      {{kNUL, 0}, "DELETE FROM T WHERE a IN (SELECT za FROM Z)", pszSans0},
+      {{0, kNUL}, "DELETE FROM T WHERE a IN (SELECT za FROM Z)", pszSans0},
+      // > ANY reads the 0 behind the NULL; = ALL and <> ALL are unknown
+      // or false over it.
+      {{kNUL, 0}, "DELETE FROM T WHERE a > ANY (SELECT za FROM Z)", pszSeuls0},
+      {{kNUL, 0}, "DELETE FROM T WHERE a = ALL (SELECT za FROM Z)", pszT},
+      {{kNUL, 0}, "DELETE FROM T WHERE a <> ALL (SELECT za FROM Z)", pszT},
+      {{kNUL, 0}, "UPDATE T SET b = 9 WHERE a < ALL (SELECT za FROM Z WHERE zid > 1)", pszT},
+      {{kNUL, 0, 5}, "UPDATE T SET b = 9 WHERE a >= ALL (SELECT za FROM Z WHERE zid < 3)",
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6"},
+  };
+  for (const auto& st : tab) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      SCOPED_TRACE(testing::Message() << st.pszTexte << " Z " << st.tabZ.size() << " mode 0x" << std::hex
+                                      << (nVersion | kTRANSACTION));
+      ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+      IDataAccess* pi = Acces(L"Z");
+      ASSERT_NE(pi, nullptr);
+      int nId = 0;
+      for (const int n : st.tabZ) {
+        CAny cl = AnyEntier32(++nId);
+        pi->piGetItemData(L"zid")->xSetValue(&cl, 0, 0);
+        cl = AnyEntier32(n == kNUL ? 0 : n);
+        cl.SetNull(n == kNUL);
+        pi->piGetItemData(L"za")->xSetValue(&cl, 0, 0);
+        pi->xHAjoute(0, nullptr, nullptr);
+      }
+      m_piTM->CloseDataAccess(pi);
+      EXPECT_EQ(sExecute(st.pszTexte, nVersion | kTRANSACTION), "");
+      EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), st.pszT);
     }
   }
 }

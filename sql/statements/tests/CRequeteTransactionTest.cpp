@@ -208,5 +208,36 @@ TEST_F(TransactionsSQL, ARowCommittedBeforeAKillSurvives) {
   EXPECT_EQ(nValeur(L"t", 2, L"b"), 50);
 }
 
+// INSERT ... SELECT copying columns of the same table: a copy written
+// before the kill, outside any transaction, survives it; the one of the
+// transaction it interrupted is undone; the copied values are the source's.
+TEST_F(TransactionsSQL, AnInsertFromASelectCommittedSurvivesAKillAndTheInterruptedOneIsUndone) {
+  CRequeteManager clManager;
+  const auto bDML = [&](const wchar_t* psz) {
+    _CXErrorModule28 clErreur;
+    IDataAccess* pi = static_cast<IRequeteManager*>(&clManager)
+                          ->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
+                                            CXYString<wchar_t>(psz), nullptr, nullptr);
+    if (pi != nullptr) pi->dwRelease();
+    return clErreur.nGetUserErrorCode() == 0;
+  };
+  test::CProcessusEnfant clTue([&] {
+    if (!bDML(L"INSERT INTO t (a, b) SELECT a + 1, b FROM t")) return 2;
+    test::CProcessusEnfant::Rapporte(1);
+    if (!bSQL(L"BEGIN")) return 4;
+    if (!bDML(L"INSERT INTO t (a, b) SELECT a + 10, b FROM t")) return 5;
+    test::CProcessusEnfant::Rapporte(2);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clTue.bLance());
+  ASSERT_TRUE(clTue.bAttendRapports(2, 120000)) << clTue.nAttend();
+  clTue.Tue();
+  ASSERT_TRUE(ctx()->bHTransactionInterrompue(nullptr));
+  ASSERT_TRUE(ctx()->bHTransactionAnnule(nullptr, nullptr)) << ctx()->pclGetError()->nGetUserErrorCode();
+  EXPECT_EQ(nEnregistrements(L"t"), 2);
+  EXPECT_EQ(nValeur(L"t", 2, L"a"), 2);
+  EXPECT_EQ(nValeur(L"t", 2, L"b"), 10);
+}
+
 }  // namespace
 }  // namespace vj
