@@ -104,8 +104,6 @@ class COpSRCompAnyAll : public COpSRComp {
   bool __bParcours(const CAny& v);
   // Reads the current record's value; false past the end.
   bool __bLit(CAny* pclRecord);
-  // Steps to the next value (past equal keys but after a NULL).
-  void __Suivant(const CAny& clCourant);
 };
 
 class COpSRExists : public COpSousRequete {
