@@ -45,10 +45,20 @@ constexpr unsigned int kCTXT_INJOIGNABLES[] = {73203, 73250, 73252};
 _CXErrorModule7 CtxT_clErreur(IQBTransaction* pi) {
   _CXErrorModule7 cl;
   const CXError* pclRaison = pi != nullptr ? pi->vpclGetError() : nullptr;
-  if (pclRaison != nullptr && pclRaison->nGetUserErrorCode() != 0)
+  if (pclRaison != nullptr && pclRaison->nGetUserErrorCode() != 0) {
     cl.Copy(pclRaison);
-  else
+    // A refusal of the engine's own functions, which the component's
+    // replay calls, already carries the number the program sees: the
+    // number it was raised with goes back, or this call's frame would
+    // translate it a second time (into 70199, where a lock error must stay
+    // the lock error the program tests and retries).
+    const unsigned int nLevee = cl.nGetDetailId();
+    if (nLevee != 0 && nLevee != cl.nGetUserErrorCode() &&
+        __nGetUserErrorCodeFromInternalUserErrorCode(nLevee, cl.dwGetSystemErrorCode()) == cl.nGetUserErrorCode())
+      cl.SetUserErrorCode(nLevee);
+  } else {
     cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  }
   return cl;
 }
 

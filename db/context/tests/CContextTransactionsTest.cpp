@@ -342,7 +342,8 @@ TEST_F(TransactionsContexte, ARollbackThatCannotReachARecordFailsAndKeepsTheTran
     f.write(reinterpret_cast<const char*>(tab.data()), static_cast<std::streamsize>(tab.size()));
   }
   EXPECT_FALSE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr));
-  EXPECT_EQ(nErreur(), 70199u);
+  // The engine's number for a table it does not know, translated once.
+  EXPECT_EQ(nErreur(), 70018u) << nErreurLevee();
   ctx().__SetAllErrorTested();
   // The deletion and the add are still there (the records still marked).
   for (const auto& [n, eAttendu] : {std::pair{2, 4}, std::pair{4, 1}}) {
