@@ -1640,6 +1640,34 @@ TEST_F(CRequeteManagerVersionsJointuresTest, JoinsTheRulesCannotOrderGiveTheirRo
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A partial selection of a sorted join keeps the first rows of the sort,
+// not of the join's own order: every table has a key named id (the table
+// read first must not answer for another's column by its name), and an
+// outer join's records without partner come after the others (a join
+// read in its first table's order only while it gives no such record).
+TEST_F(CRequeteManagerVersionsJointuresTest, APartialSelectionOfASortedJoinKeepsTheFirstRowsOfTheSort) {
+  const STCas tab[] = {
+      {L"SELECT TOP 3 A.id AS i FROM A INNER JOIN D ON A.x = D.p ORDER BY i", {L"i"}, "1;2;2", true},
+      {L"SELECT A.id AS i FROM A, D WHERE A.x = D.p ORDER BY i LIMIT 3", {L"i"}, "1;2;2", true},
+      {L"SELECT TOP 4 D.id AS j FROM A INNER JOIN D ON A.x = D.p ORDER BY j", {L"j"}, "20;21;21;23", true},
+      {L"SELECT A.id AS i FROM A INNER JOIN D ON A.x = D.p ORDER BY i LIMIT 3 OFFSET 1", {L"i"}, "2;2;4", true},
+      {L"SELECT D.id AS j FROM D LEFT JOIN A ON A.x = D.p ORDER BY j DESC LIMIT 4", {L"j"}, "24;24;23;22", true},
+      {L"SELECT A.id AS i FROM D LEFT JOIN A ON A.x = D.p ORDER BY i DESC LIMIT 2, 3", {L"i"}, "4;2;2", true},
+      {L"SELECT TOP 3 A.id AS i FROM A, B WHERE A.x = B.a ORDER BY i", {L"i"}, "1;2;4", true},
+      {L"SELECT B.id AS j FROM A, B WHERE A.x = B.a ORDER BY j DESC LIMIT 3", {L"j"}, "13;11;11", true},
+      // Sorted on the extended side of an outer join, which the rules read
+      // first: its records without partner come after the others.
+      {L"SELECT A.id AS i FROM D LEFT JOIN A ON A.x = D.p ORDER BY i LIMIT 3", {L"i"}, "NULL;1;2", true},
+      {L"SELECT A.id AS i FROM D LEFT JOIN A ON A.x = D.p ORDER BY i LIMIT 2 OFFSET 1", {L"i"}, "1;2", true},
+      {L"SELECT TOP 3 B.id AS j FROM A LEFT JOIN B ON A.x = B.a ORDER BY j", {L"j"}, "NULL;NULL;10", true},
+      {L"SELECT TOP 2 A.id AS i FROM A RIGHT JOIN D ON A.x = D.p ORDER BY i", {L"i"}, "NULL;1", true},
+      {L"SELECT D.id AS j FROM A LEFT JOIN D ON A.x = D.p ORDER BY j LIMIT 3", {L"j"}, "NULL;NULL;20", true},
+      {L"SELECT TOP 4 D.id AS j FROM D RIGHT JOIN A ON A.x = D.p ORDER BY j", {L"j"}, "NULL;NULL;20;21", true},
+      {L"SELECT D.id AS j FROM A LEFT JOIN D ON A.x = D.p ORDER BY j LIMIT 2 OFFSET 1", {L"j"}, "NULL;20", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The cost-based planner's trees over tables of few rows: D's records
 // follow each other with the same p and another q; A, B and D hold nulls.
 class CRequeteManagerVersionsPlanTest : public CRequeteManagerVersionsTest {
