@@ -1369,6 +1369,23 @@ TEST_F(CRequeteManagerVersionsNullsTest, GroupingOrderingAndPartialSelectionsOve
   for (const STCas& st : tab) Verifie(st);
 }
 
+// DISTINCT over the rows of groups keeps one of each, after HAVING and
+// before the partial selection counts them; over the whole table's one
+// row of aggregates too.
+TEST_F(CRequeteManagerVersionsNullsTest, DistinctOverGroupsKeepsOneOfEachRow) {
+  const STCas tab[] = {
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY a", {L"c1"}, "1;2;3", false},
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY a ORDER BY 1 DESC", {L"c1"}, "3;2;1", true},
+      {L"SELECT DISTINCT TOP 2 COUNT(*) AS c1 FROM T GROUP BY a ORDER BY 1", {L"c1"}, "1;2", true},
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY s ORDER BY 1 LIMIT 1 OFFSET 2", {L"c1"}, "3", true},
+      {L"SELECT DISTINCT COUNT(*) AS c1, MIN(y) AS c2 FROM T GROUP BY b, t", {L"c1", L"c2"}, "1,1;1,2;1,3;1,4;1,6;2,3",
+       false},
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY a HAVING COUNT(*) < 3", {L"c1"}, "1;2", false},
+      {L"SELECT DISTINCT COUNT(*) AS c1, SUM(x) AS c2 FROM T", {L"c1", L"c2"}, "9,102", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A NULL of no type (the literal, a COALESCE of NULLs, its sign) reads
 // back as NULL in the result, not as an empty value: alone, beside a
 // column, through GROUP BY, DISTINCT, UNION and ORDER BY.
