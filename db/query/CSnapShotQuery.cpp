@@ -1243,8 +1243,11 @@ void CSnapShotQuery::_vxReportCurrentSourceRecordInSnapShot() {
 // ---- The end of the fill.
 
 i64 CSnapShotQuery::__llNbRecords() {
-  auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable());
-  return pclMemoire != nullptr ? pclMemoire->llGetRecordCount() : 0;
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) return pclMemoire->llGetRecordCount();
+  // A view on disk (mode 0x4000): every record number of its file, as its
+  // limits read them; its groups are averaged, kept by HAVING and made
+  // distinct there too.
+  return pclGetTable() != nullptr ? pclGetTable()->xllHNbEnr(this, 0x08, 0) : 0;
 }
 
 void CSnapShotQuery::CInfoVarDev::Ajoute(double x) {
@@ -1392,7 +1395,7 @@ void CSnapShotQuery::__xDistinctGroups() {
     if (m_pclThread != nullptr && m_pclThread->m_eEtat.load() == CSnapshotThread::kETAT_ARRET) return;
     CTableAccess::xHLit(n, 0, 0, true);
     CRecord* pclRecord = vpclGetCurrentRecord();
-    if (pclRecord == nullptr || !pclRecord->bIsActive()) continue;
+    if (bGetHEnDehors() || pclRecord == nullptr || !pclRecord->bIsActive()) continue;
     u32 nHash = 0;
     i64 llEgale = -1;
     if (clLignes.bDuplicate(pclRecord, &nHash, &llEgale)) {

@@ -1386,6 +1386,27 @@ TEST_F(CRequeteManagerVersionsNullsTest, DistinctOverGroupsKeepsOneOfEachRow) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A grouping's view on disk (mode 0x4000) finishes its groups as a view in
+// memory does: averages divided, HAVING's groups kept, equal rows made
+// one.
+TEST_F(CRequeteManagerVersionsNullsTest, AGroupingsViewOnDiskFinishesItsGroups) {
+  const STCas tab[] = {
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) < 3", {L"c1", L"c2"}, "2,2;3,1;4,1;NULL,2",
+       false},
+      {L"SELECT a AS c1, SUM(x) AS c2 FROM T GROUP BY a HAVING SUM(x) > 15", {L"c1", L"c2"}, "1,20;2,40;NULL,37", false},
+      {L"SELECT a AS c1, AVG(y) AS c2 FROM T GROUP BY a", {L"c1", L"c2"}, "1,4.666666666667;2,1.5;3,4;4,3;NULL,1.5", false},
+      {L"SELECT AVG(y) AS c1 FROM T", {L"c1"}, "3", false},
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY a", {L"c1"}, "1;2;3", false},
+      {L"SELECT TOP 2 a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY 1", {L"c1", L"c2"},
+       "3,1;4,1", true},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
+}
+
 // A NULL of no type (the literal, a COALESCE of NULLs, its sign) reads
 // back as NULL in the result, not as an empty value: alone, beside a
 // column, through GROUP BY, DISTINCT, UNION and ORDER BY.
