@@ -61,6 +61,15 @@ class CQueryCartesianOldQueryOptimizer : public CQueryCartesianNewQueryOptimizer
   // the product's.
   CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const override;
 
+  // The left side's answer for a join built inner or left outer (options
+  // 0 and 3), false for any other: a browse moves a right join to an inner
+  // one and a full join to a left one once it has given the right records
+  // without partner, which come last, outside the left side's order.
+  bool bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const override {
+    if (m_eOptionInitiale != kJOINTURE_INTERNE && m_eOptionInitiale != kJOINTURE_GAUCHE) return false;
+    return CQueryCartesianNewQueryOptimizer::bQueryParseItemSameOrder(pclItem, peOrdre);
+  }
+
   // The product's copy, then the initial option, the left-exhausted flag
   // and the right side's rescan direction.
   void vxCopyContext(CContext* pclContexte, const CQueryCartesianOldQueryOptimizer* pclModele,

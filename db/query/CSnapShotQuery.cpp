@@ -1243,8 +1243,11 @@ void CSnapShotQuery::_vxReportCurrentSourceRecordInSnapShot() {
 // ---- The end of the fill.
 
 i64 CSnapShotQuery::__llNbRecords() {
-  auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable());
-  return pclMemoire != nullptr ? pclMemoire->llGetRecordCount() : 0;
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) return pclMemoire->llGetRecordCount();
+  // A view on disk (mode 0x4000): every record number of its file, as its
+  // limits read them; its groups are averaged, kept by HAVING and made
+  // distinct there too.
+  return pclGetTable() != nullptr ? pclGetTable()->xllHNbEnr(this, 0x08, 0) : 0;
 }
 
 void CSnapShotQuery::CInfoVarDev::Ajoute(double x) {
@@ -1380,6 +1383,35 @@ void CSnapShotQuery::__xHavingEvaluation() {
   }
 }
 
+void CSnapShotQuery::__xDistinctGroups() {
+  // The rows of groups are folded in place while the fill runs, so none
+  // is held by the view's duplicate hash then (_vxInitDistinctRecord):
+  // the equal rows go now, before the partial selection counts them.
+  if (!bFlag(kF_DISTINCT) || (!m_bAgregat && m_tabGroupes.empty())) return;
+  CDistinctRecordHash clLignes(this);
+  bool bSupprime = false;
+  const i64 llNb = __llNbRecords();
+  for (i64 n = 1; n <= llNb; ++n) {
+    if (m_pclThread != nullptr && m_pclThread->m_eEtat.load() == CSnapshotThread::kETAT_ARRET) return;
+    CTableAccess::xHLit(n, 0, 0, true);
+    CRecord* pclRecord = vpclGetCurrentRecord();
+    if (bGetHEnDehors() || pclRecord == nullptr || !pclRecord->bIsActive()) continue;
+    u32 nHash = 0;
+    i64 llEgale = -1;
+    if (clLignes.bDuplicate(pclRecord, &nHash, &llEgale)) {
+      CTableAccess::xHSupprime(n, 0);
+      bSupprime = true;
+      continue;
+    }
+    clLignes.xAdd(pclRecord, nHash);
+  }
+  if (!bSupprime) return;
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) {
+    pclMemoire->xDeleteInactiveRecords(this);
+    if (m_pclTri != nullptr) pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
+  }
+}
+
 void CSnapShotQuery::_vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread) {
   CSnapShot::_vxTermFill(sCondition, pszItem, pclThread);
   __xEcritGroupesTenus();
@@ -1389,6 +1421,7 @@ void CSnapShotQuery::_vxTermFill(const std::wstring& sCondition, const wchar_t* 
     __xCalculateVarDev();
   }
   __xHavingEvaluation();
+  __xDistinctGroups();
   for (auto& tab : m_tabCompteurs) tab.clear();
   for (auto& tab : m_tabVarDev) tab.clear();
 }

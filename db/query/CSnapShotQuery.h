@@ -246,6 +246,9 @@ class CSnapShotQuery final : public CSnapShot {
   void __xCalculateAverage();
   void __xCalculateVarDev();
   void __xHavingEvaluation();
+  // DISTINCT over the groups: each row equal to an earlier one deleted,
+  // once the groups are whole and HAVING has kept its own.
+  void __xDistinctGroups();
   // The HAVING condition of a copy, compiled again from the original's.
   IExpEvaluable* __xpiCopieHaving(IExpEvaluable* piOriginal);
   void __FreeHashQueryGroupBy();

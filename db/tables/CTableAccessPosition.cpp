@@ -338,6 +338,12 @@ std::vector<std::wstring> tabTableAccessComposantes(const CItem* pcl) {
 
 bool CTableAccess::bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const {
   if (pclItem == nullptr || pclItem->pclGetItem() == nullptr) return false;
+  // An item of another table's own access is not read in this one's
+  // order, whatever its name: in a join the table read first may have a
+  // key of the same name as the sorted item of the other table. A view's
+  // or a query's item stands for the column it reads and is named here.
+  const auto* pclAutre = dynamic_cast<const CTableAccess*>(pclItem->pclGetDataAccess());
+  if (pclAutre != nullptr && pclAutre != this && !pclAutre->vbSnapShot() && !pclAutre->vbQuery()) return false;
   const wchar_t* pszCle = pszGetQueryParseKey();
   if (bActiveISQLFilter()) {
     // The SQL library's filter tells from its own key and ranges.

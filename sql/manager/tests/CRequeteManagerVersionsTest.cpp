@@ -1468,6 +1468,44 @@ TEST_F(CRequeteManagerVersionsNullsTest, GroupingOrderingAndPartialSelectionsOve
   for (const STCas& st : tab) Verifie(st);
 }
 
+// DISTINCT over the rows of groups keeps one of each, after HAVING and
+// before the partial selection counts them; over the whole table's one
+// row of aggregates too.
+TEST_F(CRequeteManagerVersionsNullsTest, DistinctOverGroupsKeepsOneOfEachRow) {
+  const STCas tab[] = {
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY a", {L"c1"}, "1;2;3", false},
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY a ORDER BY 1 DESC", {L"c1"}, "3;2;1", true},
+      {L"SELECT DISTINCT TOP 2 COUNT(*) AS c1 FROM T GROUP BY a ORDER BY 1", {L"c1"}, "1;2", true},
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY s ORDER BY 1 LIMIT 1 OFFSET 2", {L"c1"}, "3", true},
+      {L"SELECT DISTINCT COUNT(*) AS c1, MIN(y) AS c2 FROM T GROUP BY b, t", {L"c1", L"c2"}, "1,1;1,2;1,3;1,4;1,6;2,3",
+       false},
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY a HAVING COUNT(*) < 3", {L"c1"}, "1;2", false},
+      {L"SELECT DISTINCT COUNT(*) AS c1, SUM(x) AS c2 FROM T", {L"c1", L"c2"}, "9,102", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A grouping's view on disk (mode 0x4000) finishes its groups as a view in
+// memory does: averages divided, HAVING's groups kept, equal rows made
+// one.
+TEST_F(CRequeteManagerVersionsNullsTest, AGroupingsViewOnDiskFinishesItsGroups) {
+  const STCas tab[] = {
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) < 3", {L"c1", L"c2"}, "2,2;3,1;4,1;NULL,2",
+       false},
+      {L"SELECT a AS c1, SUM(x) AS c2 FROM T GROUP BY a HAVING SUM(x) > 15", {L"c1", L"c2"}, "1,20;2,40;NULL,37", false},
+      {L"SELECT a AS c1, AVG(y) AS c2 FROM T GROUP BY a", {L"c1", L"c2"}, "1,4.666666666667;2,1.5;3,4;4,3;NULL,1.5", false},
+      {L"SELECT AVG(y) AS c1 FROM T", {L"c1"}, "3", false},
+      {L"SELECT DISTINCT COUNT(*) AS c1 FROM T GROUP BY a", {L"c1"}, "1;2;3", false},
+      {L"SELECT TOP 2 a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY 1", {L"c1", L"c2"},
+       "3,1;4,1", true},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
+}
+
 // A NULL of no type (the literal, a COALESCE of NULLs, its sign) reads
 // back as NULL in the result, not as an empty value: alone, beside a
 // column, through GROUP BY, DISTINCT, UNION and ORDER BY.
@@ -1802,6 +1840,34 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AnAggregateOverAnOrAcrossTablesCoun
       {L"SELECT DISTINCT A.x AS x FROM A, B WHERE A.id < 3 OR B.z = 5", {L"x"}, "1;2;3;NULL", false},
       {L"SELECT TOP 3 A.id AS i, B.id AS j FROM A, B WHERE A.id < 4 OR B.z = 5 ORDER BY A.id, B.id", {L"i", L"j"},
        "1,10;1,11;1,12", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A partial selection of a sorted join keeps the first rows of the sort,
+// not of the join's own order: every table has a key named id (the table
+// read first must not answer for another's column by its name), and an
+// outer join's records without partner come after the others (a join
+// read in its first table's order only while it gives no such record).
+TEST_F(CRequeteManagerVersionsJointuresTest, APartialSelectionOfASortedJoinKeepsTheFirstRowsOfTheSort) {
+  const STCas tab[] = {
+      {L"SELECT TOP 3 A.id AS i FROM A INNER JOIN D ON A.x = D.p ORDER BY i", {L"i"}, "1;2;2", true},
+      {L"SELECT A.id AS i FROM A, D WHERE A.x = D.p ORDER BY i LIMIT 3", {L"i"}, "1;2;2", true},
+      {L"SELECT TOP 4 D.id AS j FROM A INNER JOIN D ON A.x = D.p ORDER BY j", {L"j"}, "20;21;21;23", true},
+      {L"SELECT A.id AS i FROM A INNER JOIN D ON A.x = D.p ORDER BY i LIMIT 3 OFFSET 1", {L"i"}, "2;2;4", true},
+      {L"SELECT D.id AS j FROM D LEFT JOIN A ON A.x = D.p ORDER BY j DESC LIMIT 4", {L"j"}, "24;24;23;22", true},
+      {L"SELECT A.id AS i FROM D LEFT JOIN A ON A.x = D.p ORDER BY i DESC LIMIT 2, 3", {L"i"}, "4;2;2", true},
+      {L"SELECT TOP 3 A.id AS i FROM A, B WHERE A.x = B.a ORDER BY i", {L"i"}, "1;2;4", true},
+      {L"SELECT B.id AS j FROM A, B WHERE A.x = B.a ORDER BY j DESC LIMIT 3", {L"j"}, "13;11;11", true},
+      // Sorted on the extended side of an outer join, which the rules read
+      // first: its records without partner come after the others.
+      {L"SELECT A.id AS i FROM D LEFT JOIN A ON A.x = D.p ORDER BY i LIMIT 3", {L"i"}, "NULL;1;2", true},
+      {L"SELECT A.id AS i FROM D LEFT JOIN A ON A.x = D.p ORDER BY i LIMIT 2 OFFSET 1", {L"i"}, "1;2", true},
+      {L"SELECT TOP 3 B.id AS j FROM A LEFT JOIN B ON A.x = B.a ORDER BY j", {L"j"}, "NULL;NULL;10", true},
+      {L"SELECT TOP 2 A.id AS i FROM A RIGHT JOIN D ON A.x = D.p ORDER BY i", {L"i"}, "NULL;1", true},
+      {L"SELECT D.id AS j FROM A LEFT JOIN D ON A.x = D.p ORDER BY j LIMIT 3", {L"j"}, "NULL;NULL;20", true},
+      {L"SELECT TOP 4 D.id AS j FROM D RIGHT JOIN A ON A.x = D.p ORDER BY j", {L"j"}, "NULL;NULL;20;21", true},
+      {L"SELECT D.id AS j FROM A LEFT JOIN D ON A.x = D.p ORDER BY j LIMIT 2 OFFSET 1", {L"j"}, "NULL;20", true},
   };
   for (const STCas& st : tab) Verifie(st);
 }
