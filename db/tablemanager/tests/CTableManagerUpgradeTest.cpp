@@ -13,6 +13,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/files/CFileFic.h"
+#include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
 #include "db/tables/CTableAccess.h"
