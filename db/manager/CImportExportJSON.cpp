@@ -1,6 +1,7 @@
 #include "db/manager/CImportExportJSON.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "db/tables/CTableDesc.h"
 #include "db/table/CTable.h"
 #include "util/any/CAny.h"
+#include "util/values/CDateTimeBase.h"
 #include "util/files/CDiskFile.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -81,6 +83,16 @@ bool bJSONDateHeureISO(const wchar_t* psz, std::size_t n, std::wstring* ps) {
   }
   *ps = r;
   return true;
+}
+
+// A date and time outside the calendar (an item may hold one: a month 99,
+// an hour past 23), which the ISO text of the component would write as
+// another value or as no date at all: it goes as its own text instead.
+bool bJSONDateHeureHorsCalendrier(const CAny& cl) {
+  if (cl.nGetTypeCode() != kJS_KL_DATEHEURE || cl.pGetValeur() == nullptr) return false;
+  CDateTimeBase dt;
+  std::memcpy(static_cast<void*>(&dt), cl.pGetValeur(), sizeof dt);
+  return !dt.bEstVide() && (!dt.bDateValide() || dt.dwGetMilli() >= 24u * 3600u * 1000u);
 }
 
 // A value as a text, for the JSON text that cannot hold it as it is.
@@ -254,7 +266,7 @@ void CImportExportJSON::xHExportJSON() {
 }
 
 void CImportExportJSON::__xEcritValeur(IGenerateurJSON* piGen, const CAny& clValeur) {
-  if (piGen->vbEcritValeur(&clValeur)) return;
+  if (!bJSONDateHeureHorsCalendrier(clValeur) && piGen->vbEcritValeur(&clValeur)) return;
   // A value the JSON text cannot hold as it is (a real that is not finite,
   // a type the component does not write) goes as its text, which reads
   // back through the conversion to the item's type; never a member left
