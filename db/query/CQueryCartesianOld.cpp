@@ -57,13 +57,15 @@ void CQueryCartesianOldQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64
   if (eDirection == 0 || eDirection == 1) {
     if (b) __vxReinitJoin();
     // A browse started again from its first or last record starts the
-    // left source again too.
+    // left source again too, and so both sides when they are joins of
+    // their own: one stopped in its last step (a view's fill stopped by
+    // another execution) still holds its switched filters and its option.
     m_bGaucheEpuisee = false;
-    s_xParseTable(pclGauche, eDirection, nNombre, nReprise, pstOperation, false);
+    s_xParseTable(pclGauche, eDirection, nNombre, nReprise, pstOperation, b);
     const bool bGauche = pclGauche->bGetHTrouve();
     if (bGauche) {
       if (__xbResetAllFilter(kBRANCHE_PREMIERE, true)) return;
-      s_xParseTable(pclDroite, eDirection, nNombre, nReprise, nullptr, false);
+      s_xParseTable(pclDroite, eDirection, nNombre, nReprise, nullptr, b);
       __xRAZFirstBranch();
     }
     if (!__bOuterDroite() && !bGauche) return;

@@ -1872,6 +1872,43 @@ TEST_F(CRequeteManagerVersionsJointuresTest, APartialSelectionOfASortedJoinKeeps
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A join beside a product, its view's fill begun on the caller and handed
+// to a worker after a few records, then stopped by the view's next
+// execution while the join gives its records without partner: the next
+// fill starts the join beneath the product anew, its inner table's filter
+// put back, at the first read as at the second.
+TEST_F(CRequeteManagerVersionsJointuresTest, AJoinBesideAProductKeepsItsFilterWhenAWorkerTakesTheFillOver) {
+  const STCas tab[] = {
+      {L"SELECT B.id AS i, D.id AS j FROM B LEFT JOIN D ON B.a = D.p, A WHERE A.id = 1", {L"i", L"j"},
+       "10,20;11,21;11,24;12,NULL;13,23;14,NULL;15,NULL", false},
+      {L"SELECT B.id AS i, F.id AS j FROM B LEFT JOIN F ON B.z = F.v, A WHERE A.id = 1", {L"i", L"j"},
+       "10,NULL;11,NULL;12,NULL;13,NULL;14,NULL;15,NULL", false},
+      {L"SELECT F.id AS i, B.id AS j FROM F, B LEFT JOIN A ON B.a = A.y WHERE F.id = 20", {L"i", L"j"},
+       "20,10;20,11;20,12;20,13;20,14;20,15", false},
+      {L"SELECT B.id AS i, D.id AS j FROM B INNER JOIN D ON B.a = D.p, A WHERE A.id = 1", {L"i", L"j"},
+       "10,20;11,21;11,24;13,23", false},
+      {L"SELECT B.id AS i, D.id AS j FROM B, D, A WHERE B.a = D.p AND A.id = 1", {L"i", L"j"},
+       "10,20;11,21;11,24;13,23", false},
+      {L"SELECT B.id AS i, D.id AS j FROM B LEFT JOIN D ON B.a = D.p AND D.q = 5, A WHERE A.id = 1",
+       {L"i", L"j"}, "10,20;11,24;12,NULL;13,NULL;14,NULL;15,NULL", false},
+      // A key range, a TOP's count and two outer records of the product.
+      {L"SELECT B.id AS i, D.id AS j FROM B LEFT JOIN D ON B.a = D.p, A WHERE A.id = 1 AND B.id BETWEEN 11 AND 14",
+       {L"i", L"j"}, "11,21;11,24;12,NULL;13,23;14,NULL", false},
+      {L"SELECT TOP 3 B.id AS i, D.id AS j FROM B LEFT JOIN D ON B.a = D.p, A WHERE A.id = 1 ORDER BY B.id, D.id",
+       {L"i", L"j"}, "10,20;11,21;11,24", true},
+      {L"SELECT A.id AS h, B.id AS i, D.id AS j FROM A, B LEFT JOIN D ON B.a = D.p WHERE A.id < 3", {L"h", L"i", L"j"},
+       "1,10,20;1,11,21;1,11,24;1,12,NULL;1,13,23;1,14,NULL;1,15,NULL;"
+       "2,10,20;2,11,21;2,11,24;2,12,NULL;2,13,23;2,14,NULL;2,15,NULL",
+       false},
+      {L"SELECT A.id AS h, B.id AS i, D.id AS j FROM A, D RIGHT JOIN B ON B.a = D.p WHERE A.id < 3",
+       {L"h", L"i", L"j"},
+       "1,10,20;1,11,21;1,11,24;1,12,NULL;1,13,23;1,14,NULL;1,15,NULL;"
+       "2,10,20;2,11,21;2,11,24;2,12,NULL;2,13,23;2,14,NULL;2,15,NULL",
+       false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The cost-based planner's trees over tables of few rows: D's records
 // follow each other with the same p and another q; A, B and D hold nulls.
 class CRequeteManagerVersionsPlanTest : public CRequeteManagerVersionsTest {
