@@ -2747,5 +2747,18 @@ TEST_F(CRequeteManagerVersionsTexteIntegralTest, AFullJoinsSearchOfTheLeftSideRe
   };
   for (const STCas& st : tab) Verifie(st);
 }
+// A search of the table alone gives every record whose text holds the word,
+// those a plain scan of the texts gives.
+TEST_F(CRequeteManagerVersionsTexteIntegralTest, ASearchGivesEveryRecordHoldingTheWord) {
+  const STCas tab[] = {
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red')", {L"i"}, "1;3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('pear')", {L"i"}, "2;3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('green')", {L"i"}, "2", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('blue')", {L"i"}, "", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') AND T.id > 1", {L"i"}, "3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') ORDER BY T.id DESC", {L"i"}, "3;1", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
 }  // namespace
 }  // namespace vj
