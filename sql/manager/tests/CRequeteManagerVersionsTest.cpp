@@ -2757,6 +2757,9 @@ TEST_F(CRequeteManagerVersionsTexteIntegralTest, ASearchGivesEveryRecordHoldingT
       {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('green')", {L"i"}, "2", false},
       {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('blue')", {L"i"}, "", false},
       {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') AND T.id > 1", {L"i"}, "3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') OR T.id = 2", {L"i"}, "1;2;3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') AND MATCH (T.t) AGAINST ('pear')", {L"i"}, "3", false},
+      {L"SELECT COUNT(*) AS n FROM T WHERE MATCH (T.t) AGAINST ('red')", {L"n"}, "2", false},
       {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') ORDER BY T.id DESC", {L"i"}, "3;1", true},
   };
   for (const STCas& st : tab) Verifie(st);
