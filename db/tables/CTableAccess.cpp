@@ -235,6 +235,7 @@ void CTableAccess::_vTerminate() {
   if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwRelease();
   m_pclEtatLeger = nullptr;
   m_pclCleParcours = nullptr;
+  m_bParcoursFiltreSansCle = false;
 }
 
 // ---- Records.
@@ -643,12 +644,23 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
   // first or last range, taken in the access's own order (the table's
   // browse asks for the next ranges in the order of its key).
   const bool bFiltreSQL = bActiveISQLFilter();
-  if (bFiltreSQL && (eDirection == CTable::PARSE_PREMIER || eDirection == CTable::PARSE_DERNIER) &&
+  const bool bBord = eDirection == CTable::PARSE_PREMIER || eDirection == CTable::PARSE_DERNIER;
+  if (bBord) m_bParcoursFiltreSansCle = false;
+  if (bFiltreSQL && bBord &&
       ((nOptions & kBORNES_ITEM_DONNE) != 0 || pclCle == pclGetFilterItem() || pclGetFilterItem() == nullptr)) {
     CVJUnknown* pclOp = nullptr;
     if (!xbFilter_SetNextBounds(eDirection, &pclCle, &pclOp, nOptions)) return;
     m_pclCleParcours = pclCle;
+    m_bParcoursFiltreSansCle = pclCle == nullptr;
     if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RecordPosition();
+  } else if (bFiltreSQL && m_bParcoursFiltreSansCle &&
+             (eDirection == CTable::PARSE_SUIVANT || eDirection == CTable::PARSE_PRECEDENT)) {
+    // The first step read the records in their order (a full-text search's
+    // bounds give no key), each tested: the next ones go on from the record
+    // it stands on, not on the key the caller names, whose place the first
+    // step never took (its browse would end at once).
+    pclCle = nullptr;
+    m_pclCleParcours = nullptr;
   }
   // A record read under the SQL filter is kept when it satisfies it (a key
   // browsed for its own reasons is not tested; under ranges of several

@@ -871,6 +871,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   CHashRecNumPtr* m_pclNumerosRequete = nullptr;  // owned, during a query-mode operation
   CRecordedPosition* m_pclPositionVirtuelle = nullptr;  // one reference
   CItemData* m_pclCleParcours = nullptr;   // one of the access's item values
+  // The first or last step under the SQL filter took no key (its bounds
+  // are a full-text search's): the next steps go on in the records' order.
+  bool m_bParcoursFiltreSansCle = false;
   CRecord* m_pclSauveCourant = nullptr;    // one reference each
   CRecord* m_pclSauveOriginal = nullptr;
   CLastItemLight* m_pclEtatLeger = nullptr;  // one reference

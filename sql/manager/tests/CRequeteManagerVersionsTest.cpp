@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -2948,6 +2949,71 @@ TEST_F(CRequeteManagerVersionsTexteIntegralTest, AFullJoinsSearchOfTheLeftSideRe
        "1,10;2,NULL;3,NULL;NULL,11;NULL,12", false},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+// A search of the table alone gives every record whose text holds the word,
+// those a plain scan of the texts gives.
+TEST_F(CRequeteManagerVersionsTexteIntegralTest, ASearchGivesEveryRecordHoldingTheWord) {
+  const STCas tab[] = {
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red')", {L"i"}, "1;3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('pear')", {L"i"}, "2;3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('green')", {L"i"}, "2", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('blue')", {L"i"}, "", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') AND T.id > 1", {L"i"}, "3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') OR T.id = 2", {L"i"}, "1;2;3", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') AND MATCH (T.t) AGAINST ('pear')", {L"i"}, "3", false},
+      {L"SELECT COUNT(*) AS n FROM T WHERE MATCH (T.t) AGAINST ('red')", {L"n"}, "2", false},
+      {L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red') ORDER BY T.id DESC", {L"i"}, "3;1", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+// The same search over records added one by one and in a transaction, as
+// many as hold the word, and after the table is closed and rebuilt: the
+// records a plain scan of the texts gives.
+TEST_F(CRequeteManagerVersionsTexteIntegralTest, ASearchGivesTheRecordsAScanOfTheTextsGives) {
+  std::vector<std::wstring> tabTextes = {L"red apple", L"green pear", L"red pear"};
+  // The rows compared as texts, sorted as texts.
+  const auto Attendu = [&] {
+    std::vector<std::string> tab;
+    for (std::size_t i = 0; i < tabTextes.size(); ++i)
+      if ((L" " + tabTextes[i] + L" ").find(L" red ") != std::wstring::npos) tab.push_back(std::to_string(i + 1));
+    std::sort(tab.begin(), tab.end());
+    std::string s;
+    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
+    return s;
+  };
+  const auto Ajoute = [&](const std::vector<std::wstring>& tab) {
+    std::vector<std::vector<CAny>> tabLignes;
+    for (const std::wstring& sTexte : tab) {
+      tabTextes.push_back(sTexte);
+      tabLignes.push_back({Entier(static_cast<int>(tabTextes.size())), Texte(tabTextes.back().c_str())});
+    }
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"T", {L"id", L"t"}, tabLignes));
+  };
+  const auto Cherche = [&](const char* pszEtape) {
+    SCOPED_TRACE(pszEtape);
+    const std::string s = Attendu();
+    Verifie({L"SELECT T.id AS i FROM T WHERE MATCH (T.t) AGAINST ('red')", {L"i"}, s.c_str(), false},
+            {eOptimiseurNouveau});
+  };
+  Cherche("three, two holding the word");
+  Ajoute({L"red plum"});
+  Cherche("one more, one by one");
+  // The engine loads the transaction component from its folder.
+  ASSERT_TRUE(m_pclMoteur->bAvecTransactions(VJ_C14_PATH)) << m_pclMoteur->sRaison();
+  ASSERT_TRUE(m_pclMoteur->pi()->bHTransactionDebut(nullptr, nullptr, nullptr));
+  std::vector<std::wstring> tab;
+  for (int i = 0; i < 40; ++i) tab.push_back(i % 3 == 0 ? L"blue cherry" : L"cherry red number " + std::to_wstring(i));
+  Ajoute(tab);
+  ASSERT_TRUE(m_pclMoteur->pi()->bHTransactionFin(nullptr));
+  Cherche("many, in a transaction");
+  // The statement's result lets the table go, so that it can be closed and
+  // rebuilt alone.
+  Libere();
+  ASSERT_TRUE(m_pclMoteur->pi()->bHFerme(L"T"));
+  Cherche("closed and opened again");
+  Libere();
+  ASSERT_TRUE(m_pclMoteur->pi()->bHReindexe(L"T", nullptr, nullptr, 0, nullptr));
+  Cherche("rebuilt");
 }
 }  // namespace
 }  // namespace vj
