@@ -130,8 +130,11 @@ void CConditionSimple::_xRemplitTabItemData() {
       const wchar_t* pszTable = pclAcces->pszGetNomFichier();
       const wchar_t* pszRubrique = __pszNomRubrique(piCommande, pclAcces->pszGetNomRubrique(), pszTable);
       IItemData* pi = nullptr;
-      if (pclAcces->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM && m_piAcces != nullptr)
-        pi = m_piAcces->vpiQuery_GetItemData(pszTable, pszRubrique, piCommande->vbOldQueryOptimizer() ? 0 : 2);
+      const int nNiveau = piCommande->vbOldQueryOptimizer() ? 0 : 2;
+      if (pclAcces->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM && m_piPropre != nullptr && m_piPropre != m_piAcces)
+        pi = m_piPropre->vpiQuery_GetItemData(pszTable, pszRubrique, nNiveau);
+      if (pi == nullptr && pclAcces->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM && m_piAcces != nullptr)
+        pi = m_piAcces->vpiQuery_GetItemData(pszTable, pszRubrique, nNiveau);
       ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale();
       IItemData* piGroupe = nullptr;
       if (pi == nullptr && piPrincipale != nullptr &&
@@ -393,6 +396,7 @@ void CConditionSimple::DupliqueVers(CConditionSimple* pclCible) const {
   Libere(pclCible->m_pclExpression);
   pclCible->m_pclExpression = m_pclExpression != nullptr ? Prend(m_pclExpression->Duplique(0, 0)) : nullptr;
   pclCible->m_piAcces = m_piAcces;
+  pclCible->m_piPropre = m_piPropre;
 }
 
 void CConditionSimple::vxCopyContext(CContext* pclContexte, CConditionSimple* pclSource, CHashTableBounce* pclCopies,
@@ -413,6 +417,8 @@ void CConditionSimple::vxCopyContext(CContext* pclContexte, CConditionSimple* pc
   m_pclExpressionEcrite = nullptr;
   m_pclExpressionEcrite = Copie(pclSource->m_pclExpressionEcrite);
   m_piAcces = pclSource->m_piAcces != nullptr ? pclSource->m_piAcces->vxpiCopyContext(pclCopies, piInfo, nFlags) : nullptr;
+  m_piPropre =
+      pclSource->m_piPropre != nullptr ? pclSource->m_piPropre->vxpiCopyContext(pclCopies, piInfo, nFlags) : nullptr;
   m_tabColonnes = pclSource->m_tabColonnes;
   m_tabItemData.Supprime(0, m_tabItemData.nGetNbElement());
   try {

@@ -64,6 +64,12 @@ class CConditionSimple : public CVJUnknown {
   COpExpression* pclGetExpression() const { return m_pclExpression; }
   COpExpression* pclGetExpressionEcrite() const { return m_pclExpressionEcrite; }
   IDataAccess* piGetDataAccess() const { return m_piAcces; }
+  // The access of the table the condition filters, when it is bound
+  // through another (a join above it, for the columns of other tables):
+  // its own table's columns are then looked up in it first, since the
+  // node above may find them in another access of the same table (the
+  // first member of a union). Not counted; the caller's.
+  void SetOwnAccess(IDataAccess* pi) { m_piPropre = pi; }
   CPreFilter* pclGetPreFilter() const { return m_pclPreFilter; }
   int nGetNbItemData() const { return m_tabItemData.nGetNbElement(); }
   IItemData* piGetItemData(int i) const { return m_tabItemData[i]; }
@@ -134,6 +140,7 @@ class CConditionSimple : public CVJUnknown {
   COpExpression* m_pclExpression = nullptr;
   ICommandeForOp* m_piRequeteTenue = nullptr;
   IDataAccess* m_piAcces = nullptr;
+  IDataAccess* m_piPropre = nullptr;
   CTTableau<IItemData*> m_tabItemData{4, 0};
   // Slot i: the column-access number of item data i.
   std::vector<int> m_tabColonnes;

@@ -113,6 +113,10 @@ void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* 
     CXUnknown<CCondition> cl;
     cl.Set(new CCondition(pclExpr, !bLocale));
     COptimizerTree* pclOwner = m_tabConditions[i].pclOwner;
+    // Bound through the join that owns it for the other tables' columns;
+    // this table's own columns read this access, not another access of
+    // the same table that the join finds first (a union's first member).
+    if (!bLocale && pclOwner != nullptr) cl->SetOwnAccess(piAcces);
     cl->xSetDataAccess(bLocale || pclOwner == nullptr ? piAcces : pclOwner->piGetDataAccess(), true, true);
     CXUnknown<CCondition>& clCible = bLocale ? clLocale : clParametree;
     if (!clCible) {

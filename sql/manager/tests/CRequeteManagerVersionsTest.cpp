@@ -1991,6 +1991,37 @@ TEST_F(CRequeteManagerVersionsPlanTest, AnOrReadAsAUnionKeepsTheRowsOfAnUnknownF
   m_piTMRoute = nullptr;
 }
 
+// An OR read as a union on the inner side of an outer join: each outer row
+// browses both branches again, and a row whose branches find nothing is
+// extended with nulls, not given the record another outer row found (the
+// rows are SQLite's).
+TEST_F(CRequeteManagerVersionsPlanTest, AUnionInsideAnOuterJoinIsReadAgainForEachOuterRow) {
+  CTableManagerBNatif clNatif(m_piTM);
+  m_piTMRoute = &clNatif;
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN (B INNER JOIN D ON B.id + 10 = D.id AND (B.z = 7 "
+       L"OR D.q = 9)) ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;2,NULL,NULL;3,12,22;4,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN (B INNER JOIN D ON B.id + 10 = D.id AND (B.z = 5 "
+       L"OR D.q = 6)) ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;1,13,23;2,NULL,NULL;3,12,22;4,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM (B INNER JOIN D ON B.id + 10 = D.id AND (B.z = 7 OR D.q = 9)) "
+       L"RIGHT JOIN A ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;2,NULL,NULL;3,12,22;4,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM (B INNER JOIN D ON B.id + 10 = D.id AND (B.z = 5 OR D.q = 6)) "
+       L"RIGHT JOIN A ON A.x + 4 = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;1,13,23;2,NULL,NULL;3,NULL,NULL;4,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A FULL JOIN (B INNER JOIN D ON B.id + 10 = D.id AND (B.z = 7 "
+       L"OR D.q = 9)) ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;2,NULL,NULL;3,12,22;4,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A FULL JOIN (B INNER JOIN D ON B.id + 10 = D.id AND (B.z = 5 "
+       L"OR D.q = 6)) ON A.x + 4 = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;1,13,23;2,NULL,NULL;3,NULL,NULL;4,NULL,NULL;NULL,12,22", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  m_piTMRoute = nullptr;
+}
+
 // A correlated UNION sub-query, its head, a member or both reading the
 // main query's row, over one table (not folded: correlated) or two: each
 // part filled again for each row, under EXISTS, NOT EXISTS, IN and as a
