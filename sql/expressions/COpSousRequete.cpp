@@ -196,6 +196,11 @@ void COpSousRequete::_AjouteTablesCorrelees() {
   }
 }
 
+void COpSousRequete::vReinitProjection() {
+  COpExpression::vReinitProjection();
+  _AjouteTablesCorrelees();
+}
+
 COpExpression* COpSousRequete::pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
                                                     signed char) {
   if (m_pclRequete != nullptr) m_pclRequete->bRemplaceParamArbre(clParametres, pclErreur);

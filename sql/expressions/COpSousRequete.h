@@ -71,6 +71,10 @@ class COpSousRequete : public COpExpression {
                                       signed char bFlag) override;
   bool vbConstant(signed char) const override { return false; }
   bool vbOpDeterministic() const override { return false; }
+  // The tables again from the operands, and those of the enclosing
+  // statement the statement reads: a correlated sub-query is evaluated
+  // where their records are, which a rewritten condition still says.
+  void vReinitProjection() override;
   COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                   unsigned nFlags) override;
   virtual void vxCopyContext(CContext* pclContexte, COpSousRequete* pclSource, CHashTableBounce* pclCopies,

@@ -9,10 +9,12 @@
 #include "sql/expressions/CConditionSimple.h"
 #include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpSousRequete.h"
 #include "sql/filters/CFilter.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/optimizer/CRestriction.h"
 #include "sql/statements/CInfoAccesQB.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/strings/CTString.h"
 #include "util/strings/StringCompare.h"
@@ -154,27 +156,31 @@ void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* 
   pclFiltre->Release();
 }
 
-void COptimizerSelection::_vAddResetFilter(IDataAccess* piJoin) {
-  if (m_pclCondition != nullptr) _AddResetFilter(m_pclCondition->pclGetExpression(), piJoin);
+void COptimizerSelection::_vAddResetFilter(IDataAccess* piJoin, const COptimizerTree* pclExterne) {
+  if (m_pclCondition != nullptr) _AddResetFilter(m_pclCondition->pclGetExpression(), piJoin, pclExterne);
 }
 
-void COptimizerSelection::_AddResetFilter(COpExpression* e, IDataAccess* piJoin) {
+IDataAccess* COptimizerSelection::vpiGetAccesTable(int nTable) const {
+  return nTable >= 0 && nTable < 64 && m_stTables[nTable] ? m_piAcces : nullptr;
+}
+
+void COptimizerSelection::_AddResetFilter(COpExpression* e, IDataAccess* piJoin, const COptimizerTree* pclExterne) {
   if (e == nullptr) return;
   const eOPEXPRESSION eOp = e->eGetOperateur();
   if (eOp == op::kET || eOp == op::kOU) {
-    _AddResetFilter(e->pclGetOperande1(), piJoin);
-    _AddResetFilter(e->pclGetOperande2(), piJoin);
+    _AddResetFilter(e->pclGetOperande1(), piJoin, pclExterne);
+    _AddResetFilter(e->pclGetOperande2(), piJoin, pclExterne);
     return;
   }
   if (eOp == op::kNON) {
-    _AddResetFilter(e->pclGetOperande1(), piJoin);
+    _AddResetFilter(e->pclGetOperande1(), piJoin, pclExterne);
     return;
   }
   const auto bDehors = [this](const COpExpression* pcl) { return !pcl->stGetTables().IsSubSet(m_stTables); };
   if (!bComparaison(eOp)) {
     // Another test (IS NULL, IN, BETWEEN, LIKE...) that reads outer values:
     // its truth, or its ranges, change with the outer row too.
-    if (bDehors(e)) __AddResetOuterColumns(e, piJoin);
+    if (bDehors(e)) __AddResetOuterColumns(e, piJoin, pclExterne);
     return;
   }
   COpExpression* L = e->pclGetOperande1();
@@ -183,7 +189,7 @@ void COptimizerSelection::_AddResetFilter(COpExpression* e, IDataAccess* piJoin)
   const bool bL = bDehors(L);
   const bool bR = bDehors(R);
   if (!bL && !bR) return;
-  COpExpression* pclExterne = bR ? R : L;
+  COpExpression* pclCoteExterne = bR ? R : L;
   COpExpression* pclInterne = bR ? L : R;
   if (!pclInterne->stGetTables().IsOverlap(m_stTables)) {
     // Outer values alone (outer.x = 3): the comparison's truth, and with it
@@ -191,26 +197,50 @@ void COptimizerSelection::_AddResetFilter(COpExpression* e, IDataAccess* piJoin)
     // reads this node's tables beside the outer ones (outer.x + inner.y >
     // 4) is evaluated on the outer record too: the filter set on the first
     // outer record would go on choosing partners with its values.
-    __AddResetOuterColumns(L, piJoin);
-    __AddResetOuterColumns(R, piJoin);
+    __AddResetOuterColumns(L, piJoin, pclExterne);
+    __AddResetOuterColumns(R, piJoin, pclExterne);
     return;
   }
   // The inner side a column or a value computed on one (outer.x =
   // inner.y + 0, which the pre-filter bounds on inner.y): its ranges and
   // its record checks follow the outer values, and so do those of outer
   // columns on its own side (outer.x + inner.y > inner.z - outer.w).
-  __AddResetOuterColumns(pclExterne, piJoin);
-  __AddResetOuterColumns(pclInterne, piJoin);
+  __AddResetOuterColumns(pclCoteExterne, piJoin, pclExterne);
+  __AddResetOuterColumns(pclInterne, piJoin, pclExterne);
 }
 
-void COptimizerSelection::__AddResetOuterColumns(const COpExpression* e, IDataAccess* piJoin) {
+void COptimizerSelection::__AddResetOuterColumns(const COpExpression* e, IDataAccess* piJoin,
+                                                 const COptimizerTree* pclExterne) {
   if (e == nullptr) return;
   if (e->eGetOperateur() == op::kCOLONNE) {
     if (!e->stGetTables().IsOverlap(m_stTables)) __AddResetColumns(e, piJoin);
     return;
   }
+  __AddResetSubQueryColumns(e, piJoin, pclExterne);
   unsigned int n = 0;
-  while (const COpExpression* pcl = e->vpclGetOperande(n)) __AddResetOuterColumns(pcl, piJoin);
+  while (const COpExpression* pcl = e->vpclGetOperande(n)) __AddResetOuterColumns(pcl, piJoin, pclExterne);
+}
+
+void COptimizerSelection::__AddResetSubQueryColumns(const COpExpression* e, IDataAccess* piJoin,
+                                                    const COptimizerTree* pclExterne) {
+  // A correlated sub-query reads the enclosing statement's columns by
+  // name, bound to no item here: the outer side's accesses give them, and
+  // the filter, whose record check runs the sub-query on the outer
+  // values, is set again when one of them changes.
+  const auto* pclSR = dynamic_cast<const COpSousRequete*>(e);
+  if (pclSR == nullptr || pclExterne == nullptr || pclSR->pclGetRequete() == nullptr) return;
+  ICommandeForOp* piEnglobante = static_cast<const CNoeud*>(pclSR)->pclGetRequete();
+  if (piEnglobante == nullptr) return;
+  CRequeteSelect* pclRequete = pclSR->pclGetRequete();
+  for (int c = 0; c < pclRequete->vnGetNbColonne(); ++c) {
+    const CInfoAccesQB* pcl = pclRequete->vpclGetAccesQB(c);
+    if (pcl == nullptr || pcl->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM) continue;
+    const int nTable = piEnglobante->vnNumParAliasPuisNom(pcl->pszGetNomFichier());
+    if (nTable < 0 || nTable >= 64 || m_stTables[nTable]) continue;
+    IDataAccess* piAcces = pclExterne->vpiGetAccesTable(nTable);
+    IItemData* piItem = piAcces != nullptr ? piAcces->piGetItemData(pcl->pszGetNomRubrique()) : nullptr;
+    if (piItem != nullptr) piJoin->xAddResetFilterEntry(piItem, m_piAcces);
+  }
 }
 
 void COptimizerSelection::__AddResetColumns(const COpExpression* e, IDataAccess* piJoin) {
@@ -245,13 +275,18 @@ void COptimizerJoin::BuildFilter(ICommandeForOp* piCommande, ITableManager* piTa
                                  _eHORDER eOrdre, signed char* pbTri) {
   m_pclLeft->BuildFilter(piCommande, piTableManager, psCle, eOrdre, pbTri);
   m_pclRight->BuildFilter(piCommande, piTableManager, nullptr, ordre::kAUCUN, nullptr);
-  m_pclRight->_vAddResetFilter(m_piAcces);
+  m_pclRight->_vAddResetFilter(m_piAcces, m_pclLeft);
   _SetFilter(piCommande, m_piAcces);
 }
 
-void COptimizerJoin::_vAddResetFilter(IDataAccess* piJoin) {
+void COptimizerJoin::_vAddResetFilter(IDataAccess* piJoin, const COptimizerTree* pclExterne) {
   // The right side's filters are this join's to set again (BuildFilter).
-  m_pclLeft->_vAddResetFilter(piJoin);
+  m_pclLeft->_vAddResetFilter(piJoin, pclExterne);
+}
+
+IDataAccess* COptimizerJoin::vpiGetAccesTable(int nTable) const {
+  IDataAccess* pi = m_pclLeft != nullptr ? m_pclLeft->vpiGetAccesTable(nTable) : nullptr;
+  return pi != nullptr || m_pclRight == nullptr ? pi : m_pclRight->vpiGetAccesTable(nTable);
 }
 
 void COptimizerJoin::_SetFilter(ICommandeForOp* piCommande, IDataAccess* piAcces) {
@@ -311,10 +346,13 @@ void COptimizerUnion::BuildFilter(ICommandeForOp* piCommande, ITableManager* piT
   if (pbTri != nullptr && bCleDonnee(psCle)) *pbTri = 1;
 }
 
-void COptimizerUnion::_vAddResetFilter(IDataAccess* piJoin) {
-  m_pclLeft->_vAddResetFilter(piJoin);
-  m_pclRight->_vAddResetFilter(piJoin);
+void COptimizerUnion::_vAddResetFilter(IDataAccess* piJoin, const COptimizerTree* pclExterne) {
+  m_pclLeft->_vAddResetFilter(piJoin, pclExterne);
+  m_pclRight->_vAddResetFilter(piJoin, pclExterne);
 }
+
+// A union's members read their tables through accesses of their own.
+IDataAccess* COptimizerUnion::vpiGetAccesTable(int) const { return nullptr; }
 
 // ---- Light column enumerator.
 

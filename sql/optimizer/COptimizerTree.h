@@ -69,7 +69,11 @@ class COptimizerTree {
   // would set it before the record of the join between was read, on that
   // record's previous values, and the join between, seeing its own values
   // unchanged, would keep those ranges.
-  virtual void _vAddResetFilter(IDataAccess* piJoin) = 0;
+  // pclExterne: the join's outer side, whose accesses supply the columns
+  // a correlated sub-query of a filter reads by name.
+  virtual void _vAddResetFilter(IDataAccess* piJoin, const COptimizerTree* pclExterne) = 0;
+  // The access of the selection over the table in this subtree (null: none).
+  virtual IDataAccess* vpiGetAccesTable(int nTable) const = 0;
 
   // A condition applied here, with this node as its owner.
   void AddCondition(CRestriction* pcl);
@@ -100,7 +104,8 @@ class COptimizerSelection : public COptimizerTree {
   void BuildQuillbaseTree(ICommandeForOp*, ITableManager*) override {}
   void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
                    _eHORDER eOrdre, signed char* pbTri) override;
-  void _vAddResetFilter(IDataAccess* piJoin) override;
+  void _vAddResetFilter(IDataAccess* piJoin, const COptimizerTree* pclExterne) override;
+  IDataAccess* vpiGetAccesTable(int nTable) const override;
 
   using COptimizerTree::AddCondition;
   // Each restriction with this node as owner.
@@ -114,11 +119,13 @@ class COptimizerSelection : public COptimizerTree {
  private:
   void _SetFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, IDataAccess* piAcces,
                   const CTString* psCle, _eHORDER eOrdre, signed char* pbTri);
-  void _AddResetFilter(COpExpression* e, IDataAccess* piJoin);
+  void _AddResetFilter(COpExpression* e, IDataAccess* piJoin, const COptimizerTree* pclExterne);
   // Every column of the expression.
   void __AddResetColumns(const COpExpression* e, IDataAccess* piJoin);
   // Only the columns of tables other than this node's.
-  void __AddResetOuterColumns(const COpExpression* e, IDataAccess* piJoin);
+  void __AddResetOuterColumns(const COpExpression* e, IDataAccess* piJoin, const COptimizerTree* pclExterne);
+  // The columns of the outer side a correlated sub-query's statement reads.
+  void __AddResetSubQueryColumns(const COpExpression* e, IDataAccess* piJoin, const COptimizerTree* pclExterne);
 
   CConditionSimple* m_pclCondition = nullptr;  // one reference
 };
@@ -143,7 +150,8 @@ class COptimizerJoin : public COptimizerTree {
   void BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) override;
   void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
                    _eHORDER eOrdre, signed char* pbTri) override;
-  void _vAddResetFilter(IDataAccess* piJoin) override;
+  void _vAddResetFilter(IDataAccess* piJoin, const COptimizerTree* pclExterne) override;
+  IDataAccess* vpiGetAccesTable(int nTable) const override;
 
  private:
   void _SetFilter(ICommandeForOp* piCommande, IDataAccess* piAcces);
@@ -166,7 +174,8 @@ class COptimizerUnion : public COptimizerTree {
   void BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) override;
   void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
                    _eHORDER eOrdre, signed char* pbTri) override;
-  void _vAddResetFilter(IDataAccess* piJoin) override;
+  void _vAddResetFilter(IDataAccess* piJoin, const COptimizerTree* pclExterne) override;
+  IDataAccess* vpiGetAccesTable(int nTable) const override;
 
  private:
   COptimizerTree* m_pclLeft;

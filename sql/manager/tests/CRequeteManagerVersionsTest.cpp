@@ -1813,6 +1813,44 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AComparisonOfASideReadingBothTables
   for (const STCas& st : tab) Verifie(st);
 }
 
+// The Jointures tables with records in E, the sub-queries' table.
+class CRequeteManagerVersionsCorreleesTest : public CRequeteManagerVersionsJointuresTest {
+ protected:
+  void Ecrit() override {
+    ASSERT_NO_FATAL_FAILURE(CRequeteManagerVersionsJointuresTest::Ecrit());
+    ASSERT_NO_FATAL_FAILURE(
+        EcritTable(L"E", {L"id", L"a", L"z"}, {{30, 1, 5}, {31, 2, 5}, {32, 3, 6}, {33, 2, 7}, {34, kNUL, 6}}));
+  }
+};
+
+// A product whose condition holds a sub-query reading both its tables: the
+// sub-query is evaluated again for every pair, not for the first outer
+// record's alone.
+TEST_F(CRequeteManagerVersionsCorreleesTest, ASubQueryReadingBothTablesOfAProductFollowsEveryPair) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = (SELECT MAX(E.a) FROM E WHERE E.z = B.z)", {L"i", L"j"},
+       "2,10;2,12;4,10;4,12;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND E.z = B.z)",
+       {L"i", L"j"}, "1,10;2,10;2,12;4,10;4,12;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.id < 3 AND NOT EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND "
+       L"E.z = B.z)",
+       {L"i", L"j"}, "1,11;1,12;1,13;1,14;1,15;2,11;2,13;2,14;2,15", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x IN (SELECT E.a FROM E WHERE E.z = B.z)", {L"i", L"j"},
+       "1,10;2,10;2,12;4,10;4,12;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y > (SELECT COUNT(*) FROM E WHERE E.a = A.x AND E.z < B.z)",
+       {L"i", L"j"},
+       "1,10;1,11;1,12;1,13;1,14;1,15;3,10;3,11;3,12;3,13;3,14;3,15;4,10;4,11;4,12;4,13;4,14;4,15;6,10;6,11;6,12;"
+       "6,13;6,14;6,15",
+       false},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND E.z = B.z)",
+       {L"i", L"j"}, "1,10;2,10;2,12;4,10;4,12;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a AND EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND "
+       L"E.z = B.z)",
+       {L"i", L"j"}, "1,10;5,13", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A full join whose ON tests the right side alone (B.a IS NOT NULL): the
 // left side's records with a partner come once, those without once with
 // nulls.
