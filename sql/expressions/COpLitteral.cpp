@@ -10,6 +10,7 @@
 #include <string>
 
 #include "db/items/CInfoType.h"
+#include "sql/parser/LectureNombre.h"
 #include "include/ICombinaisonVM.h"
 #include "include/IDecimal.h"
 #include "include/IEnumerationVM.h"
@@ -56,15 +57,8 @@ bool bLuCommeReel(const char* p, const char* pFin) {
     }
   }
   if (p < pFin) nX = std::strtol(std::string(p + 1, pFin).c_str(), nullptr, 10);
-  if (nX > 0) {
-    nI += nX;
-    nF = nF > nX ? nF - nX : 0;
-  } else if (nX < 0) {
-    nF += -nX;
-    nI = nI > -nX ? nI + nX : 0;
-  }
-  if (nF == 0 && nI <= 18) return true;
-  return nI + nF < 16 || nI + nF > 38;
+  DecaleChiffresNombre(&nI, &nF, nX);
+  return eGenreNombre(nI, nF) != EGenreNombre::DECIMAL;
 }
 
 // A number written in SQL text must read back as the same value, through

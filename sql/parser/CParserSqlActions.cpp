@@ -12,6 +12,7 @@
 #include "sql/expressions/COpParametre.h"
 #include "sql/parser/CNomage.h"
 #include "sql/parser/CParserSql.h"
+#include "sql/parser/LectureNombre.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CListeColonne.h"
 #include "util/module/CRecycleurMemoire.h"
@@ -267,20 +268,10 @@ CAny CParserSql::s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif) {
   // 2. The exponent moves digits from one side to the other.
   long nX = 0;
   if (nExp != std::wstring::npos) nX = std::wcstol(s.c_str() + nExp + 1, nullptr, 10);
-  // Far past any real's range either way (a number has at most 256
-  // characters): bounded, so that the digit counts never overflow.
-  constexpr long kEXPOSANT_MAX = 100000;
-  if (nX > kEXPOSANT_MAX) nX = kEXPOSANT_MAX;
-  if (nX < -kEXPOSANT_MAX) nX = -kEXPOSANT_MAX;
-  if (nX > 0) {
-    nI += nX;
-    nF = nF > nX ? nF - nX : 0;
-  } else if (nX < 0) {
-    nF += -nX;
-    nI = nI > -nX ? nI + nX : 0;
-  }
+  DecaleChiffresNombre(&nI, &nF, nX);
+  const EGenreNombre eGenre = eGenreNombre(nI, nF);
   CAny cl;
-  if (nF == 0 && nI <= 18) {
+  if (eGenre == EGenreNombre::ENTIER) {
     // 3. A whole number, its exponent applied.
     const long double d = std::wcstold(s.c_str(), nullptr);
     long long ll = static_cast<long long>(d + 0.5L);
@@ -289,7 +280,7 @@ CAny CParserSql::s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif) {
     cl = nI <= 9 ? AnyFixe<i32>(8, static_cast<i32>(ll)) : AnyFixe<i64>(9, static_cast<i64>(ll));
     return cl;
   }
-  if (nI + nF >= 16 && nI + nF <= 38) {
+  if (eGenre == EGenreNombre::DECIMAL) {
     // 4. A decimal read from the text.
     cl = AnyTexteLarge((bNegatif ? L"-" : L"") + s);
     cl.__nCastTo(13, nullptr, 0);
