@@ -66,6 +66,18 @@ bool bOpCalcul(eOPEXPRESSION e) {
 
 bool bContientColonne(const COpExpression* pcl) { return pcl != nullptr && pcl->vpclGetPremiereColonne() != nullptr; }
 
+// A value compared with a text item whose texts are completed with spaces
+// takes its text form completed to the item's size, as the item's stored
+// values are; a null, or a value with no text form, stays as it is.
+void CompleteValeurEspace(COpExpression* pclV, int nTaille) {
+  CAny* pclValeur = pclV->pclGetValeur();
+  if (pclValeur == nullptr || pclValeur->bEstNull()) return;
+  auto pclNouvelle = std::make_unique<CAny>(*pclValeur);
+  if (pclNouvelle->__nCastTo(18, nullptr, 0) != 0) return;
+  COpExpression::_CompleteEspace(pclNouvelle.get(), nTaille);
+  pclV->SetValeur(pclNouvelle.release());
+}
+
 // Some node of the tree, the root included, answers bNoeud.
 template <class FNoeud>
 bool bUnNoeud(const COpExpression* pcl, const FNoeud& bNoeud) {
@@ -722,12 +734,7 @@ void CPreFilter::_PrepareValeurAvecEspace(COpExpression* pcl) {
     int nTaille = 0;
     CCondition::s_RecupTypeRubriqueEspace(pcl->pclGetOperande1(), &bCompatible, &bStrict, &nTaille);
     if (!bCompatible || bContientColonne(pclOp2) || pclOp2->vbIsBorneSupLike()) return;
-    CAny* pclV = pclOp2->pclGetValeur();
-    if (pclV == nullptr || pclV->bEstNull()) return;
-    auto pclNouvelle = std::make_unique<CAny>(*pclV);
-    if (pclNouvelle->__nCastTo(18, nullptr, 0) != 0) return;
-    COpExpression::_CompleteEspace(pclNouvelle.get(), nTaille);
-    pclOp2->SetValeur(pclNouvelle.release());
+    CompleteValeurEspace(pclOp2, nTaille);
     return;
   }
   if (e == op::kIN) {
@@ -742,13 +749,7 @@ void CPreFilter::_PrepareValeurAvecEspace(COpExpression* pcl) {
     if (!bCompatible) return;
     for (unsigned int i = 0; i < pclIn->nGetNbValeur(); ++i) {
       COpExpression* pclV = pclIn->pclGetValeurListe(i);
-      if (pclV == nullptr || bContientColonne(pclV)) continue;
-      CAny* pclValeur = pclV->pclGetValeur();
-      if (pclValeur == nullptr || pclValeur->bEstNull()) continue;
-      auto pclNouvelle = std::make_unique<CAny>(*pclValeur);
-      if (pclNouvelle->__nCastTo(18, nullptr, 0) != 0) continue;
-      COpExpression::_CompleteEspace(pclNouvelle.get(), nTaille);
-      pclV->SetValeur(pclNouvelle.release());
+      if (pclV != nullptr && !bContientColonne(pclV)) CompleteValeurEspace(pclV, nTaille);
     }
     return;
   }

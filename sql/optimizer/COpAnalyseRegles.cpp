@@ -3,6 +3,8 @@
 // U union). AND distributes over the unions, so that unions stay above
 // products above selections; conditions on one table merge into one
 // selection.
+#include <memory>
+
 #include "sql/expressions/COpExpression.h"
 #include "sql/optimizer/COpAnalyse.h"
 #include "sql/statements/ICommandeForOp.h"
@@ -97,56 +99,41 @@ COpAnalyse* pclRGL_S_ET_C(COpAnalyse* s, COpAnalyse* c, ICommandeForOp* piComman
 }
 
 COpAnalyse* pclRGL_S_ET_U(COpAnalyse* s, COpAnalyse* u, ICommandeForOp* piCommande) {
+  // Both operands go at the end, the result too when a rule inside fails.
+  const std::unique_ptr<COpAnalyse> clS(s), clU(u);
   auto* pclU = static_cast<CNUnion*>(u);
-  auto* pclResultat = new CNUnion(piCommande);
+  auto pclResultat = std::make_unique<CNUnion>(piCommande);
   pclResultat->AjouteTable(s);
   pclResultat->AjouteTable(u);
-  try {
-    for (int i = 0; i < pclU->nGetNbOperande(); ++i) {
-      COpAnalyse* pcl = RegleET(s->Duplique(), pclU->GetOperande(i)->Duplique(), piCommande);
-      if (pcl != nullptr) pclResultat->AjouteOperande(pcl);
-    }
-  } catch (...) {
-    delete pclResultat;
-    delete s;
-    delete u;
-    throw;
+  for (int i = 0; i < pclU->nGetNbOperande(); ++i) {
+    COpAnalyse* pcl = RegleET(s->Duplique(), pclU->GetOperande(i)->Duplique(), piCommande);
+    if (pcl != nullptr) pclResultat->AjouteOperande(pcl);
   }
-  delete s;
-  delete u;
-  return pclResultat;
+  return pclResultat.release();
 }
 
 COpAnalyse* pclRGL_C_ET_C(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piCommande) {
+  const std::unique_ptr<COpAnalyse> clA(a), clB(b);
   auto* pclA = static_cast<CNCartesien*>(a);
   auto* pclB = static_cast<CNCartesien*>(b);
-  auto* pclC = new CNCartesien(piCommande);
+  auto pclC = std::make_unique<CNCartesien>(piCommande);
   pclC->AjouteTable(a);
   pclC->AjouteTable(b);
   for (COpExpression* pcl : pclA->tabGetJointures()) pclC->AjouteJointure(pcl);
   for (COpExpression* pcl : pclB->tabGetJointures()) pclC->AjouteJointure(pcl);
   const int nTables = piCommande != nullptr ? piCommande->vnGetNbTable() : 0;
-  try {
-    for (int t = 0; t < nTables; ++t) {
-      const COpAnalyse* pcl1 = pclA->GetOperande(t);
-      const COpAnalyse* pcl2 = pclB->GetOperande(t);
-      COpAnalyse* pcl = nullptr;
-      if (pcl1 != nullptr && pcl2 != nullptr) {
-        pcl = RegleET(pcl1->Duplique(), pcl2->Duplique(), piCommande);
-      } else if (pcl1 != nullptr || pcl2 != nullptr) {
-        pcl = (pcl1 != nullptr ? pcl1 : pcl2)->Duplique();
-      }
-      pclC->SetOperande(t, pcl);
+  for (int t = 0; t < nTables; ++t) {
+    const COpAnalyse* pcl1 = pclA->GetOperande(t);
+    const COpAnalyse* pcl2 = pclB->GetOperande(t);
+    COpAnalyse* pcl = nullptr;
+    if (pcl1 != nullptr && pcl2 != nullptr) {
+      pcl = RegleET(pcl1->Duplique(), pcl2->Duplique(), piCommande);
+    } else if (pcl1 != nullptr || pcl2 != nullptr) {
+      pcl = (pcl1 != nullptr ? pcl1 : pcl2)->Duplique();
     }
-  } catch (...) {
-    delete pclC;
-    delete a;
-    delete b;
-    throw;
+    pclC->SetOperande(t, pcl);
   }
-  delete a;
-  delete b;
-  return pclC;
+  return pclC.release();
 }
 
 COpAnalyse* pclRGL_C_ET_U(COpAnalyse* c, COpAnalyse* u, ICommandeForOp* piCommande) {
@@ -168,25 +155,17 @@ COpAnalyse* pclRGL_C_ET_U(COpAnalyse* c, COpAnalyse* u, ICommandeForOp* piComman
 }
 
 COpAnalyse* pclRGL_U_ET_U(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piCommande) {
-  auto* pclResultat = new CNUnion(piCommande);
+  const std::unique_ptr<COpAnalyse> clA(a), clB(b);
+  auto pclResultat = std::make_unique<CNUnion>(piCommande);
   pclResultat->AjouteTable(a);
   pclResultat->AjouteTable(b);
-  try {
-    for (int i = 0; i < a->nGetNbOperande(); ++i) {
-      for (int j = 0; j < b->nGetNbOperande(); ++j) {
-        COpAnalyse* pcl = RegleET(a->GetOperande(i)->Duplique(), b->GetOperande(j)->Duplique(), piCommande);
-        if (pcl != nullptr) pclResultat->AjouteOperande(pcl);
-      }
+  for (int i = 0; i < a->nGetNbOperande(); ++i) {
+    for (int j = 0; j < b->nGetNbOperande(); ++j) {
+      COpAnalyse* pcl = RegleET(a->GetOperande(i)->Duplique(), b->GetOperande(j)->Duplique(), piCommande);
+      if (pcl != nullptr) pclResultat->AjouteOperande(pcl);
     }
-  } catch (...) {
-    delete pclResultat;
-    delete a;
-    delete b;
-    throw;
   }
-  delete a;
-  delete b;
-  return pclResultat;
+  return pclResultat.release();
 }
 
 COpAnalyse* pclRGL_S_OU_S(COpAnalyse* a, COpAnalyse* b, ICommandeForOp* piCommande) {
