@@ -397,11 +397,36 @@ CAny CComposanteJava::javaExecuteFonction(const wchar_t* pszClasse, const wchar_
         jv.l = CJavaUtil::jstrConversionChaine(env, psz, -1);
         break;
       }
-      case 18: case 19: case 26: case 27: case 28: case 30: case 128: case 129: {
+      case 18: case 19: case 128: case 129: {
         const auto* psz = static_cast<const char*>(pDonnees(clValeur));
         if (psz == nullptr) return clResultat;
         sSignature += L"Ljava/lang/String;";
         jv.l = CJavaUtil::jstrConversionChaine(env, psz, -1);
+        break;
+      }
+      case 28: {
+        // A block's bytes up to its first zero, never past its length: its
+        // block may be longer than what it holds, and ends with no zero.
+        const auto* psz = static_cast<const char*>(pDonnees(clValeur));
+        unsigned long nTaille = 0;
+        if (psz == nullptr || clValeur.pclGetKind()->nGetDataSize(&nTaille) != 0) return clResultat;
+        sSignature += L"Ljava/lang/String;";
+        jv.l = CJavaUtil::jstrConversionChaine(env, psz, static_cast<int>(strnlen(psz, nTaille)));
+        break;
+      }
+      case 26: case 27: case 30: {
+        // A date-time, a duration and an image memo hold no text of their
+        // own (a day and milliseconds, a count, an object): their 8-bit
+        // text by the cast, which refused makes the value one Java cannot take.
+        CAny clTexte(clValeur);
+        const char* psz = nullptr;
+        if (clTexte.__nCastTo(19, nullptr, 1) >= 100 || clTexte.nGetTypeCode() != 19 ||
+            clTexte.pclGetKind()->nGetPCASTR(&psz) != 0) {
+          RaiseError(&gstMyModuleInfo11, ERRJAVA_GENRE_ARGUMENT, nParametre);
+          return clResultat;
+        }
+        sSignature += L"Ljava/lang/String;";
+        jv.l = CJavaUtil::jstrConversionChaine(env, psz != nullptr ? psz : "", -1);
         break;
       }
       default:

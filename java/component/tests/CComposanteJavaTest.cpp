@@ -19,6 +19,7 @@
 #include "include/STKLFonction.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineCalculTest.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 
@@ -306,6 +307,48 @@ TEST_F(ComposanteJava, JavaExecuteFonctionReportsWhatJavaCannotTake) {
     EXPECT_FALSE(env->ExceptionCheck()) << st.pszMethode;
   }
   EXPECT_NE(sUtilisateur().find(L"refus"), std::wstring::npos) << sUtilisateur();
+}
+
+// The values whose data are no text reach Java as their text: a byte
+// block up to its first zero and never past its length (its block here
+// longer than what it holds); a date-time and a duration by the machine's
+// cast, which refused (no machine bound) makes them values Java cannot take.
+TEST_F(ComposanteJava, JavaExecuteFonctionPassesTheTextOfValuesThatHoldNone) {
+  ASSERT_TRUE(bCharge({})) << sUtilisateur();
+  CAny clBloc;
+  clBloc.__SetType(28);
+  ASSERT_EQ(clBloc.pclGetKind()->SetValue("aaaaaaaa", 8), 0);
+  ASSERT_EQ(clBloc.pclGetKind()->SetValue("bbb", 3), 0);
+  EXPECT_EQ(sTexteJ(clFonction(L"accent", 11, {clBloc})), L"bbb\u00e9\u4e2d");
+  EXPECT_EQ(nErreur(), 0u) << sUtilisateur();
+  ASSERT_EQ(clBloc.pclGetKind()->SetValue("a\0b", 3), 0);
+  EXPECT_EQ(sTexteJ(clFonction(L"accent", 11, {clBloc})), L"a\u00e9\u4e2d");
+
+  CAny clDateHeure = clValeurJ<long long>(26, 0x0102030405060708LL);
+  CAny clDuree = clValeurJ<long long>(27, 1000);
+  for (const CAny& cl : {clDateHeure, clDuree}) {
+    EXPECT_EQ(clFonction(L"accent", 11, {cl}).nGetType(), 0);
+    EXPECT_EQ(nErreur(), 110012u) << cl.nGetType();
+    EXPECT_NE(sUtilisateur().find(L"4"), std::wstring::npos) << sUtilisateur();
+  }
+  // What the test's allocator made goes before the machine's is installed.
+  m_clVM.m_tabParametres.clear();
+  m_clVM.m_clResultat = CAny();
+  clBloc = CAny();
+  {
+    vj::test::CMachineCalculTest clMachine;
+    ASSERT_TRUE(clMachine.bLiee());
+    CAny cl = clTexteJ(L"20270103123456789");
+    ASSERT_LT(cl.__nCastTo(26, nullptr, 1), 100);
+    EXPECT_EQ(sTexteJ(clFonction(L"accent", 11, {cl})), L"20270103123456789\u00e9\u4e2d");
+    EXPECT_EQ(nErreur(), 0u) << sUtilisateur();
+    cl = clValeurJ<long long>(27, 90061001);
+    EXPECT_EQ(sTexteJ(clFonction(L"accent", 11, {cl})), L"1010101001\u00e9\u4e2d");
+    EXPECT_EQ(nErreur(), 0u) << sUtilisateur();
+    // Nothing made through the machine outlives it.
+    m_clVM.m_tabParametres.clear();
+    m_clVM.m_clResultat = CAny();
+  }
 }
 
 // A call with more text arguments than a small local frame holds: its frame
