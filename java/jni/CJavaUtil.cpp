@@ -536,7 +536,11 @@ jmethodID CJavaUtil::clGetStaticMethodID(JNIEnv* env, jclass jc, const wchar_t* 
 
 HINSTANCE__* CJavaUtil::hLoadLibrary(const wchar_t* pszChemin) {
   if (pszChemin == nullptr) return nullptr;
-  return static_cast<HINSTANCE__*>(dlopen(sUTF8(pszChemin).c_str(), RTLD_NOW));
+  // An empty name is the program itself to dlopen: a path that is empty,
+  // or that has no UTF-8 form, names no library.
+  const std::string sChemin = sUTF8(pszChemin);
+  if (sChemin.empty()) return nullptr;
+  return static_cast<HINSTANCE__*>(dlopen(sChemin.c_str(), RTLD_NOW));
 }
 
 jbyteArray CJavaUtil::jbaSerializeTableDesc(JNIEnv* env, IQBDataSourceDescription* piDescription) {

@@ -2,6 +2,7 @@
 // machine of the test process.
 #include "java/jni/CJavaUtil.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -161,6 +162,23 @@ TEST_F(JavaUtil, EngineErrorsBecomeVJQBExceptions) {
   // code with no Java frame has none.
   const vj::CXYString<wchar_t> sPile = CJavaUtil::csExceptiontoString(m_env, jt, true);
   EXPECT_EQ(std::wstring(sPile.pszGet()).rfind(s.pszGet(), 0), 0u);
+}
+
+// A library by its wide path; a path that names no file (empty, or with a
+// lone surrogate, which has no UTF-8 form) opens nothing, not the program
+// itself.
+TEST_F(JavaUtil, LibrariesByWidePaths) {
+  const std::string sMachine = VJ_MACHINE_PATH;
+  const std::wstring wMachine(sMachine.begin(), sMachine.end());
+  void* h = CJavaUtil::hLoadLibrary(wMachine.c_str());
+  EXPECT_NE(h, nullptr);
+  if (h != nullptr) dlclose(h);
+  for (const wchar_t* psz : {L"", L"\xD800", L"/tmp/lib\xDC00.so"}) {
+    void* hRien = CJavaUtil::hLoadLibrary(psz);
+    EXPECT_EQ(hRien, nullptr) << static_cast<unsigned int>(psz[0]);
+    if (hRien != nullptr) dlclose(hRien);
+  }
+  EXPECT_EQ(CJavaUtil::hLoadLibrary(nullptr), nullptr);
 }
 
 // Value objects to values: the kind read, a text kept as a wide string for
