@@ -1,6 +1,7 @@
 #include "java/loader/CQBLoad.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cwchar>
 #include <string>
@@ -15,6 +16,7 @@
 #include "util/any/LiaisonVM.h"
 #include "util/module/CBaseExecutionDLL.h"
 #include "util/platform/WinEnvironment.h"
+#include "util/platform/WinUtf8.h"
 #include "vm/startup/LiaisonVM.h"
 
 namespace vj {
@@ -35,6 +37,21 @@ constexpr int kVERSION_LIAISON = 2;
 constexpr int kCOMPATIBILITE_LIAISON = 1;
 
 using PFN_bDLLCompatible = bool (*)(int, unsigned int, int*);
+
+// The path of the bridge's own file: the library its handle names. The
+// platform's module path is the program's whatever the handle, which for
+// a bridge that Java loaded is the Java launcher's; without a handle, or
+// for a handle that names no file (the program's own), it is still that.
+std::wstring sFichierPont(HINSTANCE__* hModule) {
+  link_map* pst = nullptr;
+  if (hModule != nullptr && dlinfo(hModule, RTLD_DI_LINKMAP, &pst) == 0 && pst != nullptr && pst->l_name != nullptr &&
+      pst->l_name[0] != '\0') {
+    return plateforme::swUTF8VersWide(pst->l_name);
+  }
+  wchar_t szChemin[kTAILLE_CHEMIN_DLL] = {};
+  GetModuleFileNameW(hModule, szChemin, kTAILLE_CHEMIN_DLL);
+  return szChemin;
+}
 
 }  // namespace
 
@@ -81,9 +98,7 @@ bool CQBLoad::__bLoad(CXError* pclErreur) {
   if (m_piLibShop != nullptr) return true;
   if (m_szRepertoire[0] == L'\0') {
     // The bridge's own directory.
-    wchar_t szChemin[kTAILLE_CHEMIN_DLL] = {};
-    GetModuleFileNameW(m_hModule, szChemin, kTAILLE_CHEMIN_DLL);
-    const std::wstring s(szChemin);
+    const std::wstring s = sFichierPont(m_hModule);
     const std::size_t n = s.rfind(L'/');
     SetDLLPath(n == std::wstring::npos ? L"" : s.substr(0, n).c_str());
   }

@@ -3,7 +3,10 @@
 // without a start, the machine's end announced.
 #include "java/loader/CQBLoad.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -46,6 +49,28 @@ TEST(QBLoad, AMissingMachineLeavesEveryGetterNull) {
   cl.Term();
   cl.CloseInterface();
   EXPECT_EQ(cl.piGetLibShop(), nullptr);
+}
+
+// Without a directory the machine is looked for beside the bridge's own
+// file, the library the loader's handle names (here a library copied into
+// a folder of the test's), not beside the program.
+TEST(QBLoad, WithoutADirectoryTheMachineIsLookedForBesideTheBridge) {
+  vj::test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::string sPont = clDossier.sChemin() + "/pont.dylib";
+  std::filesystem::copy_file(VJ_JAVA_HOME_REFUS "/lib/server/libjvm.so", sPont);
+  void* h = dlopen(sPont.c_str(), RTLD_NOW);
+  ASSERT_NE(h, nullptr) << dlerror();
+  {
+    CQBLoad cl(static_cast<vj::HINSTANCE__*>(h), 11, 1, 1);
+    vj::_CXErrorModule11 clErreur;
+    EXPECT_EQ(cl.piGetQBContext(&clErreur), nullptr);
+    EXPECT_EQ(std::wstring(cl.pszGetRepertoire()), clDossier.wChemin());
+    EXPECT_NE(std::wstring(clErreur.pszGetSystemErrorMessage()).find(clDossier.wChemin() + L"/vj210vm.dylib"),
+              std::wstring::npos)
+        << clErreur.pszGetSystemErrorMessage();
+  }
+  dlclose(h);
 }
 
 }  // namespace
