@@ -14,12 +14,13 @@ bool CJNIGauge::bInit(JNIEnv* env, jobject jGauge) {
   if (env == nullptr || jGauge == nullptr) return false;
   m_jGauge = env->NewGlobalRef(jGauge);
   jclass jc = env->FindClass("talmor/vjjava/database/qb/VJQB_Jauge");
-  if (jc != nullptr) {
+  // Java hands it as any object: one that is no gauge has none of its methods.
+  if (jc != nullptr && env->IsInstanceOf(jGauge, jc)) {
     m_jmMin = env->GetMethodID(jc, "setBorneMin", "(I)V");
     m_jmMax = m_jmMin != nullptr ? env->GetMethodID(jc, "setBorneMax", "(I)V") : nullptr;
     m_jmValeur = m_jmMax != nullptr ? env->GetMethodID(jc, "setValeur", "(I)V") : nullptr;
-    env->DeleteLocalRef(jc);
   }
+  if (jc != nullptr) env->DeleteLocalRef(jc);
   // A missing class or method is no gauge, not an error of the caller.
   env->ExceptionClear();
   return m_jmValeur != nullptr;

@@ -20,6 +20,11 @@ bool CJNISablier::bInit(JNIEnv* env, jobject jSablier) {
     env->ExceptionClear();
     return false;
   }
+  // Java hands it as any object: one that is no indicator has none of its methods.
+  if (!env->IsInstanceOf(jSablier, jc)) {
+    env->DeleteLocalRef(jc);
+    return false;
+  }
   m_jmShow = env->GetMethodID(jc, "show", "(Ljava/lang/String;)V");
   if (m_jmShow != nullptr) m_jmUpdateMessage = env->GetMethodID(jc, "updateMessage", "(Ljava/lang/String;)V");
   if (m_jmUpdateMessage != nullptr) m_jmUpdateUI = env->GetMethodID(jc, "updateUI", "()V");

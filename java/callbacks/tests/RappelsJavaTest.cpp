@@ -80,6 +80,27 @@ TEST_F(RappelsJava, TheBusyIndicatorShowsThenUpdatesThenHides) {
   EXPECT_FALSE(clSans.bInit(m_env, nullptr));
 }
 
+// Java hands the indicator and the gauge as any object: one of another
+// class is neither, and nothing is called on it (a method of the class
+// called on an object of another is no call JNI can make).
+TEST_F(RappelsJava, AnObjectOfAnotherClassIsNoIndicatorNorGauge) {
+  jobject jo = m_env->NewStringUTF("pas un sablier");
+  ASSERT_NE(jo, nullptr);
+  {
+    vj::CJNISablier cl;
+    EXPECT_FALSE(cl.bInit(m_env, jo));
+    cl.vShow(L"a");
+    cl.vRepaint();
+    cl.vHide();
+    vj::CJNIGauge clJauge;
+    EXPECT_FALSE(clJauge.bInit(m_env, jo));
+    clJauge.vSetMinJaugeExe(0);
+    clJauge.vSetValeurJaugeExe(3);
+  }
+  EXPECT_FALSE(m_env->ExceptionCheck());
+  EXPECT_EQ(vj::CMainCommun11::gpclLastError->nGetUserErrorCode(), 0u);
+}
+
 TEST_F(RappelsJava, TheGaugeSetsItsBoundsAndValue) {
   jobject jo = joNouveau("talmor/vjjava/database/qb/VJQB_Jauge");
   {
