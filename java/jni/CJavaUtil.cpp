@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "java/jni/DescriptionTable.h"
+#include "java/jni/UnitesJava.h"
 #include "include/IVMData.h"
 #include "java/loader/CQBLoad.h"
 #include "java/module/CMainCommun11.h"
@@ -53,17 +54,7 @@ bool bMarque(const std::wstring& s) { return !s.empty() && s.back() == static_ca
 // unit: its surrogate pairs are joined first. A text that is still not
 // Unicode gives an empty name, which nothing matches.
 std::string sUTF8(const wchar_t* psz) {
-  std::wstring sJoint;
-  for (const wchar_t* p = psz != nullptr ? psz : L""; *p != 0; ++p) {
-    const u32 c = static_cast<u32>(p[0]);
-    const u32 cSuivant = static_cast<u32>(p[1]);
-    if (c >= 0xD800 && c <= 0xDBFF && cSuivant >= 0xDC00 && cSuivant <= 0xDFFF) {
-      sJoint.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (cSuivant - 0xDC00)));
-      ++p;
-    } else {
-      sJoint.push_back(p[0]);
-    }
-  }
+  const std::wstring sJoint = sJoinPairesJava(psz);
   std::string s;
   if (!plateforme::bWideVersUTF8(sJoint.c_str(), s)) s.clear();
   return s;

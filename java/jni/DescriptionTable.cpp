@@ -4,6 +4,7 @@
 
 #include "include/IQBDataSourceDescription.h"
 #include "include/IQBItemDescription.h"
+#include "java/jni/UnitesJava.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/strings/CXYStringConversion.h"
@@ -30,7 +31,9 @@ class CEcrivain {
       U32(0);
       return;
     }
-    const CXYString<char> s = PCWSTR_To_UTF8(psz);
+    // The names and paths Java gave hold its surrogate pairs as two
+    // characters: each pair is written as the one character it is.
+    const CXYString<char> s = PCWSTR_To_UTF8(sJoinPairesJava(psz).c_str());
     const u32 n = static_cast<u32>(s.nGetLongueur());
     U32(n + 1);
     m_tab.insert(m_tab.end(), s.pszGet(), s.pszGet() + n);

@@ -1,6 +1,6 @@
 // The serialised table description Java receives, from a description the
 // engine makes (its object 74): the known bytes of a description without
-// items.
+// items, and of its name holding a character past 16 bits as Java gave it.
 #include "java/jni/DescriptionTable.h"
 
 #include <dlfcn.h>
@@ -37,6 +37,13 @@ TEST_F(DescriptionTable, WithoutItemsIsThreeStringsAByteAndACount) {
   ASSERT_EQ(pi->vnGetNumItemsVisible(), 0);
   const std::vector<vj::u8> tab = vj::DescriptionTable::s_Ecrit(pi);
   const vj::u8 nNull = pi->bGetNullSupported() ? 1 : 0;
+  // A name Java gave unit for unit: its surrogate pair is one character of
+  // four bytes in UTF-8 (U+1F600), as Java reads it back; a lone half has
+  // no UTF-8 form.
+  ASSERT_TRUE(pi->bSetLogicalName(L"C\xD83D\xDE00", nullptr));
+  const std::vector<vj::u8> tabPaire = vj::DescriptionTable::s_Ecrit(pi);
+  ASSERT_TRUE(pi->bSetLogicalName(L"C\xDE00", nullptr));
+  const std::vector<vj::u8> tabDemi = vj::DescriptionTable::s_Ecrit(pi);
   pi->nExternalRelease();
   pfnExecution(4875, nullptr);
   pfnTerm();
@@ -44,6 +51,12 @@ TEST_F(DescriptionTable, WithoutItemsIsThreeStringsAByteAndACount) {
   // Three empty names (length 1, a zero byte), the null flag, no item.
   const std::vector<vj::u8> tabAttendu = {0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, nNull, 0, 0, 0, 0};
   EXPECT_EQ(vj::test::Hex(tab.data(), tab.size()), vj::test::Hex(tabAttendu.data(), tabAttendu.size()));
+  const std::vector<vj::u8> tabNomPaire = {0, 0, 0, 6, 'C', 0xF0, 0x9F, 0x98, 0x80, 0};
+  ASSERT_GE(tabPaire.size(), tabNomPaire.size());
+  EXPECT_EQ(vj::test::Hex(tabPaire.data(), tabNomPaire.size()), vj::test::Hex(tabNomPaire.data(), tabNomPaire.size()));
+  const std::vector<vj::u8> tabNomDemi = {0, 0, 0, 3, 'C', '?', 0};
+  ASSERT_GE(tabDemi.size(), tabNomDemi.size());
+  EXPECT_EQ(vj::test::Hex(tabDemi.data(), tabNomDemi.size()), vj::test::Hex(tabNomDemi.data(), tabNomDemi.size()));
 }
 
 }  // namespace
