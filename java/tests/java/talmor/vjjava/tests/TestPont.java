@@ -405,7 +405,12 @@ public final class TestPont {
       cle = VJQB.jniHFiltreStringString(c, f, 0, "ignored", "ignored", "IDClient<=3");
       System.out.println("a condition alone: " + cle + " " + parcours(c, f, kId, r, null) + " " + erreur(c));
       VJQB.jniHDesactiveFiltre(c, f);
-      // The engine's filters on a Unicode key find nothing yet; said, not checked.
+      // A Unicode key between two texts: the names of every tenth client start with Dupont.
+      cle = VJQB.jniHFiltreStringString(c, f, kNomU, "Dupont", "Dupontz", null);
+      verifie("NomU".equals(cle) && parcours(c, f, kNomU, r, null) == NB_CLIENTS / 10,
+          "a Unicode key's filter between two texts: " + cle + " " + erreur(c));
+      VJQB.jniHDesactiveFiltre(c, f);
+      // The engine's filters on a Unicode key by its key value find nothing yet; said, not checked.
       cle = VJQB.jniHFiltreCommencePar(c, f, kNomU, new String[] {"Dupont"});
       System.out.println("a Unicode key filter: " + cle + " " + erreur(c));
       VJQB.jniHDesactiveFiltre(c, f);
