@@ -18,7 +18,12 @@ namespace vj {
 namespace {
 
 // A bound in the key's own form, as long as the value gives (none: empty).
-std::vector<u8> TableFiltreBorne(const CItem* pclItem, const void* p, u32 n) {
+// A Unicode text to convert (bConvertir, the language's values of a filter
+// by bounds) comes as wide characters when the caller's form says so;
+// otherwise as the key's UTF-16 units (a key value the context built).
+// Read as units, a wide text's characters would each give a unit and a
+// zero: a bound below or above every key.
+std::vector<u8> TableFiltreBorne(const CItem* pclItem, const void* p, u32 n, bool bLargeur) {
   if (p == nullptr) return {};
   if (pclItem == nullptr) return std::vector<u8>(static_cast<const u8*>(p), static_cast<const u8*>(p) + n);
   if (pclItem->bComposedKey()) {
@@ -36,8 +41,9 @@ std::vector<u8> TableFiltreBorne(const CItem* pclItem, const void* p, u32 n) {
                        ? pclItem->m_nTailleCle
                        : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pclItem->m_nType, pclItem->m_nTaille));
   std::vector<u8> tab(std::max(nCle, n), 0);
+  const u32 nConversion = bLargeur ? CQBConvertKey::kCONVERSION_WCHAR : 0;
   const int nProduit = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), p, static_cast<int>(n),
-                                                    pclItem->m_nType, pclItem->m_wCle, 0, 0, 0, 0);
+                                                    pclItem->m_nType, pclItem->m_wCle, 0, 0, 0, nConversion);
   tab.resize(static_cast<std::size_t>(std::max(nProduit, 0)));
   // A descending key's index holds its bytes inverted (a linguistic
   // Unicode key excepted, whose collation orders it), as a record's key
@@ -61,15 +67,16 @@ std::wstring CTable::xpzHFiltre(CDataAccess*, CItemData*, const void*, u32, bool
 }
 
 std::wstring CTable::xpzSetMinMaxFilter(CDataAccess*, CItemData* pclCle, const void* pMin, u32 nMin,
-                                        bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool,
-                                        int) {
+                                        bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                        bool bConvertir, int eFormat) {
   if (pclCle == nullptr) xThrowError(26, 42, kQB_ERREUR_GPF);
   if (pclCle->pclGetLastItem() == nullptr) pclCle->xInitLastItem(true);
   CLastItem* pclEtat = pclCle->pclGetLastItem();
   if (pclEtat == nullptr) xThrowError(26, 43, kQB_ERREUR_GPF);
   const CItem* pclItem = pclCle->pclGetItem();
-  pclEtat->InitParsing(TableFiltreBorne(pclItem, pMin, nMin), bMinInclus, TableFiltreBorne(pclItem, pMax, nMax),
-                       bMaxInclus);
+  const bool bLargeur = bConvertir && (static_cast<u32>(eFormat) & CTableGeneric::kFORME_WCHAR) != 0;
+  pclEtat->InitParsing(TableFiltreBorne(pclItem, pMin, nMin, bLargeur), bMinInclus,
+                       TableFiltreBorne(pclItem, pMax, nMax, bLargeur), bMaxInclus);
   return pclCle->pszGetName();
 }
 

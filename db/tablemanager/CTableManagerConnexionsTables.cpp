@@ -238,9 +238,11 @@ void CTableManager::_xHChangeConnexion(const wchar_t* pszTable, CNAQBConnectionD
     _xChangeConnectionAll(pclDesc);
     return;
   }
-  if (TMT_bVide(pszTable)) pszTable = xpclGetLastUsedDataAccess()->pszGetName();
-  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszTable)) CloseDataAccess(pcl);
-  xpclGetDataAccessParameters(pszTable, nullptr, 1, 1)->xSetConnection(pclDesc);
+  // The name is held apart: it may be the access's own, which the closing
+  // below frees (the last used access's, or a caller's who took it there).
+  const std::wstring sTable = TMT_bVide(pszTable) ? xpclGetLastUsedDataAccess()->pszGetName() : pszTable;
+  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(sTable.c_str())) CloseDataAccess(pcl);
+  xpclGetDataAccessParameters(sTable.c_str(), nullptr, 1, 1)->xSetConnection(pclDesc);
 }
 
 void CTableManager::_xChangeConnectionAll(CNAQBConnectionDescription* pclDesc) {
@@ -257,7 +259,9 @@ void CTableManager::_xHModifieConnexion(const wchar_t* pszTable, const wchar_t* 
                                         int nInfos) {
   const CSection cs(this);
   const std::wstring sInfos = TMT_sJoint(tabInfos, nInfos);
-  if (TMT_bVide(pszTable)) pszTable = xpclGetLastUsedDataAccess()->pszGetName();
+  // Held apart: the change of connection at the end closes that access.
+  const std::wstring sTable = TMT_bVide(pszTable) ? xpclGetLastUsedDataAccess()->pszGetName() : pszTable;
+  pszTable = sTable.c_str();
   const wchar_t* pszOriginal = pszGetOriginalName(pszTable);
   CTableDesc* pclTable = __pclGetTableDesc(pszOriginal, nullptr);
   if (pclTable == nullptr) {

@@ -246,6 +246,36 @@ TEST_F(ContexteFiltres, DynamicAndRawBoundsFilterTheBrowseAndTheQuestionsFollow)
   EXPECT_EQ(Parcours(L"IDClient"), (std::vector<i64>{3}));
 }
 
+// A Unicode key's bounds as the language's texts (zero-terminated wide
+// texts, the key item's own kind): the records between them, in the key's
+// order; without a maximum, the minimum serves as both.
+TEST_F(ContexteFiltres, AUnicodeKeysTextBoundsFilterTheRecordsBetweenThem) {
+  Remplit();
+  const auto Borne = [](const wchar_t* psz) {
+    CAny cl;
+    cl.__SetType(110);
+    cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+    cl.SetFlags(0);
+    return cl;
+  };
+  const struct {
+    const wchar_t* pszMin;
+    const wchar_t* pszMax;
+    std::vector<i64> tabAttendus;
+  } kCas[] = {{L"Beta", L"Betz", {2, 3}}, {L"Beta", nullptr, {2, 3}}, {L"A", L"Z", {1, 2, 3, 4}},
+              {L"Alpha", L"Alpha", {1}}, {L"Gz", nullptr, {}}};
+  for (const auto& c : kCas) {
+    const CAny clMin = Borne(c.pszMin);
+    const CAny clMax = Borne(c.pszMax != nullptr ? c.pszMax : L"");
+    wchar_t* psz = nullptr;
+    ASSERT_TRUE(ctx().bHFiltre(&psz, L"Client", L"NomU", &clMin, c.pszMax != nullptr ? &clMax : nullptr, nullptr))
+        << sMessage();
+    EXPECT_EQ(sSortie(psz), L"NomU");
+    EXPECT_EQ(Parcours(L"NomU"), c.tabAttendus) << c.pszMin;
+    ASSERT_TRUE(ctx().bHDesactiveFiltre(L"Client", L"NomU"));
+  }
+}
+
 }  // namespace vj::test
 
 namespace vj::test {

@@ -347,6 +347,26 @@ TEST_F(Connexions, ChangingTheConnectionOfAllTablesClosesEveryAccessFirst) {
   EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), nullptr);
 }
 
+// No table named: the last used one, its access closed before its name is
+// used again (the name was the access's own).
+TEST_F(Connexions, ChangingTheConnectionOfTheLastUsedTableClosesItsAccessFirst) {
+  for (const bool bModifie : {false, true}) {
+    m_pclTM->xHChangeConnexion(L"*", nullptr);
+    CDataAccess* pclClient = pclOuvreTable(L"Client");
+    ASSERT_NE(pclClient, nullptr);
+    m_pclTM->SetLastUsedDataAccess(pclClient);
+    if (bModifie) {
+      m_pclTM->_xHModifieConnexion(nullptr, L"U", L"Pw", L"ORA", L"VornixOracle", -1, nullptr, 0);
+    } else {
+      m_pclTM->xHChangeConnexion(L"", L"Serveur");
+    }
+    EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr) << bModifie;
+    CNAQBConnectionDescription* pcl = m_pclTM->pclGetHChangeConnectionDesc(L"Client");
+    ASSERT_NE(pcl, nullptr) << bModifie;
+    EXPECT_STREQ(pcl->pszGetConnectionPassword(), bModifie ? L"Pw" : L"Secret1");
+  }
+}
+
 TEST_F(Connexions, OnlyThePasswordChangedGivesThatTableAPrivateClone) {
   // Opened, the connection's one description is shared by its tables.
   m_pclTM->xOpenConnection(L"Serveur", 0);

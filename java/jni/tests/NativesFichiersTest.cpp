@@ -55,6 +55,7 @@ VJQB_DECLARE(jboolean, jniHOuvreTous, jlong, jstring, jint)
 VJQB_DECLARE(jboolean, jniHAliasTous, jlong)
 VJQB_DECLARE(jboolean, jniHCopieFichier, jlong, jlong, jstring, jlong, jstring, jint, jobject, jstring)
 VJQB_DECLARE(jboolean, jniHExecuteRequeteSQL, jlong, jlong, jlong, jint, jstring)
+VJQB_DECLARE(jboolean, jniHExecuteRequete, jlong, jlong, jlong, jint, jobjectArray)
 VJQB_DECLARE(jboolean, jniHOuvreAnalyse__JLjava_lang_String_2_3B, jlong, jstring, jbyteArray)
 VJQB_DECLARE(jboolean,
              jniHOuvreAnalyse__JLjava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2,
@@ -243,6 +244,13 @@ class CContexteJournal final : public vj::test::CQBContextNeutre {
     Note(L"bHExecuteRequeteSQL " + sArg(q) + L" " + sArg(c) + L" " + std::to_wstring(n) + L" " + sArg(s));
     return true;
   }
+  // The parameters as the engine receives them: each value's type and text.
+  bool bHExecuteRequete(const wchar_t* q, const wchar_t* c, int n, bool b, unsigned int nNb, CAny* pcl) override {
+    std::wstring s = L"bHExecuteRequete " + sArg(q) + L" " + sArg(c) + L" " + std::to_wstring(n) + (b ? L" force" : L" ");
+    for (unsigned int i = 0; i < nNb; ++i) s += L" [" + sBorne(&pcl[i]) + L"]";
+    Note(s);
+    return true;
+  }
   bool bHOuvreAnalyse(const wchar_t* a, const wchar_t* p) override {
     Note(L"bHOuvreAnalyse " + sArg(a) + L" " + sArg(p));
     return true;
@@ -389,6 +397,14 @@ TEST_F(NativesFichiers, EachRowHandsTheEngineItsArguments) {
        L"bHCopieFichier2 '' a '' b 2 nogauge null"},
       {[&] { Java_talmor_vjjava_database_qb_VJQB_jniHExecuteRequeteSQL(env, nullptr, h, q, -1, 0, js(L"SELECT 1")); },
        L"bHExecuteRequeteSQL REQ null 0 SELECT 1"},
+      // A stored query's parameters: values of text, never part of a statement's text.
+      {[&] {
+         jobjectArray ja = env->NewObjectArray(2, env->FindClass("java/lang/String"), nullptr);
+         env->SetObjectArrayElement(ja, 0, js(L"1' OR '1'='1"));
+         env->SetObjectArrayElement(ja, 1, js(L"{P1}"));
+         Java_talmor_vjjava_database_qb_VJQB_jniHExecuteRequete(env, nullptr, h, q, -1, 3, ja);
+       },
+       L"bHExecuteRequete REQ null 3 force [16:1' OR '1'='1] [16:{P1}]"},
       // The analysis from bytes: its name twice, no password.
       {[&] { Java_talmor_vjjava_database_qb_VJQB_jniHOuvreAnalyse__JLjava_lang_String_2_3B(env, nullptr, h, js(L"A.vjd"), jba({1, 2, 3})); },
        L"bHOuvreAnalyseFromBuffer A.vjd null 3 A.vjd"},

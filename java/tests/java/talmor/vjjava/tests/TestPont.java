@@ -405,7 +405,12 @@ public final class TestPont {
       cle = VJQB.jniHFiltreStringString(c, f, 0, "ignored", "ignored", "IDClient<=3");
       System.out.println("a condition alone: " + cle + " " + parcours(c, f, kId, r, null) + " " + erreur(c));
       VJQB.jniHDesactiveFiltre(c, f);
-      // The engine's filters on a Unicode key find nothing yet; said, not checked.
+      // A Unicode key between two texts: the names of every tenth client start with Dupont.
+      cle = VJQB.jniHFiltreStringString(c, f, kNomU, "Dupont", "Dupontz", null);
+      verifie("NomU".equals(cle) && parcours(c, f, kNomU, r, null) == NB_CLIENTS / 10,
+          "a Unicode key's filter between two texts: " + cle + " " + erreur(c));
+      VJQB.jniHDesactiveFiltre(c, f);
+      // The engine's filters on a Unicode key by its key value find nothing yet; said, not checked.
       cle = VJQB.jniHFiltreCommencePar(c, f, kNomU, new String[] {"Dupont"});
       System.out.println("a Unicode key filter: " + cle + " " + erreur(c));
       VJQB.jniHDesactiveFiltre(c, f);
@@ -500,6 +505,9 @@ public final class TestPont {
       verifie(VJQB.jniHLitPremier(c, fReste, rReste, DEFAUT) && VJQB.jniGetRubriqueInteger(c, rReste) == 1,
           "a handle left for the end");
       restants = new long[] {fReste, rReste, VJQB.jniGetIdConnexionQB(c, "Reste")};
+      // No file named: the last one used, closed and given its analysis's connection again.
+      verifie(VJQB.jniHLit(c, f, 1, DEFAUT) && VJQB.jniHChangeConnexion(c, (String) null, -1)
+          && VJQB.jniHLit(c, f, 1, DEFAUT) && clientLu(c, r, 1), "the last used file's connection changed: " + erreur(c));
       // Deletions.
       verifie(VJQB.jniHSupprime(c, f, n500, 0) && VJQB.jniHNbEnr(c, f, 0) == NB_CLIENTS - 1, "a record deleted: " + erreur(c));
       verifie(VJQB.jniHEtat(c, f, n500) != VJQB.jniHEtat(c, f, n500 + 1), "a deleted record's state");
@@ -764,6 +772,22 @@ public final class TestPont {
       verifie(!VJQB.jniHTransactionInterrompue(c, null), "no interrupted transaction left");
       verifie(VJQB.jniHLit(c, f, 1, DEFAUT) && VJQB.jniGetRubriqueInteger(c, points) == 2 * NB_INCREMENTS + 10,
           "every committed transaction whole: " + VJQB.jniGetRubriqueInteger(c, points));
+      // A transaction cancelled from Java: its add, change and deletion undone in the file.
+      VJQB.jniHRazTous(c, f);
+      VJQB.jniSetRubriqueInteger(c, id, 2);
+      verifie(VJQB.jniHAjoute(c, f, DEFAUT) && VJQB.jniHNbEnr(c, f, 0) == 2, "a second record: " + erreur(c));
+      verifie(VJQB.jniHTransactionDebut(c, null, null), "a transaction begun: " + erreur(c));
+      VJQB.jniHRazTous(c, f);
+      VJQB.jniSetRubriqueInteger(c, id, 3);
+      boolean bDans = VJQB.jniHAjoute(c, f, DEFAUT) && VJQB.jniHLit(c, f, 1, DEFAUT);
+      VJQB.jniSetRubriqueInteger(c, points, -5);
+      bDans = bDans && VJQB.jniHEcrit(c, f, 1, 0) && VJQB.jniHSupprime(c, f, 2, 0) && VJQB.jniHNbEnr(c, f, 0) == 2;
+      verifie(bDans, "an add, a change and a deletion inside it: " + erreur(c));
+      verifie(VJQB.jniHTransactionAnnule(c, null), "the transaction cancelled: " + erreur(c));
+      verifie(VJQB.jniHNbEnr(c, f, 0) == 2 && VJQB.jniHLit(c, f, 1, DEFAUT)
+          && VJQB.jniGetRubriqueInteger(c, points) == 2 * NB_INCREMENTS + 10 && VJQB.jniHLit(c, f, 2, DEFAUT)
+          && VJQB.jniGetRubriqueInteger(c, id) == 2 && VJQB.jniHLitRecherchePremier(c, f, id, "3", DEFAUT)
+          && !VJQB.jniGetHTrouve(c, f), "the file as before the transaction: " + erreur(c));
       // Connections: none named.
       verifie(!VJQB.jniHOuvreConnexion(c, -1), "a connection of none");
       verifie(VJQB.jniMessageErreur().contains("-1"), "its bad-handle error: " + VJQB.jniMessageErreur());
