@@ -125,5 +125,20 @@ TEST_F(CInfoSelectPartielTest, EvaluablesOfIntegersAndCopies) {
   EXPECT_EQ(Texte(clCopie), L"TOP {n} PERCENT ");
 }
 
+// The rows read before the offset is taken off, as the view's unsigned
+// number: each side may be the greatest integer.
+TEST_F(CInfoSelectPartielTest, TheRowsBeforeTheOffsetAreTheCountPlusTheOffsetUnsigned) {
+  const struct {
+    int nNombre;
+    int nOffset;
+    u32 nLignes;
+  } tab[] = {{10, 5, 15u}, {0, 0, 0u}, {2147483647, 2, 2147483649u}, {2147483647, 2147483647, 4294967294u}};
+  for (const auto& st : tab) {
+    CInfoSelectPartiel cl;
+    cl.SetSelectPartiel(kPARTIEL_LIMIT_OFFSET, st.nNombre, st.nOffset, 0);
+    EXPECT_EQ(static_cast<u32>(cl.nGetNbEnregEtOffset()), st.nLignes) << st.nNombre << " " << st.nOffset;
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -306,6 +306,29 @@ TEST_F(CRequeteSelectMoteurTest, HavingColumnsAreListedOnceEachEnumeration) {
   ASSERT_NE(Parse(L"SELECT x FROM A"), nullptr);
   EXPECT_EQ(m_pclSelect->piEnumRubriqueHaving(1), nullptr);
   EXPECT_EQ(m_pclSelect->nGetHavingClauseStart(), 0);
+  // Columns not selected: a column of one name read from two tables is
+  // two items (a table's column has no alias; its result name, the
+  // column's, is no alias to compare), one table's read twice is one.
+  // The second was taken for the first, and HAVING read it in its place.
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszItems;
+  } tab[] = {
+      {L"SELECT COUNT(*) AS n FROM A a1, A a2 GROUP BY a1.z, a2.z HAVING a1.z < a2.z", L"a1.z|a2.z"},
+      {L"SELECT COUNT(*) AS n FROM A a1 INNER JOIN A a2 ON a1.x = a2.z GROUP BY a1.z, a2.z HAVING a2.z > a1.z",
+       L"a2.z|a1.z"},
+      {L"SELECT COUNT(*) AS n FROM A a1, A a2 GROUP BY a1.z, a2.z HAVING a1.z > 1 AND a1.z < 5", L"a1.z"},
+      // Selected: the entries, by their aliases.
+      {L"SELECT a1.z AS p, a2.z AS q FROM A a1, A a2 GROUP BY a1.z, a2.z HAVING a1.z < a2.z", L"a1.p|a2.q"},
+  };
+  for (const auto& st : tab) {
+    ASSERT_NE(Parse(st.pszTexte), nullptr);
+    ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
+    std::wstring s;
+    for (IInfoRubrique* pi = m_pclSelect->piEnumRubriqueHaving(1); pi != nullptr; pi = m_pclSelect->piEnumRubriqueHaving(0))
+      s += (s.empty() ? L"" : L"|") + std::wstring(pi->pszGetNomFichier()) + L"." + pi->pszGetNomRubrique();
+    EXPECT_EQ(s, st.pszItems) << st.pszTexte;
+  }
 }
 
 TEST_F(CRequeteSelectMoteurTest, GroupingAndSortingAreCheckedInTheStatementsOrder) {
