@@ -105,6 +105,8 @@ TEST_F(CInfoSelectPartielTest, CountMustBeANonNegativeInteger) {
     } else {
       EXPECT_EQ(clErreur.nGetEntree(), 61);
       EXPECT_EQ(clErreur.stGetPosition().left, 7);
+      EXPECT_STREQ(clErreur.pszGetMessage(),
+                   L"The parameter {n} of TOP, BOTTOM or LIMIT is not a number of rows (an integer of 0 or more).");
       EXPECT_NE(cl.pclGetNbEnreg(), nullptr);  // the parameter stays
     }
   }
