@@ -582,8 +582,8 @@ TEST_F(CRequeteSelectExecutionCasTest, ADuplicateWritesTheSameTextAndGivesTheSam
 // it. The entry is known by its table's alias, the bound reference by the
 // FROM entry's table name: the two were compared, GROUP BY refused the
 // entry (36) and ORDER BY found no key (20, or a second entry from version
-// 22). Run through the query manager's dispatch; the rows are computed by
-// hand from the fixture.
+// 22). Run through the query manager's dispatch, under the three optimiser
+// versions; the rows are computed by hand from the fixture.
 TEST_F(CRequeteSelectExecutionCasTest, AColumnNamedThroughAnAliasIsItsSelectEntry) {
   struct STAlias {
     STCas st;
@@ -612,11 +612,14 @@ TEST_F(CRequeteSelectExecutionCasTest, AColumnNamedThroughAnAliasIsItsSelectEntr
       {{L"SELECT C.nom FROM C ORDER BY C.nom DESC", {L"nom"}, "carla;bruno;abner;abel;abby", true}, 1},
   };
   const u32 dwVersion = CInformationDLL::ms_dwVersionActive;
-  for (const u32 dw : {21u, 22u}) {
+  for (const auto& [dw, eOptimiseur] : {std::pair{21u, eOptimiseurNouveau}, std::pair{22u, eOptimiseurNouveau},
+                                        std::pair{21u, eOptimiseurAncien}, std::pair{21u, eOptimiseurAncienSansLiaison}}) {
     CInformationDLL::ms_dwVersionActive = dw;
+    m_eVersion = eOptimiseur;
     for (const STAlias& st : tab) {
       const std::wstring sTexte(st.st.pszTexte);
-      SCOPED_TRACE(testing::Message() << std::string(sTexte.begin(), sTexte.end()) << " version " << dw);
+      SCOPED_TRACE(testing::Message() << std::string(sTexte.begin(), sTexte.end()) << " version " << dw
+                                      << " optimiser " << static_cast<int>(eOptimiseur));
       m_clErreur.RAZ();
       CRequeteManager clManager;
       const std::string sLance = sLancePar(clManager, st.st.pszTexte);
