@@ -228,10 +228,20 @@ void CCommandeSqlRub::vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) cons
 
 namespace {
 
+// The name by which a column reference's table is known in the statement:
+// its alias once bound (the binder puts the FROM entry's table name in the
+// table name of "t1.a"), else the name written.
+const wchar_t* pszTableDansRequete(const CColonne* pcl) {
+  const wchar_t* psz = pcl->pszGetNomAliasTable();
+  return !bNomVide(psz) ? psz : pcl->pszGetNomTable();
+}
+
 // Step 1 of the select-list number of a column reference over one entry:
-// an exact match of the same table, else a same-table alias match.
+// an exact match of the same table, else a same-table alias match. The
+// entry's table is the name its column's table is known by (its alias),
+// compared with the reference's alike.
 bool bColonneExacte(const CInfoSelect* pcl, const CColonne* pclRef, int* pnAliasTable, int i) {
-  if (pcl->eGetKind() != CInfoSelect::kCOLONNE || !bMemeNom(pcl->pszGetNomFichier(), pclRef->pszGetNomTable()))
+  if (pcl->eGetKind() != CInfoSelect::kCOLONNE || !bMemeNom(pcl->pszGetNomFichier(), pszTableDansRequete(pclRef)))
     return false;
   const CColonne* pclSource = pcl->pclGetColonne();
   if (pcl->nGetIndice() == pclRef->nGetIndice() &&

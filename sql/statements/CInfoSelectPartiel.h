@@ -49,6 +49,12 @@ class CInfoSelectPartiel {
   eOPTIONSELECTPARTIEL eGetKind() const { return m_eKind; }
   int nGetNbEnreg() const { return m_nNbEnreg; }
   int nGetOffset() const { return m_nOffset; }
+  // The rows read before the offset is taken off: the count plus the
+  // offset, as the view's unsigned number (each side may be the greatest
+  // integer: the sum is carried past it, never overflowed).
+  int nGetNbEnregEtOffset() const {
+    return static_cast<int>(static_cast<u32>(m_nNbEnreg) + static_cast<u32>(m_nOffset));
+  }
   bool bPourCent() const { return m_bPourCent; }
   COpExpression* pclGetNbEnreg() const { return m_pclNbEnreg; }
   COpExpression* pclGetOffset() const { return m_pclOffset; }

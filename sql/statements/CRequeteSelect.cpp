@@ -277,12 +277,16 @@ void CRequeteSelect::xNormalize(CXYString<wchar_t>* psSortie, CTabValParser* pcl
 
 void CRequeteSelect::__xAjouteDansTabHaving(IInfoRubrique* pi) {
   if (pi == nullptr) return;
-  const wchar_t* pszAlias = pi->pszGetNomRubrique();
+  // The aliases compared are the items' own: a table's column has none (its
+  // result name is its column's name), so two columns of one name read
+  // from two tables stay two items.
+  const wchar_t* pszAlias = pi->vpszGetNomAlias();
   const wchar_t* pszNom = pi->pszGetNomRubriqueOriginale();
   const wchar_t* pszTable = pi->pszGetNomFichier();
   for (IInfoRubrique* piAutre : m_tabHaving) {
     if (piAutre == pi) return;
-    if (!bSansNomSelect(pszAlias) && !bSansNomSelect(piAutre->pszGetNomRubrique()) && bMemeNomSelect(pszAlias, piAutre->pszGetNomRubrique()))
+    if (!bSansNomSelect(pszAlias) && !bSansNomSelect(piAutre->vpszGetNomAlias()) &&
+        bMemeNomSelect(pszAlias, piAutre->vpszGetNomAlias()))
       return;
     if (!bSansNomSelect(pszNom) && !bSansNomSelect(piAutre->pszGetNomRubriqueOriginale()) &&
         bMemeNomSelect(pszNom, piAutre->pszGetNomRubriqueOriginale())) {

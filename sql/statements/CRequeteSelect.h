@@ -152,7 +152,7 @@ class CRequeteSelect : public CCommandeSqlWhere {
   const wchar_t* pszGetNomUnion() override { return m_sNomUnion.empty() ? nullptr : m_sNomUnion.c_str(); }
   bool bDistinct() override { return (m_byRub & kDISTINCT) != 0; }
   int ePartiel() override { return m_clPartiel.eGetKind(); }
-  int vnNbPartiel_OBSOLETE() override { return m_clPartiel.nGetNbEnreg() + m_clPartiel.nGetOffset(); }
+  int vnNbPartiel_OBSOLETE() override { return m_clPartiel.nGetNbEnregEtOffset(); }
   int vnPartielOffset_OBSOLETE() override { return m_clPartiel.nGetOffset(); }
   bool bPourCent() override { return m_clPartiel.bPourCent(); }
   IExpOpExpression* piGetPartielOffset() override { return m_clPartiel.piGetPartielOffset(); }

@@ -186,7 +186,7 @@ IDataAccess* CRequeteSelect::__xpclCreeGroupDataAccess(const wchar_t* pszNom, co
   stVue.pi->SetQueryMode();
   stVue.pi->SetDistinctRecord(bDistinct());
   stVue.pi->SetPartOption(m_clPartiel.eGetKind());
-  stVue.pi->SetPartNumber(m_clPartiel.nGetNbEnreg() + m_clPartiel.nGetOffset());
+  stVue.pi->SetPartNumber(m_clPartiel.nGetNbEnregEtOffset());
   stVue.pi->SetPartOffset(m_clPartiel.nGetOffset());
   stVue.pi->SetPartPercent(m_clPartiel.bPourCent());
   // The snapshot adopts the evaluable's reference.

@@ -376,7 +376,7 @@ TEST_F(CRequeteManagerModificationsTest, AnUpdateOrDeleteThroughAViewWritesTheRo
   // A computed column written is refused with the view's error.
   ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
   const std::string s = sExecute("UPDATE W SET c = 0 WHERE n = 2", 0);
-  EXPECT_NE(s.find("(8091)"), std::string::npos) << s;
+  EXPECT_NE(s.find("Rows cannot be written through the view W."), std::string::npos) << s;
 }
 
 // An alias on the UPDATE's target names its columns in the SET values, the

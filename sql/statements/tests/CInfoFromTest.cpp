@@ -280,6 +280,14 @@ TEST_F(CInfoFromTest, TheCheckWarnsOfAnEffectiveNameGivenTwice) {
     for (const auto& e : c.tabEntrees) cl.nAjouteTable(e.first, e.second, nullptr, nullptr);
     EXPECT_EQ(cl.bVerifie(&clCorrecteur, &m_clCommande), c.bOk) << c.tabEntrees[1].first;
     EXPECT_EQ(clErreur.nGetEntree(), c.nEntree) << c.tabEntrees[1].first;
+    // The name given twice, as the first entry that bears it writes it, in
+    // the message.
+    if (c.nEntree == 3) {
+      const auto& e = c.tabEntrees[0];
+      const std::wstring sAttendu = std::wstring(L"The name ") + (e.second != nullptr ? e.second : e.first) +
+                                    L" is given to more than one table of the FROM clause.";
+      EXPECT_EQ(std::wstring(clErreur.pszGetMessage()), sAttendu);
+    }
     // An entry without alias takes its name.
     if (c.bOk && c.tabEntrees[0].second == nullptr)
       EXPECT_STREQ(cl.pclGetTable(0)->pszGetAlias(), cl.pclGetTable(0)->pszGetNom());

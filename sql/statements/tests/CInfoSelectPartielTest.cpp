@@ -105,6 +105,8 @@ TEST_F(CInfoSelectPartielTest, CountMustBeANonNegativeInteger) {
     } else {
       EXPECT_EQ(clErreur.nGetEntree(), 61);
       EXPECT_EQ(clErreur.stGetPosition().left, 7);
+      EXPECT_STREQ(clErreur.pszGetMessage(),
+                   L"The parameter {n} of TOP, BOTTOM or LIMIT is not a number of rows (an integer of 0 or more).");
       EXPECT_NE(cl.pclGetNbEnreg(), nullptr);  // the parameter stays
     }
   }
@@ -123,6 +125,21 @@ TEST_F(CInfoSelectPartielTest, EvaluablesOfIntegersAndCopies) {
   EXPECT_NE(clCopie.pclGetNbEnreg(), cl.pclGetNbEnreg());
   EXPECT_TRUE(clCopie.bPourCent());
   EXPECT_EQ(Texte(clCopie), L"TOP {n} PERCENT ");
+}
+
+// The rows read before the offset is taken off, as the view's unsigned
+// number: each side may be the greatest integer.
+TEST_F(CInfoSelectPartielTest, TheRowsBeforeTheOffsetAreTheCountPlusTheOffsetUnsigned) {
+  const struct {
+    int nNombre;
+    int nOffset;
+    u32 nLignes;
+  } tab[] = {{10, 5, 15u}, {0, 0, 0u}, {2147483647, 2, 2147483649u}, {2147483647, 2147483647, 4294967294u}};
+  for (const auto& st : tab) {
+    CInfoSelectPartiel cl;
+    cl.SetSelectPartiel(kPARTIEL_LIMIT_OFFSET, st.nNombre, st.nOffset, 0);
+    EXPECT_EQ(static_cast<u32>(cl.nGetNbEnregEtOffset()), st.nLignes) << st.nNombre << " " << st.nOffset;
+  }
 }
 
 }  // namespace

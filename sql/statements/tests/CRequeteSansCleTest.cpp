@@ -115,7 +115,7 @@ TEST_F(SansCleSQL, WhatTheCheckRefusesReachesTheCallerWithTheChecksMessage) {
   CInformationDLL::ms_dwVersionActive = 21;
   const STCas tab[] = {
       {L"SELECT a FROM s ORDER BY b", "error 28000002 Internal error of the SQL engine: R\r\nThe ORDER BY key  is not in the select list."},
-      {L"SELECT a + 1 FROM c GROUP BY a", "error 28000002 Internal error of the SQL engine: R\r\nThe SQL statement is not valid (5171)."},
+      {L"SELECT a + 1 FROM c GROUP BY a", "error 28000002 Internal error of the SQL engine: R\r\nA column of the select list is neither grouped, nor an aggregate, nor a constant."},
       {L"SELECT a FROM nowhere", "error 28000002 Internal error of the SQL engine: R\r\nThe table nowhere is unknown."},
       {L"SELECT x FROM s", "error 28000002 Internal error of the SQL engine: R\r\nThe column x is in no table"},
   };

@@ -6,8 +6,10 @@
 
 #include <thread>
 
+#include "sql/manager/CRequeteManager.h"
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/SelectSurFichiers.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/strings/CTString.h"
 
 namespace vj {
@@ -571,6 +573,92 @@ TEST_F(CRequeteSelectExecutionCasTest, ADuplicateWritesTheSameTextAndGivesTheSam
     ASSERT_NE(m_piResultat, nullptr);
     EXPECT_EQ(sLignesTriees(st.tabItems), st.pszLignes);
   }
+}
+
+// A column named through its table's alias is the select entry of that
+// table's column: GROUP BY kk.client groups the selected kk.client, ORDER BY
+// k1.montant sorts by the selected entry (no invisible entry beside it),
+// under the versions that refuse a key not selected and those that add
+// it. The entry is known by its table's alias, the bound reference by the
+// FROM entry's table name: the two were compared, GROUP BY refused the
+// entry (36) and ORDER BY found no key (20, or a second entry from version
+// 22). Run through the query manager's dispatch, under the three optimiser
+// versions; the rows are computed by hand from the fixture.
+TEST_F(CRequeteSelectExecutionCasTest, AColumnNamedThroughAnAliasIsItsSelectEntry) {
+  struct STAlias {
+    STCas st;
+    int nEntrees;  // the select list's entries after the check
+  };
+  const STAlias tab[] = {
+      {{L"SELECT kk.client AS c, COUNT(*) AS n FROM K kk GROUP BY kk.client", {L"c", L"n"}, "1,2;2,1;3,3", false}, 2},
+      {{L"SELECT client, COUNT(*) AS n FROM K kk GROUP BY kk.client", {L"client", L"n"}, "1,2;2,1;3,3", false}, 2},
+      {{L"SELECT kk.client, COUNT(*) AS n FROM K kk GROUP BY client", {L"client", L"n"}, "1,2;2,1;3,3", false}, 2},
+      {{L"SELECT c1.ville AS v, COUNT(*) AS n FROM C c1, K WHERE c1.id = K.client GROUP BY c1.ville", {L"v", L"n"},
+        "10,5;20,1", false},
+       2},
+      {{L"SELECT k1.client AS a, k2.client AS b, COUNT(*) AS n FROM K k1, K k2 WHERE k1.client = k2.client "
+        L"GROUP BY k1.client, k2.client",
+        {L"a", L"b", L"n"}, "1,1,4;2,2,1;3,3,9", false},
+       3},
+      {{L"SELECT k1.montant AS a, k2.montant AS b, COUNT(*) AS n FROM K k1 INNER JOIN K k2 ON k1.client = k2.client "
+        L"GROUP BY k1.montant, k2.montant HAVING k1.montant < k2.montant",
+        {L"a", L"b", L"n"}, "1,2,1;1,4,1;2,4,1;5,7,1", false},
+       3},
+      {{L"SELECT k1.montant AS m FROM K k1 ORDER BY k1.montant DESC", {L"m"}, "11;7;5;4;2;1", true}, 1},
+      {{L"SELECT cc.nom AS n FROM C cc ORDER BY nom", {L"n"}, "abby;abel;abner;bruno;carla", true}, 1},
+      {{L"SELECT cc.id, cc.nom FROM C cc WHERE cc.ville = 10 ORDER BY cc.nom DESC", {L"id"}, "3;1", true}, 2},
+      // Guards, passing before: the table's own name, no alias.
+      {{L"SELECT K.client, COUNT(*) AS n FROM K GROUP BY K.client", {L"client", L"n"}, "1,2;2,1;3,3", false}, 2},
+      {{L"SELECT C.nom FROM C ORDER BY C.nom DESC", {L"nom"}, "carla;bruno;abner;abel;abby", true}, 1},
+  };
+  const u32 dwVersion = CInformationDLL::ms_dwVersionActive;
+  for (const auto& [dw, eOptimiseur] : {std::pair{21u, eOptimiseurNouveau}, std::pair{22u, eOptimiseurNouveau},
+                                        std::pair{21u, eOptimiseurAncien}, std::pair{21u, eOptimiseurAncienSansLiaison}}) {
+    CInformationDLL::ms_dwVersionActive = dw;
+    m_eVersion = eOptimiseur;
+    for (const STAlias& st : tab) {
+      const std::wstring sTexte(st.st.pszTexte);
+      SCOPED_TRACE(testing::Message() << std::string(sTexte.begin(), sTexte.end()) << " version " << dw
+                                      << " optimiser " << static_cast<int>(eOptimiseur));
+      m_clErreur.RAZ();
+      CRequeteManager clManager;
+      const std::string sLance = sLancePar(clManager, st.st.pszTexte);
+      EXPECT_EQ(sLance, "");
+      if (!sLance.empty()) continue;
+      EXPECT_EQ(st.st.bOrdre ? sLignes(st.st.tabItems) : sLignesTriees(st.st.tabItems), st.st.pszAttendu);
+      EXPECT_EQ(m_pclSelect->vnGetNbColonneSELECT(), st.nEntrees);
+    }
+  }
+  CInformationDLL::ms_dwVersionActive = dwVersion;
+}
+
+// The rows a partial selection reads before its offset is taken off are
+// the count plus the offset, each of which may be the greatest integer
+// (LIMIT 2147483647 OFFSET n, the count of "every row"): the sum was an
+// int's and overflowed. Through the query manager's view and through the
+// statement's own grouping view.
+TEST_F(CRequeteSelectExecutionCasTest, AGreatestCountBesideAnOffsetKeepsTheRowsPastTheOffset) {
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT num FROM K LIMIT 2147483647 OFFSET 2", "102;103;104;105"},
+      {L"SELECT num FROM K LIMIT 2, 2147483647", "102;103;104;105"},
+      {L"SELECT num FROM K LIMIT 2147483647 OFFSET 2147483647", ""},
+      // Guards: the count alone, a small window.
+      {L"SELECT TOP 2147483647 num FROM K", "100;101;102;103;104;105"},
+      {L"SELECT num FROM K LIMIT 3 OFFSET 2", "102;103;104"},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.pszTexte);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    CRequeteManager clManager;
+    ASSERT_EQ(sLancePar(clManager, st.pszTexte), "");
+    EXPECT_EQ(sLignes({L"num"}), st.pszLignes);
+  }
+  ASSERT_NO_FATAL_FAILURE(Verifie({L"SELECT client, COUNT(*) AS n FROM K GROUP BY client ORDER BY client "
+                                   L"LIMIT 2147483647 OFFSET 1",
+                                   {L"client", L"n"}, "2,1;3,3", true}));
 }
 
 TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {

@@ -4,6 +4,7 @@
 // a SELECT without FROM, sub-queries and HAVING.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/optimizer/COpAnalyse.h"
+#include "sql/statements/CInfoSelect.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
@@ -306,6 +308,29 @@ TEST_F(CRequeteSelectMoteurTest, HavingColumnsAreListedOnceEachEnumeration) {
   ASSERT_NE(Parse(L"SELECT x FROM A"), nullptr);
   EXPECT_EQ(m_pclSelect->piEnumRubriqueHaving(1), nullptr);
   EXPECT_EQ(m_pclSelect->nGetHavingClauseStart(), 0);
+  // Columns not selected: a column of one name read from two tables is
+  // two items (a table's column has no alias; its result name, the
+  // column's, is no alias to compare), one table's read twice is one.
+  // The second was taken for the first, and HAVING read it in its place.
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszItems;
+  } tab[] = {
+      {L"SELECT COUNT(*) AS n FROM A a1, A a2 GROUP BY a1.z, a2.z HAVING a1.z < a2.z", L"a1.z|a2.z"},
+      {L"SELECT COUNT(*) AS n FROM A a1 INNER JOIN A a2 ON a1.x = a2.z GROUP BY a1.z, a2.z HAVING a2.z > a1.z",
+       L"a2.z|a1.z"},
+      {L"SELECT COUNT(*) AS n FROM A a1, A a2 GROUP BY a1.z, a2.z HAVING a1.z > 1 AND a1.z < 5", L"a1.z"},
+      // Selected: the entries, by their aliases.
+      {L"SELECT a1.z AS p, a2.z AS q FROM A a1, A a2 GROUP BY a1.z, a2.z HAVING a1.z < a2.z", L"a1.p|a2.q"},
+  };
+  for (const auto& st : tab) {
+    ASSERT_NE(Parse(st.pszTexte), nullptr);
+    ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
+    std::wstring s;
+    for (IInfoRubrique* pi = m_pclSelect->piEnumRubriqueHaving(1); pi != nullptr; pi = m_pclSelect->piEnumRubriqueHaving(0))
+      s += (s.empty() ? L"" : L"|") + std::wstring(pi->pszGetNomFichier()) + L"." + pi->pszGetNomRubrique();
+    EXPECT_EQ(s, st.pszItems) << st.pszTexte;
+  }
 }
 
 TEST_F(CRequeteSelectMoteurTest, GroupingAndSortingAreCheckedInTheStatementsOrder) {
@@ -382,6 +407,103 @@ TEST_F(CRequeteSelectMoteurTest, AnUnselectedSortKeyIsAnInvisibleEntryFromVersio
   ASSERT_NE(Parse(L"SELECT x FROM A ORDER BY z + 1 DESC"), nullptr);
   EXPECT_FALSE(bVerifie());
   EXPECT_EQ(m_pclErreur->nGetEntree(), 20);
+}
+
+// Each check's error, its argument in its message and its position: an
+// unknown, ambiguous or foreign name, an entry neither grouped nor an
+// aggregate (no argument, no position), an aggregate where none may
+// stand (refused at the parse), ORDER BY past the list or of a key not
+// selected, an aggregate of HAVING not selected.
+TEST_F(CRequeteSelectMoteurTest, EachCheckRaisesItsErrorWithItsArgumentAtItsPlace) {
+  CInformationDLL::ms_dwVersionActive = 21;
+  const struct {
+    const wchar_t* pszTexte;
+    bool bParse;  // refused by the parse
+    int nEntree;
+    const wchar_t* pszMessage;
+    int nGauche;  // the position's start column
+  } tab[] = {
+      {L"SELECT q FROM A", false, 10, L"The column q is in no table of the statement (table ).", 7},
+      {L"SELECT A.q FROM A", false, 10, L"The column q is in no table of the statement (table A).", 9},
+      {L"SELECT x FROM Q", false, 9, L"The table Q is unknown.", 14},
+      {L"SELECT Q.* FROM A", false, 11, L"The table Q is not in the FROM clause.", 7},
+      {L"SELECT z FROM A a1, A a2", false, 17, L"The name z fits more than one table of the statement.", 7},
+      {L"SELECT x, z, COUNT(*) FROM A GROUP BY x", false, 36,
+       L"A column of the select list is neither grouped, nor an aggregate, nor a constant.", 0},
+      {L"SELECT COUNT(*), x FROM A", false, 36,
+       L"A column of the select list is neither grouped, nor an aggregate, nor a constant.", 0},
+      {L"SELECT x FROM A WHERE COUNT(*) > 1", true, 23,
+       L"The name COUNT(*) stands for an aggregate, which cannot be used here (table ).", 22},
+      {L"SELECT x FROM A GROUP BY COUNT(*)", true, 23,
+       L"The name COUNT(*) stands for an aggregate, which cannot be used here (table ).", 25},
+      {L"SELECT x, z FROM A ORDER BY 3", false, 19, L"The ORDER BY position 3 is outside the select list.", 28},
+      {L"SELECT x, z FROM A ORDER BY 0", false, 19, L"The ORDER BY position 0 is outside the select list.", 28},
+      {L"SELECT x FROM A ORDER BY z", false, 20, L"The ORDER BY key  is not in the select list.", 25},
+      {L"SELECT x FROM A GROUP BY x HAVING COUNT(*) > 1", false, 60,
+       L"An aggregate in HAVING must be a column of the select list.", 34},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(testing::Message() << std::string(st.pszTexte, st.pszTexte + wcslen(st.pszTexte)));
+    Libere();
+    m_pclErreur = std::make_unique<CSqlErreur>();
+    const CGestionErreur* pclErreur = m_pclErreur.get();
+    CSqlErreur clParse;
+    {
+      CParserSql clParser(CXYString<wchar_t>(st.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clParse, 1, 0);
+      const bool bParse = SectionCritique_bParse(&clParser);
+      ASSERT_EQ(bParse, !st.bParse);
+      if (bParse) {
+        m_pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
+        ASSERT_NE(m_pclSelect, nullptr);
+        m_pclSelect->dwAddRef();
+      }
+    }
+    if (st.bParse) {
+      pclErreur = &clParse;
+    } else {
+      EXPECT_FALSE(bVerifie());
+    }
+    EXPECT_EQ(pclErreur->nGetEntree(), st.nEntree);
+    EXPECT_STREQ(pclErreur->pszGetMessage(), st.pszMessage);
+    EXPECT_EQ(pclErreur->stGetPosition().left, st.nGauche);
+  }
+}
+
+// The names, kinds and sizes of the result columns the engine reads: a
+// generated name for each computed entry, a repeated alias renamed, "*"
+// and "t.*" over a join and over one table twice (a name met again takes
+// the next number), the kinds of the aggregates, literals and parameters.
+TEST_F(CRequeteSelectMoteurTest, ResultColumnsTakeTheirNamesKindsAndSizes) {
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszColonnes;  // name table type/size, "|" between them
+  } tab[] = {
+      {L"SELECT x, z + 1, z + 1 AS Expr1, x FROM A", L"x A 5/4|Expr1  25/8|Expr2  25/8|Expr3 A 5/4"},
+      {L"SELECT x AS c, z AS c FROM A", L"c A 5/4|Expr1 A 5/4"},
+      {L"SELECT * FROM A, B", L"x A 5/4|z A 5/4|y B 5/4|w B 2/21"},
+      {L"SELECT A.*, B.* FROM A, B", L"x A 5/4|z A 5/4|y B 5/4|w B 2/21"},
+      {L"SELECT B.*, * FROM A, B", L"y B 5/4|w B 2/21|x A 5/4|z A 5/4|y1 B 5/4|w1 B 2/21"},
+      {L"SELECT a1.*, a2.* FROM A a1, A a2", L"x a1 5/4|z a1 5/4|x1 a2 5/4|z1 a2 5/4"},
+      {L"SELECT * FROM A a1, A a2", L"x a1 5/4|z a1 5/4|x1 a2 5/4|z1 a2 5/4"},
+      {L"SELECT *, x FROM A", L"x1 A 5/4|z A 5/4|x A 5/4"},
+      {L"SELECT 1 + 1 AS x, * FROM A", L"x  25/8|x A 5/4|z A 5/4"},
+      {L"SELECT w, COUNT(*), SUM(x), AVG(x), MAX(w), MIN(z), 1, 'ab', {p} FROM B, A GROUP BY w",
+       L"w B 2/21|Expr1  5/4|Expr2  25/8|Expr3  7/8|Expr4  2/21|Expr5  5/4|Expr6  5/4|Expr7  2/3|Expr8  2/1"},
+      {L"SELECT UPPER(w), x / 2, y * 1.5, w || 'x' FROM B, A", L"Expr1  2/21|Expr2  7/8|Expr3  7/8|Expr4  2/22"},
+  };
+  for (const auto& st : tab) {
+    ASSERT_NE(Parse(st.pszTexte), nullptr);
+    ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
+    std::wstring s;
+    for (int i = 0; i < m_pclSelect->vnGetNbColonneSELECT(); ++i) {
+      CInfoSelect* pcl = m_pclSelect->vpclGetInfoSelect(i);
+      s += (i > 0 ? L"|" : L"") + std::wstring(pcl->pszGetNomRubrique()) + L" " + pcl->pszGetNomFichier() + L" " +
+           std::to_wstring(pcl->eGetTypeQB(nullptr)) + L"/" + std::to_wstring(pcl->nGetTaillePhysique(nullptr));
+      // The facts the check stored are those the engine is given.
+      EXPECT_EQ(pcl->eGetTypeQB(), pcl->eGetTypeQB(nullptr)) << i;
+    }
+    EXPECT_EQ(s, st.pszColonnes) << st.pszTexte;
+  }
 }
 
 TEST_F(CRequeteSelectMoteurTest, AnEndingStartedAgainDoesNothing) {
