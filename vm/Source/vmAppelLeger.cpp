@@ -195,120 +195,120 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet) {
     --nPas;
   }
   const CPlanLeger::STOp* op = pOps;
-  for (;;) {
-    switch (op->eOp) {
-      case CPlanLeger::OP_PUSHINT:
-        pSommet->SetTypeSimple(8, false);
-        pSommet->Ecrit<i32>(op->n);
-        ++pSommet;
-        ++op;
-        break;
-      case CPlanLeger::OP_PUSHVOID:
-        pSommet->clGetType().__Oublie();
-        pSommet->SetProprietaire(false);
-        ++pSommet;
-        ++op;
-        break;
-      case CPlanLeger::OP_PUSHLOCALE:
-        pSommet->SetTypeSimple(8, false);
-        pSommet->Ecrit<i32>(pCadre->tabLocale[op->nLocale]);
-        ++pSommet;
-        ++op;
-        break;
-      case CPlanLeger::OP_STOLOCALE:
-        --pSommet;
-        if (!bEntier4(pSommet, pCadre->tabLocale[op->nLocale])) return false;
-        pSommet->__Vide();
-        ++op;
-        break;
-      case CPlanLeger::OP_ADDI4:
-      case CPlanLeger::OP_SUBI4: {
-        CSLevel* const pclD = pSommet - 1;
-        CSLevel* const pclG = pclD - 1;
-        if (pclG->wGetType() == 8 && pclD->wGetType() == 8) {
-          const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
-          pclG->SetTypeSimple(9, false);
-          pclG->Ecrit<i64>(op->eOp == CPlanLeger::OP_ADDI4 ? l + r : l - r);
-          pSommet = pclD;
-          ++op;
-          break;
-        }
-        [[fallthrough]];
-      }
-      case CPlanLeger::OP_ADD:
-      case CPlanLeger::OP_SUB: {
-        CSLevel* const pclD = pSommet - 1;
-        CSLevel* const pclG = pclD - 1;
-        const u64 a = static_cast<u64>(nEntier(pclG)), b = static_cast<u64>(nEntier(pclD));
-        const bool bSomme = op->eOp == CPlanLeger::OP_ADD || op->eOp == CPlanLeger::OP_ADDI4;
-        pclD->__Vide();
-        EcritEntier(pclG, static_cast<i64>(bSomme ? a + b : a - b));
-        pSommet = pclD;
-        ++op;
-        break;
-      }
-      case CPlanLeger::OP_SII4:
-      case CPlanLeger::OP_SI: {
-        const CSLevel* const pclD = pSommet - 1;
-        const CSLevel* const pclG = pclD - 1;
-        const bool b = bRelation(op->eRelation, nEntier(pclG), nEntier(pclD));
-        pSommet -= 2;
-        if (b) {
-          ++op;
-          break;
-        }
-        if (nPas >= 0) [[unlikely]] {
-          if (nPas == 0) return false;
-          --nPas;
-        }
-        op = pOps + op->nCible;
-        break;
-      }
-      case CPlanLeger::OP_SAUT:
-        if (nPas >= 0) [[unlikely]] {
-          if (nPas == 0) return false;
-          --nPas;
-        }
-        op = pOps + op->nCible;
-        break;
-      case CPlanLeger::OP_RETOUR: {
-        // The value into the return slot, which holds nothing to release,
-        // the block popped (its slots hold integers).
-        const CSLevel* const pclValeur = pSommet - 1;
-        CSLevel* const pclRetour = pCadre->pclBloc;
-        pclRetour->SetTypeSimple(pclValeur->wGetType(), false);
-        pclRetour->Ecrit<i64>(pclValeur->Lit<i64>());
-        pSommet = pclRetour + 1;
-        if (pCadre == tabCadre) {
-          m_pclSommetPile = pSommet;
-          m_nBudgetPas = nPas;
-          return true;
-        }
-        op = pCadre->pRetour;
-        --pCadre;
-        break;
-      }
-      case CPlanLeger::OP_APPEL: {
-        // (The count on top is the treatment's own: the plan proved it.)
-        if (pCadre == pDernier || !m_bExecution.load(std::memory_order_relaxed) ||
-            m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION) {
-          return false;
-        }
-        if (nPas >= 0) [[unlikely]] {
-          if (nPas == 0) return false;
-          --nPas;
-        }
-        STCadreLeger* const pNouveau = pCadre + 1;
-        if (!bEntre(pNouveau, pSommet - (P + 2))) return false;
-        pNouveau->pRetour = op + 1;
-        pCadre = pNouveau;
-        op = pOps;
-        break;
-      }
-      default:
-        return false;
-    }
+  // (Threaded: each operation ends with the choice of the next.)
+  static_assert(CPlanLeger::OP_APPEL == 12, "a label for each operation");
+  static void* const s_tabEtiquette[] = {&&lPushInt, &&lPushVoid, &&lPushLocale, &&lStoLocale, &&lAddI4,
+                                         &&lSubI4,   &&lAdd,      &&lSub,        &&lSiI4,       &&lSi,
+                                         &&lSaut,    &&lRetour,   &&lAppel};
+#define VJ_SUIVANTE() goto* s_tabEtiquette[op->eOp]
+#define VJ_PAS()                 \
+  do {                           \
+    if (nPas >= 0) [[unlikely]] { \
+      if (nPas == 0) return false; \
+      --nPas;                    \
+    }                            \
+  } while (false)
+  VJ_SUIVANTE();
+
+lPushInt:
+  pSommet->SetTypeSimple(8, false);
+  pSommet->Ecrit<i32>(op->n);
+  ++pSommet;
+  ++op;
+  VJ_SUIVANTE();
+lPushVoid:
+  pSommet->clGetType().__Oublie();
+  pSommet->SetProprietaire(false);
+  ++pSommet;
+  ++op;
+  VJ_SUIVANTE();
+lPushLocale:
+  pSommet->SetTypeSimple(8, false);
+  pSommet->Ecrit<i32>(pCadre->tabLocale[op->nLocale]);
+  ++pSommet;
+  ++op;
+  VJ_SUIVANTE();
+lStoLocale:
+  --pSommet;
+  if (!bEntier4(pSommet, pCadre->tabLocale[op->nLocale])) return false;
+  pSommet->__Vide();
+  ++op;
+  VJ_SUIVANTE();
+lAddI4:
+lSubI4 : {
+  CSLevel* const pclD = pSommet - 1;
+  CSLevel* const pclG = pclD - 1;
+  if (pclG->wGetType() != 8 || pclD->wGetType() != 8) goto lAdd;
+  const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
+  pclG->SetTypeSimple(9, false);
+  pclG->Ecrit<i64>(op->eOp == CPlanLeger::OP_ADDI4 ? l + r : l - r);
+  pSommet = pclD;
+  ++op;
+  VJ_SUIVANTE();
+}
+lAdd:
+lSub : {
+  CSLevel* const pclD = pSommet - 1;
+  CSLevel* const pclG = pclD - 1;
+  const u64 a = static_cast<u64>(nEntier(pclG)), b = static_cast<u64>(nEntier(pclD));
+  const bool bSomme = op->eOp == CPlanLeger::OP_ADD || op->eOp == CPlanLeger::OP_ADDI4;
+  pclD->__Vide();
+  EcritEntier(pclG, static_cast<i64>(bSomme ? a + b : a - b));
+  pSommet = pclD;
+  ++op;
+  VJ_SUIVANTE();
+}
+lSiI4:
+lSi : {
+  const CSLevel* const pclD = pSommet - 1;
+  const CSLevel* const pclG = pclD - 1;
+  const bool b = bRelation(op->eRelation, nEntier(pclG), nEntier(pclD));
+  pSommet -= 2;
+  if (b) {
+    ++op;
+    VJ_SUIVANTE();
   }
+  VJ_PAS();
+  op = pOps + op->nCible;
+  VJ_SUIVANTE();
+}
+lSaut:
+  VJ_PAS();
+  op = pOps + op->nCible;
+  VJ_SUIVANTE();
+lRetour : {
+  // The value into the return slot, which holds nothing to release, the
+  // block popped (its slots hold integers).
+  const CSLevel* const pclValeur = pSommet - 1;
+  CSLevel* const pclRetour = pCadre->pclBloc;
+  pclRetour->SetTypeSimple(pclValeur->wGetType(), false);
+  pclRetour->Ecrit<i64>(pclValeur->Lit<i64>());
+  pSommet = pclRetour + 1;
+  if (pCadre == tabCadre) {
+    m_pclSommetPile = pSommet;
+    m_nBudgetPas = nPas;
+    return true;
+  }
+  op = pCadre->pRetour;
+  --pCadre;
+  VJ_SUIVANTE();
+}
+lAppel : {
+  // (The count on top is the treatment's own: the plan proved it.)
+  if (pCadre == pDernier || !m_bExecution.load(std::memory_order_relaxed) ||
+      m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION) {
+    return false;
+  }
+  VJ_PAS();
+  STCadreLeger* const pNouveau = pCadre + 1;
+  if (!bEntre(pNouveau, pSommet - (P + 2))) return false;
+  pNouveau->pRetour = op + 1;
+  pCadre = pNouveau;
+  op = pOps;
+  VJ_SUIVANTE();
+}
+#undef VJ_PAS
+#undef VJ_SUIVANTE
 }
 
 }  // namespace vj

@@ -356,6 +356,41 @@ TEST_F(AppelLeger, FibByTheLightRoadMatchesItsDefinition) {
   EXPECT_GT(p.pclTraitement()->m_nNbFramesLibres.load(), 1u);
 }
 
+TEST_F(AppelLeger, UnderAStepBudgetBothRoadsEndTheSameWay) {
+  // Each light call a run and each jump taken a jump, as the loops count
+  // them: a budget that holds the whole call gives its value by both
+  // roads; one spent before its end stops the run by both (the light road
+  // gives the call to the general road from the budget it had).
+  const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
+  ASSERT_GE(nReturn, 0);
+  CProgrammeAsm p(test::kPROGRAMME_FIBONACCI);
+  ASSERT_EQ(p.sErreur(), "");
+  for (const i64 nBudget : {i64{0}, i64{1}, i64{3}, i64{100}, i64{1000000}}) {
+    SCOPED_TRACE(nBudget);
+    m_vm->SetBudgetPas(nBudget);
+    const STRunVu stLeger = stRun(p, {15});
+    const i64 nResteLeger = m_vm->nGetBudgetPas();
+    STRunVu stGeneral;
+    {
+      test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
+      m_vm->SetBudgetPas(nBudget);
+      stGeneral = stRun(p, {15});
+    }
+    m_vm->SetBudgetPas(-1);
+    EXPECT_TRUE(stLeger == stGeneral) << stLeger.nValeur << " " << stLeger.wType << " / " << stGeneral.nValeur << " "
+                                      << stGeneral.wType;
+    EXPECT_EQ(stLeger.nNiveaux, 0);
+    EXPECT_EQ(stLeger.nImbrique, 0);
+    if (nBudget == 1000000) {
+      EXPECT_EQ(stLeger.nValeur, 610);
+      // (1,973 calls and 986 jumps taken, besides the program's run.)
+      EXPECT_LT(nResteLeger, nBudget - 1973);
+    } else {
+      EXPECT_EQ(stLeger.wType, 0);
+    }
+  }
+}
+
 TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) {
   const auto sFib = [](const std::string& sAvant, const std::string& sCorps) {
     return ".parametre n I4\n" + sAvant + sCorps;
