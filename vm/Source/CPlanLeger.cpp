@@ -271,6 +271,7 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
       default: return false;
     }
     if (static_cast<int>(f.size()) > nMax) nMax = static_cast<int>(f.size());
+    if (nMax > kPROFONDEUR_MAX) return false;
     if (bSuite) {
       if (i + 1 >= nNbOp) return false;
       if (tabConnue[i + 1] && tabForme[i + 1] != f) return false;

@@ -69,6 +69,9 @@ class CPlanLeger {
 
   // The most locals the road holds in a light frame.
   static constexpr int kNB_LOCALE_MAX = 8;
+  // The most values the code may hold above its call block (the verifier's
+  // pass then costs a bounded copy an instruction).
+  static constexpr int kPROFONDEUR_MAX = 64;
 
   CPlanLeger(const CPlanLeger&) = delete;
   CPlanLeger& operator=(const CPlanLeger&) = delete;

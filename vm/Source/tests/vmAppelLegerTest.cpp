@@ -431,6 +431,28 @@ TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) 
                 "fin:\n    Return\n"),
        false},
   };
+  // Values held deeper than the road's frames hold.
+  std::string sProfond;
+  for (int i = 0; i <= CPlanLeger::kPROFONDEUR_MAX; ++i) sProfond += "    PushInt 1\n";
+  for (int i = 0; i < CPlanLeger::kPROFONDEUR_MAX; ++i) sProfond += "    AddI4\n";
+  sProfond += "    Return\n";
+  std::string sPresqueProfond;
+  for (int i = 0; i < CPlanLeger::kPROFONDEUR_MAX; ++i) sPresqueProfond += "    PushInt 1\n";
+  for (int i = 1; i < CPlanLeger::kPROFONDEUR_MAX; ++i) sPresqueProfond += "    AddI4\n";
+  sPresqueProfond += "    Return\n";
+  const struct {
+    const char* pszNom;
+    std::string sTexte;
+    bool bEligible;
+  } tabProfond[] = {{"values as deep as the frames hold", sFib("", sPresqueProfond), true},
+                    {"values deeper", sFib("", sProfond), false}};
+  for (const auto& cas : tabProfond) {
+    SCOPED_TRACE(cas.pszNom);
+    CProgrammeAsm p(cas.sTexte);
+    ASSERT_EQ(p.sErreur(), "");
+    CCodeTraitement& cl = *p.pclTraitement();
+    EXPECT_EQ(CPlanLeger::s_pclDecide(cl, gpGetTabInst(cl.nGetVersionCode()), 0)->bEligible(), cas.bEligible);
+  }
   for (const auto& cas : tabCas) {
     SCOPED_TRACE(cas.pszNom);
     CProgrammeAsm p(cas.sTexte);
