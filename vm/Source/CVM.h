@@ -1456,6 +1456,19 @@ class CVM : public IVM,
   // That report, out of the loops' road: the error raised, or (nullptr)
   // the one the call left in m_clErreur.
   [[gnu::noinline, gnu::cold]] void __EchecAppelBoucle(CXError* pclErreur);
+  // The light road of the loop's call of the running treatment itself
+  // (vmAppelLeger.cpp): when the treatment is a procedure of numbers
+  // (CPlanLeger) and the run needs nothing the road does not hold (one
+  // thread, no profiler, the table of the code's version, the
+  // run flag set), the call and every call it makes of the same treatment
+  // run here, on light frames of the machine's own stack, and true comes
+  // back with the call's value in its return slot and the top above it, as
+  // the general road leaves them. False, nothing of the machine changed
+  // (the call block as it was, the top at pclSommet), when the call is for
+  // the general road: at its start, or at any point of its run where the
+  // road meets what it does not hold (a limit, a stop, a value it does not
+  // convert), the work done given up (it wrote only above the block).
+  bool __bAppelLeger(CSLevel* pclSommet);
   // Their one body, each road's own.
   template <bool kDepuisBoucle>
   bool __bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
@@ -4065,6 +4078,9 @@ class CVM : public IVM,
   int m_nNbSauveContexte = 0;               // saved contexts (at most 400)
   u32 m_nEtatTraitement = 0;                // bit 0: read by generic action 7
   int m_nNbAppelImbrique = 0;               // nested runs
+  // The light road's frames (vmAppelLeger.cpp), made on its first call:
+  // as many as runs may nest.
+  std::unique_ptr<std::byte[]> m_pbyCadresLegers;
   CContexteAlphabet* m_pclContexteNation = nullptr;  // counted
   CListeTimer m_clListeTimer;
   CThread* m_pclThread = nullptr;           // the thread that runs the machine

@@ -10,6 +10,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CPlanDeclaration.h"
+#include "vm/Source/CPlanLeger.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/FormatCode.h"
 #include "vm/context/CContexteExecution.h"
@@ -371,6 +372,14 @@ const CPlanDeclaration* CCodeTraitement::__pclCreePlanDeclaration() {
 void CCodeTraitement::__OubliePlanDeclaration() {
   delete m_pclPlanDeclaration.exchange(nullptr, std::memory_order_acq_rel);
   m_bSansPlanDeclaration.store(false, std::memory_order_relaxed);
+  // (The light road's decision read the same descriptions and code.)
+  delete m_pclPlanLeger;
+  m_pclPlanLeger = nullptr;
+}
+
+void CCodeTraitement::SetPlanLeger(std::unique_ptr<CPlanLeger> pcl) {
+  delete m_pclPlanLeger;
+  m_pclPlanLeger = pcl.release();
 }
 
 void CCodeTraitement::__LibereDescriptions() {

@@ -40,6 +40,7 @@
 namespace vj {
 
 class CPlanDeclaration;
+class CPlanLeger;
 
 class CCodeInfo;
 class CKLCommunClass;
@@ -227,6 +228,11 @@ class CCodeTraitement {
   const CPlanDeclaration* pclGetPlanDeclarationFaite() const {
     return m_pclPlanDeclaration.load(std::memory_order_acquire);
   }
+  // The light road's decision for the code (CPlanLeger), kept from the
+  // first call that asked for it until the descriptions go; null before.
+  // Read and set only by a run while one thread runs.
+  CPlanLeger* pclGetPlanLeger() const { return m_pclPlanLeger; }
+  void SetPlanLeger(std::unique_ptr<CPlanLeger> pcl);
   bool bGlobale() const { return m_bGlobale; }
   u32 nGetNbParamNomme() const { return m_nNbParamNomme; }
   u32 nGetOffsetFin() const { return m_nOffsetFin; }
@@ -402,6 +408,7 @@ class CCodeTraitement {
   static u64 s_nNouvelleIdentite() noexcept;
 
   i32 m_nRef = 0;
+  CPlanLeger* m_pclPlanLeger = nullptr;  // owned
   u64 m_nIdentite = s_nNouvelleIdentite();
   u64 m_qwIdObjet = 0;
   u32 m_nVersionCode = 0;

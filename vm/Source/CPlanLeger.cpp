@@ -1,0 +1,290 @@
+#include "vm/Source/CPlanLeger.h"
+
+#include <cstring>
+#include <vector>
+
+#include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/code/CCodeTraitement.h"
+#include "vm/code/FormatCode.h"
+#include "vm/types/CAttributCommun.h"
+
+namespace vj {
+
+namespace {
+
+// What an opcode is to the road, by the handler in force at its entry.
+enum eGENRE : u8 {
+  GENRE_AUCUN,
+  GENRE_PUSHINT,
+  GENRE_PUSHVOID,
+  GENRE_PUSHLOCALE,
+  GENRE_STOLOCALE,
+  GENRE_ADDI4,
+  GENRE_SUBI4,
+  GENRE_ADD,
+  GENRE_SUB,
+  GENRE_SII4,
+  GENRE_SI,
+  GENRE_SAUT,
+  GENRE_RETOUR,
+  GENRE_APPEL,
+};
+
+struct STGenreHandler {
+  PFNINST pfn;
+  u8 eGenre;
+  u8 eRelation;
+};
+
+const STGenreHandler gtabGenreHandler[] = {
+    {&AppelleInstruction<&CVM::Inst_PushInt>, GENRE_PUSHINT, 0},
+    {&AppelleInstruction<&CVM::Inst_PushVoid>, GENRE_PUSHVOID, 0},
+    {&AppelleInstruction<&CVM::Inst_PushVarLocI4>, GENRE_PUSHLOCALE, 0},
+    {&AppelleInstruction<&CVM::Inst_PushVarLoc>, GENRE_PUSHLOCALE, 0},
+    {&AppelleInstruction<&CVM::Inst_StoVarLoc>, GENRE_STOLOCALE, 0},
+    {&AppelleInstruction<&CVM::Inst_AddI4>, GENRE_ADDI4, 0},
+    {&AppelleInstruction<&CVM::Inst_SubI4>, GENRE_SUBI4, 0},
+    {&AppelleInstruction<&CVM::Inst_Add>, GENRE_ADD, 0},
+    {&AppelleInstruction<&CVM::Inst_Sub>, GENRE_SUB, 0},
+    {&AppelleInstruction<&CVM::Inst_EquI4_If>, GENRE_SII4, CPlanLeger::REL_EGAL},
+    {&AppelleInstruction<&CVM::Inst_NequI4_If>, GENRE_SII4, CPlanLeger::REL_DIFFERENT},
+    {&AppelleInstruction<&CVM::Inst_BelowI4_If>, GENRE_SII4, CPlanLeger::REL_INFERIEUR},
+    {&AppelleInstruction<&CVM::Inst_AequI4_If>, GENRE_SII4, CPlanLeger::REL_SUPERIEUR_EGAL},
+    {&AppelleInstruction<&CVM::Inst_AboveI4_If>, GENRE_SII4, CPlanLeger::REL_SUPERIEUR},
+    {&AppelleInstruction<&CVM::Inst_BequI4_If>, GENRE_SII4, CPlanLeger::REL_INFERIEUR_EGAL},
+    {&AppelleInstruction<&CVM::Inst_Equ_If>, GENRE_SI, CPlanLeger::REL_EGAL},
+    {&AppelleInstruction<&CVM::Inst_Nequ_If>, GENRE_SI, CPlanLeger::REL_DIFFERENT},
+    {&AppelleInstruction<&CVM::Inst_Below_If>, GENRE_SI, CPlanLeger::REL_INFERIEUR},
+    {&AppelleInstruction<&CVM::Inst_Aequ_If>, GENRE_SI, CPlanLeger::REL_SUPERIEUR_EGAL},
+    {&AppelleInstruction<&CVM::Inst_Above_If>, GENRE_SI, CPlanLeger::REL_SUPERIEUR},
+    {&AppelleInstruction<&CVM::Inst_Bequ_If>, GENRE_SI, CPlanLeger::REL_INFERIEUR_EGAL},
+    {&AppelleInstruction<&CVM::Inst_Jump>, GENRE_SAUT, 0},
+    {&AppelleInstruction<&CVM::Inst_Return>, GENRE_RETOUR, 0},
+    {&AppelleInstruction<&CVM::Inst_AppelProcInterne>, GENRE_APPEL, 0},
+};
+
+// The operand bytes after the opcode of each kind.
+std::size_t nTailleOperande(u8 eGenre) {
+  switch (eGenre) {
+    case GENRE_PUSHINT: return 4;
+    case GENRE_PUSHLOCALE:
+    case GENRE_STOLOCALE: return 2;
+    case GENRE_SII4:
+    case GENRE_SI:
+    case GENRE_SAUT: return 4;
+    case GENRE_APPEL: return 6;
+    default: return 0;
+  }
+}
+
+template <typename T>
+T LitOctets(const u8* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// A slot's kind in the verifier's pass: an integer, or the empty return
+// slot a call will fill.
+enum eCASE : u8 { CASE_ENTIER, CASE_VIDE };
+
+}  // namespace
+
+std::unique_ptr<CPlanLeger> CPlanLeger::s_pclDecide(const CCodeTraitement& clTraitement, const EntreeInst* pTab,
+                                                     u32 nGenres) {
+  std::unique_ptr<CPlanLeger> pcl(new CPlanLeger());
+  pcl->m_nGenres = nGenres;
+  pcl->m_bEligible = pTab != nullptr && pcl->__bDecode(clTraitement, pTab);
+  if (!pcl->m_bEligible) pcl->m_tabOp.reset();
+  return pcl;
+}
+
+bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst* pTab) {
+  // 1. The treatment: its own parameters exactly, nothing a run must set
+  // up or watch besides them.
+  if ((clTraitement.nGetFlags() & CCodeTraitement::kFLAG_COMPILE_EXECUTION) != 0 || clTraitement.bSectionCritique() ||
+      clTraitement.nGetOffsetErreur() != 0 || clTraitement.nGetOffsetException() != 0 ||
+      clTraitement.nGetNbParamMin() != clTraitement.nGetNbParamMax() || clTraitement.nGetNbLocaleSection() != 0 ||
+      (clTraitement.byGetFlagsTraitement() & formatcode::kFLAG_PARAMETRES_EN_PLUS) != 0) {
+    return false;
+  }
+  const int P = clTraitement.nGetNbParamMax();
+  const int L = clTraitement.nGetNbLocale();
+  if (L > kNB_LOCALE_MAX || P > L) return false;
+  for (int i = 0; i < L; ++i) {
+    const CDescVariable& cl = clTraitement.clGetLocale(i);
+    if (cl.m_pszNom == nullptr || cl.m_wType != 8 || (cl.m_pclAttributs != nullptr && !cl.m_pclAttributs->bVide()) ||
+        (cl.m_dwFlags & (CDescVariable::kFLAG_REFERENCE | CDescVariable::kFLAG_SPECIAL)) != 0 ||
+        cl.m_clType.pGetExtra() != nullptr) {
+      return false;
+    }
+    // Parameter p is local p: the call's slot p is the local's value.
+    if (cl.bParametre() ? cl.m_wParametre != i : i < P) return false;
+  }
+  m_nNbParametre = P;
+  m_nNbLocale = L;
+
+  // 2. The code, decoded in one pass: each instruction the road's, its
+  // operands inside the code.
+  const u8* const pbyCode = clTraitement.pbyGetCode();
+  const std::size_t nTaille = clTraitement.nGetTailleCode();
+  if (pbyCode == nullptr || nTaille == 0) return false;
+  std::vector<STOp> tabOp;
+  // The operation that begins at each offset (-1: none).
+  std::vector<i32> tabDebut(nTaille + 1, -1);
+  std::vector<u32> tabSaut;  // the code offsets jumped to, by operation
+  for (std::size_t n = 0; n < nTaille;) {
+    const PFNINST pfn = pTab[pbyCode[n]].load(std::memory_order_relaxed);
+    const STGenreHandler* pst = nullptr;
+    for (const STGenreHandler& st : gtabGenreHandler) {
+      if (st.pfn == pfn) {
+        pst = &st;
+        break;
+      }
+    }
+    if (pst == nullptr) return false;
+    const std::size_t nOperande = nTailleOperande(pst->eGenre);
+    if (nOperande > nTaille - n - 1) return false;
+    const u8* p = pbyCode + n + 1;
+    STOp st;
+    st.nOffset = static_cast<u32>(n);
+    st.eRelation = pst->eRelation;
+    u32 nSaut = 0;
+    switch (pst->eGenre) {
+      case GENRE_PUSHINT: st.eOp = OP_PUSHINT; st.n = LitOctets<i32>(p); break;
+      case GENRE_PUSHVOID: st.eOp = OP_PUSHVOID; break;
+      case GENRE_PUSHLOCALE:
+      case GENRE_STOLOCALE:
+        st.eOp = pst->eGenre == GENRE_PUSHLOCALE ? OP_PUSHLOCALE : OP_STOLOCALE;
+        st.nLocale = LitOctets<u16>(p);
+        if (st.nLocale >= L) return false;
+        // (A parameter's slot belongs to the call block, which the general
+        // road may have to take again as it stands.)
+        if (st.eOp == OP_STOLOCALE && st.nLocale < P) return false;
+        break;
+      case GENRE_ADDI4: st.eOp = OP_ADDI4; break;
+      case GENRE_SUBI4: st.eOp = OP_SUBI4; break;
+      case GENRE_ADD: st.eOp = OP_ADD; break;
+      case GENRE_SUB: st.eOp = OP_SUB; break;
+      case GENRE_SII4:
+      case GENRE_SI:
+      case GENRE_SAUT: {
+        st.eOp = pst->eGenre == GENRE_SII4 ? OP_SII4 : pst->eGenre == GENRE_SI ? OP_SI : OP_SAUT;
+        const i32 nDecalage = LitOctets<i32>(p);
+        const i64 nCible = static_cast<i64>(n) + 1 + 4 + nDecalage;
+        // Forward only, and inside the code: the road runs no budget and
+        // no check of the code's end.
+        if (nDecalage <= 0 || nCible >= static_cast<i64>(nTaille)) return false;
+        nSaut = static_cast<u32>(nCible);
+        break;
+      }
+      case GENRE_RETOUR: st.eOp = OP_RETOUR; break;
+      case GENRE_APPEL: {
+        st.eOp = OP_APPEL;
+        // The running treatment itself, its value kept, with its own count
+        // pushed just before (and that push no jump's target, below).
+        if (static_cast<i16>(LitOctets<u16>(p)) != -1 || LitOctets<u32>(p + 2) != CVM::kAPPEL_EXPRESSION) return false;
+        if (tabOp.empty() || tabOp.back().eOp != OP_PUSHINT || tabOp.back().n != P) return false;
+        break;
+      }
+      default: return false;
+    }
+    tabDebut[n] = static_cast<i32>(tabOp.size());
+    tabOp.push_back(st);
+    tabSaut.push_back(nSaut);
+    n += 1 + nOperande;
+  }
+  if (tabOp.back().eOp != OP_RETOUR) return false;
+  const std::size_t nNbOp = tabOp.size();
+  std::vector<bool> tabCible(nNbOp, false);
+  for (std::size_t i = 0; i < nNbOp; ++i) {
+    if (tabOp[i].eOp != OP_SII4 && tabOp[i].eOp != OP_SI && tabOp[i].eOp != OP_SAUT) continue;
+    const i32 k = tabDebut[tabSaut[i]];
+    if (k < 0) return false;
+    tabOp[i].nCible = static_cast<u32>(k);
+    tabCible[static_cast<std::size_t>(k)] = true;
+  }
+  for (std::size_t i = 0; i < nNbOp; ++i) {
+    if (tabOp[i].eOp == OP_APPEL && tabCible[i - 1]) return false;
+    if (tabOp[i].eOp == OP_APPEL && tabCible[i]) return false;
+  }
+
+  // 3. The stack's shape at each operation, from the call block's top:
+  // the same by every way in, each operation given what it takes.
+  std::vector<std::vector<u8>> tabForme(nNbOp);
+  std::vector<bool> tabConnue(nNbOp, false);
+  tabConnue[0] = true;
+  int nMax = 0;
+  for (std::size_t i = 0; i < nNbOp; ++i) {
+    if (!tabConnue[i]) return false;  // (code no way reaches)
+    std::vector<u8> f = tabForme[i];
+    const STOp& st = tabOp[i];
+    auto Entiers = [&](std::size_t k) {
+      if (f.size() < k) return false;
+      for (std::size_t j = f.size() - k; j < f.size(); ++j) {
+        if (f[j] != CASE_ENTIER) return false;
+      }
+      return true;
+    };
+    bool bSuite = true;
+    switch (st.eOp) {
+      case OP_PUSHINT:
+      case OP_PUSHLOCALE: f.push_back(CASE_ENTIER); break;
+      case OP_PUSHVOID: f.push_back(CASE_VIDE); break;
+      case OP_STOLOCALE:
+        if (!Entiers(1)) return false;
+        f.pop_back();
+        break;
+      case OP_ADDI4:
+      case OP_SUBI4:
+      case OP_ADD:
+      case OP_SUB:
+        if (!Entiers(2)) return false;
+        f.pop_back();
+        break;
+      case OP_SII4:
+      case OP_SI:
+      case OP_SAUT: {
+        if (st.eOp != OP_SAUT) {
+          if (!Entiers(2)) return false;
+          f.resize(f.size() - 2);
+        }
+        const std::size_t k = st.nCible;
+        if (tabConnue[k] && tabForme[k] != f) return false;
+        tabForme[k] = f;
+        tabConnue[k] = true;
+        bSuite = st.eOp != OP_SAUT;
+        break;
+      }
+      case OP_RETOUR:
+        if (!Entiers(1)) return false;
+        bSuite = false;
+        break;
+      case OP_APPEL: {
+        const std::size_t k = static_cast<std::size_t>(P) + 1;
+        if (!Entiers(k) || f.size() < k + 1 || f[f.size() - k - 1] != CASE_VIDE) return false;
+        f.resize(f.size() - k - 1);
+        f.push_back(CASE_ENTIER);
+        break;
+      }
+      default: return false;
+    }
+    if (static_cast<int>(f.size()) > nMax) nMax = static_cast<int>(f.size());
+    if (nMax > kPROFONDEUR_MAX) return false;
+    if (bSuite) {
+      if (i + 1 >= nNbOp) return false;
+      if (tabConnue[i + 1] && tabForme[i + 1] != f) return false;
+      tabForme[i + 1] = std::move(f);
+      tabConnue[i + 1] = true;
+    }
+  }
+  // (The shapes before each operation: the largest after one, or before
+  // the first, which is empty.)
+  m_nProfondeurMax = nMax;
+  m_tabOp = std::make_unique<STOp[]>(nNbOp);
+  for (std::size_t i = 0; i < nNbOp; ++i) m_tabOp[i] = tabOp[i];
+  return true;
+}
+
+}  // namespace vj

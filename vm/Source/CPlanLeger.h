@@ -1,0 +1,107 @@
+// CPlanLeger: whether a treatment may run by the light road of a call, and
+// its code decoded for that road.
+//
+// The light road runs a procedure of numbers without a frame: its
+// parameters and locals are 32-bit integers held in a record of the
+// machine's own stack of light frames, its values on the value stack. A
+// treatment is eligible when every instruction of its code is one the road
+// runs itself (pushes of an I4 constant, of an empty slot and of its own I4
+// locals, the stores into its own I4 locals that are no parameters, the
+// sums and differences of integers, the compare-and-branches of integers,
+// forward jumps, the return of an integer and the call of the running
+// treatment itself with its exact number of parameters), each with its
+// operands inside the code, every jump forward onto an instruction, the
+// last instruction a return, and the stack's shape at each instruction
+// known from the code alone (a verifier's single pass: integers and the
+// empty return slots of calls); and when its descriptions declare exactly
+// its parameters and locals, all I4 by value, none optional, none of a
+// section, no error or exception handling, no critical section, not code
+// compiled at run time. Such code reads and writes nothing but its own
+// locals and the value stack above its call block: the road may give up at
+// any point of it (a limit, a stop) and the call be run again from its
+// start by the general road with the same result and errors.
+//
+// Made by s_pclDecide for the kinds of the handlers in force (the table of
+// the treatment's code version, read at the decision): a change of any
+// entry of the tables (gnGenerationGenres) asks for a new decision. Read
+// only while one thread runs (the road's condition).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CCodeTraitement;
+class EntreeInst;
+
+class CPlanLeger {
+ public:
+  // The road's operations, one per decoded instruction.
+  enum eOP : u8 {
+    OP_PUSHINT,     // n: the constant
+    OP_PUSHVOID,
+    OP_PUSHLOCALE,  // nLocale
+    OP_STOLOCALE,   // nLocale
+    OP_ADDI4,       // two I4: their I8 sum; any other integers: OP_ADD
+    OP_SUBI4,
+    OP_ADD,         // two integers: the 64-bit result, wrapping, an I4 when it fits
+    OP_SUB,
+    OP_SII4,        // eRelation; jump to nCible when it does not hold (two I4; else OP_SI)
+    OP_SI,          // the same on two integers of 32 or 64 bits
+    OP_SAUT,        // nCible
+    OP_RETOUR,
+    OP_APPEL,       // the running treatment itself, its parameters on top, the count above
+  };
+  // The relations of the compare-and-branches.
+  enum eRELATION : u8 { REL_EGAL, REL_DIFFERENT, REL_INFERIEUR, REL_SUPERIEUR_EGAL, REL_SUPERIEUR, REL_INFERIEUR_EGAL };
+
+  struct STOp {
+    u8 eOp = OP_RETOUR;
+    u8 eRelation = REL_EGAL;
+    u16 nLocale = 0;
+    i32 n = 0;
+    u32 nCible = 0;  // the index of the operation jumped to
+    u32 nOffset = 0;  // the instruction's offset in the code (for what shows a frame)
+  };
+
+  // The most locals the road holds in a light frame.
+  static constexpr int kNB_LOCALE_MAX = 8;
+  // The most values the code may hold above its call block (the verifier's
+  // pass then costs a bounded copy an instruction).
+  static constexpr int kPROFONDEUR_MAX = 64;
+
+  CPlanLeger(const CPlanLeger&) = delete;
+  CPlanLeger& operator=(const CPlanLeger&) = delete;
+  ~CPlanLeger() = default;
+
+  // The decision for pclTraitement, whose code runs by the handler table
+  // pTab (the table of its version): always a plan, eligible or not.
+  // Reads the treatment's code and descriptions, which it distrusts.
+  static std::unique_ptr<CPlanLeger> s_pclDecide(const CCodeTraitement& clTraitement, const EntreeInst* pTab,
+                                                 u32 nGenres);
+
+  bool bEligible() const { return m_bEligible; }
+  // The entries' generation the decision was made in.
+  u32 nGetGenres() const { return m_nGenres; }
+  const STOp* pGetOps() const { return m_tabOp.get(); }
+  int nGetNbParametre() const { return m_nNbParametre; }
+  int nGetNbLocale() const { return m_nNbLocale; }
+  // The most slots the code has above its call block at once.
+  int nGetProfondeurMax() const { return m_nProfondeurMax; }
+
+ private:
+  CPlanLeger() = default;
+  bool __bDecode(const CCodeTraitement& clTraitement, const EntreeInst* pTab);
+
+  bool m_bEligible = false;
+  u32 m_nGenres = 0;
+  int m_nNbParametre = 0;
+  int m_nNbLocale = 0;
+  int m_nProfondeurMax = 0;
+  std::unique_ptr<STOp[]> m_tabOp;
+};
+
+}  // namespace vj
