@@ -335,7 +335,9 @@ bool CContext::bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* p
     if (pcl->eGetSourceType() != kCTXD_SOURCE_LOCALE) xThrowError(kCTXD_SOURCE, 94, kQB_ERREUR_GPF);
     auto* pclQB = dynamic_cast<CTableQB*>(pclTable->pclGetTable());
     if (pclQB == nullptr) xThrowError(kCTXD_SOURCE, 95, kQB_ERREUR_GPF);
-    pclQB->xDeleteFiles(pcl);
+    // Another context, another open of the files in this process or
+    // another process using them refuses it.
+    pclQB->xDeleteFiles(pcl, true);
     return true;
   });
 }

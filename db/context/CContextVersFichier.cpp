@@ -417,13 +417,15 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
     tab.push_back({CtxV_sAutre(sBaseSource, L".mmo"), CtxV_sAutre(sBaseCible, L".mmo")});
   if ((nMode & kCTXV_COPIE_SANS_ECRASER) != 0 && CDiskFileNoms::bExist(pszDestination))
     xThrowError(kCTXV_SOURCE, 7, 72345u, pszDestination);
-  // The destination's files another process has open refuse the copy
-  // before anything is written (replaced under it, that process would go
-  // on with files no name reaches); held until the new set is in place,
-  // none is opened elsewhere meanwhile.
+  // The destination's files another process, or another open in this
+  // process (the contexts' accesses were let go before), has open refuse
+  // the copy before anything is written (replaced under it, that open
+  // would go on with files no name reaches); held until the new set is in
+  // place, none is opened elsewhere meanwhile.
   CTableQB::CJeuExclusif clCible;
   clCible.xTiens({pszDestination, CtxV_sAutre(sBaseCible, L".ndx"), CtxV_sAutre(sBaseCible, L".ftx"),
-                  CtxV_sAutre(sBaseCible, L".mmo")});
+                  CtxV_sAutre(sBaseCible, L".mmo")},
+                 true);
   // The source is kept from other processes' writes while its files are
   // copied, so that the copy's records, memos and keys belong together; a
   // process writing it refuses the copy with its lock error.

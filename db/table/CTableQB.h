@@ -753,8 +753,13 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // the copies made back.
   void xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, CDataAccess* pclAccess);
   // Closes and deletes the files and frees their objects; the first file
-  // that stays behind is reported once every one was tried.
-  void xDeleteFiles(CDataAccess* pclAccess);
+  // that stays behind is reported once every one was tried. Another
+  // process that has one of the files open refuses it (71303, a lock
+  // error) before anything goes; with bSeulUtilisateur (the program's
+  // deletion) so does another context using this table object, or another
+  // open of the files in this process. The clean-ups of the table's own
+  // roads delete files of their own making and ask nothing.
+  void xDeleteFiles(CDataAccess* pclAccess, bool bSeulUtilisateur = false);
   // Exchanges two files (atomically where the file system allows it).
   static bool __bSwapFile(const wchar_t* pszPremier, const wchar_t* pszSecond, CXError* pclErreur);
   // Exchanges the parts asked for with the set of another data file; a
@@ -841,14 +846,17 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // are deleted.
   static bool bInstalleJeu(const std::wstring& sFic, const std::vector<std::pair<std::wstring, std::wstring>>& tabEnAttente,
                            const std::vector<std::wstring>& tabRetires, void (*pfnEtape)(), CXError* pclErreur);
+  // Whether a context other than the access's uses this table object (its
+  // files shared between them): the engine manager's ordinary users beyond
+  // the access's context's own uses.
+  bool __bAutreContexteUtilise(CDataAccess* pclAccess) const;
   // The files of a set held exclusive (a whole-file lock, beside which no
   // other process opens or locks them) for as long as the holder lives, so
   // that a deletion or a replacement of the set takes nothing another
-  // process has open: that process would go on reading and writing files no
-  // name reaches any more, and lose what it writes. A file this process
-  // also has open elsewhere is only tested (the lock would take over the
-  // locks of that open). A file absent is passed over; one that cannot be
-  // opened for writing is left to the operation's own failure, as before.
+  // process (or, when asked, another open in this process) has open: that
+  // open would go on reading and writing files no name reaches any more,
+  // and lose what it writes. A file absent is passed over; one that cannot
+  // be opened for writing is left to the operation's own failure, as before.
   class CJeuExclusif {
    public:
     CJeuExclusif() = default;
@@ -856,8 +864,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
     CJeuExclusif(const CJeuExclusif&) = delete;
     CJeuExclusif& operator=(const CJeuExclusif&) = delete;
     // Takes every file of the names. Another process holding one refuses
-    // the set: 71303 naming that file, the files taken before let go.
-    void xTiens(const std::vector<std::wstring>& tabNoms);
+    // the set, and with bCeProcessus another open of it in this process
+    // too: 71303 naming that file, the files taken before let go.
+    void xTiens(const std::vector<std::wstring>& tabNoms, bool bCeProcessus);
     // Lets every file taken go.
     void Libere();
 

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
 #include "db/files/QBMiscNomsFichiers.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CNoteCompaction.h"
 #include "db/table/CNoteEchange.h"
 #include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileChemins.h"
@@ -160,7 +162,7 @@ void CTableQB::xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, C
   }
 }
 
-void CTableQB::CJeuExclusif::xTiens(const std::vector<std::wstring>& tabNoms) {
+void CTableQB::CJeuExclusif::xTiens(const std::vector<std::wstring>& tabNoms, bool bCeProcessus) {
   for (const std::wstring& s : tabNoms) {
     if (!CDiskFileNoms::bExist(s.c_str())) continue;
     auto* pcl = new CDiskFile();
@@ -175,13 +177,14 @@ void CTableQB::CJeuExclusif::xTiens(const std::vector<std::wstring>& tabNoms) {
     // Alone in this process on the file, the whole file is locked and held
     // (the lock goes with the last handle). Beside another open of it here,
     // whose locks the same description carries, the whole-file lock would
-    // take theirs over: the other processes' locks are only looked at.
+    // take theirs over: that open refuses as another process does when the
+    // caller asks, and the other processes' locks are only looked at.
     bool bAilleurs = false;
     if (pcl->bSeulAVerrouiller()) {
       bAilleurs = !pcl->bLock(0, 0) && static_cast<u32>(errno) == fichiers::kViolationPartage;
     } else {
       bool bTenu = false;
-      bAilleurs = pcl->bTestLock(0, 0, true, &bTenu) && bTenu;
+      bAilleurs = bCeProcessus || (pcl->bTestLock(0, 0, true, &bTenu) && bTenu);
     }
     if (bAilleurs) {
       pcl->Close();
@@ -195,6 +198,18 @@ void CTableQB::CJeuExclusif::xTiens(const std::vector<std::wstring>& tabNoms) {
     }
     m_tabTenus.push_back(pcl);
   }
+}
+
+bool CTableQB::__bAutreContexteUtilise(CDataAccess* pclAccess) const {
+  // The ordinary users the engine manager counts, less the calling
+  // context's own uses (its table manager counts them, shared uses too:
+  // never more users seen than there are).
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  const CTableManager* pclTM = pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr;
+  // Without a context no use is counted by context: the holds are the
+  // caller's own, and only other opens of the files (CJeuExclusif) refuse.
+  if (pclTM == nullptr) return false;
+  return nGetUtilisateursOrdinaires() - pclTM->nGetTableUses(this) > 0;
 }
 
 void CTableQB::CJeuExclusif::Libere() {
@@ -245,8 +260,19 @@ void CTableQB::CSansEcritureAilleurs::Libere() {
   m_pclFic.reset();
 }
 
-void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {
+void CTableQB::xDeleteFiles(CDataAccess* pclAccess, bool bSeulUtilisateur) {
   CSectionTable cs(this);
+  // The files are this table object's, shared by the contexts of this
+  // process that use the table: another context using it refuses the
+  // deletion before anything is closed, as another process's open does
+  // (closed and deleted under it, its next call would find no file).
+  if (bSeulUtilisateur && __bAutreContexteUtilise(pclAccess)) {
+    _CXErrorModule7 cl;
+    cl.SetSystemError(fichiers::kViolationPartage, nullptr);
+    cl.SetUserError(&gstMyModuleInfo7, kTQBF_ERR_OUVERT_AILLEURS, sGetFicName().c_str());
+    cl.AddInfo(CXError::EIT_PATHFIC, sGetFicName().c_str());
+    TQBFLance(&cl, kTQBF_POINT_TENU_AILLEURS);
+  }
   __CloseFiles();
   std::vector<std::wstring> tabNoms{sGetFicName()};
   if (__bIndexFile()) tabNoms.push_back(BuildNDXName(pszGetName()));
@@ -254,14 +280,10 @@ void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {
   if (__bFTIndexFile()) tabNoms.push_back(BuildFTXName(pszGetName()));
   // Another process that has one of the files open refuses the deletion
   // before any file goes; held until they are gone, none is opened
-  // elsewhere meanwhile.
+  // elsewhere meanwhile. Refused, the table keeps its file objects, closed:
+  // the files are still there, and its next use opens them again.
   CJeuExclusif clTenus;
-  try {
-    clTenus.xTiens(tabNoms);
-  } catch (...) {
-    __CloseAndFreeFiles();
-    throw;
-  }
+  clTenus.xTiens(tabNoms, bSeulUtilisateur);
   // Every file is tried; the first that stays behind is reported, a file
   // that was not there is no failure.
   _CXErrorModule7 clPremiere;

@@ -1434,6 +1434,9 @@ class CTableManager : public ITableManager {
   // Forgets the record (a native query's driver cleanup failures ignored).
   void DeleteQueryParametersValue(const wchar_t* pszRequete);
   void __DeleteAllQueryParametersValue();
+  // A record out of the registry let go: the statement a native driver
+  // prepared for the query freed first, then the registry's reference.
+  void __LibereParametresRequete(const wchar_t* pszRequete, CQueryParametersValue* pclParametres);
   // The values a compiled query runs with (new[], the caller's delete[]):
   // the given ones when pValeursDonnees and *pnNombre, else the stored
   // ones of each parameter the compiled buffer names. A value of a type

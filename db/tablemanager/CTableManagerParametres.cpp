@@ -163,7 +163,10 @@ CNAQBConnectionDescription* CTableManager::pclGetNativeQueryConnection(const wch
 void CTableManager::DeleteQueryParametersValue(const wchar_t* pszRequete) {
   void* p = nullptr;
   if (pszRequete == nullptr || !m_hashQueryParameters.bDeleteElement(pszRequete, &p, nullptr)) return;
-  auto* pclParametres = static_cast<CQueryParametersValue*>(p);
+  __LibereParametresRequete(pszRequete, static_cast<CQueryParametersValue*>(p));
+}
+
+void CTableManager::__LibereParametresRequete(const wchar_t* pszRequete, CQueryParametersValue* pclParametres) {
   // The statement a native driver prepared for the query goes with it (a
   // driver of version 14 on); else it would live until its connection
   // closes, one per query. The clean-up's failure changes nothing here.
@@ -188,10 +191,16 @@ void CTableManager::DeleteQueryParametersValue(const wchar_t* pszRequete) {
 }
 
 void CTableManager::__DeleteAllQueryParametersValue() {
+  // Each record removed as one removal does: the native connections stay
+  // open past the analysis's close, and a statement left to them would
+  // outlive its query's record and number.
   unsigned int nCurseur = 0;
   void* p = nullptr;
-  while (m_hashQueryParameters.bParseTable(&nCurseur, true, &p, nullptr))
-    static_cast<CQueryParametersValue*>(p)->dwRelease();
+  while (m_hashQueryParameters.bParseTable(&nCurseur, true, &p, nullptr)) {
+    auto* pcl = static_cast<CQueryParametersValue*>(p);
+    const std::wstring sNom = pcl->pszGetQueryName() != nullptr ? pcl->pszGetQueryName() : L"";
+    __LibereParametresRequete(sNom.c_str(), pcl);
+  }
 }
 
 void CTableManager::__xGetQueryParam(const wchar_t* pszRequete, CAny** ppValeurs, CSimpleBuffer* pclCompile,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -291,6 +292,55 @@ TEST_F(ContextCopieFils, TwoThreadsEachOnItsCopyWriteAndReadTheFileAtOnce) {
   for (int f = 0; f < 2; ++f)
     for (int i = 0; i < kPAR_FIL; ++i) setAttendus.insert(std::to_string(f) + "-" + std::to_string(i));
   EXPECT_EQ(setNoms, setAttendus);
+}
+
+// A copy of the context for another thread uses the source's tables: a
+// deletion of the file by either is refused while the other has it (71303,
+// a lock error), and the copy goes on writing it from its thread; once the
+// copy is let go, the source's deletion takes the files.
+TEST_F(ContextCopieFils, ADeletionBesideACopyForAnotherThreadThatUsesTheFileIsRefused) {
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Client", nullptr)) << nErreur();
+  const auto bAjoute = [](CContext& cl, i64 nId) {
+    CAny clId = test::AnyEntier(9, static_cast<u64>(nId));
+    return cl.bHRAZ(L"Client", nullptr) && cl.bHSetItemValue(L"Client", L"IDClient", &clId, -1) &&
+           cl.bHAjoute(L"Client", 0);
+  };
+  ASSERT_TRUE(bAjoute(ctx(), 1)) << nErreur();
+  auto pclCopie = std::make_unique<CContext>(2u);
+  {
+    CHashTableBounce clCopies(CQBManager::kTAILLE_TABLE_COPIES);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    CCopyContextInfo clInfo;
+    ASSERT_NO_THROW(pclCopie->vxCopyContext(&ctx(), &clCopies, &clInfo, 0));
+    ASSERT_NO_THROW(pclCopie->vxPatchCopyContext(&clCopies, nullptr));
+  }
+  unsigned int nErreurCopie = 0;
+  bool bAjouteCopie = false;
+  bool bBlocageCopie = false;
+  std::thread clFil([&] {
+    if (!pclCopie->bHSupprimeFichier(L"", L"Client")) nErreurCopie = pclCopie->pclGetContextError()->nGetDetailId();
+    // A lock error, which the program tests as any other.
+    bool bBlocage = false;
+    bBlocageCopie = pclCopie->bHErreurBlocage(&bBlocage) && bBlocage;
+    bAjouteCopie = bAjoute(*pclCopie, 2);
+  });
+  clFil.join();
+  EXPECT_EQ(nErreurCopie, 71303u);
+  EXPECT_TRUE(bBlocageCopie);
+  EXPECT_TRUE(bAjouteCopie);
+  EXPECT_FALSE(ctx().bHSupprimeFichier(L"", L"Client"));
+  EXPECT_EQ(nErreurLevee(), 71303u);
+  bool bBlocage = false;
+  EXPECT_TRUE(ctx().bHErreurBlocage(&bBlocage));
+  EXPECT_TRUE(bBlocage);
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("client.fic")));
+  pclCopie.reset();
+  long long n = -1;
+  EXPECT_TRUE(ctx().bHNbEnr(&n, L"Client", 0)) << nErreurLevee();
+  EXPECT_EQ(n, 2);
+  EXPECT_TRUE(ctx().bHSupprimeFichier(L"", L"Client")) << nErreurLevee();
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("client.fic")));
 }
 
 }  // namespace

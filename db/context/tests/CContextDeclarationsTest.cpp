@@ -15,6 +15,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IQBContextExtended.h"
+#include "tests/support/ProcessusTest.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
@@ -197,6 +198,75 @@ TEST_F(DeclarationsContexte, PhysicalNamesAndDeletedFiles) {
   EXPECT_TRUE(ctx().bHChangeNom(L"Commande", L"cmd")) << nErreurLevee();
   EXPECT_FALSE(bExiste(L"Commande"));
   EXPECT_FALSE(bExiste(L"Inconnue"));
+}
+
+// A deletion while another context of this process has the table open is
+// refused as one beside another process is (71303 naming the file held, a
+// lock error): deleted under it, that context would go on with files no
+// name reaches. Its records stay, it writes after the refusal; once it let
+// the table go, the same deletion takes the files.
+TEST_F(DeclarationsContexte, ADeletionBesideAnotherContextThatHasTheTableOpenIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(AjouteClient(1));
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  CContext* pclAutre = pclNouveauContexte(L"d.vjd");
+  ASSERT_TRUE(pclAutre->bHOuvre(L"Client", nullptr, 3)) << pclAutre->pclGetContextError()->nGetDetailId();
+  ASSERT_TRUE(pclAutre->bHLitPremier(L"Client", L"IDClient", 0)) << pclAutre->pclGetContextError()->nGetDetailId();
+  EXPECT_FALSE(ctx().bHSupprimeFichier(L"", L"Client"));
+  EXPECT_EQ(nErreurLevee(), 71303u);
+  bool bBlocage = false;
+  EXPECT_TRUE(ctx().bHErreurBlocage(&bBlocage));
+  EXPECT_TRUE(bBlocage);
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("client.fic")));
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("client.ndx")));
+  // The other context goes on with its files and its new record is there.
+  CAny clId = test::AnyEntier(9, 2);
+  ASSERT_TRUE(pclAutre->bHRAZ(L"Client", nullptr));
+  ASSERT_TRUE(pclAutre->bHSetItemValue(L"Client", L"IDClient", &clId, -1));
+  EXPECT_TRUE(pclAutre->bHAjoute(L"Client", 0)) << pclAutre->pclGetContextError()->nGetDetailId();
+  long long n = -1;
+  EXPECT_TRUE(pclAutre->bHNbEnr(&n, L"Client", 0));
+  EXPECT_EQ(n, 2);
+  ASSERT_TRUE(pclAutre->bHFerme(L"Client"));
+  n = -1;
+  EXPECT_TRUE(ctx().bHNbEnr(&n, L"Client", 0)) << nErreurLevee();
+  EXPECT_EQ(n, 2);
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  EXPECT_TRUE(ctx().bHSupprimeFichier(L"", L"Client")) << nErreurLevee();
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("client.fic")));
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("client.ndx")));
+}
+
+// The same deletion while another process has the table open: refused
+// alike (the lock error), the files kept; that process's record added after
+// the refusal is read once it let the table go, then the deletion goes.
+TEST_F(DeclarationsContexte, ADeletionBesideAnotherProcessThatHasTheTableOpenIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(AjouteClient(1));
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  test::CProcessusEnfant clAutre([&] {
+    CContext* pcl = pclNouveauContexte(L"d.vjd");
+    if (!pcl->bHOuvre(L"Client", nullptr, 3)) return 1;
+    test::CProcessusEnfant::Rapporte(1);
+    if (!test::CProcessusEnfant::bAttendSignal()) return 2;
+    CAny clId = test::AnyEntier(9, 2);
+    if (!pcl->bHRAZ(L"Client", nullptr) || !pcl->bHSetItemValue(L"Client", L"IDClient", &clId, -1)) return 3;
+    if (!pcl->bHAjoute(L"Client", 0)) return 4;
+    return pcl->bHFerme(L"Client") ? 0 : 5;
+  });
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  EXPECT_FALSE(ctx().bHSupprimeFichier(L"", L"Client"));
+  EXPECT_EQ(nErreurLevee(), 71303u);
+  bool bBlocage = false;
+  EXPECT_TRUE(ctx().bHErreurBlocage(&bBlocage));
+  EXPECT_TRUE(bBlocage);
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("client.fic")));
+  clAutre.Signale();
+  EXPECT_EQ(clAutre.nAttend(), 0);
+  long long n = -1;
+  EXPECT_TRUE(ctx().bHNbEnr(&n, L"Client", 0)) << nErreurLevee();
+  EXPECT_EQ(n, 2);
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  EXPECT_TRUE(ctx().bHSupprimeFichier(L"", L"Client")) << nErreurLevee();
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("client.fic")));
 }
 
 // An opened view holds its name: a declaration under it is refused (70112,

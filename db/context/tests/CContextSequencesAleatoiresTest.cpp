@@ -1020,7 +1020,13 @@ TEST_P(SequencesRetour, ARestoredPositionGivesBackItsRecord) {
   // Out of the filter set since: the restore ends out of the file, and
   // the buffer is no record of it.
   EXPECT_EQ(bEnDehors, GetParam() == 7);
-  if (GetParam() == 7) return;
+  if (GetParam() == 7) {
+    // The key's place given back gives the current record the saved number
+    // before the table reads it; the read out of range leaves the buffer as
+    // it was. A program tests HEnDehors before it uses either.
+    EXPECT_EQ(nNumCourant(), 1);
+    return;
+  }
   EXPECT_EQ(nNumCourant(), 1);
   const SEnr eLu = LitCourant();
   EXPECT_EQ(eLu.nK, 10);

@@ -135,6 +135,57 @@ TEST_F(TransactionsContexte, ACommitKeepsTheWritesAndFreesTheirMarks) {
   EXPECT_EQ(ctx().nGetTransactionInterrompue(), -1);
 }
 
+// The counts of a table while a transaction runs on it, in its own context
+// and in another process: a record the transaction added is active at
+// once; one it deleted leaves the active count at once but is counted
+// deleted only once the transaction ends (its place joins the chain of
+// deleted records then), so that option 8 counts it nowhere meanwhile. The
+// counts are the data file's, the same for every reader.
+TEST_F(TransactionsContexte, TheCountsOfARunningTransactionsWritesAreTheFilesForEveryReader) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  const auto Comptes = [](CContext& cl) {
+    std::vector<long long> tab;
+    for (const unsigned int n : {1u, 2u, 4u, 8u}) {
+      long long ll = -1;
+      EXPECT_TRUE(cl.bHNbEnr(&ll, L"Client", n)) << n;
+      tab.push_back(ll);
+    }
+    return tab;
+  };
+  const auto ComptesAilleurs = [&] {
+    std::vector<long long> tab;
+    CProcessusEnfant clLecteur([&] {
+      CContext cl(2);
+      PrepareContexte(cl, 2, L"a.vjd");
+      for (const long long ll : Comptes(cl)) CProcessusEnfant::Rapporte(ll);
+      return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(clLecteur.nAttend(), 0);
+    for (const i64 ll : clLecteur.tabRapports()) tab.push_back(ll);
+    return tab;
+  };
+  using V = std::vector<long long>;
+  EXPECT_EQ(Comptes(ctx()), (V{3, 0, 0, 3}));
+  ASSERT_TRUE(ctx().bHTransactionDebut(L"VornixQB7", nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(bAjoute(ctx(), 4, "Dan")) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreur();
+  EXPECT_EQ(Comptes(ctx()), (V{3, 0, 0, 3}));
+  EXPECT_EQ(ComptesAilleurs(), (V{3, 0, 0, 3}));
+  ASSERT_TRUE(ctx().bHTransactionFin(L"vornixqb7")) << nErreur();
+  EXPECT_EQ(Comptes(ctx()), (V{3, 0, 1, 4}));
+  EXPECT_EQ(ComptesAilleurs(), (V{3, 0, 1, 4}));
+  // Cancelled, the transaction's add and deletion leave the counts as
+  // they were before it.
+  ASSERT_TRUE(ctx().bHTransactionDebut(L"VornixQB7", nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 1)) << nErreur();
+  EXPECT_EQ(Comptes(ctx()), (V{2, 0, 1, 3}));
+  EXPECT_EQ(ComptesAilleurs(), (V{2, 0, 1, 3}));
+  ASSERT_TRUE(ctx().bHTransactionAnnule(L"vornixqb7", nullptr)) << nErreur();
+  EXPECT_EQ(sEnregistrement(ctx(), 1), "1:Ada:photo-ada");
+  EXPECT_EQ(Comptes(ctx()), (V{3, 0, 1, 4}));
+  EXPECT_EQ(ComptesAilleurs(), (V{3, 0, 1, 4}));
+}
+
 // What the seams of the transaction file and of the data file saw, in
 // their order: "entry" an entry written, "synced" that entry synced,
 // "record" a record about to be written; with each record write, the

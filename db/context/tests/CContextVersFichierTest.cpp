@@ -320,6 +320,36 @@ TEST_F(VersFichierContexte, ACopyOntoADestinationAnotherProcessHasOpenIsRefused)
   EXPECT_EQ(tabNoms(sCible), tabTous());
 }
 
+// A copy onto a destination another open of this process has open, one the
+// closing of the contexts' accesses does not reach (here a context the
+// engine manager does not list), is refused as beside another process
+// (71303, a lock error), the destination's bytes unchanged; that open goes
+// on with its files. Let go, the copy goes through.
+TEST_F(VersFichierContexte, ACopyOntoADestinationAnotherOpenOfThisProcessHasOpenIsRefused) {
+  const std::wstring sCible = m_clDossier.W(L"client.fic");
+  const std::wstring sAutre = m_clDossier.W(L"autre.fic");
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", sAutre.c_str(), L"", sCible.c_str(), 0, nullptr)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHSupprimeTout(L"Client")) << nErreurLevee();
+  ASSERT_NE(pclClient(), nullptr);
+  const std::vector<u8> tabAvant = tabCtxVTOctets(m_clDossier.A("client.fic"));
+  CContext* pclCopie = pclNouveauContexte(L"a.vjd");
+  for (const int nMode : {0, 1, 2}) {
+    EXPECT_FALSE(pclCopie->bHCopieFichier(L"", sCible.c_str(), L"", sAutre.c_str(), nMode, nullptr)) << nMode;
+    EXPECT_EQ(pclCopie->pclGetContextError()->nGetDetailId(), 71303u) << nMode;
+    bool bBlocage = false;
+    EXPECT_TRUE(pclCopie->bHErreurBlocage(&bBlocage));
+    EXPECT_TRUE(bBlocage) << nMode;
+    EXPECT_EQ(tabCtxVTOctets(m_clDossier.A("client.fic")), tabAvant) << nMode;
+  }
+  long long n = -1;
+  EXPECT_TRUE(ctx().bHNbEnr(&n, L"Client", 0)) << nErreurLevee();
+  EXPECT_EQ(n, 0);  // its own files, emptied
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  ASSERT_TRUE(pclCopie->bHCopieFichier(L"", sCible.c_str(), L"", sAutre.c_str(), 0, nullptr))
+      << pclCopie->pclGetContextError()->nGetDetailId();
+  EXPECT_EQ(tabNoms(sCible), tabTous());
+}
+
 // A copy of a source another process holds for its writes (its file lock)
 // is refused with the lock error, nothing written to the destination: the
 // copy keeps the source from other processes' writes while it reads it, so

@@ -366,6 +366,42 @@ TEST_F(RequetesNatives, TheStatementADriverPreparedGoesWithItsQuerysParameters) 
   EXPECT_EQ(std::wstring(m_pst->szDerniereLibereeNom), L"LIGNES");
 }
 
+// Closing the analysis removes every query's parameter record as the
+// removal of one does: a driver of version 14 on is asked to free the
+// statement it prepared for each record of a native connection, which
+// stays open past the analysis (without it the statement lived on with
+// its connection, its query's record and number gone); an older driver is
+// not asked.
+TEST_F(RequetesNatives, ClosingTheAnalysisFreesTheStatementsOfTheQueriesParameters) {
+  ASSERT_NE(m_pst, nullptr);
+  const void* piConnexion = static_cast<INAConnectionDescription*>(m_pclConnexion);
+  for (const int nVersion : {13, 14}) {
+    SCOPED_TRACE(nVersion);
+    m_pst->nVersionDriver = 12;
+    CDataAccess* pcl = pclRequete(L"REQ");
+    ASSERT_NE(pcl, nullptr);
+    pcl->dwTMRelease();
+    const u32 nNumero = m_pclTM->dwGetNativeQueryId(L"REQ");
+    ASSERT_NE(nNumero, 0u);
+    (void)m_pclTM->xpclGetQueryParameterValue(L"LOCALE", true);
+    m_pst->nVersionDriver = nVersion;
+    m_pst->nPrepareesLiberees = 0;
+    const int nRefs = m_pst->nRefs;
+    m_pclTM->CloseCurrentAnalysis();
+    EXPECT_EQ(m_pclTM->xpclGetQueryParameterValue(L"REQ", false), nullptr);
+    EXPECT_EQ(m_pclTM->xpclGetQueryParameterValue(L"LOCALE", false), nullptr);
+    EXPECT_EQ(m_pst->nRefs, nRefs);  // the driver given back
+    if (nVersion < 14) {
+      EXPECT_EQ(m_pst->nPrepareesLiberees, 0);
+      continue;
+    }
+    EXPECT_EQ(m_pst->nPrepareesLiberees, 1);
+    EXPECT_EQ(m_pst->nDerniereLibereeNumero, nNumero);
+    EXPECT_EQ(std::wstring(m_pst->szDerniereLibereeNom), L"REQ");
+    EXPECT_EQ(m_pst->piDerniereLibereeConnexion, piConnexion);
+  }
+}
+
 }  // namespace
 
 }  // namespace vj::test

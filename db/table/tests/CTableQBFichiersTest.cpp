@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileNoms.h"
 
 namespace vj::test {
@@ -205,6 +207,62 @@ TEST_F(FichiersTableLocale, ADeletionBesideAnotherProcessThatHasTheFilesOpenIsRe
   {
     COuverte cl(W(L"client"), false);
     cl.m_pclTable->xDeleteFiles(cl.m_pclAcces);
+  }
+  EXPECT_FALSE(bExiste(L"client.fic"));
+  EXPECT_FALSE(bExiste(L"client.ndx"));
+}
+
+// Another open of the files in this process (another table object on them,
+// as another context's declaration makes) refuses the deletion as another
+// process does: 71303 naming the file, nothing deleted, that open's write
+// after the refusal in the files. Its locks, which share the process's one
+// description of each file, are untouched: a child still cannot take the
+// file exclusive. Once it let the files go, the deletion takes them.
+TEST_F(FichiersTableLocale, ADeletionBesideAnotherOpenOfTheFilesInThisProcessIsRefused) {
+  Cree(L"client", 2);
+  auto pclAutre = std::make_unique<COuverte>(W(L"client"), true);
+  {
+    COuverte cl(W(L"client"), false);
+    _CXErrorModule7 clErreur;
+    bool bRefus = false;
+    try {
+      cl.m_pclTable->xDeleteFiles(cl.m_pclAcces, true);
+    } catch (const CXError& e) {
+      bRefus = true;
+      clErreur.Copy(e);
+    }
+    EXPECT_TRUE(bRefus);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 71303u);
+  }
+  EXPECT_TRUE(bExiste(L"client.fic"));
+  EXPECT_TRUE(bExiste(L"client.ndx"));
+  // The open goes on: its presence lock is still held against others.
+  CProcessusEnfant clExclusif([&] {
+    CDiskFile cl;
+    cl.dwAddRef();
+    try {
+      cl.xOpen(W(L"client.fic").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF,
+               IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+    } catch (const CXError&) {
+      return 0;
+    }
+    return 1;
+  });
+  EXPECT_EQ(clExclusif.nAttend(), 0);
+  std::vector<u8> tab(pclAutre->m_pclDesc->nGetDiskRecordSize(), 0);
+  std::memcpy(tab.data(), "K9", 2);
+  std::memcpy((*pclAutre->m_pclAcces->vpclGetCurrentRecord())[0], tab.data(), tab.size());
+  pclAutre->m_pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  pclAutre->m_pclAcces->xHAjoute(0);
+  EXPECT_EQ(pclAutre->nEnregistrements(), 3);
+  pclAutre.reset();
+  {
+    COuverte cl(W(L"client"), true);
+    EXPECT_EQ(cl.nEnregistrements(), 3);
+  }
+  {
+    COuverte cl(W(L"client"), false);
+    cl.m_pclTable->xDeleteFiles(cl.m_pclAcces, true);
   }
   EXPECT_FALSE(bExiste(L"client.fic"));
   EXPECT_FALSE(bExiste(L"client.ndx"));
