@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <new>
 #include <typeinfo>
+#include <vector>
 
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
@@ -187,13 +188,37 @@ bool COpSousRequete::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
   return true;
 }
 
+namespace {
+
+// The columns by name of pclRequete and of its nested sub-queries that
+// none of the statements from the first of tabEntre down names.
+void AjouteColonnesParNom(CRequeteSelect* pclRequete, std::vector<CRequeteSelect*>& tabEntre,
+                          std::vector<CInfoAccesQB*>& tab) {
+  if (pclRequete == nullptr || tabEntre.size() > 64) return;
+  for (int c = 0; c < pclRequete->vnGetNbColonne(); ++c) {
+    CInfoAccesQB* pcl = pclRequete->vpclGetAccesQB(c);
+    if (pcl == nullptr || pcl->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM) continue;
+    bool bEntre = false;
+    for (const CRequeteSelect* pclEntre : tabEntre)
+      bEntre = bEntre || pclEntre->vnNumParAliasPuisNom(pcl->pszGetNomFichier()) >= 0;
+    if (!bEntre) tab.push_back(pcl);
+  }
+  tabEntre.push_back(pclRequete);
+  for (const COpSousRequete* pclSous : pclRequete->clGetOperateursSousRequete())
+    if (pclSous != nullptr) AjouteColonnesParNom(pclSous->pclGetRequete(), tabEntre, tab);
+  tabEntre.pop_back();
+}
+
+}  // namespace
+
 void COpSousRequete::_AjouteTablesCorrelees() {
   if (m_piCommande == nullptr || m_pclRequete == nullptr) return;
-  for (int c = 0; c < m_pclRequete->vnGetNbColonne(); ++c) {
-    const CInfoAccesQB* pcl = m_pclRequete->vpclGetAccesQB(c);
-    if (pcl == nullptr || pcl->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM) continue;
-    AjouteTable(m_piCommande->vnNumParAliasPuisNom(pcl->pszGetNomFichier()));
-  }
+  // A nested statement's columns of the enclosing statement are not yet
+  // among the statement's own when its condition is placed.
+  std::vector<CInfoAccesQB*> tab;
+  std::vector<CRequeteSelect*> tabEntre;
+  AjouteColonnesParNom(m_pclRequete, tabEntre, tab);
+  for (const CInfoAccesQB* pcl : tab) AjouteTable(m_piCommande->vnNumParAliasPuisNom(pcl->pszGetNomFichier()));
 }
 
 void COpSousRequete::vReinitProjection() {

@@ -104,8 +104,9 @@ class COpSousRequete : public COpExpression {
   // Throws 28000006 for a sub-query that gives a second row.
   [[noreturn]] static void _xPlusieursLignes();
   // The tables of the enclosing statement that the statement reads (a
-  // correlated sub-query), which the node reads too: it is evaluated where
-  // their records are.
+  // correlated sub-query), itself or through the sub-queries nested in it
+  // (a column two levels up), which the node reads too: it is evaluated
+  // where their records are.
   void _AjouteTablesCorrelees();
 
   // The statement whose run made the access (one reference), for a node

@@ -1851,6 +1851,46 @@ TEST_F(CRequeteManagerVersionsCorreleesTest, ASubQueryReadingBothTablesOfAProduc
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A sub-query nested in a sub-query of a product's condition, reading the
+// product's tables two levels up (alone or beside the middle statement's
+// table): every pair runs both statements again, not the first pair's.
+TEST_F(CRequeteManagerVersionsCorreleesTest, ANestedSubQueryReadingAProductsTablesFollowsEveryPair) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND EXISTS "
+       L"(SELECT 1 FROM D WHERE D.p = E.a AND D.q = B.z))",
+       {L"i", L"j"}, "1,10;2,10;4,10;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a AND EXISTS (SELECT 1 FROM E WHERE EXISTS "
+       L"(SELECT 1 FROM D WHERE D.p = A.x AND D.q = B.z))",
+       {L"i", L"j"}, "1,10;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE EXISTS (SELECT 1 FROM E WHERE E.a = 2 AND EXISTS "
+       L"(SELECT 1 FROM D WHERE D.p = A.x AND D.q = B.z))",
+       {L"i", L"j"}, "1,10;2,10;4,10;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x IN (SELECT E.a FROM E WHERE E.z IN "
+       L"(SELECT D.q FROM D WHERE D.id = B.id + 10))",
+       {L"i", L"j"}, "1,10;1,14;2,10;2,12;2,14;4,10;4,12;4,14;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.id < 3 AND NOT EXISTS (SELECT 1 FROM E WHERE E.z = 5 AND "
+       L"EXISTS (SELECT 1 FROM D WHERE D.p = A.x AND D.q = B.z))",
+       {L"i", L"j"}, "1,11;1,12;1,13;1,14;1,15;2,11;2,12;2,13;2,14;2,15", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y = (SELECT MAX(E.z) FROM E WHERE E.a IN "
+       L"(SELECT D.p FROM D WHERE D.id = B.id + 10))",
+       {L"i", L"j"}, "1,10;3,11;3,14;4,13", false},
+      // Nested statements of an aggregate, which stay sub-queries.
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = (SELECT MAX(E.a) FROM E WHERE E.z = "
+       L"(SELECT MAX(F.q) FROM F WHERE F.q = B.z))",
+       {L"i", L"j"}, "2,10;2,12;4,10;4,12;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND 0 < "
+       L"(SELECT COUNT(*) FROM F WHERE F.q = E.z AND F.q = B.z))",
+       {L"i", L"j"}, "1,10;2,10;2,12;4,10;4,12;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y > (SELECT COUNT(*) FROM E WHERE E.a = A.x AND E.z < "
+       L"(SELECT MAX(F.q) FROM F WHERE F.q <= B.z))",
+       {L"i", L"j"},
+       "1,10;1,11;1,12;1,13;1,14;1,15;3,10;3,11;3,12;3,13;3,14;3,15;4,10;4,11;4,12;4,13;4,14;4,15;6,10;6,11;6,12;"
+       "6,13;6,14;6,15",
+       false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A full join whose ON tests the right side alone (B.a IS NOT NULL): the
 // left side's records with a partner come once, those without once with
 // nulls.
