@@ -2100,6 +2100,32 @@ TEST_F(CRequeteManagerVersionsPlanTest, AUnionInsideAnOuterJoinIsReadAgainForEac
   m_piTMRoute = nullptr;
 }
 
+// A union's branches on the inner side of an outer join reading the outer
+// join's table again under another name (AA): the ON test reads the outer
+// table's record, not the branch's AA, and each branch finds its partners
+// (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsPlanTest, AUnionsBranchReadingTheOuterTableUnderAnotherNameFindsItsPartners) {
+  CTableManagerBNatif clNatif(m_piTM);
+  m_piTMRoute = &clNatif;
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j, AA.id AS k FROM A LEFT JOIN (B INNER JOIN A AA ON B.id = AA.id + 9 AND "
+       L"(B.z = 7 OR AA.x = 1)) ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,1;2,NULL,NULL;3,12,3;4,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, AA.id AS k FROM A LEFT JOIN (B INNER JOIN A AA ON B.id = AA.id + 9 AND "
+       L"(B.z = 7 OR AA.x = 2)) ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,13,4;2,NULL,NULL;3,12,3;4,11,2", false},
+      {L"SELECT A.id AS i, B.id AS j, AA.id AS k FROM (B INNER JOIN A AA ON B.id = AA.id + 9 AND (B.z = 7 OR "
+       L"AA.x = 1)) RIGHT JOIN A ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,1;2,NULL,NULL;3,12,3;4,NULL,NULL", false},
+      // Without the OR (no union) beside it.
+      {L"SELECT A.id AS i, B.id AS j, AA.id AS k FROM A LEFT JOIN (B INNER JOIN A AA ON B.id = AA.id + 9) "
+       L"ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,1;1,13,4;2,NULL,NULL;3,12,3;4,11,2", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  m_piTMRoute = nullptr;
+}
+
 // A correlated UNION sub-query, its head, a member or both reading the
 // main query's row, over one table (not folded: correlated) or two: each
 // part filled again for each row, under EXISTS, NOT EXISTS, IN and as a
