@@ -1580,6 +1580,42 @@ TEST_F(CRequeteManagerVersionsNullsTest, DISABLED_UnderTheRulesAJoinGroupedByAnE
     Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
 }
 
+// Under the view on disk (mode 0x4000), HAVING over a grouped column that
+// is not selected: the group's value is kept in the room the view's
+// description reserves after its items (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNullsTest, AViewOnDisksHavingReadsAGroupedColumnThatIsNotSelected) {
+  const STCas tab[] = {
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY a HAVING a > 2", {L"c1"}, "1;1", false},
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY a HAVING a > 1 AND COUNT(*) > 1", {L"c1"}, "2", false},
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY x HAVING x > 9", {L"c1"}, "1;2;2", false},
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY id HAVING id > 6", {L"c1"}, "1;1;1", false},
+      {L"SELECT COUNT(*) AS c1 FROM T INNER JOIN U ON T.a = U.k GROUP BY U.v HAVING U.v > 150", {L"c1"}, "2", false},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
+}
+
+// The same beside a SUM: "The records differ in size: the record cannot be
+// cloned" at the end of the fill, when a group held in memory is read back
+// from the view's file to be written (CSnapShotQuery::__xEcritGroupeTenu).
+// The record read from the file holds the items alone (8 bytes for SUM's
+// item), the access's record the items and the room reserved for HAVING's
+// value (12 bytes): the description written in the file lays out its items
+// alone (CTableDesc's serialised form), and the file's records follow it.
+// A stored layout; not changed in the time.
+TEST_F(CRequeteManagerVersionsNullsTest, DISABLED_AViewOnDisksHavingBesideASumReadsAGroupedColumnThatIsNotSelected) {
+  const STCas tab[] = {
+      {L"SELECT SUM(x) AS c1 FROM T GROUP BY a HAVING a > 2", {L"c1"}, "5;NULL", false},
+      {L"SELECT SUM(y) AS c1 FROM T GROUP BY x HAVING x > 9", {L"c1"}, "2;3;9", false},
+      {L"SELECT SUM(x) AS c1 FROM T GROUP BY id, x + y HAVING id > 6", {L"c1"}, "10;7;NULL", false},
+  };
+  m_nMode = 0x4000;
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The groups a HAVING drops leave the others in the order of the key that
 // gives the ORDER BY: under the direct mode (0x08) no sort restores it,
 // and the partial selection keeps the first groups in that order.
