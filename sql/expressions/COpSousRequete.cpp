@@ -1,6 +1,7 @@
 #include "sql/expressions/COpSousRequete.h"
 
 #include <cwchar>
+#include <memory>
 #include <new>
 #include <typeinfo>
 #include <vector>
@@ -102,6 +103,7 @@ void RemplitRestantsImbriques(CRequeteSelect* pclRequete, int nProfondeur) {
 
 void COpSousRequete::SetDataAccessPrincipale(IDataAccess* piAcces) {
   m_piPrincipal = piAcces;
+  if (m_pPrincipalPartage) *m_pPrincipalPartage = piAcces;
   if (m_piAcces == nullptr) return;
   m_piAcces->vRemplitTabItemDataRestant();
   if (piAcces != nullptr) RemplitRestantsImbriques(pclRequeteAcces(), 0);
@@ -115,7 +117,10 @@ void COpSousRequete::_ExecuteVueRequete(bool bRazFiltre) {
   if (m_piAcces == nullptr || m_pclRequete == nullptr) return;
   const bool bCorrelee = m_pclRequete->bCorrelee();
   // A duplicate made before the enclosing statement had its access (a
-  // filter's copy of the condition) takes it once it is there.
+  // filter's copy of the condition) takes the one its original was handed,
+  // else the statement's once it is there. The statement may have let its
+  // chain go by the first record (a direct browse read after the run).
+  if (m_piPrincipal == nullptr && m_pPrincipalPartage) m_piPrincipal = *m_pPrincipalPartage;
   if (m_piPrincipal == nullptr && m_piCommande != nullptr) m_piPrincipal = m_piCommande->pclGetDataAccess();
   if (bCorrelee && (m_byEtat & kEXECUTEE) == 0 && m_piPrincipal == nullptr) return;
   if (!bCorrelee && (m_byEtat & kEXECUTEE) != 0 && (m_byEtat & kREMPLIE) != 0) return;
@@ -246,6 +251,8 @@ void COpSousRequete::_DupliqueVers(COpSousRequete* pcl, signed char b1, signed c
     if (pcl->m_pclRequeteAcces != nullptr) pcl->m_pclRequeteAcces->vAddRef();
   }
   pcl->m_piPrincipal = m_piPrincipal;
+  if (!m_pPrincipalPartage) m_pPrincipalPartage = std::make_shared<IDataAccess*>(m_piPrincipal);
+  pcl->m_pPrincipalPartage = m_pPrincipalPartage;
   pcl->m_nUsage = m_nUsage;
   pcl->m_byEtat = static_cast<u8>(m_byEtat & (kEXECUTEE | kREMPLIE));
 }

@@ -20,6 +20,8 @@
 // own copy.
 #pragma once
 
+#include <memory>
+
 #include "sql/expressions/COpExpression.h"
 
 namespace vj {
@@ -119,6 +121,10 @@ class COpSousRequete : public COpExpression {
   int m_nUsage = kUSAGE_AUCUN;
   IDataAccess* m_piAcces = nullptr;
   IDataAccess* m_piPrincipal = nullptr;
+  // The enclosing statement's access as the node and its duplicates (one
+  // context's) were last handed it; made at the first duplicate. A context
+  // copy takes its own access and shares nothing.
+  mutable std::shared_ptr<IDataAccess*> m_pPrincipalPartage;
   u8 m_byEtat = 0;
 };
 
