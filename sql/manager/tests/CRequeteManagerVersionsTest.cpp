@@ -1891,6 +1891,37 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AComparisonOfASideReadingBothTables
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A CROSS JOIN followed by another join without brackets: the grammar
+// shifts the second join onto the cross join's right side, A CROSS JOIN
+// (D LEFT JOIN F ON ...), so an ON reading A names a table outside its
+// join (84, at A.x); bracketed, the cross join is the outer join's left
+// side. An ON of D and F alone gives the same rows either way (the rows
+// are SQLite's).
+TEST_F(CRequeteManagerVersionsJointuresTest, ACrossJoinBeforeAnotherJoinIsItsLeftSideOnlyInBrackets) {
+  for (eOptimizerVersion e : kVERSIONS) {
+    m_eVersion = e;
+    SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+    EXPECT_EQ(sLance(L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A CROSS JOIN D LEFT JOIN F ON F.p = A.x AND "
+                     L"F.q = D.q WHERE A.id < 3"),
+              "check 84");
+    EXPECT_STREQ(m_clErreur.pszGetTable(), L"A");
+    EXPECT_STREQ(m_clErreur.pszGetColonne(), L"x");
+  }
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM (A CROSS JOIN D) LEFT JOIN F ON F.p = A.x AND F.q = D.q "
+       L"WHERE A.id < 3",
+       {L"i", L"j", L"k"},
+       "1,20,20;1,21,NULL;1,22,NULL;1,23,NULL;1,24,20;2,20,24;2,21,NULL;2,22,NULL;2,23,NULL;2,24,24",
+       false},
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A CROSS JOIN D LEFT JOIN F ON F.p = D.p AND F.v = 0 "
+       L"WHERE A.id < 3",
+       {L"i", L"j", L"k"},
+       "1,20,NULL;1,21,21;1,22,NULL;1,23,NULL;1,24,21;2,20,NULL;2,21,21;2,22,NULL;2,23,NULL;2,24,21",
+       false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The Jointures tables with records in E, the sub-queries' table.
 class CRequeteManagerVersionsCorreleesTest : public CRequeteManagerVersionsJointuresTest {
  protected:
