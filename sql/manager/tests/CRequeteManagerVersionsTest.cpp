@@ -1922,6 +1922,63 @@ TEST_F(CRequeteManagerVersionsJointuresTest, ACrossJoinBeforeAnotherJoinIsItsLef
   for (const STCas& st : tab) Verifie(st);
 }
 
+// The statement's own chain of a right or full join read from its last
+// record backwards gives the rows it gives forwards, mirrored: the right
+// records without partner, last forwards, come first (the rows are
+// SQLite's, in the forward order of the rules' chain).
+TEST_F(CRequeteManagerVersionsJointuresTest, AnOuterJoinsChainReadBackwardsGivesItsRowsMirrored) {
+  // The rows of the chain from its first or its last record, in the order
+  // read.
+  const auto Lit = [this](bool bArriere) {
+    std::vector<std::string> tab;
+    IDataAccess* pi = m_piResultat;
+    bArriere ? pi->xParseLast(nullptr, 1) : pi->xParseFirst(nullptr, 1);
+    for (int n = 0; !pi->bGetHEnDehors() && n < 60; ++n) {
+      std::string s;
+      for (const wchar_t* psz : {L"i", L"j"}) {
+        CAny cl;
+        pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
+        int v = 0;
+        if (!cl.bEstNull()) cl.nGetINT(&v);
+        s += (s.empty() ? "" : ",") + (cl.bEstNull() ? std::string("NULL") : std::to_string(v));
+      }
+      tab.push_back(s);
+      bArriere ? pi->xParsePrevious(nullptr, 1, 1) : pi->xParseNext(nullptr, 1, 1);
+    }
+    return tab;
+  };
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A RIGHT JOIN B ON A.x = B.a", "1,10;2,11;4,11;5,13;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL OUTER JOIN B ON A.x = B.a",
+       "1,10;2,11;3,NULL;4,11;5,13;6,NULL;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT B.id AS i, D.id AS j FROM B RIGHT JOIN D ON B.a = D.p", "10,20;11,21;11,24;13,23;NULL,22"},
+      // Beside them the joins without right records of their own.
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x = B.a", "1,10;2,11;3,NULL;4,11;5,13;6,NULL"},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.x = B.a", "1,10;2,11;4,11;5,13"},
+  };
+  for (const auto& st : tab) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      const std::wstring sTexte = st.pszTexte;
+      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+      ASSERT_EQ(sPrepare(st.pszTexte), "");
+      const std::vector<std::string> tabAvant = Lit(false);
+      std::vector<std::string> tabArriere = Lit(true);
+      std::reverse(tabArriere.begin(), tabArriere.end());
+      EXPECT_EQ(tabArriere, tabAvant);
+      std::vector<std::string> tabTriees = tabAvant;
+      std::sort(tabTriees.begin(), tabTriees.end());
+      std::string sLues;
+      for (const std::string& sLigne : tabTriees) sLues += (sLues.empty() ? "" : ";") + sLigne;
+      EXPECT_EQ(sLues, st.pszLignes);
+    }
+  }
+}
+
 // The Jointures tables with records in E, the sub-queries' table.
 class CRequeteManagerVersionsCorreleesTest : public CRequeteManagerVersionsJointuresTest {
  protected:
