@@ -54,6 +54,23 @@ void CQueryCartesianOldQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64
   const u64 nReprise = nOptions & kOPTIONS_REPRISE;
   const u64 nPas = nOptions & kOPTIONS_PAS;
   __xReinitFirstBranch();
+  // Read backwards, the right records without partner, which come last
+  // forwards, come first, from the last: then the others from the left
+  // side's last record, once those are all given (their step moved the
+  // option to one without them).
+  if (eDirection == 1) {
+    if (b) __vxReinitJoin();
+    b = false;
+    if (__bOuterDroite()) {
+      m_bGaucheEpuisee = true;
+      m_eRelectureDroite = 1;
+      if (__bNoRightJoinedRecord()) return;
+    }
+  } else if (eDirection == 3 && m_bGaucheEpuisee && m_eRelectureDroite == 3) {
+    if (__bNoRightJoinedRecord()) return;
+    eDirection = 1;
+    b = false;
+  }
   if (eDirection == 0 || eDirection == 1) {
     if (b) __vxReinitJoin();
     // A browse started again from its first or last record starts the

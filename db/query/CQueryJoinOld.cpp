@@ -196,13 +196,17 @@ bool CQueryJoinOldQueryOptimizer::__bNoRightJoinedRecord() {
   }
   pclProprietaire->ChangeJoinFilter_OldQueryOptimizer(kFILTRE_GAUCHE, this);
   pclDependant->ChangeJoinFilter_OldQueryOptimizer(kFILTRE_SELECTION, this);
-  s_xParseTable(pclDroite, _eGetRightRescanDirection(), 1, kOPTIONS_RELECTURE, nullptr, false);
-  _SetRightRescanDirection(2);
+  // The right side read again from its first record, or from its last
+  // for a browse backwards, then on in that direction.
+  const int eDebut = _eGetRightRescanDirection();
+  const int eSuite = eDebut == 1 || eDebut == 3 ? 3 : 2;
+  s_xParseTable(pclDroite, eDebut, 1, kOPTIONS_RELECTURE, nullptr, false);
+  _SetRightRescanDirection(eSuite);
   while (pclDroite->bGetHTrouve()) {
     pclProprietaire->vxResetFilter(false);
     s_xParseTable(pclProprietaire, 0, 1, 0, nullptr, false);
     if (pclProprietaire->bGetHTrouve()) {
-      s_xParseTable(pclDroite, 2, 1, kOPTIONS_RELECTURE, nullptr, false);
+      s_xParseTable(pclDroite, eSuite, 1, kOPTIONS_RELECTURE, nullptr, false);
       continue;
     }
     // This right record has no left partner.

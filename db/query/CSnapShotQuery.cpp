@@ -899,9 +899,10 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
       if (st.pclSource == nullptr || st.pclSource->pclGetItem() == nullptr) continue;
       // A valued column of the source (an entry neither grouped nor an
       // aggregate: a constant, a NULL of no type) takes its value, or its
-      // null, from the group's first record, not the reset record's.
+      // null, from the group's first record, not the reset record's; so
+      // does a column HAVING reads inside a grouped expression (T.a of
+      // GROUP BY T.a + 1), whose expression is the group's on any record.
       if (!st.pclSource->pclGetItem()->bIsComputed()) {
-        if (st.pclSource->piGetCalculateItem() == nullptr) continue;
         CRecord* pclSource = __pclRecordSource(st.pclSource);
         if (pclSource == nullptr || !pclSource->vbItemValueDefined(st.pclSource->pclGetItem())) {
           __SansValeur(st.pclVue, pclRecord);

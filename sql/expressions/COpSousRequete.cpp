@@ -1,8 +1,10 @@
 #include "sql/expressions/COpSousRequete.h"
 
 #include <cwchar>
+#include <memory>
 #include <new>
 #include <typeinfo>
+#include <vector>
 
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
@@ -101,6 +103,7 @@ void RemplitRestantsImbriques(CRequeteSelect* pclRequete, int nProfondeur) {
 
 void COpSousRequete::SetDataAccessPrincipale(IDataAccess* piAcces) {
   m_piPrincipal = piAcces;
+  if (m_pPrincipalPartage) *m_pPrincipalPartage = piAcces;
   if (m_piAcces == nullptr) return;
   m_piAcces->vRemplitTabItemDataRestant();
   if (piAcces != nullptr) RemplitRestantsImbriques(pclRequeteAcces(), 0);
@@ -114,7 +117,10 @@ void COpSousRequete::_ExecuteVueRequete(bool bRazFiltre) {
   if (m_piAcces == nullptr || m_pclRequete == nullptr) return;
   const bool bCorrelee = m_pclRequete->bCorrelee();
   // A duplicate made before the enclosing statement had its access (a
-  // filter's copy of the condition) takes it once it is there.
+  // filter's copy of the condition) takes the one its original was handed,
+  // else the statement's once it is there. The statement may have let its
+  // chain go by the first record (a direct browse read after the run).
+  if (m_piPrincipal == nullptr && m_pPrincipalPartage) m_piPrincipal = *m_pPrincipalPartage;
   if (m_piPrincipal == nullptr && m_piCommande != nullptr) m_piPrincipal = m_piCommande->pclGetDataAccess();
   if (bCorrelee && (m_byEtat & kEXECUTEE) == 0 && m_piPrincipal == nullptr) return;
   if (!bCorrelee && (m_byEtat & kEXECUTEE) != 0 && (m_byEtat & kREMPLIE) != 0) return;
@@ -187,13 +193,37 @@ bool COpSousRequete::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
   return true;
 }
 
+namespace {
+
+// The columns by name of pclRequete and of its nested sub-queries that
+// none of the statements from the first of tabEntre down names.
+void AjouteColonnesParNom(CRequeteSelect* pclRequete, std::vector<CRequeteSelect*>& tabEntre,
+                          std::vector<CInfoAccesQB*>& tab) {
+  if (pclRequete == nullptr || tabEntre.size() > 64) return;
+  for (int c = 0; c < pclRequete->vnGetNbColonne(); ++c) {
+    CInfoAccesQB* pcl = pclRequete->vpclGetAccesQB(c);
+    if (pcl == nullptr || pcl->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM) continue;
+    bool bEntre = false;
+    for (const CRequeteSelect* pclEntre : tabEntre)
+      bEntre = bEntre || pclEntre->vnNumParAliasPuisNom(pcl->pszGetNomFichier()) >= 0;
+    if (!bEntre) tab.push_back(pcl);
+  }
+  tabEntre.push_back(pclRequete);
+  for (const COpSousRequete* pclSous : pclRequete->clGetOperateursSousRequete())
+    if (pclSous != nullptr) AjouteColonnesParNom(pclSous->pclGetRequete(), tabEntre, tab);
+  tabEntre.pop_back();
+}
+
+}  // namespace
+
 void COpSousRequete::_AjouteTablesCorrelees() {
   if (m_piCommande == nullptr || m_pclRequete == nullptr) return;
-  for (int c = 0; c < m_pclRequete->vnGetNbColonne(); ++c) {
-    const CInfoAccesQB* pcl = m_pclRequete->vpclGetAccesQB(c);
-    if (pcl == nullptr || pcl->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM) continue;
-    AjouteTable(m_piCommande->vnNumParAliasPuisNom(pcl->pszGetNomFichier()));
-  }
+  // A nested statement's columns of the enclosing statement are not yet
+  // among the statement's own when its condition is placed.
+  std::vector<CInfoAccesQB*> tab;
+  std::vector<CRequeteSelect*> tabEntre;
+  AjouteColonnesParNom(m_pclRequete, tabEntre, tab);
+  for (const CInfoAccesQB* pcl : tab) AjouteTable(m_piCommande->vnNumParAliasPuisNom(pcl->pszGetNomFichier()));
 }
 
 void COpSousRequete::vReinitProjection() {
@@ -221,6 +251,8 @@ void COpSousRequete::_DupliqueVers(COpSousRequete* pcl, signed char b1, signed c
     if (pcl->m_pclRequeteAcces != nullptr) pcl->m_pclRequeteAcces->vAddRef();
   }
   pcl->m_piPrincipal = m_piPrincipal;
+  if (!m_pPrincipalPartage) m_pPrincipalPartage = std::make_shared<IDataAccess*>(m_piPrincipal);
+  pcl->m_pPrincipalPartage = m_pPrincipalPartage;
   pcl->m_nUsage = m_nUsage;
   pcl->m_byEtat = static_cast<u8>(m_byEtat & (kEXECUTEE | kREMPLIE));
 }

@@ -20,6 +20,8 @@
 // own copy.
 #pragma once
 
+#include <memory>
+
 #include "sql/expressions/COpExpression.h"
 
 namespace vj {
@@ -104,8 +106,9 @@ class COpSousRequete : public COpExpression {
   // Throws 28000006 for a sub-query that gives a second row.
   [[noreturn]] static void _xPlusieursLignes();
   // The tables of the enclosing statement that the statement reads (a
-  // correlated sub-query), which the node reads too: it is evaluated where
-  // their records are.
+  // correlated sub-query), itself or through the sub-queries nested in it
+  // (a column two levels up), which the node reads too: it is evaluated
+  // where their records are.
   void _AjouteTablesCorrelees();
 
   // The statement whose run made the access (one reference), for a node
@@ -118,6 +121,10 @@ class COpSousRequete : public COpExpression {
   int m_nUsage = kUSAGE_AUCUN;
   IDataAccess* m_piAcces = nullptr;
   IDataAccess* m_piPrincipal = nullptr;
+  // The enclosing statement's access as the node and its duplicates (one
+  // context's) were last handed it; made at the first duplicate. A context
+  // copy takes its own access and shares nothing.
+  mutable std::shared_ptr<IDataAccess*> m_pPrincipalPartage;
   u8 m_byEtat = 0;
 };
 

@@ -1,4 +1,6 @@
 // The execution tree of a chosen path.
+#include <initializer_list>
+
 #include "include/IDataAccess.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/optimizer/CJoinPlanifier.h"
@@ -53,6 +55,33 @@ COptimizerTree* CPB_pclUnion(CJoinPlanifier* pclPlanner, ICommandeForOp* piComma
   stTables.Union(a->stGetTables(), b->stGetTables());
   pcl->SetProjection(piCommande, stTables, clNeeded);
   return pcl;
+}
+
+// The restrictions of ptab that read no table of clAutres: those a branch
+// of a union may take. The restrictions handed to a union from above (an
+// outer join's ON test) stand once per branch, each on the tables of its
+// own branch (the second on its copies): a branch given another's would
+// test it on its own tables as if they were outer ones, where the tables
+// it reads are not read (a branch reading the outer table again under
+// another name then found no partner).
+void RestrictionsDeLaBranche(const CTabInfoRestriction* ptab, const CDynamicBitSet& clAutres,
+                             CTabInfoRestriction& tabOut) {
+  if (ptab == nullptr) return;
+  for (i64 i = 0; i < ptab->nGetCount(); ++i) {
+    const CInfoRestriction& st = (*ptab)[i];
+    if (!st.pclRestriction->clGetClauseTables().IsOverlap(clAutres)) tabOut.GetAt(tabOut.nGetCount())[0] = st;
+  }
+}
+
+// The tables of the union's other paths (null ones left out) that pcl's
+// own do not hold.
+CDynamicBitSet clTablesDesAutres(const CPath* pcl, std::initializer_list<const CPath*> tabAutres) {
+  CDynamicBitSet cl;
+  for (const CPath* pclAutre : tabAutres) {
+    if (pclAutre != nullptr && pclAutre != pcl) cl.Union(pclAutre->pclGetRelation()->clGetTables());
+  }
+  cl.Subtract(pcl->pclGetRelation()->clGetTables());
+  return cl;
 }
 
 }  // namespace
@@ -200,14 +229,22 @@ COptimizerTree* CUnionPath::__BuildUnion(CJoinPlanifier* pclPlanner, ITableManag
   CPath* B2 = nullptr;
   if (d > b1) B2 = __GetCostBranchUnion(pclPlanner, m_clSecond, d - b1, ptab, 0, b2, r2);
   if (B1 != nullptr && B2 != nullptr && b1 <= d && b1 + b2 <= d) {
-    COptimizerTree* a = B1->pclBuildExecTree(pclPlanner, piTableManager, piCommande, ptabExtra, clNeeded, bDuplicate);
+    CTabInfoRestriction tab1, tab2;
+    RestrictionsDeLaBranche(ptabExtra, clTablesDesAutres(B1, {D, B2}), tab1);
+    RestrictionsDeLaBranche(ptabExtra, clTablesDesAutres(B2, {D, B1}), tab2);
+    const CTabInfoRestriction* ptab1 = ptabExtra != nullptr ? &tab1 : nullptr;
+    const CTabInfoRestriction* ptab2 = ptabExtra != nullptr ? &tab2 : nullptr;
+    COptimizerTree* a = B1->pclBuildExecTree(pclPlanner, piTableManager, piCommande, ptab1, clNeeded, bDuplicate);
     CGardeArbre clA(pclPlanner, a);
-    COptimizerTree* b = B2->pclBuildExecTree(pclPlanner, piTableManager, piCommande, ptabExtra, clNeeded, 1);
+    COptimizerTree* b = B2->pclBuildExecTree(pclPlanner, piTableManager, piCommande, ptab2, clNeeded, 1);
     CGardeArbre clB(pclPlanner, b);
     return CPB_pclUnion(pclPlanner, piCommande, &clA, &clB, clNeeded, bDuplicate);
   }
   if (D == nullptr) return nullptr;
-  return D->pclBuildExecTree(pclPlanner, piTableManager, piCommande, ptabExtra, clNeeded, bDuplicate);
+  CTabInfoRestriction tabDirecte;
+  RestrictionsDeLaBranche(ptabExtra, clTablesDesAutres(D, {B1, B2}), tabDirecte);
+  return D->pclBuildExecTree(pclPlanner, piTableManager, piCommande, ptabExtra != nullptr ? &tabDirecte : nullptr,
+                             clNeeded, bDuplicate);
 }
 
 }  // namespace vj

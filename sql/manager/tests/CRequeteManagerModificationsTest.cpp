@@ -518,12 +518,12 @@ TEST_F(CRequeteManagerModificationsTest, AConditionsSubQueryGivesItsRowsUnderThe
       {"DELETE FROM T WHERE id IN (SELECT tid FROM U)", 0, false, pszSans125, nullptr},
   };
   for (const STCas& st : tab) Verifie(st);
-  // A SELECT's rows likewise (a correlated EXISTS under the older
-  // optimisers is not read here: see the history).
+  // A SELECT's rows likewise, a correlated sub-query's under every version.
   for (const char* psz : {"SELECT id FROM T WHERE id IN (SELECT tid FROM U)",
-                          "SELECT id FROM T WHERE EXISTS (SELECT * FROM U WHERE U.tid = T.id)"}) {
+                          "SELECT id FROM T WHERE EXISTS (SELECT * FROM U WHERE U.tid = T.id)",
+                          "SELECT id FROM T WHERE (SELECT COUNT(*) FROM U WHERE U.tid = T.id) > 0",
+                          "SELECT id FROM T WHERE id IN (SELECT tid FROM U WHERE U.tid = T.id)"}) {
     for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
-      if (std::string(psz).find("EXISTS") != std::string::npos && nVersion != 0) continue;
       SCOPED_TRACE(testing::Message() << psz << " mode 0x" << std::hex << (nVersion | kDIRECT));
       ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
       auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());

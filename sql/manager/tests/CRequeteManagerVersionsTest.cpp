@@ -1373,6 +1373,19 @@ class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
  protected:
   const std::string& sAnalyse() const override { return kANALYSE_NULLS; }
   void Ecrit() override { EcritNulls(); }
+  // A join grouped by an expression that is not selected (the rows are
+  // SQLite's).
+  static std::vector<STCas> tabGroupesDExpressionSurUneJointure() {
+    return {
+        {L"SELECT SUM(T.x) AS n FROM T INNER JOIN U ON T.a = U.k GROUP BY U.k * 3", {L"n"}, "20;40;5", false},
+        {L"SELECT SUM(T.x) AS n FROM T INNER JOIN U ON T.a = U.k GROUP BY T.y - 0", {L"n"}, "10;10;20;20;5;NULL",
+         false},
+        {L"SELECT SUM(T.x) AS n FROM T INNER JOIN U ON T.a = U.k GROUP BY T.y + U.k", {L"n"}, "15;20;30;NULL",
+         false},
+        {L"SELECT COUNT(*) AS c1 FROM T LEFT JOIN U ON T.a = U.k GROUP BY T.id, U.v + 1 HAVING T.id > 6", {L"c1"},
+         "1;1;1", false},
+    };
+  }
   static inline const std::string kANALYSE_NULLS =
       "analyse E generation=1\n"
       "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000\n"
@@ -1535,6 +1548,71 @@ TEST_F(CRequeteManagerVersionsNullsTest, ANullOfNoTypeReadsBackNull) {
       {L"SELECT id AS c1, -COALESCE(NULL, NULL) AS c2 FROM T WHERE id < 4 ORDER BY 2, id", {L"c1", L"c2"},
        "1,NULL;2,NULL;3,NULL", true},
   };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A grouped expression that is not selected, read by HAVING over one table
+// or over a join, and a join grouped by such an expression alone: each
+// group is made and tested on its own value (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNullsTest, HavingReadsAGroupedExpressionThatIsNotSelected) {
+  const STCas tab[] = {
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY T.a + 1 HAVING T.a + 1 > 2", {L"c1"}, "1;1;2", false},
+      {L"SELECT T.x AS x, COUNT(*) AS c1 FROM T GROUP BY T.a + 1, T.x HAVING T.a + 1 > 2", {L"x", L"c1"},
+       "20,2;5,1;NULL,1", false},
+      {L"SELECT SUM(T.x) AS n FROM T GROUP BY T.a * 2 HAVING T.a * 2 < 5", {L"n"}, "20;40", false},
+      {L"SELECT COUNT(*) AS c1 FROM T INNER JOIN U ON T.a = U.k GROUP BY U.v + 1 HAVING U.v + 1 > 150", {L"c1"},
+       "2", false},
+      {L"SELECT COUNT(*) AS c1 FROM T LEFT JOIN U ON T.a = U.k GROUP BY U.v + 1 HAVING U.v + 1 > 150", {L"c1"},
+       "2", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  for (const STCas& st : tabGroupesDExpressionSurUneJointure()) Verifie(st, {eOptimiseurNouveau});
+}
+
+// The same joins grouped by the expression alone under the rules: "The
+// view could not be filled ... the value does not convert to the type of
+// the item" (25.5). The rules' join node evaluates the grouped
+// expression's valued item (named "", typed as an 8-byte integer) to a
+// value of no type, where the same expression selected under a name is
+// right on the same node; why was not found.
+TEST_F(CRequeteManagerVersionsNullsTest, DISABLED_UnderTheRulesAJoinGroupedByAnExpressionNotSelectedIsFilled) {
+  for (const STCas& st : tabGroupesDExpressionSurUneJointure())
+    Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
+}
+
+// Under the view on disk (mode 0x4000), HAVING over a grouped column that
+// is not selected: the group's value is kept in the room the view's
+// description reserves after its items (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNullsTest, AViewOnDisksHavingReadsAGroupedColumnThatIsNotSelected) {
+  const STCas tab[] = {
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY a HAVING a > 2", {L"c1"}, "1;1", false},
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY a HAVING a > 1 AND COUNT(*) > 1", {L"c1"}, "2", false},
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY x HAVING x > 9", {L"c1"}, "1;2;2", false},
+      {L"SELECT COUNT(*) AS c1 FROM T GROUP BY id HAVING id > 6", {L"c1"}, "1;1;1", false},
+      {L"SELECT COUNT(*) AS c1 FROM T INNER JOIN U ON T.a = U.k GROUP BY U.v HAVING U.v > 150", {L"c1"}, "2", false},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
+}
+
+// The same beside a SUM: "The records differ in size: the record cannot be
+// cloned" at the end of the fill, when a group held in memory is read back
+// from the view's file to be written (CSnapShotQuery::__xEcritGroupeTenu).
+// The record read from the file holds the items alone (8 bytes for SUM's
+// item), the access's record the items and the room reserved for HAVING's
+// value (12 bytes): the description written in the file lays out its items
+// alone (CTableDesc's serialised form), and the file's records follow it.
+// A stored layout; not changed in the time.
+TEST_F(CRequeteManagerVersionsNullsTest, DISABLED_AViewOnDisksHavingBesideASumReadsAGroupedColumnThatIsNotSelected) {
+  const STCas tab[] = {
+      {L"SELECT SUM(x) AS c1 FROM T GROUP BY a HAVING a > 2", {L"c1"}, "5;NULL", false},
+      {L"SELECT SUM(y) AS c1 FROM T GROUP BY x HAVING x > 9", {L"c1"}, "2;3;9", false},
+      {L"SELECT SUM(x) AS c1 FROM T GROUP BY id, x + y HAVING id > 6", {L"c1"}, "10;7;NULL", false},
+  };
+  m_nMode = 0x4000;
   for (const STCas& st : tab) Verifie(st);
 }
 
@@ -1813,6 +1891,94 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AComparisonOfASideReadingBothTables
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A CROSS JOIN followed by another join without brackets: the grammar
+// shifts the second join onto the cross join's right side, A CROSS JOIN
+// (D LEFT JOIN F ON ...), so an ON reading A names a table outside its
+// join (84, at A.x); bracketed, the cross join is the outer join's left
+// side. An ON of D and F alone gives the same rows either way (the rows
+// are SQLite's).
+TEST_F(CRequeteManagerVersionsJointuresTest, ACrossJoinBeforeAnotherJoinIsItsLeftSideOnlyInBrackets) {
+  for (eOptimizerVersion e : kVERSIONS) {
+    m_eVersion = e;
+    SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+    EXPECT_EQ(sLance(L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A CROSS JOIN D LEFT JOIN F ON F.p = A.x AND "
+                     L"F.q = D.q WHERE A.id < 3"),
+              "check 84");
+    EXPECT_STREQ(m_clErreur.pszGetTable(), L"A");
+    EXPECT_STREQ(m_clErreur.pszGetColonne(), L"x");
+  }
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM (A CROSS JOIN D) LEFT JOIN F ON F.p = A.x AND F.q = D.q "
+       L"WHERE A.id < 3",
+       {L"i", L"j", L"k"},
+       "1,20,20;1,21,NULL;1,22,NULL;1,23,NULL;1,24,20;2,20,24;2,21,NULL;2,22,NULL;2,23,NULL;2,24,24",
+       false},
+      {L"SELECT A.id AS i, D.id AS j, F.id AS k FROM A CROSS JOIN D LEFT JOIN F ON F.p = D.p AND F.v = 0 "
+       L"WHERE A.id < 3",
+       {L"i", L"j", L"k"},
+       "1,20,NULL;1,21,21;1,22,NULL;1,23,NULL;1,24,21;2,20,NULL;2,21,21;2,22,NULL;2,23,NULL;2,24,21",
+       false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// The statement's own chain of a right or full join read from its last
+// record backwards gives the rows it gives forwards, mirrored: the right
+// records without partner, last forwards, come first (the rows are
+// SQLite's, in the forward order of the rules' chain).
+TEST_F(CRequeteManagerVersionsJointuresTest, AnOuterJoinsChainReadBackwardsGivesItsRowsMirrored) {
+  // The rows of the chain from its first or its last record, in the order
+  // read.
+  const auto Lit = [this](bool bArriere) {
+    std::vector<std::string> tab;
+    IDataAccess* pi = m_piResultat;
+    bArriere ? pi->xParseLast(nullptr, 1) : pi->xParseFirst(nullptr, 1);
+    for (int n = 0; !pi->bGetHEnDehors() && n < 60; ++n) {
+      std::string s;
+      for (const wchar_t* psz : {L"i", L"j"}) {
+        CAny cl;
+        pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
+        int v = 0;
+        if (!cl.bEstNull()) cl.nGetINT(&v);
+        s += (s.empty() ? "" : ",") + (cl.bEstNull() ? std::string("NULL") : std::to_string(v));
+      }
+      tab.push_back(s);
+      bArriere ? pi->xParsePrevious(nullptr, 1, 1) : pi->xParseNext(nullptr, 1, 1);
+    }
+    return tab;
+  };
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A RIGHT JOIN B ON A.x = B.a", "1,10;2,11;4,11;5,13;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL OUTER JOIN B ON A.x = B.a",
+       "1,10;2,11;3,NULL;4,11;5,13;6,NULL;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT B.id AS i, D.id AS j FROM B RIGHT JOIN D ON B.a = D.p", "10,20;11,21;11,24;13,23;NULL,22"},
+      // Beside them the joins without right records of their own.
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x = B.a", "1,10;2,11;3,NULL;4,11;5,13;6,NULL"},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.x = B.a", "1,10;2,11;4,11;5,13"},
+  };
+  for (const auto& st : tab) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      const std::wstring sTexte = st.pszTexte;
+      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+      ASSERT_EQ(sPrepare(st.pszTexte), "");
+      const std::vector<std::string> tabAvant = Lit(false);
+      std::vector<std::string> tabArriere = Lit(true);
+      std::reverse(tabArriere.begin(), tabArriere.end());
+      EXPECT_EQ(tabArriere, tabAvant);
+      std::vector<std::string> tabTriees = tabAvant;
+      std::sort(tabTriees.begin(), tabTriees.end());
+      std::string sLues;
+      for (const std::string& sLigne : tabTriees) sLues += (sLues.empty() ? "" : ";") + sLigne;
+      EXPECT_EQ(sLues, st.pszLignes);
+    }
+  }
+}
+
 // The Jointures tables with records in E, the sub-queries' table.
 class CRequeteManagerVersionsCorreleesTest : public CRequeteManagerVersionsJointuresTest {
  protected:
@@ -1847,6 +2013,46 @@ TEST_F(CRequeteManagerVersionsCorreleesTest, ASubQueryReadingBothTablesOfAProduc
       {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a AND EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND "
        L"E.z = B.z)",
        {L"i", L"j"}, "1,10;5,13", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A sub-query nested in a sub-query of a product's condition, reading the
+// product's tables two levels up (alone or beside the middle statement's
+// table): every pair runs both statements again, not the first pair's.
+TEST_F(CRequeteManagerVersionsCorreleesTest, ANestedSubQueryReadingAProductsTablesFollowsEveryPair) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND EXISTS "
+       L"(SELECT 1 FROM D WHERE D.p = E.a AND D.q = B.z))",
+       {L"i", L"j"}, "1,10;2,10;4,10;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a AND EXISTS (SELECT 1 FROM E WHERE EXISTS "
+       L"(SELECT 1 FROM D WHERE D.p = A.x AND D.q = B.z))",
+       {L"i", L"j"}, "1,10;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE EXISTS (SELECT 1 FROM E WHERE E.a = 2 AND EXISTS "
+       L"(SELECT 1 FROM D WHERE D.p = A.x AND D.q = B.z))",
+       {L"i", L"j"}, "1,10;2,10;4,10;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x IN (SELECT E.a FROM E WHERE E.z IN "
+       L"(SELECT D.q FROM D WHERE D.id = B.id + 10))",
+       {L"i", L"j"}, "1,10;1,14;2,10;2,12;2,14;4,10;4,12;4,14;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.id < 3 AND NOT EXISTS (SELECT 1 FROM E WHERE E.z = 5 AND "
+       L"EXISTS (SELECT 1 FROM D WHERE D.p = A.x AND D.q = B.z))",
+       {L"i", L"j"}, "1,11;1,12;1,13;1,14;1,15;2,11;2,12;2,13;2,14;2,15", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y = (SELECT MAX(E.z) FROM E WHERE E.a IN "
+       L"(SELECT D.p FROM D WHERE D.id = B.id + 10))",
+       {L"i", L"j"}, "1,10;3,11;3,14;4,13", false},
+      // Nested statements of an aggregate, which stay sub-queries.
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = (SELECT MAX(E.a) FROM E WHERE E.z = "
+       L"(SELECT MAX(F.q) FROM F WHERE F.q = B.z))",
+       {L"i", L"j"}, "2,10;2,12;4,10;4,12;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE EXISTS (SELECT 1 FROM E WHERE E.a = A.x AND 0 < "
+       L"(SELECT COUNT(*) FROM F WHERE F.q = E.z AND F.q = B.z))",
+       {L"i", L"j"}, "1,10;2,10;2,12;4,10;4,12;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.y > (SELECT COUNT(*) FROM E WHERE E.a = A.x AND E.z < "
+       L"(SELECT MAX(F.q) FROM F WHERE F.q <= B.z))",
+       {L"i", L"j"},
+       "1,10;1,11;1,12;1,13;1,14;1,15;3,10;3,11;3,12;3,13;3,14;3,15;4,10;4,11;4,12;4,13;4,14;4,15;6,10;6,11;6,12;"
+       "6,13;6,14;6,15",
+       false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
@@ -2055,6 +2261,32 @@ TEST_F(CRequeteManagerVersionsPlanTest, AUnionInsideAnOuterJoinIsReadAgainForEac
       {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A FULL JOIN (B INNER JOIN D ON B.id + 10 = D.id AND (B.z = 5 "
        L"OR D.q = 6)) ON A.x + 4 = B.z",
        {L"i", L"j", L"k"}, "1,10,20;1,13,23;2,NULL,NULL;3,NULL,NULL;4,NULL,NULL;NULL,12,22", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  m_piTMRoute = nullptr;
+}
+
+// A union's branches on the inner side of an outer join reading the outer
+// join's table again under another name (AA): the ON test reads the outer
+// table's record, not the branch's AA, and each branch finds its partners
+// (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsPlanTest, AUnionsBranchReadingTheOuterTableUnderAnotherNameFindsItsPartners) {
+  CTableManagerBNatif clNatif(m_piTM);
+  m_piTMRoute = &clNatif;
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j, AA.id AS k FROM A LEFT JOIN (B INNER JOIN A AA ON B.id = AA.id + 9 AND "
+       L"(B.z = 7 OR AA.x = 1)) ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,1;2,NULL,NULL;3,12,3;4,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, AA.id AS k FROM A LEFT JOIN (B INNER JOIN A AA ON B.id = AA.id + 9 AND "
+       L"(B.z = 7 OR AA.x = 2)) ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,13,4;2,NULL,NULL;3,12,3;4,11,2", false},
+      {L"SELECT A.id AS i, B.id AS j, AA.id AS k FROM (B INNER JOIN A AA ON B.id = AA.id + 9 AND (B.z = 7 OR "
+       L"AA.x = 1)) RIGHT JOIN A ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,1;2,NULL,NULL;3,12,3;4,NULL,NULL", false},
+      // Without the OR (no union) beside it.
+      {L"SELECT A.id AS i, B.id AS j, AA.id AS k FROM A LEFT JOIN (B INNER JOIN A AA ON B.id = AA.id + 9) "
+       L"ON A.y = B.z",
+       {L"i", L"j", L"k"}, "1,10,1;1,13,4;2,NULL,NULL;3,12,3;4,11,2", false},
   };
   for (const STCas& st : tab) Verifie(st);
   m_piTMRoute = nullptr;
