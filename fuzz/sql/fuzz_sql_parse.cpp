@@ -1,6 +1,7 @@
 // Any SQL text through the token stream and the parse, one character a
 // byte (bytes from 0x80 up become characters that the scanner reads as
-// several UTF-8 bytes).
+// several UTF-8 bytes; a zero byte is the character 0, which a comment
+// holds and anything else refuses).
 //
 // Invariants: the token stream's positions follow each other inside the
 // text (each token starts right after the previous one) and a token's text
@@ -189,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   vj::fuzz::InstalleAllocateurChaines();
   if (vj::SectionCritique_pGet() == nullptr) vj::SectionCritique_Init();
   std::wstring sTexte;
-  for (size_t i = 0; i < nTaille && pData[i] != 0; ++i) sTexte.push_back(static_cast<wchar_t>(pData[i]));
+  for (size_t i = 0; i < nTaille; ++i) sTexte.push_back(static_cast<wchar_t>(pData[i]));
   VerifieJetons(sTexte);
 
   static CUtilMoteur s_clUtil;
