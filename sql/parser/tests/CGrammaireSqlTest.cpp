@@ -596,6 +596,8 @@ TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
       {L"CONCAT(a, 'b', c)", L"CONCAT(a ,'b' ,c ) "},
       {L"SPLIT_PART(s, ',', 2)", L"SPLIT_PART(s ,',' ,2  )"},
       {L"a LIKE 'it''s'", L"a LIKE 'it''s' "},
+      // Names the scanner would read as another keyword's word stay quoted.
+      {L"\"ET\" = \"ou\" + [int]", L"( \"ET\" = ( \"ou\" + \"int\" ) ) "},
   };
   for (const Cas& c : tabCas) {
     std::wstring sEcrit;
