@@ -32,15 +32,18 @@ namespace vj {
 namespace {
 
 // The reserved words that are quoted in generated SQL, sorted by code point.
+// ET, INT and OU stand as names too, but the scanner reads them as AND,
+// INTEGER and OR, whose words the grammar gives such a name: written bare,
+// a column ET would be read back as a column AND.
 constexpr const wchar_t* kMOTS_RESERVES[] = {
     L"ALL", L"AS", L"BEGIN", L"BIGINT", L"BLOB", L"BOTH", L"CASE", L"CHARACTER", L"CLOB", L"COLLATE", L"COMMIT",
     L"CREATE", L"CROSS", L"CURRENT_DATE", L"CURRENT_TIMESTAMP", L"CURRENT_USER", L"DECIMAL", L"DEFAULT",
-    L"DISTINCT", L"DROP", L"FROM", L"FULL", L"GRANT", L"GROUP", L"HAVING", L"IF", L"INNER", L"JOIN", L"KL",
-    L"LEADING", L"LEFT", L"LIMIT", L"NATURAL", L"NCLOB", L"NON", L"NOT", L"NTEXT", L"NULL", L"NVARCHAR", L"ON",
-    L"ORDER", L"OUTER", L"PAS", L"PERCENT", L"REFERENCES", L"RIGHT", L"ROLLBACK", L"SELECT", L"SET", L"SMALLINT",
-    L"SYSDATE", L"SYSTEM_USER", L"TINYINT", L"TO", L"TRAILING", L"UNION", L"UNIQUE", L"UPDATE", L"USING",
-    L"VARBINARY", L"VARCHAR", L"VARYING", L"WHEN", L"WHERE", L"WITH"};
-static_assert(std::size(kMOTS_RESERVES) == 65);
+    L"DISTINCT", L"DROP", L"ET", L"FROM", L"FULL", L"GRANT", L"GROUP", L"HAVING", L"IF", L"INNER", L"INT", L"JOIN",
+    L"KL", L"LEADING", L"LEFT", L"LIMIT", L"NATURAL", L"NCLOB", L"NON", L"NOT", L"NTEXT", L"NULL", L"NVARCHAR",
+    L"ON", L"ORDER", L"OU", L"OUTER", L"PAS", L"PERCENT", L"REFERENCES", L"RIGHT", L"ROLLBACK", L"SELECT", L"SET",
+    L"SMALLINT", L"SYSDATE", L"SYSTEM_USER", L"TINYINT", L"TO", L"TRAILING", L"UNION", L"UNIQUE", L"UPDATE",
+    L"USING", L"VARBINARY", L"VARCHAR", L"VARYING", L"WHEN", L"WHERE", L"WITH"};
+static_assert(std::size(kMOTS_RESERVES) == 68);
 
 // The accented letters that names take unquoted.
 bool bLettreAccentuee(wchar_t c) {

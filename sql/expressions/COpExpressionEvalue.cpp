@@ -549,26 +549,113 @@ int COpExpression::nOpSupEgal(CAny& a, CAny& b, signed char* pb) {
 
 // ---- Evaluation.
 
+// AND and OR nodes below one another: the first levels by calls, as any
+// node (the usual condition of a few terms pays nothing more), the levels
+// past them with a stack of steps of this function's own: an OR list of a
+// few hundred terms (left-deep, as the grammar builds it) ran out of the
+// stack of a view's fill thread (64 KB) with one call a node. Each node
+// does the same on both roads: its first operand, its second unless the
+// first decided, the operand that decided moved first for the next rows,
+// the result in its slot of the node above. Another node (a comparison, a
+// node of its own class) is evaluated by its own call.
 void COpExpression::__EvalueEtOu(CAny* pclResultat) {
-  const bool bEt = m_eOp == op::kET;
+  constexpr int kNIVEAUX_APPELES = 32;
+  const auto bEnChaine = [](const COpExpression* pcl) {
+    return (pcl->m_eOp == op::kET || pcl->m_eOp == op::kOU) && typeid(*pcl) == typeid(COpExpression);
+  };
   const auto Lit = [](COpExpression* pcl, CAny* pclValeur) {
     pcl->Evalue(pclValeur);
     if (pcl->m_eOp == op::kFULLTEXT && !pclValeur->bEstNull()) pclValeur->__nCastTo(1, nullptr, 0);
     return pclValeur->bEstNull() ? -1 : Verite(*pclValeur);
   };
-  const int v1 = m_pclOp1 != nullptr ? Lit(m_pclOp1, &m_clValeur1) : -1;
-  if (v1 != -1) {
-    if (bEt && v1 == 0) return SetBooleen(pclResultat, false);
-    if (!bEt && v1 == 1) return SetBooleen(pclResultat, true);
-  }
-  const int v2 = m_pclOp2 != nullptr ? Lit(m_pclOp2, &m_clValeur2) : -1;
-  const int nDecisif = bEt ? 0 : 1;
-  if (v2 == nDecisif) {
-    SwapOperande12();  // the operand that decided goes first for the next rows
-    return SetBooleen(pclResultat, nDecisif == 1);
-  }
-  if (v1 == -1 || v2 == -1) return _SetResultatBOOLNull(pclResultat, nullptr);
-  SetBooleen(pclResultat, bEt);
+  // The levels past the called ones, from the node pclRacine.
+  const auto ParEtapes = [&](COpExpression* pclRacine, CAny* pclSortieRacine) {
+    struct STEtape {
+      COpExpression* pcl;
+      CAny* pclSortie;  // where the node's result goes
+      int v1;           // its first operand's truth (-1 null), once read
+      bool bSecond;     // the first operand read, the second being read
+    };
+    std::vector<STEtape> tab;
+    tab.push_back({pclRacine, pclSortieRacine, -1, false});
+    // The truth of the operand just finished, when a node above waits for it.
+    int vFini = 0;
+    bool bFini = false;
+    while (!tab.empty()) {
+      STEtape& st = tab.back();
+      COpExpression* pcl = st.pcl;
+      const bool bEt = pcl->m_eOp == op::kET;
+      const int nDecisif = bEt ? 0 : 1;
+      if (!st.bSecond) {
+        int v1 = -1;
+        if (bFini) {
+          v1 = vFini;
+          bFini = false;
+        } else if (pcl->m_pclOp1 != nullptr) {
+          if (bEnChaine(pcl->m_pclOp1)) {
+            tab.push_back({pcl->m_pclOp1, &pcl->m_clValeur1, -1, false});
+            continue;
+          }
+          v1 = Lit(pcl->m_pclOp1, &pcl->m_clValeur1);
+        }
+        if (v1 == nDecisif) {
+          SetBooleen(st.pclSortie, nDecisif == 1);
+        } else {
+          st.v1 = v1;
+          st.bSecond = true;
+          if (pcl->m_pclOp2 != nullptr && bEnChaine(pcl->m_pclOp2)) {
+            tab.push_back({pcl->m_pclOp2, &pcl->m_clValeur2, -1, false});
+            continue;
+          }
+          bFini = true;
+          vFini = pcl->m_pclOp2 != nullptr ? Lit(pcl->m_pclOp2, &pcl->m_clValeur2) : -1;
+          continue;
+        }
+      } else {
+        // The second operand's truth is in vFini.
+        const int v2 = vFini;
+        bFini = false;
+        if (v2 == nDecisif) {
+          pcl->SwapOperande12();  // the operand that decided goes first for the next rows
+          SetBooleen(st.pclSortie, nDecisif == 1);
+        } else if (st.v1 == -1 || v2 == -1) {
+          _SetResultatBOOLNull(st.pclSortie, nullptr);
+        } else {
+          SetBooleen(st.pclSortie, bEt);
+        }
+      }
+      // The node is done: its result read as its caller reads an operand.
+      CAny* pclSortie = st.pclSortie;
+      tab.pop_back();
+      if (!tab.empty()) {
+        bFini = true;
+        vFini = pclSortie->bEstNull() ? -1 : Verite(*pclSortie);
+      }
+    }
+  };
+  const auto ParAppels = [&](auto& Soi, COpExpression* pcl, CAny* pclSortie, int nNiveau) -> void {
+    if (nNiveau >= kNIVEAUX_APPELES) return ParEtapes(pcl, pclSortie);
+    const auto LitOperande = [&](COpExpression* pclOperande, CAny* pclValeur) {
+      if (!bEnChaine(pclOperande)) return Lit(pclOperande, pclValeur);
+      Soi(Soi, pclOperande, pclValeur, nNiveau + 1);
+      return pclValeur->bEstNull() ? -1 : Verite(*pclValeur);
+    };
+    const bool bEt = pcl->m_eOp == op::kET;
+    const int v1 = pcl->m_pclOp1 != nullptr ? LitOperande(pcl->m_pclOp1, &pcl->m_clValeur1) : -1;
+    if (v1 != -1) {
+      if (bEt && v1 == 0) return SetBooleen(pclSortie, false);
+      if (!bEt && v1 == 1) return SetBooleen(pclSortie, true);
+    }
+    const int v2 = pcl->m_pclOp2 != nullptr ? LitOperande(pcl->m_pclOp2, &pcl->m_clValeur2) : -1;
+    const int nDecisif = bEt ? 0 : 1;
+    if (v2 == nDecisif) {
+      pcl->SwapOperande12();  // the operand that decided goes first for the next rows
+      return SetBooleen(pclSortie, nDecisif == 1);
+    }
+    if (v1 == -1 || v2 == -1) return _SetResultatBOOLNull(pclSortie, nullptr);
+    SetBooleen(pclSortie, bEt);
+  };
+  ParAppels(ParAppels, this, pclResultat, 0);
 }
 
 void COpExpression::Evalue(CAny* pclResultat) {

@@ -46,6 +46,16 @@ bool bMemoBinaire(const wchar_t* psz) {
   return false;
 }
 
+// The characters of n bytes of UTF-8: the bytes that continue none. A zero
+// byte of the text (which the scanner gives as an invalid character) is
+// one, where a count up to the first zero would stop and leave the places
+// of every later token short.
+int nCaracteresUTF8(const char* p, int n) {
+  int nCaracteres = 0;
+  for (int i = 0; i < n; ++i) nCaracteres += (static_cast<unsigned char>(p[i]) & 0xC0) != 0x80 ? 1 : 0;
+  return nCaracteres;
+}
+
 }  // namespace
 
 // ---- CParserBison.
@@ -186,8 +196,10 @@ void CParserBison::NextToken(signed char bUnicode) {
       }
     }
     // A statement of ASCII alone has as many characters as bytes.
-    const int nCaracteres = (m_bAscii ? m_pclLexer->nGetLongueurTexte() : UTF8ToWideLen(m_pclLexer->pszGetTexte())) +
-                            m_pclLexer->nGetLongueurPrefixe();
+    const int nCaracteres =
+        (m_bAscii ? m_pclLexer->nGetLongueurTexte()
+                  : nCaracteresUTF8(m_pclLexer->pszGetTexte(), m_pclLexer->nGetLongueurTexte())) +
+        m_pclLexer->nGetLongueurPrefixe();
     // Columns run on from the previous token; the texts are at most 65,535
     // characters, so they never wrap.
     if (m_bPremier) {

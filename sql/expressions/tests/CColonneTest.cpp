@@ -41,6 +41,11 @@ TEST_F(CColonneTest, TextQuotesWhatANameCannotBeAndMarksIndexAliasAndOuterJoin) 
       {L"", nullptr, L"SELECT", -1, false, L"\"SELECT\" "},
       {L"", nullptr, L"Select", -1, false, L"\"Select\" "},
       {L"", nullptr, L"selection", -1, false, L"selection "},
+      // The words the scanner reads as other keywords' (AND, OR, INTEGER).
+      {L"", nullptr, L"ET", -1, false, L"\"ET\" "},
+      {L"", nullptr, L"ou", -1, false, L"\"ou\" "},
+      {L"", nullptr, L"Int", -1, false, L"\"Int\" "},
+      {L"", nullptr, L"ete", -1, false, L"ete "},
       {L"", nullptr, L"a\"b", -1, false, L"\"a\"\"b\" "},
       {L"", nullptr, L"\u00e9t\u00e9", -1, false, L"\u00e9t\u00e9 "},
       {L"", nullptr, L"x\u0416", -1, false, L"\"x\u0416\" "},  // above 255: quoted

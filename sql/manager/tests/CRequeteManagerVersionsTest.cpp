@@ -145,6 +145,29 @@ TEST_F(CRequeteManagerVersionsTest, OneTableReadByKeyRangeOrPattern) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Long lists of AND and OR, left-deep as the grammar builds them, are
+// evaluated on the view's fill thread once it takes the fill over (rows
+// found on the caller first), whose stack is small (64 KB): the nodes' own
+// calls ran out of it from about a hundred terms under the sanitizers.
+TEST_F(CRequeteManagerVersionsTest, LongListsOfOrAndAndAreEvaluatedOnTheFillThread) {
+  std::wstring sOu = L"SELECT id FROM C WHERE id + 0 = 0";
+  for (int i = 1; i < 250; ++i) sOu += L" OR id + 0 = " + std::to_wstring(i);
+  std::wstring sEt = L"SELECT id FROM C WHERE id + 0 > 0";
+  for (int i = 0; i < 200; ++i) sEt += L" AND id + 0 < " + std::to_wstring(5 + i);
+  // An OR of ANDs, a null term among them.
+  std::wstring sMele = L"SELECT id FROM C WHERE (id + 0 = 0 AND nom = 'x')";
+  for (int i = 0; i < 120; ++i) {
+    sMele += L" OR (id + 0 = " + std::to_wstring(i) + L" AND id + 0 < 9)";
+    if (i == 2) sMele += L" OR (NULL = 1 AND id + 0 = 2)";
+  }
+  const STCas tab[] = {
+      {sOu.c_str(), {L"id"}, "1;2;3;4;5", false},
+      {sEt.c_str(), {L"id"}, "1;2;3;4", false},
+      {sMele.c_str(), {L"id"}, "1;2;3;4;5", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 TEST_F(CRequeteManagerVersionsTest, JoinsInnerAndOuter) {
   const STCas tab[] = {
       {L"SELECT C.nom, K.montant FROM C INNER JOIN K ON C.id = K.client WHERE K.montant > 4",

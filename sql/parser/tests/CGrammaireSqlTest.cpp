@@ -548,6 +548,31 @@ TEST_F(CGrammaireSqlTest, StatementsNeverBuiltAreNotSupportedAtTheirPlace) {
   }
 }
 
+TEST_F(CGrammaireSqlTest, AStringOrANameHoldingAZeroCharacterIsRefusedNotCut) {
+  // The parser's texts end at a zero: such a string compared as '' (its
+  // quotes and what came before the zero taken for the quotes), such a name
+  // as its first characters. Both are refused at their place.
+  const std::wstring sZero(1, L'\0');
+  struct Cas {
+    std::wstring sTexte;
+    int nGauche, nDroite;
+  };
+  const Cas tabCas[] = {
+      {L"a = 'x" + sZero + L"y'", 4, 6},
+      {L"a = L'x" + sZero + L"y'", 4, 7},
+      {L"\"ab" + sZero + L"c\" = 1", 0, 3},
+      {L"[ab" + sZero + L"c] = 1", 0, 3},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.sTexte);
+    EXPECT_FALSE(r.bAccepte) << r.sFiltre;
+    EXPECT_EQ(r.nEntree, 14);
+    EXPECT_EQ(r.stPosition.left, c.nGauche);
+    EXPECT_EQ(r.stPosition.right, c.nDroite);
+    EXPECT_EQ(r.sFiltre, L"");
+  }
+}
+
 TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
   struct Cas {
     const wchar_t* pszTexte;
@@ -571,6 +596,8 @@ TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
       {L"CONCAT(a, 'b', c)", L"CONCAT(a ,'b' ,c ) "},
       {L"SPLIT_PART(s, ',', 2)", L"SPLIT_PART(s ,',' ,2  )"},
       {L"a LIKE 'it''s'", L"a LIKE 'it''s' "},
+      // Names the scanner would read as another keyword's word stay quoted.
+      {L"\"ET\" = \"ou\" + [int]", L"( \"ET\" = ( \"ou\" + \"int\" ) ) "},
   };
   for (const Cas& c : tabCas) {
     std::wstring sEcrit;

@@ -151,6 +151,17 @@ TEST_F(CParserSqlTest, LexicalErrorsEndTheParseAtTheirPlace) {
       {L"; {p-1}", 14, 2, 4},
       {L"; {p\nq}", 14, 4, 4},  // at the line end
       {L"; " + std::wstring(300, L'9'), 14, 2, 301},
+      // A zero character is one character of the text, refused wherever it
+      // stands: alone, and inside a string or a name (from the opening
+      // character to it), which would otherwise end at it unseen.
+      {L"; " + std::wstring(1, L'\0') + L"1", 14, 2, 2},
+      {L"; 'x" + std::wstring(1, L'\0') + L"y'", 14, 2, 4},
+      {L"; L'x" + std::wstring(1, L'\0') + L"y'", 14, 2, 5},
+      {L"; utf8'x" + std::wstring(1, L'\0') + L"y'", 14, 2, 8},
+      {L"; \"x" + std::wstring(1, L'\0') + L"y\"", 14, 2, 4},
+      {L"; [x" + std::wstring(1, L'\0') + L"y]", 14, 2, 4},
+      {L"; {x" + std::wstring(1, L'\0') + L"y}", 14, 2, 4},
+      {L"; '\u00e9\\" + std::wstring(1, L'\0') + L"'", 14, 2, 5},
   };
   for (const Cas& c : tabCas) {
     const Resultat r = Analyse(c.sTexte);
@@ -159,6 +170,29 @@ TEST_F(CParserSqlTest, LexicalErrorsEndTheParseAtTheirPlace) {
     EXPECT_EQ(r.stPosition.left, c.nGauche) << c.sTexte;
     EXPECT_EQ(r.stPosition.right, c.nDroite) << c.sTexte;
   }
+}
+
+TEST_F(CParserSqlTest, AZeroCharacterInACommentCountsAsOneForTheTokensAfterIt) {
+  // A comment takes any character to its line end; the tokens after one
+  // holding a zero stand at their characters (a count stopping at the zero
+  // put them two to the left).
+  const std::wstring s = L"a -- x" + std::wstring(1, L'\0') + L"\u00e9y\n b, 'c'";
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(s.c_str(), static_cast<int>(s.size())), 0, nullptr, eOptimiseurNouveau, 0,
+                      &clErreur, 1, 0);
+  SQL_YYSTYPE st{};
+  yyltype stPosition{};
+  struct Attendu {
+    int nCode;
+    int nDebut, nFin;
+  };
+  for (const Attendu& a : {Attendu{SQL_NAME, 0, 0}, Attendu{SQL_NAME, 11, 11}, Attendu{',', 12, 12},
+                           Attendu{SQL_STRING, 14, 16}, Attendu{0, 17, 16}}) {
+    EXPECT_EQ(clParser.nNextToken(&st, &stPosition), a.nCode);
+    EXPECT_EQ(stPosition.first_column, a.nDebut);
+    EXPECT_EQ(stPosition.last_column, a.nFin);
+  }
+  EXPECT_FALSE(clErreur.bErreurLevee());
 }
 
 TEST_F(CParserSqlTest, TheStatementListAcceptsEmptyStatementsAndRefusesTheRest) {
