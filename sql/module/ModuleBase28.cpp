@@ -39,6 +39,13 @@ bool bInitLibrary28() {
 
 void TermLibrary28() {
   CBaseExecutionDLL::s_TermineDLL();
+  // The utility object belongs to the engine that bound this library, and
+  // dies with it when the library shop unloads both; the library's code
+  // and statics may stay mapped past the unload (another load still holds
+  // them), so the pointer kept would be read by the next engine's
+  // statements, which hands its own object to a library that keeps the
+  // first non-null one.
+  CSQLManager::ms_piQBUtil.store(nullptr, std::memory_order_release);
   SectionCritique_Term();
   TYPERUB_Term();
   DLLRES_Term();

@@ -14,7 +14,9 @@ extern const STModuleBase gstModuleBase28;
 // generator. True.
 bool bInitLibrary28();
 // Its end, on every call: the execution object, the parse mutex, the item
-// type table, the resource layer.
+// type table, the resource layer, and the engine's utility object dropped
+// (the engine that handed it ends with the library: the next start is
+// bound by the next engine's).
 void TermLibrary28();
 
 // The version handshake: for the engine (7) and the native drivers, writes
