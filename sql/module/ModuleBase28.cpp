@@ -30,6 +30,10 @@ constexpr int kSQL_PILOTES[] = {15, 16, 17, 32, 33, 34, 35, 38, 39, 47, 49, 50, 
 }  // namespace
 
 bool bInitLibrary28() {
+  // No engine has bound this start yet: a pointer left by a load that
+  // ended without this library's end (the statics outlive an unload) is
+  // no engine's of this start.
+  CSQLManager::ms_piQBUtil.store(nullptr, std::memory_order_release);
   DLLRES_bInit(nullptr, 0);
   SectionCritique_Init();
   TYPERUB_Init(true);

@@ -169,7 +169,8 @@ TEST(SQLResources, MessagesLoadThroughCommandThreeAndNoMessageFileIsOpened) {
 
 // The engine's utility object is the engine's that bound the library: the
 // library's end drops it, and the next start takes the next engine's, as
-// an application that unloads the engine and loads it again binds it.
+// an application that unloads the engine and loads it again binds it; a
+// start drops one left without an end.
 TEST(SQLStart, TheEndDropsTheEnginesUtilityObjectAndTheNextStartTakesTheNext) {
   class CQBUtilNeutre final : public IQBUtil {};
   CQBUtilNeutre cl1;
@@ -185,6 +186,12 @@ TEST(SQLStart, TheEndDropsTheEnginesUtilityObjectAndTheNextStartTakesTheNext) {
     exports::TermLibrary();
     EXPECT_EQ(CSQLManager::s_piGetQBUtil(), nullptr);
   }
+  // One left by a load that ended without the library's end is no
+  // engine's of the next start.
+  CSQLManager::ms_piQBUtil.store(&cl1);
+  ASSERT_TRUE(exports::bInitLibrary(nullptr));
+  EXPECT_EQ(CSQLManager::s_piGetQBUtil(), nullptr);
+  exports::TermLibrary();
   CSQLManager::ms_piQBUtil.store(piAvant);
 }
 
