@@ -18,6 +18,7 @@
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/manager/CNomCompare.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/query/CDistinctRecordHash.h"
@@ -73,6 +74,17 @@ bool bGroupeMemeNom(const wchar_t* a, const wchar_t* b) {
   for (; *a != 0 && *b != 0; ++a, ++b)
     if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
   return *a == *b;
+}
+
+// The table (as the statement names it) of a column of the enumeration,
+// null for an entry that is no table's named column: two columns of one
+// name, of two tables or of one table under two aliases, are told apart
+// by it.
+const wchar_t* pszTableDeLaColonne(IInfoRubrique* pi) {
+  if (pi->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_NORMALE) return nullptr;
+  const wchar_t* psz = pi->pszGetNomFichier();
+  const wchar_t* pszColonne = pi->pszGetNomRubriqueOriginale();
+  return psz != nullptr && *psz != 0 && pszColonne != nullptr && *pszColonne != 0 ? psz : nullptr;
 }
 
 bool bVarDev(u32 e) { return e >= CSnapShotQuery::kAGG_STDDEV && e <= CSnapShotQuery::kAGG_VAR_SAMP; }
@@ -133,20 +145,41 @@ void CSnapShotQuery::xInit(IEnumInfoRubrique* piColonnes) {
     CItemData* pclVue = pclGetItemData(pi->pszGetNomRubrique());
     if (pclVue != nullptr) __xAddItemDataInList(pclVue, pi);
   }
+  // A grouped column is found by its table and its name: by its name alone,
+  // GROUP BY k1.m, k2.m would group twice by k1.m (the source lists both
+  // under the name m), and take a selected k1.m for k2.m's item.
   for (IInfoRubrique* pi = piColonnes->piEnumRubriqueGroupe(1); pi != nullptr;
        pi = piColonnes->piEnumRubriqueGroupe(0)) {
     STGroupItem st;
-    st.pclSource = m_pclSource != nullptr
-                       ? m_pclSource->vpclQuery_GetItemData(nullptr, pi->pszGetNomRubrique(), kGROUPE_NIVEAU)
-                       : nullptr;
-    st.pclVue = pclGetItemData(pi->pszGetNomRubrique());
+    const wchar_t* pszTable = pszTableDeLaColonne(pi);
+    if (m_pclSource != nullptr && pszTable != nullptr)
+      st.pclSource = m_pclSource->vpclQuery_GetItemData(pszTable, pi->pszGetNomRubriqueOriginale(), kGROUPE_NIVEAU);
+    if (m_pclSource != nullptr && st.pclSource == nullptr)
+      st.pclSource = m_pclSource->vpclQuery_GetItemData(nullptr, pi->pszGetNomRubrique(), kGROUPE_NIVEAU);
+    st.pclVue = pszTable != nullptr ? __pclItemDeLaColonne(pszTable, pi->pszGetNomRubriqueOriginale()) : nullptr;
+    if (st.pclVue == nullptr) {
+      st.pclVue = pclGetItemData(pi->pszGetNomRubrique());
+      if (st.pclVue != nullptr && pszTable != nullptr &&
+          __bColonneDUneAutreTable(st.pclVue, pszTable, pi->pszGetNomRubriqueOriginale()))
+        st.pclVue = nullptr;
+    }
     if (st.pclSource != nullptr) st.pclSource->AddRef();
     if (st.pclVue != nullptr) st.pclVue->AddRef();
     m_tabGroupes.push_back(st);
   }
   for (IInfoRubrique* pi = piColonnes->piEnumRubriqueHaving(1); pi != nullptr;
        pi = piColonnes->piEnumRubriqueHaving(0)) {
-    if (pclGetItemData(pi->pszGetNomRubrique()) == nullptr) __xAddHavingItem(pi);
+    // Held already: by the item that is that column, else by the item of
+    // its name unless that one is another table's column of its name (the
+    // table manager kept room for these by the same rule).
+    const wchar_t* pszTable = pszTableDeLaColonne(pi);
+    bool bTenue = pszTable != nullptr && __pclItemDeLaColonne(pszTable, pi->pszGetNomRubriqueOriginale()) != nullptr;
+    if (!bTenue) {
+      CItemData* pclNomme = pclGetItemData(pi->pszGetNomRubrique());
+      bTenue = pclNomme != nullptr &&
+               (pszTable == nullptr || !__bColonneDUneAutreTable(pclNomme, pszTable, pi->pszGetNomRubriqueOriginale()));
+    }
+    if (!bTenue) __xAddHavingItem(pi);
   }
   // A grouped column that is not selected but that HAVING reads takes the
   // group's value in the hidden item just made for it (a connection, not
@@ -156,7 +189,9 @@ void CSnapShotQuery::xInit(IEnumInfoRubrique* piColonnes) {
        pi = piColonnes->piEnumRubriqueGroupe(0), ++nGroupe) {
     STGroupItem& st = m_tabGroupes[nGroupe];
     if (st.pclVue != nullptr) continue;
-    st.pclVue = vpclQuery_GetItemData(nullptr, pi->pszGetNomRubrique(), 0);
+    const wchar_t* pszTable = pszTableDeLaColonne(pi);
+    st.pclVue = pszTable != nullptr ? __pclItemDeLaColonne(pszTable, pi->pszGetNomRubriqueOriginale())
+                                    : vpclQuery_GetItemData(nullptr, pi->pszGetNomRubrique(), 0);
     if (st.pclVue != nullptr) st.pclVue->AddRef();
   }
   u32 nMoyennes = 0;
@@ -174,6 +209,11 @@ void CSnapShotQuery::__xAddItemDataInList(CItemData* pclVue, IInfoRubrique* piCo
   st.pclVue = pclVue;
   pclVue->AddRef();
   if (piColonne->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_AGREGAT) {
+    if (const wchar_t* pszTable = pszTableDeLaColonne(piColonne)) {
+      const wchar_t* pszColonne = piColonne->pszGetNomRubriqueOriginale();
+      st.sTable = pszTable;
+      st.sColonne = pszColonne != nullptr ? pszColonne : L"";
+    }
     const wchar_t* pszAlias = piColonne->vpszGetNomAlias();
     CItemData* pclSource = nullptr;
     if (m_pclSource != nullptr && pszAlias != nullptr && *pszAlias != 0) pclSource = m_pclSource->pclGetItemData(pszAlias);
@@ -233,7 +273,17 @@ void CSnapShotQuery::__xAddHavingItem(IInfoRubrique* piColonne) {
   if (nTaille == 0 || nOffset + nTaille > pclDesc->nGetDiskRecordSize())
     xThrowError(kSOURCE, kGR_CALCUL + 2, kQB_ERREUR_GPF);
   const int nIndice = static_cast<int>(pclDesc->tabGetItems().size());
-  auto* pclItem = new CItem(piColonne->pszGetNomRubrique(), pszSource != nullptr ? pszSource : L"",
+  // The items of a description have names of their own (a move to disk
+  // copies the records and binds the item values by name): the column of a
+  // name already there (k2.m beside k1.m) is named by its table too.
+  std::wstring sNom = piColonne->pszGetNomRubrique() != nullptr ? piColonne->pszGetNomRubrique() : L"";
+  const wchar_t* pszTable = pszTableDeLaColonne(piColonne);
+  if (pszTable != nullptr && pclDesc->pclGetItem(sNom.c_str()) != nullptr) {
+    const std::wstring sQualifie = std::wstring(pszTable) + L"." + sNom;
+    sNom = sQualifie;
+    for (int i = 1; pclDesc->pclGetItem(sNom.c_str()) != nullptr; ++i) sNom = sQualifie + L"_" + std::to_wstring(i);
+  }
+  auto* pclItem = new CItem(sNom.c_str(), pszSource != nullptr ? pszSource : L"",
                             pszOrigine != nullptr ? pszOrigine : L"", -1, nIndice, nIndice, -1, 1, nTaille, nOffset,
                             eType, "");
   if (eType == kGQ_DECIMAL) {
@@ -284,6 +334,27 @@ void CSnapShotQuery::_vxInitDistinctRecord() {
 void CSnapShotQuery::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) {
   if (!bFillTerminated()) vxWaitUntilFillTerminated();
   CSnapShot::xHLitxxx(pszItem, eDirection, nNombre, nOptions);
+}
+
+CItemData* CSnapShotQuery::__pclItemDeLaColonne(const wchar_t* pszTable, const wchar_t* pszColonne) const {
+  for (const STItemConnection& st : m_tabConnexions) {
+    if (st.eKind == kAGG_COLONNE && st.pclVue != nullptr && !st.sTable.empty() &&
+        CNomCompare(st.sTable.c_str()).sv() == CNomCompare(pszTable).sv() &&
+        CNomCompare(st.sColonne.c_str()).sv() == CNomCompare(pszColonne).sv())
+      return st.pclVue;
+  }
+  return nullptr;
+}
+
+bool CSnapShotQuery::__bColonneDUneAutreTable(const CItemData* pclVue, const wchar_t* pszTable,
+                                              const wchar_t* pszColonne) const {
+  for (const STItemConnection& st : m_tabConnexions) {
+    if (st.pclVue != pclVue) continue;
+    return st.eKind == kAGG_COLONNE && !st.sTable.empty() &&
+           CNomCompare(st.sTable.c_str()).sv() != CNomCompare(pszTable).sv() &&
+           CNomCompare(st.sColonne.c_str()).sv() == CNomCompare(pszColonne).sv();
+  }
+  return false;
 }
 
 CItemData* CSnapShotQuery::vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const {

@@ -77,13 +77,18 @@ class CSnapShotQuery final : public CSnapShot {
   // One result column (or a column only HAVING reads): the aggregate's
   // code (47 for a plain column), the view's item value, the source's item
   // value it reads (none for COUNT(*)), its place in the select list (-1)
-  // and the DISTINCT flag. The item values hold one reference each.
+  // and the DISTINCT flag. The item values hold one reference each. A
+  // table's column also keeps its table, as the statement names it, and
+  // its name there: two columns of one name of two tables (or of one
+  // table under two aliases) are two connections.
   struct STItemConnection {
     u32 eKind = kAGG_COLONNE;
     CItemData* pclVue = nullptr;
     CItemData* pclSource = nullptr;
     i32 nIndice = -1;
     bool bDistinct = false;
+    std::wstring sTable;
+    std::wstring sColonne;
   };
   // One GROUP BY item: the view's item value of that name (none when it is
   // not selected) and the source's; one reference each.
@@ -207,6 +212,12 @@ class CSnapShotQuery final : public CSnapShot {
  private:
   void __xAddItemDataInList(CItemData* pclVue, IInfoRubrique* piColonne);
   void __xAddHavingItem(IInfoRubrique* piColonne);
+  // The connected item value of a plain column of that table (as the
+  // statement names it) and that name in it; null when none is.
+  CItemData* __pclItemDeLaColonne(const wchar_t* pszTable, const wchar_t* pszColonne) const;
+  // Whether the connected item value is a plain column of another table
+  // whose name there is that one (k1.m for k2.m).
+  bool __bColonneDUneAutreTable(const CItemData* pclVue, const wchar_t* pszTable, const wchar_t* pszColonne) const;
   // Finds or makes the group of the source's current record; *ppclGroupe
   // is the record to fold into: the group's held copy, or the current
   // record read from the table.

@@ -16,6 +16,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/manager/CNomCompare.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -418,9 +419,34 @@ CTableDesc* CTableManager::__xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistr
     }
     // Room for each HAVING value after the items, and its null flag (a
     // null aggregate is not read as a defined zero).
+    // A table's column is held by the item that is that column (its table
+    // as the statement names it, and its name there), else by the item of
+    // its name unless that one is another table's column of its name
+    // (HAVING k2.m beside a selected k1.m); any other entry by the item of
+    // its name. The view's grouping makes its own items for the others
+    // (CSnapShotQuery::xInit) by the same rule.
+    const auto bTenue = [&](IInfoRubrique* pi) {
+      const CItem* pclNomme = pclDesc->pclGetItem(pi->pszGetNomRubrique());
+      const wchar_t* pszTable = pi->pszGetNomFichier();
+      const wchar_t* pszColonne = pi->pszGetNomRubriqueOriginale();
+      if (pi->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_NORMALE || pszTable == nullptr || *pszTable == 0 ||
+          pszColonne == nullptr || *pszColonne == 0)
+        return pclNomme != nullptr;
+      const CNomCompare clTable(pszTable);
+      const CNomCompare clColonne(pszColonne);
+      for (const CItem* pcl : pclDesc->tabGetItems()) {
+        if (CNomCompare(pcl->pszGetSourceName()).sv() == clTable.sv() &&
+            CNomCompare(pcl->pszGetNameInSource()).sv() == clColonne.sv())
+          return true;
+      }
+      if (pclNomme == nullptr) return false;
+      const CNomCompare clSource(pclNomme->pszGetSourceName());
+      return clSource.sv().empty() || clSource.sv() == clTable.sv() ||
+             CNomCompare(pclNomme->pszGetNameInSource()).sv() != clColonne.sv();
+    };
     for (IInfoRubrique* pi = piColonnes != nullptr ? piColonnes->piEnumRubriqueHaving(1) : nullptr; pi != nullptr;
          pi = piColonnes->piEnumRubriqueHaving(0)) {
-      if (pclDesc->pclGetItem(pi->pszGetNomRubrique()) != nullptr) continue;
+      if (bTenue(pi)) continue;
       pclDesc->SetDiskRecordSize(static_cast<u32>(pi->nGetTaillePhysique(pclSource)) + pclDesc->nGetDiskRecordSize());
       pclDesc->AddReservedNullFlag();
     }

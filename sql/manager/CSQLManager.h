@@ -5,7 +5,8 @@
 //
 // Threads: the engine calls SetQBUtil under its own lock of the SQL binding,
 // before any other object of the library is asked for; the first interface
-// stays for the life of the library, so later reads need no lock.
+// stays for the life of the library (its end drops it: TermLibrary28), so
+// later reads need no lock.
 #pragma once
 
 #include <atomic>

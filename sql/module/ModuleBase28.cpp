@@ -30,6 +30,10 @@ constexpr int kSQL_PILOTES[] = {15, 16, 17, 32, 33, 34, 35, 38, 39, 47, 49, 50, 
 }  // namespace
 
 bool bInitLibrary28() {
+  // No engine has bound this start yet: a pointer left by a load that
+  // ended without this library's end (the statics outlive an unload) is
+  // no engine's of this start.
+  CSQLManager::ms_piQBUtil.store(nullptr, std::memory_order_release);
   DLLRES_bInit(nullptr, 0);
   SectionCritique_Init();
   TYPERUB_Init(true);
@@ -39,6 +43,13 @@ bool bInitLibrary28() {
 
 void TermLibrary28() {
   CBaseExecutionDLL::s_TermineDLL();
+  // The utility object belongs to the engine that bound this library, and
+  // dies with it when the library shop unloads both; the library's code
+  // and statics may stay mapped past the unload (another load still holds
+  // them), so the pointer kept would be read by the next engine's
+  // statements, which hands its own object to a library that keeps the
+  // first non-null one.
+  CSQLManager::ms_piQBUtil.store(nullptr, std::memory_order_release);
   SectionCritique_Term();
   TYPERUB_Term();
   DLLRES_Term();

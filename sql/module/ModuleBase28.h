@@ -9,12 +9,15 @@ namespace vj {
 
 extern const STModuleBase gstModuleBase28;
 
-// The library's start, on every call (it keeps no count): the resource
-// layer, a new parse mutex, a new item type table, a new seed of its random
-// generator. True.
+// The library's start, on every call (it keeps no count): no engine's
+// utility object yet (the engine that binds this start hands its own), the
+// resource layer, a new parse mutex, a new item type table, a new seed of
+// its random generator. True.
 bool bInitLibrary28();
 // Its end, on every call: the execution object, the parse mutex, the item
-// type table, the resource layer.
+// type table, the resource layer, and the engine's utility object dropped
+// (the engine that handed it ends with the library: the next start is
+// bound by the next engine's).
 void TermLibrary28();
 
 // The version handshake: for the engine (7) and the native drivers, writes

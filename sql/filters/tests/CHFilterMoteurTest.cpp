@@ -50,6 +50,17 @@ class HFilterMoteur : public CTestArbresSQL {
  protected:
   void SetUp() override {
     CTestArbresSQL::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Demarre());
+  }
+  void TearDown() override {
+    m_pclMoteur.reset();
+    CTestArbresSQL::TearDown();
+  }
+
+  // An engine of its own (the one before ended first), its table written
+  // and its statistics computed.
+  void Demarre() {
+    m_pclMoteur.reset();
     m_pclMoteur = std::make_unique<CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
     ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
     // The engine finds the SQL library in its component directory.
@@ -79,10 +90,6 @@ class HFilterMoteur : public CTestArbresSQL {
     piTM->CloseDataAccess(piAcces);
     // Statistics on: the filter's estimates come from the engine.
     ASSERT_TRUE(pi->bHStatCalcule(L"T", L"*", 0));
-  }
-  void TearDown() override {
-    m_pclMoteur.reset();
-    CTestArbresSQL::TearDown();
   }
 
   // The a of every record read from the first (or last) on the item, in
@@ -165,14 +172,36 @@ TEST_F(HFilterMoteur, EachConditionBrowsesExactlyTheRowsAFullScanKeeps) {
   }
 }
 
+// Two engines one after the other in one process, as an application that
+// unloads the engine and loads it again: the first's end ends the SQL
+// library with it, and the second's filters read their names through the
+// second's utility object, not through the first's, gone with its engine.
+TEST_F(HFilterMoteur, ASecondEngineAfterTheFirstsEndFiltersThroughItsOwnUtilityObject) {
+  std::vector<int> tabAttendus;
+  for (int i = 1; i <= kNOMBRE; ++i)
+    if (stLigne(i).b > 5 && stLigne(i).b < 12) tabAttendus.push_back(i);
+  for (int nMoteur = 1; nMoteur <= 3; ++nMoteur) {
+    SCOPED_TRACE(testing::Message() << "engine " << nMoteur);
+    if (nMoteur > 1) ASSERT_NO_FATAL_FAILURE(Demarre());
+    IQBContextExtended* pi = m_pclMoteur->pi();
+    wchar_t* pszCle = nullptr;
+    ASSERT_TRUE(pi->bHFiltreConditionEx(&pszCle, L"T", L"b > 5 AND b < 12", 0)) << sErreur();
+    ASSERT_NE(pszCle, nullptr);
+    const std::wstring sCle = pszCle;
+    pi->FreeMemory(pszCle);
+    EXPECT_EQ(sCle, L"b");
+    std::vector<int> tabLus = Parcours(sCle.c_str(), false);
+    std::sort(tabLus.begin(), tabLus.end());
+    EXPECT_EQ(tabLus, tabAttendus);
+    ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", sCle.c_str()));
+  }
+}
+
 // A key with its bounds and a condition: the records between the bounds
 // (both kept) that the condition keeps, on an ascending key and on a
 // descending one, the condition on the key itself (its ranges met with the
 // bounds) or on other items; switched off, every record; on again, the
 // same records.
-// A suite of its own, so a process of its own: the library keeps the first
-// engine's utility object for its life, and a second engine in one process
-// would hand it another.
 class HFilterMoteurBornes : public HFilterMoteur {};
 
 TEST_F(HFilterMoteurBornes, AKeysBoundsAndAConditionBrowseTheRowsOfBoth) {

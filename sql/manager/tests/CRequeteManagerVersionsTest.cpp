@@ -464,6 +464,60 @@ TEST_F(CRequeteManagerVersionsTest, GroupingDistinctOrderAndPartialSelection) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// GROUP BY two columns of one name, one of each alias of a self-join,
+// neither selected: the groups are those of the pairs of values, and
+// HAVING reads the alias's own that it names; a group entry of the second
+// alias alone groups by that alias's column; beside ORDER BY, DISTINCT, a
+// selected entry of one alias and an INNER JOIN. The groups in memory and
+// on disk (mode 0x4000); HAVING over a column it alone reads, in memory.
+// The rows are SQLite's over the same records.
+TEST_F(CRequeteManagerVersionsTest, GroupingByColumnsOfOneNameOfTwoAliasesGroupsByEach) {
+  const STCas tabGroupes[] = {
+      {L"SELECT COUNT(*) AS n, MIN(k1.num) AS a, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant",
+       {L"n", L"a", L"b"},
+       "1,100,100;1,100,101;1,101,100;1,101,101;1,102,102;1,103,103;1,103,104;1,103,105;1,104,103;1,104,104;"
+       "1,104,105;1,105,103;1,105,104;1,105,105",
+       false},
+      {L"SELECT DISTINCT COUNT(*) AS n, MIN(k1.client) AS c FROM K k1 JOIN K k2 ON k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant",
+       {L"n", L"c"}, "1,1;1,2;1,3", false},
+      {L"SELECT COUNT(*) AS n, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client AND k1.montant > 4 "
+       L"GROUP BY k2.montant",
+       {L"n", L"b"}, "1,102;2,100;2,101", false},
+      {L"SELECT MIN(k1.num) AS a, MIN(k2.num) AS b FROM K k1 INNER JOIN K k2 ON k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant ORDER BY 2 DESC, 1 LIMIT 4",
+       {L"a", L"b"}, "103,105;104,105;105,105;103,104", true},
+      // The selected k1.montant keeps its own value beside k2.montant's
+      // groups.
+      {L"SELECT k1.montant, COUNT(*) AS n, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant",
+       {L"montant", L"n", L"b"},
+       "1,1,103;1,1,104;1,1,105;11,1,102;2,1,103;2,1,104;2,1,105;4,1,103;4,1,104;4,1,105;5,1,100;5,1,101;7,1,100;"
+       "7,1,101",
+       false},
+  };
+  const STCas tabHaving[] = {
+      {L"SELECT COUNT(*) AS n, MIN(k1.num) AS a FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.client, k2.montant HAVING k2.montant > 4",
+       {L"n", L"a"}, "1,102;2,100;2,100", false},
+      {L"SELECT k2.montant AS m, COUNT(*) AS n, MIN(k1.num) AS a FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant HAVING k1.montant > 4",
+       {L"m", L"n", L"a"}, "11,1,102;5,1,100;5,1,101;7,1,100;7,1,101", false},
+      // HAVING reads k2.montant's group, not the selected k1.montant.
+      {L"SELECT k1.montant, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant HAVING k2.montant > 4",
+       {L"montant", L"b"}, "11,102;5,100;5,101;7,100;7,101", false},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tabGroupes) Verifie(st);
+  }
+  m_nMode = 0;
+  for (const STCas& st : tabHaving) Verifie(st);
+}
+
 // A composite key (vn, of ville and nom) is no value of a result: the
 // engine's views neither copy nor fold one, so its MIN and MAX are the
 // null of no value and it orders nothing; COUNT counts the rows.
@@ -1712,6 +1766,35 @@ class CRequeteManagerVersionsJointuresTest : public CRequeteManagerVersionsTest 
                                        {{20, 1, 5, 1}, {21, 2, kNUL, 0}, {22, kNUL, 7, 1}, {23, 3, 6, kNUL}, {24, 2, 5, 1}}));
   }
 };
+
+// GROUP BY columns of one name of two tables, not selected: D and F share
+// p and q (nulls among them), A and B share id. Each entry groups by its
+// own table's column, HAVING reads the table's it names; beside DISTINCT
+// and ORDER BY. The groups in memory and on disk (mode 0x4000); HAVING
+// over a column it alone reads, in memory. The rows are SQLite's.
+TEST_F(CRequeteManagerVersionsJointuresTest, GroupingByColumnsOfOneNameOfTwoTablesGroupsByEach) {
+  const STCas tabGroupes[] = {
+      {L"SELECT COUNT(*) AS n, MIN(D.id) AS a, MIN(F.id) AS b FROM D, F WHERE D.v = F.v GROUP BY D.p, F.p",
+       {L"n", L"a", L"b"}, "1,20,20;1,20,22;1,20,24;1,22,20;1,22,22;1,22,24;1,24,20;1,24,22;2,21,21", false},
+      {L"SELECT DISTINCT COUNT(*) AS n FROM D, F WHERE D.v = F.v GROUP BY D.p, F.p", {L"n"}, "1;2", false},
+      {L"SELECT COUNT(*) AS n, MIN(A.id) AS a FROM A, B WHERE A.x = B.a GROUP BY B.id", {L"n", L"a"},
+       "1,1;1,5;2,2", false},
+      {L"SELECT COUNT(*) AS n, MIN(B.id) AS b FROM A, B WHERE A.x = B.a GROUP BY A.id, B.id ORDER BY 2 DESC, 1",
+       {L"n", L"b"}, "1,13;1,11;1,11;1,10", true},
+  };
+  const STCas tabHaving[] = {
+      {L"SELECT COUNT(*) AS n, MIN(A.id) AS a, MIN(B.id) AS b FROM A, B WHERE A.x = B.a GROUP BY A.id, B.id "
+       L"HAVING B.id > 10",
+       {L"n", L"a", L"b"}, "1,2,11;1,4,11;1,5,13", false},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tabGroupes) Verifie(st);
+  }
+  m_nMode = 0;
+  for (const STCas& st : tabHaving) Verifie(st);
+}
 
 // An OR across the two tables, one branch on a key of the inner side and
 // the other on a plain item: an outer value that is null empties that

@@ -11,7 +11,9 @@
 #include "include/ISQLFilter.h"
 #include "include/ISQLFilterManager.h"
 #include "include/ISqlSauve.h"
+#include "include/IQBUtil.h"
 #include "include/ISQLManager.h"
+#include "sql/manager/CSQLManager.h"
 #include "sql/module/Alea.h"
 #include "sql/module/ModuleBase28.h"
 #include "sql/parser/SectionCritique.h"
@@ -163,6 +165,34 @@ TEST(SQLResources, MessagesLoadThroughCommandThreeAndNoMessageFileIsOpened) {
   EXPECT_EQ(exports::CommandeComposante(kCOMMANDE_FICHIER_VJM, reinterpret_cast<long>(L"/nowhere.vjm")), 0);
   EXPECT_EQ(exports::CommandeComposante(99, 0), 0);
   EXPECT_EQ(exports::DLLRES_pLoadResourceModule(nullptr, 0, nullptr, nullptr), nullptr);
+}
+
+// The engine's utility object is the engine's that bound the library: the
+// library's end drops it, and the next start takes the next engine's, as
+// an application that unloads the engine and loads it again binds it; a
+// start drops one left without an end.
+TEST(SQLStart, TheEndDropsTheEnginesUtilityObjectAndTheNextStartTakesTheNext) {
+  class CQBUtilNeutre final : public IQBUtil {};
+  CQBUtilNeutre cl1;
+  CQBUtilNeutre cl2;
+  IQBUtil* piAvant = CSQLManager::ms_piQBUtil.exchange(nullptr);
+  for (IQBUtil* pi : {static_cast<IQBUtil*>(&cl1), static_cast<IQBUtil*>(&cl2)}) {
+    ASSERT_TRUE(exports::bInitLibrary(nullptr));
+    auto* piManager = static_cast<ISQLManager*>(exports::pQueryProxy(kOBJETSQL_SQL_MANAGER));
+    ASSERT_NE(piManager, nullptr);
+    piManager->SetQBUtil(pi);
+    piManager->Release();
+    EXPECT_EQ(CSQLManager::s_piGetQBUtil(), pi);
+    exports::TermLibrary();
+    EXPECT_EQ(CSQLManager::s_piGetQBUtil(), nullptr);
+  }
+  // One left by a load that ended without the library's end is no
+  // engine's of the next start.
+  CSQLManager::ms_piQBUtil.store(&cl1);
+  ASSERT_TRUE(exports::bInitLibrary(nullptr));
+  EXPECT_EQ(CSQLManager::s_piGetQBUtil(), nullptr);
+  exports::TermLibrary();
+  CSQLManager::ms_piQBUtil.store(piAvant);
 }
 
 TEST(SQLStart, TheParseMutexIsRecursive) {
