@@ -1384,6 +1384,8 @@ class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
          false},
         {L"SELECT COUNT(*) AS c1 FROM T LEFT JOIN U ON T.a = U.k GROUP BY T.id, U.v + 1 HAVING T.id > 6", {L"c1"},
          "1;1;1", false},
+        {L"SELECT MAX(T.y) AS n FROM T LEFT JOIN U ON T.a = U.k GROUP BY U.v * 2", {L"n"},
+         "2;4;6", false},
     };
   }
   static inline const std::string kANALYSE_NULLS =
@@ -1569,15 +1571,12 @@ TEST_F(CRequeteManagerVersionsNullsTest, HavingReadsAGroupedExpressionThatIsNotS
   for (const STCas& st : tabGroupesDExpressionSurUneJointure()) Verifie(st, {eOptimiseurNouveau});
 }
 
-// The same joins grouped by the expression alone under the rules: "The
-// view could not be filled ... the value does not convert to the type of
-// the item" (25.5). The rules' join node evaluates the grouped
-// expression's valued item (named "", typed as an 8-byte integer) to a
-// value of no type, where the same expression selected under a name is
-// right on the same node; why was not found.
-TEST_F(CRequeteManagerVersionsNullsTest, DISABLED_UnderTheRulesAJoinGroupedByAnExpressionNotSelectedIsFilled) {
-  for (const STCas& st : tabGroupesDExpressionSurUneJointure())
-    Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
+// The same joins grouped by the expression alone under every version: the
+// rules' join node delivers the columns the grouped expression reads (T.y,
+// U.k, U.v), which no select entry reads, for its valued item to be
+// evaluated over it.
+TEST_F(CRequeteManagerVersionsNullsTest, UnderTheRulesAJoinGroupedByAnExpressionNotSelectedIsFilled) {
+  for (const STCas& st : tabGroupesDExpressionSurUneJointure()) Verifie(st);
 }
 
 // Under the view on disk (mode 0x4000), HAVING over a grouped column that
