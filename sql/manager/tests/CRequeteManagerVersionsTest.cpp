@@ -1597,19 +1597,19 @@ TEST_F(CRequeteManagerVersionsNullsTest, AViewOnDisksHavingReadsAGroupedColumnTh
   }
 }
 
-// The same beside a SUM: "The records differ in size: the record cannot be
-// cloned" at the end of the fill, when a group held in memory is read back
-// from the view's file to be written (CSnapShotQuery::__xEcritGroupeTenu).
-// The record read from the file holds the items alone (8 bytes for SUM's
-// item), the access's record the items and the room reserved for HAVING's
-// value (12 bytes): the description written in the file lays out its items
-// alone (CTableDesc's serialised form), and the file's records follow it.
-// A stored layout; not changed in the time.
-TEST_F(CRequeteManagerVersionsNullsTest, DISABLED_AViewOnDisksHavingBesideASumReadsAGroupedColumnThatIsNotSelected) {
+// The same beside a SUM, whose groups are held in memory and read back
+// from the view's file to be written at the end of the fill: the file's
+// records hold the room for HAVING's value as the view's records do.
+TEST_F(CRequeteManagerVersionsNullsTest, AViewOnDisksHavingBesideASumReadsAGroupedColumnThatIsNotSelected) {
   const STCas tab[] = {
       {L"SELECT SUM(x) AS c1 FROM T GROUP BY a HAVING a > 2", {L"c1"}, "5;NULL", false},
       {L"SELECT SUM(y) AS c1 FROM T GROUP BY x HAVING x > 9", {L"c1"}, "2;3;9", false},
       {L"SELECT SUM(x) AS c1 FROM T GROUP BY id, x + y HAVING id > 6", {L"c1"}, "10;7;NULL", false},
+      // The group's null goes through the file with its value.
+      {L"SELECT SUM(x) AS c1 FROM T GROUP BY a HAVING a IS NULL", {L"c1"}, "37", false},
+      {L"SELECT SUM(y) AS c1 FROM T GROUP BY b HAVING b IS NOT NULL AND b < 3", {L"c1"}, "14;3", false},
+      {L"SELECT SUM(T.x) AS c1 FROM T INNER JOIN U ON T.a = U.k GROUP BY U.v HAVING U.v IS NULL", {L"c1"}, "5",
+       false},
   };
   m_nMode = 0x4000;
   for (const STCas& st : tab) Verifie(st);
