@@ -360,6 +360,10 @@ CTableDesc* CSnapShot::__xCreateTableDescForInto(CContext* /*pclContexte*/, cons
     bool bTriPresent = false;
     for (const CItem* pclItem : pclVue != nullptr ? pclVue->tabGetItems() : std::vector<CItem*>{}) {
       CItem* pcl = pclItem->xpclGetClone(pclDesc, CItem::kCLONE_SOURCE | CItem::kCLONE_SANS_LIENS, 0);
+      // The room a grouping view keeps after its items for HAVING's values
+      // (and their null flags) is an item of its file: the file lays out
+      // its stored items alone, and its records must be the view's.
+      pcl->m_wContenu = static_cast<u16>(pcl->m_wContenu & ~CItem::kCONTENU_NON_STOCKE);
       if (pcl->m_nTypeAnalyse == kVUE_IDAUTO_4)
         pcl->xSetType(kVUE_ENTIER_4);
       else if (pcl->m_nTypeAnalyse == kVUE_IDAUTO_8)

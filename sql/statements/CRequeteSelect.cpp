@@ -560,6 +560,14 @@ void CRequeteSelect::GetTableDependancy(CTStringArray* pclTab) const {
 void CRequeteSelect::Analyse(ITableManager* piTM) {
   CCommandeSqlWhere::Analyse(piTM);
   if (m_pclMinMax != nullptr) m_pclMinMax->Analyse(this);
+  // A grouped expression is evaluated over the WHERE part's access, whose
+  // rule-based nodes deliver the projection's columns alone: prepared as a
+  // select entry is, the columns it reads join the projection even when no
+  // select entry reads them.
+  for (int i = 0; i < m_tabGroupBy.nGetNb(); ++i) {
+    CInfoGroupe* pcl = m_tabGroupBy.pclGet(i);
+    if (pcl != nullptr && pcl->pclGetExpression() != nullptr) pcl->Analyse(this);
+  }
 }
 
 // ---- Life cycle.

@@ -210,12 +210,23 @@ TEST_F(VuesDisqueCrash, AWriterKilledInGroupingIntoFillsMovingToTheFileLeavesIts
   // The machine's calculations, bound before the children are made.
   CMachineCalculTest clMachine;
   ASSERT_TRUE(clMachine.bLiee());
-  // GROUP BY NOM, N: one group per source row, NOM and N its values.
+  // GROUP BY NOM, N: one group per source row, NOM and N its values, and
+  // a sum of N that HAVING alone reads, kept in the room the view's records
+  // reserve after their items: the groups held in memory are read back
+  // from the file with it.
   CFakeEnumInfoRubrique clColonnes;
   for (const wchar_t* psz : {L"NOM", L"N"}) {
     clColonnes.m_tabOUT.emplace_back(L"SOURCE", psz, nullptr, 0);
     clColonnes.m_tabGroupe.emplace_back(L"SOURCE", psz, nullptr, 0);
   }
+  CFakeInfoRubrique clSomme(L"SOURCE", L"SUMH", nullptr, 0);
+  clSomme.m_eOperateur = CSnapShotQuery::kAGG_SUM;
+  clSomme.m_bAliasInterne = true;
+  clSomme.m_sAliasInterne = L"N";
+  clColonnes.m_tabHaving.emplace_back(L"SOURCE", L"SUMH", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  clColonnes.m_tabHaving.back().m_pclAgregat = &clSomme;
+  clColonnes.m_tabHaving.back().m_eTypeQB = 7;  // an 8-byte real
+  clColonnes.m_tabHaving.back().m_nTaille = 8;
   std::size_t nOuverts = 0;
   CTestCrash clCrash(31);
   clCrash.Execute(
@@ -225,6 +236,9 @@ TEST_F(VuesDisqueCrash, AWriterKilledInGroupingIntoFillsMovingToTheFileLeavesIts
         CCrashTable clSource(m_clDossier.W(L"source"), pclDesc, m_pclContexte);
         for (int k = 0;; ++k) {
           auto* pclTable = pclTableMemoire(L"resultat", false);
+          auto* pclDescVue = const_cast<CTableDesc*>(pclTable->pclGetTableDesc());
+          pclDescVue->SetDiskRecordSize(pclDescVue->nGetDiskRecordSize() + 8);
+          pclDescVue->AddReservedNullFlag();
           std::unique_ptr<CSnapShotQuery> pclVue(
               CSnapShotQuery::pclCreateSnapShotQuery(L"resultat", pclTable, nullptr, m_pclContexte, 1, 0));
           pclTable->dwReleaseQBManager(0);

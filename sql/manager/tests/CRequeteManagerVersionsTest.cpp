@@ -1461,6 +1461,8 @@ class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
          false},
         {L"SELECT COUNT(*) AS c1 FROM T LEFT JOIN U ON T.a = U.k GROUP BY T.id, U.v + 1 HAVING T.id > 6", {L"c1"},
          "1;1;1", false},
+        {L"SELECT MAX(T.y) AS n FROM T LEFT JOIN U ON T.a = U.k GROUP BY U.v * 2", {L"n"},
+         "2;4;6", false},
     };
   }
   static inline const std::string kANALYSE_NULLS =
@@ -1646,15 +1648,12 @@ TEST_F(CRequeteManagerVersionsNullsTest, HavingReadsAGroupedExpressionThatIsNotS
   for (const STCas& st : tabGroupesDExpressionSurUneJointure()) Verifie(st, {eOptimiseurNouveau});
 }
 
-// The same joins grouped by the expression alone under the rules: "The
-// view could not be filled ... the value does not convert to the type of
-// the item" (25.5). The rules' join node evaluates the grouped
-// expression's valued item (named "", typed as an 8-byte integer) to a
-// value of no type, where the same expression selected under a name is
-// right on the same node; why was not found.
-TEST_F(CRequeteManagerVersionsNullsTest, DISABLED_UnderTheRulesAJoinGroupedByAnExpressionNotSelectedIsFilled) {
-  for (const STCas& st : tabGroupesDExpressionSurUneJointure())
-    Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
+// The same joins grouped by the expression alone under every version: the
+// rules' join node delivers the columns the grouped expression reads (T.y,
+// U.k, U.v), which no select entry reads, for its valued item to be
+// evaluated over it.
+TEST_F(CRequeteManagerVersionsNullsTest, UnderTheRulesAJoinGroupedByAnExpressionNotSelectedIsFilled) {
+  for (const STCas& st : tabGroupesDExpressionSurUneJointure()) Verifie(st);
 }
 
 // Under the view on disk (mode 0x4000), HAVING over a grouped column that
@@ -1675,19 +1674,19 @@ TEST_F(CRequeteManagerVersionsNullsTest, AViewOnDisksHavingReadsAGroupedColumnTh
   }
 }
 
-// The same beside a SUM: "The records differ in size: the record cannot be
-// cloned" at the end of the fill, when a group held in memory is read back
-// from the view's file to be written (CSnapShotQuery::__xEcritGroupeTenu).
-// The record read from the file holds the items alone (8 bytes for SUM's
-// item), the access's record the items and the room reserved for HAVING's
-// value (12 bytes): the description written in the file lays out its items
-// alone (CTableDesc's serialised form), and the file's records follow it.
-// A stored layout; not changed in the time.
-TEST_F(CRequeteManagerVersionsNullsTest, DISABLED_AViewOnDisksHavingBesideASumReadsAGroupedColumnThatIsNotSelected) {
+// The same beside a SUM, whose groups are held in memory and read back
+// from the view's file to be written at the end of the fill: the file's
+// records hold the room for HAVING's value as the view's records do.
+TEST_F(CRequeteManagerVersionsNullsTest, AViewOnDisksHavingBesideASumReadsAGroupedColumnThatIsNotSelected) {
   const STCas tab[] = {
       {L"SELECT SUM(x) AS c1 FROM T GROUP BY a HAVING a > 2", {L"c1"}, "5;NULL", false},
       {L"SELECT SUM(y) AS c1 FROM T GROUP BY x HAVING x > 9", {L"c1"}, "2;3;9", false},
       {L"SELECT SUM(x) AS c1 FROM T GROUP BY id, x + y HAVING id > 6", {L"c1"}, "10;7;NULL", false},
+      // The group's null goes through the file with its value.
+      {L"SELECT SUM(x) AS c1 FROM T GROUP BY a HAVING a IS NULL", {L"c1"}, "37", false},
+      {L"SELECT SUM(y) AS c1 FROM T GROUP BY b HAVING b IS NOT NULL AND b < 3", {L"c1"}, "14;3", false},
+      {L"SELECT SUM(T.x) AS c1 FROM T INNER JOIN U ON T.a = U.k GROUP BY U.v HAVING U.v IS NULL", {L"c1"}, "5",
+       false},
   };
   m_nMode = 0x4000;
   for (const STCas& st : tab) Verifie(st);
