@@ -1,4 +1,4 @@
-// The crash test of the text import: a child imports text files of a few
+// The crash test of the text import and of the XML and JSON exports: a child imports text files of a few
 // records each into Client, one after the other, reporting the count after
 // every import that returned, and is killed with SIGKILL at varied points.
 // The file then opens with every acknowledged record and at most one
@@ -23,6 +23,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/ShopComposanteXML.h"
 
 namespace vj {
 
@@ -350,6 +351,67 @@ TEST_F(ImportContexteCrash, AKilledCreationLeavesTheOldTableTheNewOneOrADamagedF
       },
       1, 0);
   EXPECT_GT(nRapportsVus, 0u);
+}
+
+// Each child exports Client's kCTXIEC_EXPORTES records to an XML file (even
+// rounds) or a JSON file (odd rounds), again and again over the same file,
+// reporting each export that returned, and is killed at a point of one. The
+// source then reads whole, and the file the kill left is either a whole
+// export, whose import gives back every record, or refused by the import
+// with an error: never taken for an export of fewer records.
+TEST_F(ImportContexteCrash, AKilledExportLeavesAWholeDocumentOrOneTheImportRefuses) {
+  constexpr long long kCTXIEC_EXPORTES = 300;
+  test::CShopComposanteXML clShop;
+  const std::wstring sTexte = EcritGrandTexte(kCTXIEC_EXPORTES);
+  auto Remplit = [&] {
+    return ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x401, nullptr) && ctx().bHFerme(L"*");
+  };
+  ASSERT_TRUE(Remplit()) << nErreurLevee();
+  int nRefuses = 0;  // rounds whose file the import refused
+  int nEntiers = 0;  // rounds whose file imported whole
+  test::CTestCrash clCrash(41);
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(12), 1, 30,
+      [&](int nTour) {
+        if (HasFatalFailure()) return 0;
+        const std::wstring sSortie = m_clDossier.W(nTour % 2 == 0 ? L"out.xml" : L"out.json");
+        for (long long i = 0;; ++i) {
+          const bool b = nTour % 2 == 0 ? ctx().bHExporteXML(L"Client", sSortie.c_str(), L"*", 0x8, nullptr)
+                                        : ctx().bHExporteJSON(L"Client", sSortie.c_str(), L"*", 0, nullptr);
+          if (!b) return 2;
+          test::CProcessusEnfant::Rapporte(i);
+        }
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        if (HasFatalFailure()) return;
+        const bool bXML = nTour % 2 == 0;
+        const std::wstring sSortie = m_clDossier.W(bXML ? L"out.xml" : L"out.json");
+        long long n = -1;
+        ASSERT_TRUE(ctx().bHNbEnr(&n, L"Client", 0)) << nTour << " " << nErreurLevee();
+        ASSERT_EQ(n, kCTXIEC_EXPORTES) << nTour;
+        ASSERT_TRUE(ctx().bHFerme(L"*"));
+        if (std::filesystem::exists(std::filesystem::path(sSortie))) {
+          // The import into Client made anew.
+          const bool b = bXML ? ctx().bHImporteXML(L"Client", sSortie.c_str(), L"*", L"*", 0x2401, nullptr)
+                              : ctx().bHImporteJSON(L"Client", sSortie.c_str(), L"*", L"*", 0x2401, nullptr);
+          const unsigned int nCode = nErreurLevee();
+          n = -1;
+          const bool bCompte = ctx().bHNbEnr(&n, L"Client", 0);
+          const auto nTaille = std::filesystem::file_size(std::filesystem::path(sSortie));
+          if (b) {
+            ++nEntiers;
+            EXPECT_TRUE(bCompte) << nTour;
+            EXPECT_EQ(n, kCTXIEC_EXPORTES) << nTour << " " << bXML << " size " << nTaille;
+          } else {
+            ++nRefuses;
+            EXPECT_NE(nCode, 0u) << nTour;
+          }
+          ASSERT_TRUE(ctx().bHFerme(L"*"));
+          ASSERT_TRUE(Remplit()) << nTour << " " << nErreurLevee();
+        }
+      },
+      1, 1);
+  EXPECT_GT(nEntiers + nRefuses, 0);
 }
 
 }  // namespace vj
