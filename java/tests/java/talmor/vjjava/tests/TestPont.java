@@ -475,9 +475,23 @@ public final class TestPont {
 
       // A query of SQL text, run by the SQL library's query manager.
       long q = VJQB.jniGetIdFichierQB(c, "REQ_Clients");
-      verifie(VJQB.jniHExecuteRequeteSQL(c, q, -1, 0, "SELECT IDClient, Nom FROM Client"),
+      verifie(VJQB.jniHExecuteRequeteSQL(c, q, -1, 0, "SELECT IDClient, Nom AS NomClient FROM Client"),
           "the query of SQL text: " + erreur(c));
       long rq = VJQB.jniGetIdRubriqueQB(c, q, "IDClient");
+      // A query's items are described by its view: their type, and the file
+      // and the item they come from.
+      long[] rqs = VJQB.jniGetIdRubriqueRequete(c, q);
+      verifie(rqs != null && rqs.length == 2 && "IDClient".equals(VJQB.jniGetNomRubrique(c, rqs[0]))
+          && "NomClient".equals(VJQB.jniGetNomRubrique(c, rqs[1])), "the query's visible items: " + erreur(c));
+      verifie(VJQB.jniGetTypeRubrique(c, rq) != 0 && VJQB.jniGetTypeRubrique(c, rq) == VJQB.jniGetTypeRubrique(c, kId)
+          && VJQB.jniGetTypeRubrique(c, rqs[1]) == VJQB.jniGetTypeRubrique(c, kNom),
+          "the query's items' types: " + VJQB.jniGetTypeRubrique(c, rq) + " " + VJQB.jniGetTypeRubrique(c, rqs[1]));
+      verifie("Client".equalsIgnoreCase(VJQB.jniGetNomFichierRubrique(c, rq))
+          && "Client".equalsIgnoreCase(VJQB.jniGetNomFichierRubrique(c, rqs[1]))
+          && "Nom".equals(VJQB.jniGetNomOrigineRubrique(c, rqs[1])),
+          "the query's items' file and origin: " + VJQB.jniGetNomFichierRubrique(c, rqs[1]) + " "
+              + VJQB.jniGetNomOrigineRubrique(c, rqs[1]));
+      VJQB.jniLibererIdRubrique(c, rqs);
       int nLus = 0;
       VJQB.jniHLitPremier(c, q, 0, DEFAUT);
       while (!VJQB.jniGetHEnDehors(c, q) && nLus <= NB_CLIENTS) {
