@@ -19,10 +19,10 @@ void QBMISC_CastForFilter(const CItem* pclItem, CAny* pclValeur, signed char bFo
 
 // A binary value given for a Unicode text item (not a composed key) is the
 // item's stored form, as its key value holds it: UTF-16 units up to their
-// terminator (pairs joined). It becomes that text (kind 110, the wide
-// text of the language's bounds, its null mark kept), followed by U+FFFF when only bytes 0xFF follow the text (a bound
-// closed to take every text that starts with it). False, the value
-// unchanged, for any other item or value.
+// terminator (pairs joined). It becomes that text (kind 110, the wide text
+// of the language's bounds, its null mark kept), followed by U+FFFF when
+// only bytes 0xFF follow the text (a bound closed to take every text that
+// starts with it). False, the value unchanged, for any other item or value.
 bool QBMISC_bTexteDeFormeStockee(const CItem* pclItem, CAny* pclValeur);
 
 }  // namespace vj
