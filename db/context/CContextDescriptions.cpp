@@ -123,7 +123,14 @@ IQBDataSourceDescription* CContext::piExternalGetDataSourceDescription(const wch
   const bool b = bOperation(st, [&](STAppel&) {
     pclResultat = nullptr;
     const wchar_t* pszTable = pszFichier != nullptr ? m_clTableManager.pszGetOriginalName(pszFichier) : nullptr;
-    pclResultat = m_clTableManager.xpclGetTableDesc(pszTable, nullptr);
+    // An opened query or view is described by its own access: the
+    // analysis knows nothing of its name.
+    if (pszTable != nullptr && *pszTable != 0) {
+      const CDataAccess* pclAcces = m_clTableManager.pclGetUserDataAccessIfOpened(pszTable);
+      if (pclAcces != nullptr && (pclAcces->vbQuery() || pclAcces->vbSnapShot()))
+        pclResultat = pclAcces->pclGetTableDesc();
+    }
+    if (pclResultat == nullptr) pclResultat = m_clTableManager.xpclGetTableDesc(pszTable, nullptr);
     return true;
   });
   if (!b || pclResultat == nullptr) return nullptr;

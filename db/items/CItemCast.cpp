@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
@@ -290,7 +291,51 @@ constexpr u16 kCAST_TEXTE_FIXE = 18;
 constexpr u16 kCAST_TEXTE_DYNAMIQUE = 19;
 }  // namespace
 
+bool QBMISC_bTexteDeFormeStockee(const CItem* pclItem, CAny* pclValeur) {
+  if (pclItem == nullptr || pclItem->m_nType != CItem::TYPE_UNICODE || pclItem->bComposedKey() ||
+      pclValeur == nullptr || pclValeur->nGetTypeCode() != 28)
+    return false;
+  const void* p = nullptr;
+  unsigned long n = 0;
+  QBMISC_DonneesValeur(pclValeur, &p, &n);
+  const u8* pby = static_cast<const u8*>(p);
+  if (pby == nullptr) n = 0;
+  const auto Unite = [pby](unsigned long i) {
+    u16 w = 0;
+    std::memcpy(&w, pby + i, sizeof w);
+    return w;
+  };
+  std::wstring s;
+  unsigned long i = 0;
+  while (i + 1 < n) {
+    const u16 w = Unite(i);
+    i += 2;
+    if (w == 0) break;
+    if (w >= 0xD800 && w <= 0xDBFF && i + 1 < n) {
+      const u16 wBas = Unite(i);
+      if (wBas >= 0xDC00 && wBas <= 0xDFFF) {
+        s += static_cast<wchar_t>(0x10000 + ((static_cast<u32>(w) - 0xD800) << 10) + (wBas - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    s += static_cast<wchar_t>(w);
+  }
+  // What follows the text: bytes 0xFF alone close a bound that takes every
+  // text starting with it (a key value followed by the greatest byte).
+  const bool bSuite = i < n && std::all_of(pby + i, pby + n, [](u8 by) { return by == 0xFF; });
+  if (bSuite && (s.empty() || s.back() != static_cast<wchar_t>(0xFFFF))) s += static_cast<wchar_t>(0xFFFF);
+  // The zero-terminated wide text the language's texts give a bound.
+  const bool bNull = pclValeur->bEstNull();
+  pclValeur->__SetType(110);
+  pclValeur->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
+  pclValeur->SetFlags(0);
+  pclValeur->SetNull(bNull);
+  return true;
+}
+
 void QBMISC_CastForFilter(const CItem* pclItem, CAny* pclValeur, signed char bFormeStockee) {
+  (void)QBMISC_bTexteDeFormeStockee(pclItem, pclValeur);
   const u16 nKind = pclValeur->nGetTypeCode();
   const int nType = pclItem->m_nType;
   if (nType == CItem::TYPE_ENUMERATION || nType == CItem::TYPE_COMBINAISON) {

@@ -13,7 +13,16 @@ class CItem;
 // wide text -1 or 0, get the maximum or minimum of their type; date-time
 // items given the one-character maximum get 9999-12-31 23:59:59.999; any
 // other value is converted (71051 when it cannot be), decimals then brought
-// to the item's precision and scale.
+// to the item's precision and scale. A binary value given for a Unicode
+// text item is read as its stored form first (QBMISC_bTexteDeFormeStockee).
 void QBMISC_CastForFilter(const CItem* pclItem, CAny* pclValeur, signed char bFormeStockee);
+
+// A binary value given for a Unicode text item (not a composed key) is the
+// item's stored form, as its key value holds it: UTF-16 units up to their
+// terminator (pairs joined). It becomes that text (kind 110, the wide text
+// of the language's bounds, its null mark kept), followed by U+FFFF when
+// only bytes 0xFF follow the text (a bound closed to take every text that
+// starts with it). False, the value unchanged, for any other item or value.
+bool QBMISC_bTexteDeFormeStockee(const CItem* pclItem, CAny* pclValeur);
 
 }  // namespace vj

@@ -83,6 +83,11 @@ CItemData* CQuery::_xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubri
       // The copy has the source's name and its compared form already: a
       // column named as its item keeps them.
       if (pszNom == nullptr || std::wcscmp(pclItem->pszGetName(), pszNom) != 0) pclItem->xSetName(pszNom);
+      // A column of a table's item names the table and the item it comes
+      // from (an alias changes only its own name); a column over another
+      // query's column keeps the origin that column names.
+      if (pclItem->m_sNomSource.empty() && pclAcces != nullptr && pclAcces->pszGetName() != nullptr)
+        pclItem->xSetSource(pclAcces->pszGetName(), pclSource->pszGetName());
       pclItem->m_nOffset = pclSource->nGetOffset(nElement);
       if (!bTout) {
         pclItem->m_tabDefauts.clear();

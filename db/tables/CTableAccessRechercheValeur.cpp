@@ -4,6 +4,7 @@
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/QBMiscCast.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableAccess.h"
 #include "util/any/CAny.h"
@@ -37,6 +38,9 @@ void CTableAccess::xHRecherche(void* /*piMachine*/, const wchar_t* pszCle, const
     const bool bMonte = ((nOptions & kOPT_DEPUIS_PREMIER) != 0) == ((pclItem->wGetKeyType() & 0x0400) == 0);
     if ((nEcart > 0) == bMonte && !pclItem->bEntierVoisin(&clValeur, nEcart)) eAbsence = kABSENT_DEHORS;
   }
+  // A key value of a Unicode key (its stored form) is searched as the text
+  // it holds, as the language's texts are.
+  (void)QBMISC_bTexteDeFormeStockee(pclItem, &clValeur);
   const void* p = nullptr;
   unsigned n = 0;
   pclCle->xGetPtrAndSizeWithCast(&p, &n, &clValeur);

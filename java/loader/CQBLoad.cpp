@@ -1,7 +1,6 @@
 #include "java/loader/CQBLoad.h"
 
 #include <dlfcn.h>
-#include <link.h>
 
 #include <cwchar>
 #include <string>
@@ -16,7 +15,6 @@
 #include "util/any/LiaisonVM.h"
 #include "util/module/CBaseExecutionDLL.h"
 #include "util/platform/WinEnvironment.h"
-#include "util/platform/WinUtf8.h"
 #include "vm/startup/LiaisonVM.h"
 
 namespace vj {
@@ -38,19 +36,19 @@ constexpr int kCOMPATIBILITE_LIAISON = 1;
 
 using PFN_bDLLCompatible = bool (*)(int, unsigned int, int*);
 
-// The path of the bridge's own file: the library its handle names. The
-// platform's module path is the program's whatever the handle, which for
-// a bridge that Java loaded is the Java launcher's; without a handle, or
-// for a handle that names no file (the program's own), it is still that.
+// The path of the bridge's own file: the library its handle names (the
+// program's without a handle), whatever its length: the directory taken
+// from it is cut afterwards.
 std::wstring sFichierPont(HINSTANCE__* hModule) {
-  link_map* pst = nullptr;
-  if (hModule != nullptr && dlinfo(hModule, RTLD_DI_LINKMAP, &pst) == 0 && pst != nullptr && pst->l_name != nullptr &&
-      pst->l_name[0] != '\0') {
-    return plateforme::swUTF8VersWide(pst->l_name);
+  std::wstring s(kTAILLE_CHEMIN_DLL, L'\0');
+  unsigned n = GetModuleFileNameW(hModule, s.data(), static_cast<unsigned>(s.size()));
+  if (n > s.size()) {
+    s.assign(n, L'\0');
+    n = GetModuleFileNameW(hModule, s.data(), n);
   }
-  wchar_t szChemin[kTAILLE_CHEMIN_DLL] = {};
-  GetModuleFileNameW(hModule, szChemin, kTAILLE_CHEMIN_DLL);
-  return szChemin;
+  if (n != s.size()) return std::wstring();
+  s.resize(std::wcslen(s.c_str()));
+  return s;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "util/platform/WinEnvironment.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +64,19 @@ bool __bCheminExecutable(std::string& out) {
   }
 }
 
+// The file of a module: the library a handle of dlopen names, as it was
+// loaded; the program's path for no handle, and for the program's own
+// handle (which names no file). REQUIRES: module is null or a live handle
+// of dlopen.
+bool __bCheminModule(HINSTANCE__* module, std::string& out) {
+  if (module == nullptr) return __bCheminExecutable(out);
+  link_map* pst = nullptr;
+  if (::dlinfo(module, RTLD_DI_LINKMAP, &pst) != 0 || pst == nullptr) return false;
+  if (pst->l_name == nullptr || pst->l_name[0] == '\0') return __bCheminExecutable(out);
+  out = pst->l_name;
+  return true;
+}
+
 template <typename T>
 unsigned __nCopieChemin(const std::basic_string<T>& chemin, T* buffer, unsigned size) {
   const std::size_t nBesoin = chemin.size() + 1;
@@ -106,15 +121,15 @@ bool SetEnvironmentVariable(const wchar_t* name, const wchar_t* value) {
   return ::setenv(sNom.c_str(), sValeur.c_str(), 1) == 0;
 }
 
-unsigned GetModuleFileNameW(HINSTANCE__* /*module*/, wchar_t* buffer, unsigned size) {
+unsigned GetModuleFileNameW(HINSTANCE__* module, wchar_t* buffer, unsigned size) {
   std::string s;
-  if (!__bCheminExecutable(s)) return 0;
+  if (!__bCheminModule(module, s)) return 0;
   return __nCopieChemin(plateforme::swUTF8VersWide(s.c_str()), buffer, size);
 }
 
-unsigned GetModuleFileNameA(HINSTANCE__* /*module*/, char* buffer, unsigned size) {
+unsigned GetModuleFileNameA(HINSTANCE__* module, char* buffer, unsigned size) {
   std::string s;
-  if (!__bCheminExecutable(s)) return 0;
+  if (!__bCheminModule(module, s)) return 0;
   return __nCopieChemin(s, buffer, size);
 }
 

@@ -22,10 +22,12 @@ unsigned GetEnvironmentVariableA(const char* name, char* buffer, unsigned size);
 // Sets (replacing) or, for a null value, removes a variable. True on success.
 bool SetEnvironmentVariable(const wchar_t* name, const wchar_t* value);
 
-// The path of the running executable; the module is ignored. On success the
-// result is `size` (the size given); when the buffer is too small errno
-// becomes ENOMEM, nothing is written and the result is the room needed (the
-// terminator included); any other failure gives 0.
+// The path of a module's file: the library a live handle of dlopen names (as
+// it was loaded), the running executable's for a null handle or the
+// program's own handle. On success the result is `size` (the size given);
+// when the buffer is too small errno becomes ENOMEM, nothing is written and
+// the result is the room needed (the terminator included); any other
+// failure gives 0.
 unsigned GetModuleFileNameW(HINSTANCE__* module, wchar_t* buffer, unsigned size);
 unsigned GetModuleFileNameA(HINSTANCE__* module, char* buffer, unsigned size);
 

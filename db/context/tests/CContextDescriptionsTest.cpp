@@ -12,6 +12,9 @@
 #include "include/IQBContextExtended.h"
 #include "include/IQBDataSourceDescription.h"
 #include "include/IQBItemData.h"
+#include "include/IQBItemDescription.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/RequeteManagerReel.h"
 
 namespace vj {
 
@@ -93,6 +96,42 @@ TEST_F(DescriptionsContexte, TheDescriptionOfADataFile) {
   EXPECT_EQ(piDesc->nExternalRelease(), 0u);
   EXPECT_EQ(pi->piExternalGetDataSourceDescriptionFromSourceEx(m_clDossier.W(L"absent.fic").c_str(), nullptr, true),
             nullptr);
+  EXPECT_TRUE(ctx().bError());
+}
+
+// A context that runs SQL text through the SQL library's query manager.
+class DescriptionsContexteSQL : public test::ContexteQB {
+ protected:
+  test::CMachineCalculTest m_clMachine;
+  test::CRequeteManagerReel m_clSQL;
+};
+
+// An opened query is no table of the analysis: its description is its
+// view's, whose items name the table and the item they come from.
+TEST_F(DescriptionsContexteSQL, AnOpenedQueryIsDescribedByItsView) {
+  ASSERT_TRUE(m_clSQL.bPret());
+  ASSERT_TRUE(ctx().bHExecuteRequeteSQL(L"REQ", nullptr, 0x40, L"SELECT IDClient, Nom AS NomClient FROM Client"))
+      << nErreurLevee();
+  IQBContextExtended* pi = &ctx();
+  IQBDataSourceDescription* piDesc = pi->piExternalGetDataSourceDescription(L"REQ");
+  ASSERT_NE(piDesc, nullptr) << nErreurLevee();
+  ASSERT_EQ(piDesc->vnGetNumItemsVisible(), 2);
+  IQBDataSourceDescription* piTable = pi->piExternalGetDataSourceDescription(L"Client");
+  ASSERT_NE(piTable, nullptr) << nErreurLevee();
+  IQBItemDescription* piNomTable = piTable->piGetItem(L"Nom");
+  ASSERT_NE(piNomTable, nullptr);
+  IQBItemDescription* piNom = piDesc->piGetItem(L"NomClient");
+  ASSERT_NE(piNom, nullptr);
+  EXPECT_EQ(piNom->eGetItemType(), piNomTable->eGetItemType());
+  EXPECT_STREQ(piNom->pszGetSourceName(), L"Client");
+  EXPECT_STREQ(piNom->pszGetNameInSource(), L"Nom");
+  piNom->nExternalRelease();
+  piNomTable->nExternalRelease();
+  piTable->nExternalRelease();
+  piDesc->nExternalRelease();
+  // Closed as a data source, its name describes nothing.
+  ASSERT_TRUE(ctx().bCloseDataSource(L"REQ")) << nErreurLevee();
+  EXPECT_EQ(pi->piExternalGetDataSourceDescription(L"REQ"), nullptr);
   EXPECT_TRUE(ctx().bError());
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,91 @@ TEST_F(ContexteFiltres, AUnicodeKeysTextBoundsFilterTheRecordsBetweenThem) {
     EXPECT_EQ(sSortie(psz), L"NomU");
     EXPECT_EQ(Parcours(L"NomU"), c.tabAttendus) << c.pszMin;
     ASSERT_TRUE(ctx().bHDesactiveFiltre(L"Client", L"NomU"));
+  }
+}
+
+// A Unicode key's key value (its stored form, as the context builds it)
+// filters and finds the records its text does through the language's
+// road, whatever the text's case and accents; followed by the byte 0xFF
+// it takes every text that starts with it; each bound keeps its own form
+// when a text and a key value meet in one filter.
+TEST_F(ContexteFiltres, AUnicodeKeysKeyValuesFilterAndFindAsItsTexts) {
+  Remplit();
+  const auto Texte110 = [](const wchar_t* psz) {
+    CAny cl;
+    cl.__SetType(110);
+    cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::wcslen(psz) * sizeof(wchar_t)));
+    cl.SetFlags(0);
+    return cl;
+  };
+  const auto Binaire = [](const std::vector<u8>& tab) {
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(tab.size()));
+    cl.SetFlags(0);
+    return cl;
+  };
+  const auto Filtre = [&](const CAny& clMin, const CAny* pclMax) {
+    wchar_t* psz = nullptr;
+    EXPECT_TRUE(ctx().bHFiltre(&psz, L"Client", L"NomU", &clMin, pclMax, nullptr)) << sMessage();
+    EXPECT_EQ(sSortie(psz), L"NomU");
+    std::vector<i64> tab = Parcours(L"NomU");
+    EXPECT_TRUE(ctx().bHDesactiveFiltre(L"Client", L"NomU"));
+    return tab;
+  };
+  // Known answers where the text's case and accents are the records' own;
+  // where they are not, the key value answers as the language's text does
+  // (the key's own folding).
+  using Ids = std::optional<std::vector<i64>>;
+  const struct {
+    const wchar_t* psz;
+    Ids tabEgaux;
+    Ids tabDebut;
+  } kCas[] = {
+      {L"Beta", std::vector<i64>{2, 3}, std::vector<i64>{2, 3}},
+      {L"Bet", std::nullopt, std::vector<i64>{2, 3}},
+      {L"Alpha", std::vector<i64>{1}, std::vector<i64>{1}},
+      {L"Gz", std::vector<i64>{}, std::vector<i64>{}},
+      {L"beta", std::nullopt, std::nullopt},
+      {L"BETA", std::nullopt, std::nullopt},
+      {L"B\u00e9ta", std::nullopt, std::nullopt},
+      {L"B\u00c9T", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : kCas) {
+    SCOPED_TRACE(std::string(c.psz, c.psz + std::wcslen(c.psz)));
+    // The language's texts.
+    const CAny clTexte = Texte110(c.psz);
+    std::wstring sDebut = c.psz;
+    sDebut += static_cast<wchar_t>(0xFFFF);
+    const CAny clTexteFin = Texte110(sDebut.c_str());
+    const std::vector<i64> tabEgaux = Filtre(clTexte, &clTexte);
+    const std::vector<i64> tabDebut = Filtre(clTexte, &clTexteFin);
+    if (c.tabEgaux) EXPECT_EQ(tabEgaux, *c.tabEgaux);
+    if (c.tabDebut) EXPECT_EQ(tabDebut, *c.tabDebut);
+    // The key value, alone (both bounds), as both, and closed by 0xFF.
+    const std::vector<u8> tabCle = Cle(L"NomU", {clTexte});
+    const CAny clCle = Binaire(tabCle);
+    std::vector<u8> tabCleFin = tabCle;
+    tabCleFin.push_back(0xFF);
+    const CAny clCleFin = Binaire(tabCleFin);
+    EXPECT_EQ(Filtre(clCle, nullptr), tabEgaux);
+    EXPECT_EQ(Filtre(clCle, &clCle), tabEgaux);
+    EXPECT_EQ(Filtre(clCle, &clCleFin), tabDebut);
+    // A text and a key value side by side.
+    EXPECT_EQ(Filtre(clTexte, &clCleFin), tabDebut);
+    EXPECT_EQ(Filtre(clCle, &clTexteFin), tabDebut);
+    // A search on the key value finds the record its text finds.
+    const auto Trouve = [&](const CAny& cl) -> i64 {
+      if (!ctx().bHLitRecherchePremier(L"Client", L"NomU", &cl, 0)) return 0;
+      bool bTrouve = false;
+      if (!ctx().bHTrouve(&bTrouve, L"Client") || !bTrouve) return 0;
+      i64 n = 0;
+      std::memcpy(&n, (*ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord())[0], sizeof n);
+      return n;
+    };
+    const i64 nTexte = Trouve(clTexte);
+    EXPECT_EQ(Trouve(clCle), nTexte) << sMessage();
+    if (c.tabEgaux) EXPECT_EQ(nTexte, c.tabEgaux->empty() ? 0 : c.tabEgaux->front());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/QBMiscCast.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/IDecimal.h"
 #include "include/IEnumerationCombinaisonManager.h"
@@ -79,6 +80,52 @@ TEST_F(ItemCast, DateTimeAndDurationTakeEightBinaryBytesAsTheirs) {
     ASSERT_EQ(n, 8u);
     EXPECT_EQ(std::memcmp(p, aby, 8), 0);
   }
+}
+
+// A binary value given for a Unicode item is its stored form: UTF-16 units
+// up to their terminator, pairs joined, closed by U+FFFF when only bytes
+// 0xFF follow; the null mark kept. Any other item or value is left alone.
+TEST_F(ItemCast, AUnicodeItemReadsABinaryValueAsItsStoredForm) {
+  CItem clU = CastItem(CItem::QBTYPE_UNICODE, 40);
+  ASSERT_EQ(clU.m_nType, CItem::TYPE_UNICODE);
+  const struct {
+    std::vector<u8> tabOctets;
+    std::wstring sAttendu;
+  } kCas[] = {
+      {{'B', 0, 0xE9, 0, 't', 0, 'a', 0, 0, 0}, L"B\u00e9ta"},
+      {{'a', 0, 'b', 0}, L"ab"},                                       // no terminator
+      {{'a', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0}, L"a\U0001F600"},        // a pair
+      {{'a', 0, 0x3D, 0xD8, 'b', 0}, L"a\xD83D" L"b"},                   // a lone half as it stands
+      {{'a', 0, 'b', 0, 0, 0, 0xFF}, L"ab\uFFFF"},                     // closed after the terminator
+      {{'a', 0, 'b', 0, 0xFF}, L"ab\uFFFF"},                           // closed without it
+      {{'a', 0, 0xFF, 0xFF}, L"a\uFFFF"},                              // the greatest unit itself
+      {{'a', 0, 0, 0, 'x', 0}, L"a"},                                   // what follows is not read
+      {{0, 0}, L""},
+      {{}, L""},
+  };
+  for (const auto& c : kCas) {
+    CAny cl = CastValeur(28, c.tabOctets.data(), static_cast<unsigned long>(c.tabOctets.size()));
+    ASSERT_TRUE(QBMISC_bTexteDeFormeStockee(&clU, &cl)) << CastHex(c.tabOctets.data(), c.tabOctets.size());
+    EXPECT_EQ(cl.nGetTypeCode(), 110);
+    const void* p = nullptr;
+    unsigned long n = 0;
+    QBMISC_DonneesValeur(&cl, &p, &n);
+    const std::wstring s(static_cast<const wchar_t*>(p), p != nullptr ? n / sizeof(wchar_t) : 0);
+    EXPECT_EQ(s, c.sAttendu) << CastHex(c.tabOctets.data(), c.tabOctets.size());
+  }
+  const u8 aby[] = {'a', 0};
+  CAny clNull = CastValeur(28, aby, 2);
+  clNull.SetNull(true);
+  ASSERT_TRUE(QBMISC_bTexteDeFormeStockee(&clU, &clNull));
+  EXPECT_TRUE(clNull.bEstNull());
+  // A text item, a text value: unchanged.
+  CItem clA = CastItem(2, 10);
+  CAny clB = CastValeur(28, aby, 2);
+  EXPECT_FALSE(QBMISC_bTexteDeFormeStockee(&clA, &clB));
+  EXPECT_EQ(clB.nGetTypeCode(), 28);
+  CAny clT = CastTexte(L"ab");
+  EXPECT_FALSE(QBMISC_bTexteDeFormeStockee(&clU, &clT));
+  EXPECT_EQ(clT.nGetTypeCode(), 16);
 }
 
 TEST_F(ItemCast, CastErrorsOfTheItemAndOfTheAccess) {

@@ -1,4 +1,5 @@
 // Environment, system figures, atoms, rectangles and message boxes (GUIDs: WinGuidTest.cpp).
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,6 +45,45 @@ TEST(WinEnvironment, ModuleFileNameIsTheRunningExecutable) {
   EXPECT_EQ(nBesoin, s.size() + 1);
   char sz8[4096];
   EXPECT_EQ(GetModuleFileNameA(nullptr, sz8, 4096), 4096u);
+}
+
+// A library's handle names the library's file, the program's own handle
+// the program: a library finds its neighbours beside itself.
+TEST(WinEnvironment, ModuleFileNameOfAHandleIsItsLibrary) {
+  // The library's file as the system knows it, by the address of one of its
+  // functions.
+  void* hLibrairie = dlopen("libm.so.6", RTLD_NOW);
+  ASSERT_NE(hLibrairie, nullptr);
+  Dl_info st{};
+  ASSERT_NE(dladdr(dlsym(hLibrairie, "cos"), &st), 0);
+  ASSERT_NE(st.dli_fname, nullptr);
+  void* hProgramme = dlopen(nullptr, RTLD_NOW);
+  ASSERT_NE(hProgramme, nullptr);
+  wchar_t szExe[4096];
+  ASSERT_EQ(GetModuleFileNameW(nullptr, szExe, 4096), 4096u);
+  std::wstring sLib;
+  for (const char* p = st.dli_fname; *p != 0; ++p) sLib += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+  const struct {
+    void* h;
+    std::wstring sAttendu;
+  } kCas[] = {{hLibrairie, sLib}, {hProgramme, szExe}};
+  for (const auto& c : kCas) {
+    wchar_t sz[4096];
+    EXPECT_EQ(GetModuleFileNameW(static_cast<HINSTANCE__*>(c.h), sz, 4096), 4096u);
+    EXPECT_EQ(std::wstring(sz), c.sAttendu);
+    char sz8[4096];
+    EXPECT_EQ(GetModuleFileNameA(static_cast<HINSTANCE__*>(c.h), sz8, 4096), 4096u);
+    EXPECT_EQ(std::strlen(sz8), c.sAttendu.size());
+    // Too small: the room needed, nothing written.
+    errno = 0;
+    sz[0] = L'x';
+    EXPECT_EQ(GetModuleFileNameW(static_cast<HINSTANCE__*>(c.h), sz, 2), c.sAttendu.size() + 1);
+    EXPECT_EQ(errno, ENOMEM);
+    EXPECT_EQ(sz[0], L'x');
+  }
+  EXPECT_NE(sLib, std::wstring(szExe));
+  dlclose(hProgramme);
+  dlclose(hLibrairie);
 }
 
 struct STCasMakepath {

@@ -303,6 +303,66 @@ public final class TestPont {
     return n;
   }
 
+  // The records a browse of the key visits (none when the first read finds none).
+  private static int compte(long c, long f, long cle) {
+    int n = 0;
+    if (!VJQB.jniHLitPremier(c, f, cle, DEFAUT)) return 0;
+    while (!VJQB.jniGetHEnDehors(c, f) && n <= NB_CLIENTS) {
+      n++;
+      VJQB.jniHLitSuivant(c, f, cle, DEFAUT);
+    }
+    return n;
+  }
+
+  // The clients whose Unicode name starts with a text, counted from the names written.
+  private static int commencentPar(String debut) {
+    int n = 0;
+    for (int i = 1; i <= NB_CLIENTS; i++) {
+      if (nomUnicode(i).startsWith(debut)) n++;
+    }
+    return n;
+  }
+
+  // Filters and searches on the Unicode key by its key value, alone, closed
+  // by the byte 0xFF, and beside a text; a key value whose case or accents
+  // differ from the names' gives what the language's texts give between the
+  // same bounds (the key's own folding).
+  private static void unicodeParValeurDeCle(long c, long f, long kNomU, Map<String, Long> r) {
+    String cle = VJQB.jniHFiltreIdentique(c, f, kNomU, new String[] {nomUnicode(10)});
+    verifie("NomU".equals(cle) && compte(c, f, kNomU) == 1 && VJQB.jniHLitPremier(c, f, kNomU, DEFAUT)
+        && clientLu(c, r, 10), "a Unicode key equal to a key value: " + cle + " " + erreur(c));
+    VJQB.jniHDesactiveFiltre(c, f);
+    byte[] valeur = VJQB.jniHConstruitValCle(c, f, kNomU, new String[] {"Dupont"});
+    byte[] fin = Arrays.copyOf(valeur, valeur.length + 1);
+    fin[valeur.length] = (byte) 0xFF;
+    cle = VJQB.jniHFiltreStringBin(c, f, kNomU, "Dupont", fin, null);
+    verifie("NomU".equals(cle) && compte(c, f, kNomU) == NB_CLIENTS / 10,
+        "a Unicode key between a text and a key value: " + cle + " " + erreur(c));
+    VJQB.jniHDesactiveFiltre(c, f);
+    cle = VJQB.jniHFiltreBinBin(c, f, kNomU, valeur, fin, null);
+    verifie("NomU".equals(cle) && compte(c, f, kNomU) == NB_CLIENTS / 10,
+        "a Unicode key between two key values: " + cle + " " + erreur(c));
+    VJQB.jniHDesactiveFiltre(c, f);
+    for (String debut : new String[] {"Dupont1", "Martin99", "Zoe", "dupont", "DUPONT", "D\u00fcpont", "Dupont10e"}) {
+      byte[] debutCle = VJQB.jniHConstruitValCle(c, f, kNomU, new String[] {debut});
+      byte[] debutFin = Arrays.copyOf(debutCle, debutCle.length + 1);
+      debutFin[debutCle.length] = (byte) 0xFF;
+      cle = VJQB.jniHFiltreBinBin(c, f, kNomU, debutCle, debutFin, null);
+      int nValeur = compte(c, f, kNomU);
+      VJQB.jniHDesactiveFiltre(c, f);
+      VJQB.jniHFiltreStringString(c, f, kNomU, debut, debut + "\uffff", null);
+      int nTexte = compte(c, f, kNomU);
+      VJQB.jniHDesactiveFiltre(c, f);
+      // The names' own case and accents: the count of the names written.
+      boolean bExact = debut.equals("Dupont1") || debut.equals("Martin99") || debut.equals("Zoe");
+      verifie("NomU".equals(cle) && nValeur == nTexte && (!bExact || nTexte == commencentPar(debut)),
+          "the key value of " + debut + " as its text: " + nValeur + " " + nTexte + " " + erreur(c));
+    }
+    byte[] cle500 = VJQB.jniHConstruitValCle(c, f, kNomU, new String[] {nomUnicode(500)});
+    verifie(VJQB.jniHLitRecherchePremierBin(c, f, kNomU, cle500, DEFAUT) && VJQB.jniGetHTrouve(c, f)
+        && clientLu(c, r, 500), "a search on a Unicode key's key value: " + erreur(c));
+  }
+
   // Handles left live for the end of the run-time: a file, an item with its
   // item data fetched, a connection.
   private static long[] restants = {};
@@ -410,10 +470,8 @@ public final class TestPont {
       verifie("NomU".equals(cle) && parcours(c, f, kNomU, r, null) == NB_CLIENTS / 10,
           "a Unicode key's filter between two texts: " + cle + " " + erreur(c));
       VJQB.jniHDesactiveFiltre(c, f);
-      // The engine's filters on a Unicode key by its key value find nothing yet; said, not checked.
-      cle = VJQB.jniHFiltreCommencePar(c, f, kNomU, new String[] {"Dupont"});
-      System.out.println("a Unicode key filter: " + cle + " " + erreur(c));
-      VJQB.jniHDesactiveFiltre(c, f);
+      // A Unicode key's key value (its stored form) filters and finds as its text does.
+      unicodeParValeurDeCle(c, f, kNomU, r);
 
       // Item values: conversions, null, memos.
       verifie(VJQB.jniHLit(c, f, n500, DEFAUT), "record 500 read");
@@ -475,9 +533,23 @@ public final class TestPont {
 
       // A query of SQL text, run by the SQL library's query manager.
       long q = VJQB.jniGetIdFichierQB(c, "REQ_Clients");
-      verifie(VJQB.jniHExecuteRequeteSQL(c, q, -1, 0, "SELECT IDClient, Nom FROM Client"),
+      verifie(VJQB.jniHExecuteRequeteSQL(c, q, -1, 0, "SELECT IDClient, Nom AS NomClient FROM Client"),
           "the query of SQL text: " + erreur(c));
       long rq = VJQB.jniGetIdRubriqueQB(c, q, "IDClient");
+      // A query's items are described by its view: their type, and the file
+      // and the item they come from.
+      long[] rqs = VJQB.jniGetIdRubriqueRequete(c, q);
+      verifie(rqs != null && rqs.length == 2 && "IDClient".equals(VJQB.jniGetNomRubrique(c, rqs[0]))
+          && "NomClient".equals(VJQB.jniGetNomRubrique(c, rqs[1])), "the query's visible items: " + erreur(c));
+      verifie(VJQB.jniGetTypeRubrique(c, rq) != 0 && VJQB.jniGetTypeRubrique(c, rq) == VJQB.jniGetTypeRubrique(c, kId)
+          && VJQB.jniGetTypeRubrique(c, rqs[1]) == VJQB.jniGetTypeRubrique(c, kNom),
+          "the query's items' types: " + VJQB.jniGetTypeRubrique(c, rq) + " " + VJQB.jniGetTypeRubrique(c, rqs[1]));
+      verifie("Client".equalsIgnoreCase(VJQB.jniGetNomFichierRubrique(c, rq))
+          && "Client".equalsIgnoreCase(VJQB.jniGetNomFichierRubrique(c, rqs[1]))
+          && "Nom".equals(VJQB.jniGetNomOrigineRubrique(c, rqs[1])),
+          "the query's items' file and origin: " + VJQB.jniGetNomFichierRubrique(c, rqs[1]) + " "
+              + VJQB.jniGetNomOrigineRubrique(c, rqs[1]));
+      VJQB.jniLibererIdRubrique(c, rqs);
       int nLus = 0;
       VJQB.jniHLitPremier(c, q, 0, DEFAUT);
       while (!VJQB.jniGetHEnDehors(c, q) && nLus <= NB_CLIENTS) {
