@@ -499,6 +499,18 @@ class CFileFic : public CQBFile {
   // Whether a live transaction of another context or process holds record
   // n: its mark is that transaction's, not the caller's to free.
   bool bRecordHeldByAnother(CDataAccess* pclAccess, i64 n) const;
+  // Records deleted inside a transaction not yet ended: neither chained nor
+  // counted by the header (the count of the file's places past the
+  // header's counts), each keeping its values until its transaction ends,
+  // so that the keys it held are still known to be that transaction's.
+  // pfn(pContexte, n, record) for each, read whole without waiting for its
+  // transaction, until it answers true; the counts are those the caller's
+  // change read under the header's write lock, which it holds.
+  using PFN_SupprimeEnTransaction = bool (*)(void* pContexte, i64 n, CRecordQB* pcl);
+  void xForEachDeletedInTransaction(CDataAccess* pclAccess, PFN_SupprimeEnTransaction pfn, void* pContexte);
+  // The lock error a write of record n meets while another context's or
+  // process's transaction holds it; nothing when none does.
+  void xRefuseHeldRecord(CDataAccess* pclAccess, i64 n);
 
   // ---- Records read ahead, shared (CFileFicLectureAvance.cpp). A browse
   // that would read its records one by one, each under its share byte, may

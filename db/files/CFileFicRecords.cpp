@@ -247,6 +247,38 @@ bool CFileFic::bRecordHeldByAnother(CDataAccess* pclAccess, i64 n) const {
   return m_clLocks.bZoneHeldByAnother(RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS);
 }
 
+void CFileFic::xForEachDeletedInTransaction(CDataAccess* pclAccess, PFN_SupprimeEnTransaction pfn, void* pContexte) {
+  const i64 c = xllGetRecordCountInFile();
+  // No place past the header's counts: no deletion waits for its
+  // transaction, and no record is read.
+  if (c <= m_stInfo.llTotal()) return;
+  CRecordQB clEntete(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  for (i64 n = c; n >= 1; --n) {
+    __xReadRecordHeader(&clEntete, _oRecordNumber2RecordOffset(n));
+    if (!clEntete.bIsDeleted() || !clEntete.bIsInTransaction()) continue;
+    CRecordQB* pcl = __xReadRecord(pclAccess, n, nullptr, kOPT_SANS_ATTENTE_TRS);
+    bool bFin = false;
+    try {
+      bFin = pfn(pContexte, n, pcl);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    pcl->dwRelease();
+    if (bFin) return;
+  }
+}
+
+void CFileFic::xRefuseHeldRecord(CDataAccess* pclAccess, i64 n) {
+  if (!bRecordHeldByAnother(pclAccess, n)) return;
+  // The short lock of a write, refused as it would be for a change of the
+  // record; taken after all (the transaction ended meanwhile), given back.
+  const unsigned int nCtx = RecContexte(pclAccess);
+  const i64 o = _oRecordNumber2RecordOffset(n);
+  RecAvecNumero(n, [&] { m_clLocks.xLockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF, 0); });
+  m_clLocks.xUnlockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF);
+}
+
 // ---- the deleted-record chain -------------------------------------------------------------
 
 i64 CFileFic::_xllGetFreeRecNum(u16* pnVersion, u32* pnTemps) {
@@ -533,7 +565,10 @@ void CFileFic::xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool /*bEntier*/)
     clTravail.CopyFrom(*pcl);
     clTravail.m_llNumero = pcl->m_llNumero;
     clTravail.m_oOffset = pcl->m_oOffset;
-    clTravail.SetLink(m_stInfo.llTeteChaine);
+    // Inside a transaction the record joins the chain when its transaction
+    // ends (xFreeTransactionRecord writes its link then): till then it keeps
+    // its values, whose keys other writers must not take meanwhile.
+    if (!pcl->bIsInTransaction()) clTravail.SetLink(m_stInfo.llTeteChaine);
     __xWriteRecordAsDeleted(&clTravail);
     s_PointEcriture(POINT_SUPPRESSION_ENREGISTREMENT);
     __xFlushSecurite(pclAccess);
