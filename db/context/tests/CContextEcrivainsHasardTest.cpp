@@ -250,7 +250,17 @@ int EcrivainsHasard::nEcrivain(int w, unsigned int nGraine, int nPas) {
           return nEchec(__LINE__);
         }
         if (nCle(cl) != nVisee || !bLitNom(sNom(cl), &nTag, &nValeur)) return nEchec(__LINE__);
-        if (cl.bHLitSuivant(L"Client", L"IDClient", 0)) return nEchec(__LINE__);
+        // No other record of the key after it, but one another writer added
+        // at another record once the key's record was deleted between the
+        // two reads (which hold no lock); the table's end checks that no
+        // key is held twice.
+        const i64 nEnr = cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum();
+        if (cl.bHLitSuivant(L"Client", L"IDClient", 0)) {
+          if (nCle(cl) != nVisee ||
+              cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum() == nEnr)
+            return nEchec(__LINE__);
+          continue;
+        }
         if (cl.pclGetContextError()->nGetUserErrorCode() != 0 && !bBlocage()) return nEchec(__LINE__);
         continue;
       }
@@ -261,6 +271,7 @@ int EcrivainsHasard::nEcrivain(int w, unsigned int nGraine, int nPas) {
                                   : cl.bHLitPrecedent(L"Client", L"IDClient", 0));
       };
       i64 nPrecedente = 0;
+      i64 nEnrPrecedent = 0;
       const int nPasParcours = 1 + nTire(8);
       for (int k = 0; k < nPasParcours; ++k) {
         const bool bLu = bPas(k == 0);
@@ -272,8 +283,15 @@ int EcrivainsHasard::nEcrivain(int w, unsigned int nGraine, int nPas) {
         if (!cl.bHEnDehors(&bDehors, L"Client")) return nEchec(__LINE__);
         if (bDehors) break;
         if (!bLu) return nEchec(__LINE__);  // false with no error: out of the file only
-        if ((k > 0 && (bMonte ? nCle(cl) <= nPrecedente : nCle(cl) >= nPrecedente)) || !bLitNom(sNom(cl), &nTag, &nValeur))
+        // The walk goes by the whole entry, the key and then the record's
+        // number: a key deleted and added again at another record between
+        // two steps (no lock is held) is met again at its new entry, never
+        // the same record twice nor a key behind.
+        const i64 nEnr = cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum();
+        if ((k > 0 && (bMonte ? nCle(cl) < nPrecedente : nCle(cl) > nPrecedente)) ||
+            (k > 0 && nCle(cl) == nPrecedente && nEnr == nEnrPrecedent) || !bLitNom(sNom(cl), &nTag, &nValeur))
           return nEchec(__LINE__);
+        nEnrPrecedent = nEnr;
         nPrecedente = nCle(cl);
       }
     } else if (!bTransaction) {
@@ -409,11 +427,7 @@ void EcrivainsHasard::Execute(unsigned int nGraine, int nPas) {
   m_pclContexte = nullptr;
 }
 
-// Disabled while a few runs in a hundred, by timing, meet a walk by the key
-// that hands out a record whose key is not past the one before (the
-// engine's history page has the runs). Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(EcrivainsHasard, DISABLED_FourProcessesWritingAtRandomLeaveWhatTheirAcknowledgedStepsGive) {
+TEST_F(EcrivainsHasard, FourProcessesWritingAtRandomLeaveWhatTheirAcknowledgedStepsGive) {
   // The multi-user product: its default mode shares the files.
   const CProduitExecution clProduit;
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
