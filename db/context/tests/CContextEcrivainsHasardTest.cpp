@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "db/context/tests/ContexteTransactionsTest.h"
+#include "db/files/CFileFic.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/ProduitExecution.h"
 #include "trs/transaction/CQBTransaction.h"
@@ -626,6 +627,87 @@ TEST_F(EcrivainsHasard, AKeyATransactionDeletedIsItsOwnToTakeAgainAndAnothersAft
   // one of them.
   const i64 nPlace = clAutre.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum();
   EXPECT_TRUE(nPlace == 2 || nPlace == 3) << nPlace;
+}
+
+// A transaction deletes one record of a table of 10,000, then adds a key
+// of its own; another process then adds a key nobody holds, then the
+// deleted one. Each add of a key no index entry holds looks for the
+// records deleted inside running transactions: it reads the headers of
+// those the transactions hold (this process's own deletions, the records
+// the other processes lock), a handful, never the file's 10,000, and its
+// lock tests grow with the logarithm of the file's records.
+TEST_F(EcrivainsHasard, AnAddBesideATransactionsDeletionReadsWhatTheTransactionsHoldNotTheFile) {
+  const CProduitExecution clProduit;
+  m_tabContextes.clear();
+  m_pclContexte = nullptr;
+  m_pclManager->SetHNbEssais(2);
+  constexpr i64 kRecords = 10000;
+  const auto bAjouteCle = [&](CContext& cl, i64 n) {
+    if (!cl.bHRAZ(L"Client", nullptr)) return false;
+    std::memcpy(pItem(cl, 0), &n, sizeof n);
+    SetNom(cl, n, n);
+    return cl.bHAjoute(L"Client", 0);
+  };
+  // What an add read: its result (0 or the error's user number), the
+  // record headers and the lock tests.
+  struct STLu {
+    std::int64_t nResultat, nEntetes, nSondes;
+  };
+  const auto stAjoute = [&](CContext& cl, i64 n) {
+    const i64 nEntetes = CFileFic::ms_llEntetesSupprimesTrs.load();
+    const i64 nSondes = CFileFic::ms_llSondesSupprimesTrs.load();
+    const bool b = bAjouteCle(cl, n);
+    return STLu{b ? 0 : static_cast<std::int64_t>(cl.pclGetContextError()->nGetUserErrorCode()),
+                CFileFic::ms_llEntetesSupprimesTrs.load() - nEntetes,
+                CFileFic::ms_llSondesSupprimesTrs.load() - nSondes};
+  };
+  // B, forked before this process opens the table: a key nobody holds,
+  // then the key the transaction deleted.
+  CProcessusEnfant clB([&] {
+    CContext cl(21);
+    if (!CProcessusEnfant::bAttendSignal()) return 1;
+    PrepareContexte(cl, 21, L"a.vjd");
+    for (const i64 n : {i64{20002}, i64{10}}) {
+      const STLu st = stAjoute(cl, n);
+      CProcessusEnfant::Rapporte(st.nResultat);
+      CProcessusEnfant::Rapporte(st.nEntetes);
+      CProcessusEnfant::Rapporte(st.nSondes);
+    }
+    return 0;
+  });
+  ASSERT_TRUE(clB.bLance());
+  m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (i64 n = 1; n <= kRecords; ++n) ASSERT_TRUE(bAjouteCle(ctx(), n)) << n << ": " << nErreur();
+  ASSERT_TRUE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 10)) << nErreur();
+  // The transaction's own add: its own deletion is all the file's counts
+  // leave out, read again alone.
+  const STLu stA = stAjoute(ctx(), 20001);
+  EXPECT_EQ(stA.nResultat, 0);
+  EXPECT_LE(stA.nEntetes, 2);
+  EXPECT_EQ(stA.nSondes, 0);
+  clB.Signale();
+  EXPECT_EQ(clB.nAttend(), 0);
+  const std::vector<std::int64_t>& tabB = clB.tabRapports();
+  ASSERT_EQ(tabB.size(), 6u);
+  // Another process: the records A holds (the deleted one, A's add), read
+  // by their headers (again at the refused add's second try); the deleted
+  // key refused as the lock error.
+  EXPECT_EQ(tabB[0], 0);
+  EXPECT_LE(tabB[1], 4);
+  EXPECT_LE(tabB[2], 256);
+  EXPECT_EQ(tabB[3], 70100);
+  EXPECT_LE(tabB[4], 8);
+  EXPECT_LE(tabB[5], 512);
+  ASSERT_TRUE(ctx().bHTransactionAnnule(nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHLitRecherche(L"Client", L"IDClient", &kRecords, sizeof kRecords)) << nErreur();
+  const i64 nDix = 10;
+  ASSERT_TRUE(ctx().bHLitRecherche(L"Client", L"IDClient", &nDix, sizeof nDix)) << nErreur();
+  EXPECT_EQ(ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 10);
+  int nResultat = -1;
+  EXPECT_TRUE(ctx().bHVerifieIndex(&nResultat, L"Client", L"*", nullptr)) << nErreur();
+  EXPECT_EQ(nResultat, 0);
 }
 
 // A's transaction changes record 2, deletes record 3 or adds record 7 (key
