@@ -44,6 +44,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "db/files/CQBFile.h"
@@ -499,6 +500,30 @@ class CFileFic : public CQBFile {
   // Whether a live transaction of another context or process holds record
   // n: its mark is that transaction's, not the caller's to free.
   bool bRecordHeldByAnother(CDataAccess* pclAccess, i64 n) const;
+  // Records deleted inside a transaction not yet ended: neither chained nor
+  // counted by the header (the count of the file's places past the
+  // header's counts), each keeping its values until its transaction ends,
+  // so that the keys it held are still known to be that transaction's.
+  // pfn(pContexte, n, record) for each one a live transaction holds (and
+  // maybe a few others), read whole without waiting for its transaction,
+  // until it answers true; the counts are those the caller's change read
+  // under the header's write lock, which it holds. The file's records are
+  // not walked: this process's deletions are those it noted as it made
+  // them (m_setSupprimesTrs), and another process's are among the records
+  // that process holds locked, which the lock tests find by halving
+  // (CLocks::nZonesHeldByAnotherProcess); none is looked for when the
+  // counts leave out no place, nor another process's when this process's
+  // own are all the places they leave out. A deletion whose transaction
+  // is gone (an interrupted one) is held by nobody and keeps no key.
+  using PFN_SupprimeEnTransaction = bool (*)(void* pContexte, i64 n, CRecordQB* pcl);
+  void xForEachDeletedInTransaction(CDataAccess* pclAccess, PFN_SupprimeEnTransaction pfn, void* pContexte);
+  // For the tests: the record headers xForEachDeletedInTransaction read,
+  // and the lock tests it made, in this process since it began.
+  static inline std::atomic<i64> ms_llEntetesSupprimesTrs{0};
+  static inline std::atomic<i64> ms_llSondesSupprimesTrs{0};
+  // The lock error a write of record n meets while another context's or
+  // process's transaction holds it; nothing when none does.
+  void xRefuseHeldRecord(CDataAccess* pclAccess, i64 n);
 
   // ---- Records read ahead, shared (CFileFicLectureAvance.cpp). A browse
   // that would read its records one by one, each under its share byte, may
@@ -663,6 +688,12 @@ class CFileFic : public CQBFile {
   u32 m_nNbNull = 0;
   // The record count the system gave last (xllGetRecordCountInFile).
   std::atomic<i64> m_llEnrVus{0};
+  // The places a context of this process deleted inside a transaction, its
+  // header's counts written: the ones still deleted and marked are found
+  // again at each look (xForEachDeletedInTransaction), the others dropped
+  // there; a commit's freeing drops its own. Under the header's write
+  // lock, as the deletions that fill it.
+  std::set<i64> m_setSupprimesTrs;
   STHeaderInfo m_stInfo;
   bool m_bInfoChangee = true;
   bool m_bInfoCourante = false;  // m_abyInfoDisque holds the zone as last read or written

@@ -247,6 +247,68 @@ bool CFileFic::bRecordHeldByAnother(CDataAccess* pclAccess, i64 n) const {
   return m_clLocks.bZoneHeldByAnother(RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS);
 }
 
+void CFileFic::xForEachDeletedInTransaction(CDataAccess* pclAccess, PFN_SupprimeEnTransaction pfn, void* pContexte) {
+  const i64 c = xllGetRecordCountInFile();
+  // No place past the header's counts: no deletion waits for its
+  // transaction, and no record is read.
+  if (c <= m_stInfo.llTotal()) {
+    m_setSupprimesTrs.clear();
+    return;
+  }
+  const i64 nHorsComptes = c - m_stInfo.llTotal();
+  CRecordQB clEntete(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  const auto bSupprimeEnTransaction = [&](i64 n) {
+    ms_llEntetesSupprimesTrs.fetch_add(1, std::memory_order_relaxed);
+    __xReadRecordHeader(&clEntete, _oRecordNumber2RecordOffset(n));
+    return clEntete.bIsDeleted() && clEntete.bIsInTransaction();
+  };
+  // This process's own deletions still waiting for their transaction.
+  std::vector<i64> tabTrouves;
+  for (auto it = m_setSupprimesTrs.begin(); it != m_setSupprimesTrs.end();) {
+    if (*it > c || !bSupprimeEnTransaction(*it)) {
+      it = m_setSupprimesTrs.erase(it);
+      continue;
+    }
+    tabTrouves.push_back(*it);
+    ++it;
+  }
+  // Each of them counted out by the header as its deletion wrote it: when
+  // they are all the places the counts leave out, no other process's
+  // transaction deleted any. Else the other processes' deletions are among
+  // the records they hold.
+  if (static_cast<i64>(tabTrouves.size()) < nHorsComptes) {
+    std::vector<i64> tabTenus;
+    const i64 nSondes = m_clLocks.nZonesHeldByAnotherProcess(_oRecordNumber2RecordOffset(1), m_nS, c, &tabTenus);
+    ms_llSondesSupprimesTrs.fetch_add(nSondes, std::memory_order_relaxed);
+    for (const i64 k : tabTenus) {
+      const i64 n = k + 1;
+      if (m_setSupprimesTrs.count(n) == 0 && bSupprimeEnTransaction(n)) tabTrouves.push_back(n);
+    }
+  }
+  for (const i64 n : tabTrouves) {
+    CRecordQB* pcl = __xReadRecord(pclAccess, n, nullptr, kOPT_SANS_ATTENTE_TRS);
+    bool bFin = false;
+    try {
+      bFin = pfn(pContexte, n, pcl);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    pcl->dwRelease();
+    if (bFin) return;
+  }
+}
+
+void CFileFic::xRefuseHeldRecord(CDataAccess* pclAccess, i64 n) {
+  if (!bRecordHeldByAnother(pclAccess, n)) return;
+  // The short lock of a write, refused as it would be for a change of the
+  // record; taken after all (the transaction ended meanwhile), given back.
+  const unsigned int nCtx = RecContexte(pclAccess);
+  const i64 o = _oRecordNumber2RecordOffset(n);
+  RecAvecNumero(n, [&] { m_clLocks.xLockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF, 0); });
+  m_clLocks.xUnlockZone(nCtx, o, m_nS, CLocksE::LT_EXCLUSIF);
+}
+
 // ---- the deleted-record chain -------------------------------------------------------------
 
 i64 CFileFic::_xllGetFreeRecNum(u16* pnVersion, u32* pnTemps) {
@@ -533,7 +595,10 @@ void CFileFic::xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool /*bEntier*/)
     clTravail.CopyFrom(*pcl);
     clTravail.m_llNumero = pcl->m_llNumero;
     clTravail.m_oOffset = pcl->m_oOffset;
-    clTravail.SetLink(m_stInfo.llTeteChaine);
+    // Inside a transaction the record joins the chain when its transaction
+    // ends (xFreeTransactionRecord writes its link then): till then it keeps
+    // its values, whose keys other writers must not take meanwhile.
+    if (!pcl->bIsInTransaction()) clTravail.SetLink(m_stInfo.llTeteChaine);
     __xWriteRecordAsDeleted(&clTravail);
     s_PointEcriture(POINT_SUPPRESSION_ENREGISTREMENT);
     __xFlushSecurite(pclAccess);
@@ -544,6 +609,9 @@ void CFileFic::xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool /*bEntier*/)
     }
     m_bInfoChangee = true;
     __xWriteHeaderInfo(pclAccess);
+    // Out of the header's counts now: the next duplicate checks find its
+    // keys here without walking the file.
+    if (pcl->bIsInTransaction()) m_setSupprimesTrs.insert(pcl->m_llNumero);
   });
 }
 
@@ -556,6 +624,7 @@ void CFileFic::xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl) {
     m_stInfo.llTeteChaine = pcl->m_llNumero;
     m_bInfoChangee = true;
     __xWriteHeaderInfo(pclAccess);
+    m_setSupprimesTrs.erase(pcl->m_llNumero);
     return;
   }
   // The record is held by the transaction until its mark is freed: the

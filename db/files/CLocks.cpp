@@ -1305,6 +1305,38 @@ bool CLocks::bZoneHeldByAnotherProcess(i64 nOffset, u64 nSize) const {
   return __bTenuAilleurs(nOffset + m_nB + 2, nSize - 1) || __bTenuAilleurs(nOffset + 1, 1);
 }
 
+i64 CLocks::nZonesHeldByAnotherProcess(i64 nOffset, u64 nS, i64 nNombre, std::vector<i64>* pTab) const {
+  if (m_pclW != nullptr || m_pclRW != nullptr || m_bMonoUser || nS == 0 || nNombre <= 0) return 0;
+  const i64 s = static_cast<i64>(nS);
+  i64 nTests = 0;
+  // Zones [a, z) held: the intent bytes a zone's X + 1 (one per zone, the
+  // bytes between them no zone's but a run's), or the mirrors' write and
+  // share bytes from X + B + 2 to X + B + nS (the turn bytes between two
+  // zones' mirrors, a short wait's, are within the block too).
+  const auto bTenus = [&](i64 a, i64 z) {
+    const i64 oA = nOffset + a * s;
+    ++nTests;
+    if (__bTenuAilleurs(oA + 1, static_cast<u64>((z - a - 1) * s + 1))) return true;
+    ++nTests;
+    return __bTenuAilleurs(oA + m_nB + 2, static_cast<u64>((z - a) * s - 1));
+  };
+  // Depth first, the lower half first: the zones come out in order.
+  std::vector<std::pair<i64, i64>> tabPile{{0, nNombre}};
+  while (!tabPile.empty()) {
+    const auto [a, z] = tabPile.back();
+    tabPile.pop_back();
+    if (!bTenus(a, z)) continue;
+    if (z - a == 1) {
+      pTab->push_back(a);
+      continue;
+    }
+    const i64 m = a + (z - a) / 2;
+    tabPile.emplace_back(m, z);
+    tabPile.emplace_back(a, m);
+  }
+  return nTests;
+}
+
 bool CLocks::bZoneHeldInProcess(i64 nOffset, u64 nSize) const {
   CLockDesc clCle(nullptr, 0, nOffset, nSize, 0, 0);
   clCle.m_byCompare = CLockDesc::COMPARE_ZONE;

@@ -249,6 +249,16 @@ class CLocks : public CLocksE {
   // share lock; a share lock holds a mirror byte alone). False while this
   // process locks the whole file or the file is one user's.
   bool bZoneHeldByAnotherProcess(i64 nOffset, u64 nSize) const;
+  // The zones of a row of nNombre zones of nS bytes each (zone k at nOffset
+  // + k * nS) that another process may hold, by the same test: their k, in
+  // order, appended to *pTab; the lock tests made are returned. A test
+  // covers the intent bytes or the mirrors of a block of zones at once and
+  // the block is halved while it meets a lock, so that the tests grow with
+  // the zones held (each by the logarithm of nNombre), not with nNombre;
+  // a zone only met by a short read's share byte may be among them.
+  // Nothing while this process locks the whole file or the file is one
+  // user's.
+  i64 nZonesHeldByAnotherProcess(i64 nOffset, u64 nS, i64 nNombre, std::vector<i64>* pTab) const;
   // Whether any context of this process records a lock on the zone.
   bool bZoneHeldInProcess(i64 nOffset, u64 nSize) const;
   // Whether another context of this process, or another process, holds the

@@ -1193,6 +1193,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // for the item.
   u8* __pTamponCle(std::size_t nArbre, CItem* pclItem);
   u8* __pTamponCleRetrait(CItem* pclItem);
+  // Refuses, as the lock error of a write of the record, a value of one of
+  // these unique keys that a record deleted by another's running
+  // transaction holds.
+  void __xRefuseClesSupprimeesEnTransaction(CDataAccess* pclAccess, CRecord* pclNouveau,
+                                            const std::vector<CItem*>& tabItems);
   // Ends that road: the number forgotten, the keys and every kept path let go.
   void __FinAjoutPrevu();
 };

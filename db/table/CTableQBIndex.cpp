@@ -81,6 +81,9 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
   const std::size_t nArbres =
       std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
                 static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
+  // The unique keys whose value no tree entry holds: a record that a
+  // running transaction deleted may hold it still.
+  std::vector<CItem*> tabLibres;
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     if (!pclItem->bUnique()) continue;
@@ -109,6 +112,7 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
       if (!bTrouve) {
         if (m_tabClesAjout.size() < nArbres) m_tabClesAjout.resize(nArbres, 0);
         m_tabClesAjout[i] = 1;
+        tabLibres.push_back(pclItem);
         continue;
       }
     } else {
@@ -123,7 +127,10 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
                   clEtat.nGetFullKeyLength() >= pclArbre->nGetKeyLength() &&
                   std::memcmp(clEtat.pGetFullKey(), pCle, pclArbre->nGetKeyLength()) == 0;
       }
-      if (!bTrouve) continue;
+      if (!bTrouve) {
+        tabLibres.push_back(pclItem);
+        continue;
+      }
     }
     _CXErrorModule7 cl;
     cl.SetUserError(&gstMyModuleInfo7, kCTABLEQBINDEX_DOUBLON, pclItem->pszGetName(), pclAccess->pszGetName());
@@ -133,6 +140,45 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     cl.AddInfo(CXError::EIT_PATHNDX, (std::wstring(pszGetName()) + L".ndx").c_str());
     throw cl;
   }
+  if (!tabLibres.empty()) __xRefuseClesSupprimeesEnTransaction(pclAccess, pclNouveau, tabLibres);
+}
+
+void CTableQB::__xRefuseClesSupprimeesEnTransaction(CDataAccess* pclAccess, CRecord* pclNouveau,
+                                                     const std::vector<CItem*>& tabItems) {
+  // The key of a record deleted inside a transaction that still runs is
+  // that transaction's to give back (its cancel writes the record again
+  // with its keys): another writer's add or change meets the record as a
+  // write of it would, refused by the lock error its program may retry
+  // once the transaction has ended. The transaction's own writes take the
+  // key again freely (the record is no other's); a deletion nobody holds
+  // any more (an interrupted transaction) keeps nothing.
+  struct STCherche {
+    CTableQB* pclTable;
+    CDataAccess* pclAccess;
+    CRecord* pclNouveau;
+    const std::vector<CItem*>* ptabItems;
+    int nCharset;
+    std::vector<u8> tabA, tabB;
+  } st{this, pclAccess, pclNouveau, &tabItems, static_cast<int>(vxdwGetCharset(pclAccess)), {}, {}};
+  m_pclFic->xForEachDeletedInTransaction(
+      pclAccess,
+      [](void* p, i64 n, CRecordQB* pclSupprime) {
+        STCherche& st = *static_cast<STCherche*>(p);
+        if (n == st.pclNouveau->vllGetRecnum()) return false;
+        for (CItem* pclItem : *st.ptabItems) {
+          if (!CTableGeneric::bKeyStoredBytesAlike(pclItem, st.pclNouveau, pclSupprime)) {
+            st.tabA.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
+            st.tabB.resize(st.tabA.size());
+            if (CTableGeneric::xbMadeKeysDiffer(st.pclAccess, pclItem, st.pclNouveau, pclSupprime, st.nCharset,
+                                                st.tabA.data(), st.tabB.data()))
+              continue;
+          }
+          st.pclTable->m_pclFic->xRefuseHeldRecord(st.pclAccess, n);
+          return false;
+        }
+        return false;
+      },
+      &st);
 }
 
 u8* CTableQB::__pTamponCle(std::size_t nArbre, CItem* pclItem) {

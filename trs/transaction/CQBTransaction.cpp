@@ -842,7 +842,8 @@ void CQBTransaction::__xValide() {
   __xTermine();
 }
 
-void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st, std::size_t nEntree) {
+void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st, std::size_t nEntree,
+                                     bool bTenu) {
   const wchar_t* pszFichier = st.sFichier.c_str();
   const i64 n = st.llEnregistrement;
   const auto Crochet = [&] {
@@ -862,7 +863,7 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
       Crochet();
       return;
     }
-    if (!piContexte->bFreeTransactionRecord(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
+    if (!bTenu && !piContexte->bFreeTransactionRecord(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
     Crochet();
     if (!piContexte->bHSupprime(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
     return;
@@ -875,11 +876,16 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
     Crochet();
     return;
   }
-  // Its mark freed first, so that nothing waits for the transaction that
-  // set it (a deleted record joins the deleted chain, which the write
-  // takes it out of again). The progress the file keeps brings a rollback
-  // cut from here back to this record.
-  if (!piContexte->bFreeTransactionRecord(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
+  // The record the transaction's own context holds stays held until it is
+  // put back (its mark freed after, by __xRejoue): freed before, another
+  // writer could lock it, change it, take its deleted place or its keys in
+  // between, and the image would then be written over that writer's work.
+  // A record of an interrupted transaction nobody holds has its mark freed
+  // first, so that the reads below do not wait for a transaction that is
+  // gone (a deleted record joins the deleted chain, which the write takes
+  // it out of again). The progress the file keeps brings a rollback cut
+  // from here back to this record.
+  if (!bTenu && !piContexte->bFreeTransactionRecord(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
   Crochet();
   if (eEtat != kTRS_SUPPRIME && !piContexte->bHLit(pszFichier, n, 0)) __xErreurMoteur(piContexte, st.sFichier, n);
   // A deleted place is not read: the buffer is made anew, so that what it
@@ -921,7 +927,7 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
 }
 
 void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st, int fd,
-                               const std::string& sChemin, trs::STEnteteTrs* pstEntete) {
+                               const std::string& sChemin, trs::STEnteteTrs* pstEntete, bool bTenus) {
   // The records of the entries, in the order of their last entries, last
   // first, each with its entries, last first: undoing a record's entries
   // one after the other gives it back the image of its first one.
@@ -960,7 +966,7 @@ void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFich
       pstEntete->nRejoues = static_cast<u32>(g);
       pstEntete->bRejeuEnCours = true;
       __xEcritEntete(fd, sChemin, *pstEntete);
-      for (const std::size_t i : tabRecords[g].tabEntrees) __xRejoueEntree(piContexte, st.tabEntrees[i], i);
+      for (const std::size_t i : tabRecords[g].tabEntrees) __xRejoueEntree(piContexte, st.tabEntrees[i], i, bTenus);
       // Its mark freed (the replay's own writes may set it again), then the
       // record on disk before the progress passes it.
       std::vector<trs::STEntreeTrs> tabLui(1);
@@ -998,7 +1004,8 @@ bool CQBTransaction::vbRollback(int /*nReserve*/) {
     if (!Trs_bLitTout(m_fd, &tab)) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
     if (trs::eLitFichier(tab.data(), tab.size(), &st) == trs::LECTURE_ENDOMMAGEE)
       Trs_xErreur(ERR_TRS_ENDOMMAGE, Trs_sLarge(m_sChemin).c_str());
-    __xRejoue(m_piContexte, st, m_fd, m_sChemin, &m_stEntete);
+    // The transaction's own context holds its records.
+    __xRejoue(m_piContexte, st, m_fd, m_sChemin, &m_stEntete, true);
     __xTermine();
   });
 }
@@ -1027,7 +1034,7 @@ bool CQBTransaction::vbRollbackInterrupted(IQBContextExtended* piContexte, const
         st.stEntete.eEtat = trs::ETAT_ANNULATION;
         __xEcritEntete(cl.fd(), sChemin, st.stEntete);
         trs::STEnteteTrs stEntete = st.stEntete;
-        __xRejoue(piContexte, st, cl.fd(), sChemin, &stEntete);
+        __xRejoue(piContexte, st, cl.fd(), sChemin, &stEntete, false);
       }
       if (DisqueFtruncate(cl.fd(), 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
       __xSynchronise(cl.fd(), sChemin);

@@ -107,7 +107,8 @@ class CQBTransaction final : public IQBTransaction {
   // The path of the file the running transaction holds (empty: none).
   const std::string& sGetChemin() const { return m_sChemin; }
   // For the tests: called in every rollback with the entry about to be put
-  // back, once its record's mark is freed (or, when the entry frees none, at
+  // back, before its record is written (once its mark is freed, for an
+  // interrupted transaction's record; or, when the entry writes none, at
   // its start); false makes the rollback fail there. Null: none.
   using PFNCrochetRejeu = bool (*)(std::size_t nEntree);
   static void SetCrochetRejeu(PFNCrochetRejeu pfn);
@@ -153,10 +154,12 @@ class CQBTransaction final : public IQBTransaction {
   // The before-images of the file put back through the context, record
   // after record, from where the progress *pstEntete says an earlier
   // rollback stopped; the progress is written to the file held by fd as
-  // each record is done (its mark freed, its file synced).
+  // each record is done (its mark freed, its file synced). bTenus: the
+  // context is the transaction's own, which holds its records' locks: each
+  // record stays held until it is put back.
   void __xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st, int fd, const std::string& sChemin,
-                 trs::STEnteteTrs* pstEntete);
-  void __xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st, std::size_t nEntree);
+                 trs::STEnteteTrs* pstEntete, bool bTenus);
+  void __xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st, std::size_t nEntree, bool bTenu);
   // tab: entries (trs::STEntreeTrs) or the records touched (STTouche).
   template <class E>
   void __xLibereMarques(IQBContextExtended* piContexte, const std::vector<E>& tab);

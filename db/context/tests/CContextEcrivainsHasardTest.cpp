@@ -32,8 +32,10 @@
 #include <vector>
 
 #include "db/context/tests/ContexteTransactionsTest.h"
+#include "db/files/CFileFic.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/ProduitExecution.h"
+#include "trs/transaction/CQBTransaction.h"
 
 namespace vj::test {
 
@@ -249,7 +251,17 @@ int EcrivainsHasard::nEcrivain(int w, unsigned int nGraine, int nPas) {
           return nEchec(__LINE__);
         }
         if (nCle(cl) != nVisee || !bLitNom(sNom(cl), &nTag, &nValeur)) return nEchec(__LINE__);
-        if (cl.bHLitSuivant(L"Client", L"IDClient", 0)) return nEchec(__LINE__);
+        // No other record of the key after it, but one another writer added
+        // at another record once the key's record was deleted between the
+        // two reads (which hold no lock); the table's end checks that no
+        // key is held twice.
+        const i64 nEnr = cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum();
+        if (cl.bHLitSuivant(L"Client", L"IDClient", 0)) {
+          if (nCle(cl) != nVisee ||
+              cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum() == nEnr)
+            return nEchec(__LINE__);
+          continue;
+        }
         if (cl.pclGetContextError()->nGetUserErrorCode() != 0 && !bBlocage()) return nEchec(__LINE__);
         continue;
       }
@@ -260,6 +272,7 @@ int EcrivainsHasard::nEcrivain(int w, unsigned int nGraine, int nPas) {
                                   : cl.bHLitPrecedent(L"Client", L"IDClient", 0));
       };
       i64 nPrecedente = 0;
+      i64 nEnrPrecedent = 0;
       const int nPasParcours = 1 + nTire(8);
       for (int k = 0; k < nPasParcours; ++k) {
         const bool bLu = bPas(k == 0);
@@ -271,8 +284,15 @@ int EcrivainsHasard::nEcrivain(int w, unsigned int nGraine, int nPas) {
         if (!cl.bHEnDehors(&bDehors, L"Client")) return nEchec(__LINE__);
         if (bDehors) break;
         if (!bLu) return nEchec(__LINE__);  // false with no error: out of the file only
-        if ((k > 0 && (bMonte ? nCle(cl) <= nPrecedente : nCle(cl) >= nPrecedente)) || !bLitNom(sNom(cl), &nTag, &nValeur))
+        // The walk goes by the whole entry, the key and then the record's
+        // number: a key deleted and added again at another record between
+        // two steps (no lock is held) is met again at its new entry, never
+        // the same record twice nor a key behind.
+        const i64 nEnr = cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum();
+        if ((k > 0 && (bMonte ? nCle(cl) < nPrecedente : nCle(cl) > nPrecedente)) ||
+            (k > 0 && nCle(cl) == nPrecedente && nEnr == nEnrPrecedent) || !bLitNom(sNom(cl), &nTag, &nValeur))
           return nEchec(__LINE__);
+        nEnrPrecedent = nEnr;
         nPrecedente = nCle(cl);
       }
     } else if (!bTransaction) {
@@ -408,11 +428,7 @@ void EcrivainsHasard::Execute(unsigned int nGraine, int nPas) {
   m_pclContexte = nullptr;
 }
 
-// Disabled while some runs, by timing, meet a rollback refused as a
-// duplicate (70907: the key of a record the transaction deleted found
-// taken) or a record acknowledged deleted by two writers (the engine's
-// history page has the runs). Run it with --gtest_also_run_disabled_tests.
-TEST_F(EcrivainsHasard, DISABLED_FourProcessesWritingAtRandomLeaveWhatTheirAcknowledgedStepsGive) {
+TEST_F(EcrivainsHasard, FourProcessesWritingAtRandomLeaveWhatTheirAcknowledgedStepsGive) {
   // The multi-user product: its default mode shares the files.
   const CProduitExecution clProduit;
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
@@ -432,6 +448,396 @@ TEST_F(EcrivainsHasard, DISABLED_FourProcessesWritingAtRandomLeaveWhatTheirAckno
     Execute(static_cast<unsigned int>(g), nPas);
   }
 }
+
+// Six records of keys 1 to 6; process A's transaction deletes record 3
+// (read by its key under its lock), then process B adds a record of key 3,
+// then A cancels. The key of a record a running transaction deleted is
+// still that transaction's to give back: B's add is refused as the lock
+// error its program may retry, the cancel gives record 3 back with its key,
+// and B's add made again is then the duplicate. A in a child or in the
+// process whose context created the table, alike.
+class EcrivainsSuppressionAnnulee : public EcrivainsHasard, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EcrivainsSuppressionAnnulee, AKeyARunningTransactionDeletedIsNotAnothersUntilItsEnd) {
+  const bool bParent = GetParam();
+  const CProduitExecution clProduit;
+  m_tabContextes.clear();
+  m_pclContexte = nullptr;
+  m_pclManager->SetHNbEssais(2);
+  const i64 nTrois = 3;
+  // B: an add of key 3 at each signal (its result: 0 and the record, or
+  // the error's user number and 1 for the lock test, 2 for the duplicate's).
+  // Forked before this process opens the table, so that it shares none of
+  // its open files.
+  CProcessusEnfant clB([&] {
+    CContext cl(21);
+    for (int i = 0; i < 2; ++i) {
+      if (!CProcessusEnfant::bAttendSignal()) return 1;
+      if (i == 0) PrepareContexte(cl, 21, L"a.vjd");
+      if (!cl.bHRAZ(L"Client", nullptr)) return 2;
+      std::memcpy(pItem(cl, 0), &nTrois, sizeof nTrois);
+      SetNom(cl, 7, 7);
+      if (cl.bHAjoute(L"Client", 0)) {
+        CProcessusEnfant::Rapporte(0);
+        CProcessusEnfant::Rapporte(cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum());
+        continue;
+      }
+      bool bBlocage = false;
+      bool bDoublon = false;
+      CProcessusEnfant::Rapporte(cl.pclGetContextError()->nGetUserErrorCode());
+      CProcessusEnfant::Rapporte((cl.bHErreurBlocage(&bBlocage) && bBlocage ? 1 : 0) +
+                                 (cl.bHErreurDoublon(&bDoublon) && bDoublon ? 2 : 0));
+    }
+    return 0;
+  });
+  ASSERT_TRUE(clB.bLance());
+  m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (i64 n = 1; n <= 6; ++n) {
+    ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
+    std::memcpy(pItem(ctx(), 0), &n, sizeof n);
+    SetNom(ctx(), n, n);
+    ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
+  }
+  // A's transaction: the deletion, then (once B has tried) the cancel.
+  const auto nSupprime = [&](CContext& cl) {
+    if (!cl.bHTransactionDebut(nullptr, nullptr, nullptr)) return 1;
+    if (!cl.bHLitRechercheBloque(L"Client", L"IDClient", &nTrois, sizeof nTrois)) return 2;
+    if (cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum() != 3) return 3;
+    if (!cl.bHSupprime(L"Client", 3)) return 4;
+    return 0;
+  };
+  const auto nAnnule = [&](CContext& cl) -> std::int64_t {
+    return cl.bHTransactionAnnule(nullptr, nullptr) ? 0 : cl.pclGetContextError()->nGetUserErrorCode();
+  };
+  std::int64_t nAnnulation = -1;
+  if (bParent) {
+    ASSERT_EQ(nSupprime(ctx()), 0) << nErreur();
+    clB.Signale();
+    ASSERT_TRUE(clB.bAttendRapports(2, 120000));
+    nAnnulation = nAnnule(ctx());
+  } else {
+    m_tabContextes.clear();
+    m_pclContexte = nullptr;
+    CProcessusEnfant clA([&] {
+      CContext cl(20);
+      PrepareContexte(cl, 20, L"a.vjd");
+      const int n = nSupprime(cl);
+      CProcessusEnfant::Rapporte(n);
+      if (n != 0 || !CProcessusEnfant::bAttendSignal()) return 1;
+      CProcessusEnfant::Rapporte(nAnnule(cl));
+      return 0;
+    });
+    ASSERT_TRUE(clA.bLance());
+    ASSERT_TRUE(clA.bAttendRapports(1, 120000));
+    ASSERT_EQ(clA.tabRapports()[0], 0);
+    clB.Signale();
+    ASSERT_TRUE(clB.bAttendRapports(2, 120000));
+    clA.Signale();
+    EXPECT_EQ(clA.nAttend(), 0);
+    ASSERT_EQ(clA.tabRapports().size(), 2u);
+    nAnnulation = clA.tabRapports()[1];
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+  }
+  clB.Signale();
+  EXPECT_EQ(clB.nAttend(), 0);
+  const std::vector<std::int64_t>& tabB = clB.tabRapports();
+  // B refused while A's transaction ran, as the lock error; A's cancel
+  // done; B's add made again, the duplicate.
+  ASSERT_EQ(tabB.size(), 4u);
+  EXPECT_EQ(tabB[0], 70100) << tabB[1];
+  EXPECT_EQ(tabB[1], 1);
+  EXPECT_EQ(nAnnulation, 0);
+  EXPECT_EQ(tabB[2], 70010) << tabB[3];
+  EXPECT_EQ(tabB[3], 2);
+  // The table as before A's transaction.
+  for (i64 n = 1; n <= 6; ++n) {
+    ASSERT_TRUE(ctx().bHLitRecherche(L"Client", L"IDClient", &n, sizeof n)) << n << ": " << nErreur();
+    EXPECT_EQ(nCle(ctx()), n);
+    EXPECT_EQ(ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), n);
+    EXPECT_EQ(sNom(ctx()), std::to_string(n) + "/" + std::to_string(n));
+    EXPECT_FALSE(ctx().bHLitSuivant(L"Client", L"IDClient", 0));
+    bool bDehors = false;
+    EXPECT_TRUE(ctx().bHEnDehors(&bDehors, L"Client"));
+    if (n == 6) EXPECT_TRUE(bDehors);
+  }
+  int e = 0;
+  EXPECT_FALSE(ctx().bHEtat(&e, L"Client", 7) && e == 1);
+  int nResultat = -1;
+  EXPECT_TRUE(ctx().bHVerifieIndex(&nResultat, L"Client", L"*", nullptr)) << nErreur();
+  EXPECT_EQ(nResultat, 0);
+  EXPECT_FALSE(ctx().bHTransactionInterrompue(nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecrivains, EcrivainsSuppressionAnnulee, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& st) { return st.param ? "APere" : "AEnfant"; });
+
+// The same between two contexts of one process, and the transaction's own
+// writes: its add of the key it deleted is taken, another context's add or
+// change to that key is the lock error while the transaction runs, and
+// after its commit the key is free.
+TEST_F(EcrivainsHasard, AKeyATransactionDeletedIsItsOwnToTakeAgainAndAnothersAfterItsCommit) {
+  const CProduitExecution clProduit;
+  m_tabContextes.clear();
+  m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+  m_pclManager->SetHNbEssais(2);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  const auto bAjouteCle = [&](CContext& cl, i64 n) {
+    if (!cl.bHRAZ(L"Client", nullptr)) return false;
+    std::memcpy(pItem(cl, 0), &n, sizeof n);
+    SetNom(cl, n, n);
+    return cl.bHAjoute(L"Client", 0);
+  };
+  for (i64 n = 1; n <= 4; ++n) ASSERT_TRUE(bAjouteCle(ctx(), n)) << nErreur();
+  CContext& clAutre = *pclNouveauContexte(L"a.vjd", 2);
+  const auto nErreurAutre = [&] {
+    bool b = false;
+    return std::make_pair(clAutre.pclGetContextError()->nGetUserErrorCode(), clAutre.bHErreurBlocage(&b) && b);
+  };
+  const auto bModifieCle = [&](CContext& cl, i64 nEnr, i64 nCle) {
+    if (!cl.bHLit(L"Client", nEnr, 0)) return false;
+    std::memcpy(pItem(cl, 0), &nCle, sizeof nCle);
+    return cl.bHModifie(L"Client", nEnr, 0);
+  };
+  // Record 2 deleted, record 3 deleted then its key added again as
+  // record 5.
+  ASSERT_TRUE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 3)) << nErreur();
+  ASSERT_TRUE(bAjouteCle(ctx(), 3)) << nErreur();
+  EXPECT_EQ(ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 5);
+  EXPECT_FALSE(bAjouteCle(clAutre, 2));
+  EXPECT_EQ(nErreurAutre(), std::make_pair(70100u, true));
+  EXPECT_FALSE(bModifieCle(clAutre, 4, 2));
+  EXPECT_EQ(nErreurAutre(), std::make_pair(70100u, true));
+  // A key the transaction's deletion holds not: the other's own.
+  EXPECT_TRUE(bAjouteCle(clAutre, 9)) << nErreurAutre().first;
+  EXPECT_FALSE(bAjouteCle(clAutre, 3));
+  EXPECT_EQ(nErreurAutre().first, 70010u);
+  bool bDoublon = false;
+  EXPECT_TRUE(clAutre.bHErreurDoublon(&bDoublon));
+  EXPECT_TRUE(bDoublon);
+  ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
+  EXPECT_TRUE(bModifieCle(clAutre, 4, 2)) << nErreurAutre().first;
+  EXPECT_TRUE(bAjouteCle(clAutre, 4)) << nErreurAutre().first;
+  int nResultat = -1;
+  EXPECT_TRUE(ctx().bHVerifieIndex(&nResultat, L"Client", L"*", nullptr)) << nErreur();
+  EXPECT_EQ(nResultat, 0);
+  // The deleted places joined the chain at the commit: the add above took
+  // one of them.
+  const i64 nPlace = clAutre.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum();
+  EXPECT_TRUE(nPlace == 2 || nPlace == 3) << nPlace;
+}
+
+// A transaction deletes one record of a table of 10,000, then adds a key
+// of its own; another process then adds a key nobody holds, then the
+// deleted one. Each add of a key no index entry holds looks for the
+// records deleted inside running transactions: it reads the headers of
+// those the transactions hold (this process's own deletions, the records
+// the other processes lock), a handful, never the file's 10,000, and its
+// lock tests grow with the logarithm of the file's records.
+TEST_F(EcrivainsHasard, AnAddBesideATransactionsDeletionReadsWhatTheTransactionsHoldNotTheFile) {
+  const CProduitExecution clProduit;
+  m_tabContextes.clear();
+  m_pclContexte = nullptr;
+  m_pclManager->SetHNbEssais(2);
+  constexpr i64 kRecords = 10000;
+  const auto bAjouteCle = [&](CContext& cl, i64 n) {
+    if (!cl.bHRAZ(L"Client", nullptr)) return false;
+    std::memcpy(pItem(cl, 0), &n, sizeof n);
+    SetNom(cl, n, n);
+    return cl.bHAjoute(L"Client", 0);
+  };
+  // What an add read: its result (0 or the error's user number), the
+  // record headers and the lock tests.
+  struct STLu {
+    std::int64_t nResultat, nEntetes, nSondes;
+  };
+  const auto stAjoute = [&](CContext& cl, i64 n) {
+    const i64 nEntetes = CFileFic::ms_llEntetesSupprimesTrs.load();
+    const i64 nSondes = CFileFic::ms_llSondesSupprimesTrs.load();
+    const bool b = bAjouteCle(cl, n);
+    return STLu{b ? 0 : static_cast<std::int64_t>(cl.pclGetContextError()->nGetUserErrorCode()),
+                CFileFic::ms_llEntetesSupprimesTrs.load() - nEntetes,
+                CFileFic::ms_llSondesSupprimesTrs.load() - nSondes};
+  };
+  // B, forked before this process opens the table: a key nobody holds,
+  // then the key the transaction deleted.
+  CProcessusEnfant clB([&] {
+    CContext cl(21);
+    if (!CProcessusEnfant::bAttendSignal()) return 1;
+    PrepareContexte(cl, 21, L"a.vjd");
+    for (const i64 n : {i64{20002}, i64{10}}) {
+      const STLu st = stAjoute(cl, n);
+      CProcessusEnfant::Rapporte(st.nResultat);
+      CProcessusEnfant::Rapporte(st.nEntetes);
+      CProcessusEnfant::Rapporte(st.nSondes);
+    }
+    return 0;
+  });
+  ASSERT_TRUE(clB.bLance());
+  m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (i64 n = 1; n <= kRecords; ++n) ASSERT_TRUE(bAjouteCle(ctx(), n)) << n << ": " << nErreur();
+  ASSERT_TRUE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 10)) << nErreur();
+  // The transaction's own add: its own deletion is all the file's counts
+  // leave out, read again alone.
+  const STLu stA = stAjoute(ctx(), 20001);
+  EXPECT_EQ(stA.nResultat, 0);
+  EXPECT_LE(stA.nEntetes, 2);
+  EXPECT_EQ(stA.nSondes, 0);
+  clB.Signale();
+  EXPECT_EQ(clB.nAttend(), 0);
+  const std::vector<std::int64_t>& tabB = clB.tabRapports();
+  ASSERT_EQ(tabB.size(), 6u);
+  // Another process: the records A holds (the deleted one, A's add), read
+  // by their headers (again at the refused add's second try); the deleted
+  // key refused as the lock error.
+  EXPECT_EQ(tabB[0], 0);
+  EXPECT_LE(tabB[1], 4);
+  EXPECT_LE(tabB[2], 256);
+  EXPECT_EQ(tabB[3], 70100);
+  EXPECT_LE(tabB[4], 8);
+  EXPECT_LE(tabB[5], 512);
+  ASSERT_TRUE(ctx().bHTransactionAnnule(nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHLitRecherche(L"Client", L"IDClient", &kRecords, sizeof kRecords)) << nErreur();
+  const i64 nDix = 10;
+  ASSERT_TRUE(ctx().bHLitRecherche(L"Client", L"IDClient", &nDix, sizeof nDix)) << nErreur();
+  EXPECT_EQ(ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 10);
+  int nResultat = -1;
+  EXPECT_TRUE(ctx().bHVerifieIndex(&nResultat, L"Client", L"*", nullptr)) << nErreur();
+  EXPECT_EQ(nResultat, 0);
+}
+
+// A's transaction changes record 2, deletes record 3 or adds record 7 (key
+// 7); while its cancel puts that record back, process B tries it: a locked
+// read of its key and a change, or an add of the deleted key. The record
+// stays the transaction's until its cancel has put it back: B is refused
+// as the lock error, and the record is as before A's transaction, B's try
+// made again after the cancel then acting on it.
+enum ECtxEcrHRejeu { eREJEU_MODIF, eREJEU_SUPPR, eREJEU_AJOUT };
+
+CProcessusEnfant* gpclEcrHRejeuB = nullptr;
+
+// The replay's hook: B goes once, while the first entry is being put back.
+bool bEcrHRejeuCrochet(std::size_t) {
+  CProcessusEnfant* pcl = gpclEcrHRejeuB;
+  if (pcl == nullptr) return true;
+  gpclEcrHRejeuB = nullptr;
+  pcl->Signale();
+  return pcl->bAttendRapports(2, 120000);
+}
+
+class EcrivainsRejeu : public EcrivainsHasard, public ::testing::WithParamInterface<ECtxEcrHRejeu> {
+ protected:
+  void TearDown() override {
+    CQBTransaction::SetCrochetRejeu(nullptr);
+    gpclEcrHRejeuB = nullptr;
+    EcrivainsHasard::TearDown();
+  }
+};
+
+TEST_P(EcrivainsRejeu, ARecordACancelIsPuttingBackIsNotAnothersMeanwhile) {
+  const ECtxEcrHRejeu eCas = GetParam();
+  const CProduitExecution clProduit;
+  m_tabContextes.clear();
+  m_pclContexte = nullptr;
+  m_pclManager->SetHNbEssais(2);
+  const i64 nVisee = eCas == eREJEU_MODIF ? 2 : eCas == eREJEU_SUPPR ? 3 : 7;
+  // B, forked before this process opens the table: at each signal its try
+  // (0 and the record it wrote, or the error's user number and 1 for the
+  // lock test).
+  CProcessusEnfant clB([&] {
+    CContext cl(21);
+    for (int i = 0; i < 2; ++i) {
+      if (!CProcessusEnfant::bAttendSignal()) return 1;
+      if (i == 0) PrepareContexte(cl, 21, L"a.vjd");
+      bool b = false;
+      if (eCas == eREJEU_SUPPR) {
+        if (!cl.bHRAZ(L"Client", nullptr)) return 2;
+        std::memcpy(pItem(cl, 0), &nVisee, sizeof nVisee);
+        SetNom(cl, 8, 8);
+        b = cl.bHAjoute(L"Client", 0);
+      } else {
+        b = cl.bHLitRechercheBloque(L"Client", L"IDClient", &nVisee, sizeof nVisee);
+        if (b) {
+          SetNom(cl, 8, 8);
+          b = cl.bHModifie(L"Client", cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 0);
+        }
+      }
+      if (b) {
+        CProcessusEnfant::Rapporte(0);
+        CProcessusEnfant::Rapporte(cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum());
+        continue;
+      }
+      bool bBlocage = false;
+      CProcessusEnfant::Rapporte(cl.pclGetContextError()->nGetUserErrorCode());
+      CProcessusEnfant::Rapporte(cl.bHErreurBlocage(&bBlocage) && bBlocage ? 1 : 0);
+    }
+    return 0;
+  });
+  ASSERT_TRUE(clB.bLance());
+  m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (i64 n = 1; n <= 6; ++n) {
+    ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
+    std::memcpy(pItem(ctx(), 0), &n, sizeof n);
+    SetNom(ctx(), n, n);
+    ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
+  }
+  ASSERT_TRUE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr)) << nErreur();
+  if (eCas == eREJEU_AJOUT) {
+    ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
+    std::memcpy(pItem(ctx(), 0), &nVisee, sizeof nVisee);
+    SetNom(ctx(), 7, 7);
+    ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
+  } else {
+    ASSERT_TRUE(ctx().bHLitRechercheBloque(L"Client", L"IDClient", &nVisee, sizeof nVisee)) << nErreur();
+    SetNom(ctx(), nVisee, 9);
+    ASSERT_TRUE(eCas == eREJEU_MODIF ? ctx().bHModifie(L"Client", nVisee, 0) : ctx().bHSupprime(L"Client", nVisee))
+        << nErreur();
+  }
+  gpclEcrHRejeuB = &clB;
+  CQBTransaction::SetCrochetRejeu(&bEcrHRejeuCrochet);
+  EXPECT_TRUE(ctx().bHTransactionAnnule(nullptr, nullptr)) << nErreur();
+  CQBTransaction::SetCrochetRejeu(nullptr);
+  ASSERT_EQ(clB.tabRapports().size(), 2u);
+  EXPECT_EQ(clB.tabRapports()[0], 70100) << clB.tabRapports()[1];
+  EXPECT_EQ(clB.tabRapports()[1], 1);
+  // The table as before A's transaction.
+  for (i64 n = 1; n <= 6; ++n) {
+    ASSERT_TRUE(ctx().bHLit(L"Client", n, 0)) << n << ": " << nErreur();
+    EXPECT_EQ(nCle(ctx()), n);
+    EXPECT_EQ(sNom(ctx()), std::to_string(n) + "/" + std::to_string(n));
+  }
+  int e = 0;
+  EXPECT_FALSE(ctx().bHEtat(&e, L"Client", 7) && e == 1);
+  int nResultat = -1;
+  EXPECT_TRUE(ctx().bHVerifieIndex(&nResultat, L"Client", L"*", nullptr)) << nErreur();
+  EXPECT_EQ(nResultat, 0);
+  // B's try made again acts on the table as it is: the key added is taken,
+  // the record changed is there, the cancelled add's key is none.
+  clB.Signale();
+  EXPECT_EQ(clB.nAttend(), 0);
+  ASSERT_EQ(clB.tabRapports().size(), 4u);
+  if (eCas == eREJEU_SUPPR) {
+    EXPECT_EQ(clB.tabRapports()[2], 70010);
+  } else if (eCas == eREJEU_MODIF) {
+    EXPECT_EQ(clB.tabRapports()[2], 0);
+    EXPECT_EQ(clB.tabRapports()[3], 2);
+  } else {
+    EXPECT_EQ(clB.tabRapports()[2], 0);  // not found: false with no error
+    EXPECT_EQ(clB.tabRapports()[3], 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecrivains, EcrivainsRejeu, ::testing::Values(eREJEU_MODIF, eREJEU_SUPPR, eREJEU_AJOUT),
+                         [](const ::testing::TestParamInfo<ECtxEcrHRejeu>& st) {
+                           return st.param == eREJEU_MODIF ? "Modification"
+                                  : st.param == eREJEU_SUPPR ? "Suppression"
+                                                             : "Ajout";
+                         });
 
 // A rollback another process's locks refuse reaches the program as the
 // lock error, so that it can make it again: here the other process holds

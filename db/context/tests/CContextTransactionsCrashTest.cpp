@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,26 @@ TEST_F(TransactionsProcessus, AWriterKilledInTransactionsLeavesOnlyWholeOnes) {
         const std::int64_t nLu = std::strtoll(tabValeurs.begin()->first.c_str(), nullptr, 10);
         EXPECT_TRUE(nLu == nValide || (nEnCours != 0 && nLu == nEnCours)) << nLu << " for " << nValide;
         nValide = nLu;
+        // No record keeps a mark, and the deleted places are all in the chain
+        // (a deletion cut inside its transaction joins it only when the
+        // transaction ends): as many adds take them back, each once, none
+        // past them; deleted again, they leave the notes as they were.
+        std::set<i64> setSupprimes;
+        for (int n = 1; n <= kCTXTRSC_PLACES; ++n) {
+          int e = 0;
+          if (!pcl->bHEtat(&e, L"Client", n) || (e != 1 && e != 2 && e != 4)) break;
+          // (A deleted place's mark reads as none; one still marked is not
+          // in the chain, which the adds below find.)
+          if (e == 4) setSupprimes.insert(n);
+          else EXPECT_EQ(nMarque(*pcl, n), 0) << n;
+        }
+        std::set<i64> setRepris;
+        for (std::size_t i = 0; i < setSupprimes.size(); ++i) {
+          ASSERT_TRUE(bAjoute(*pcl, 0, "place")) << pcl->pclGetContextError()->nGetUserErrorCode();
+          setRepris.insert(pcl->xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum());
+        }
+        EXPECT_EQ(setRepris, setSupprimes);
+        for (i64 n : setRepris) ASSERT_TRUE(pcl->bHSupprime(L"Client", n)) << pcl->pclGetContextError()->nGetUserErrorCode();
         Libere();
       },
       2);

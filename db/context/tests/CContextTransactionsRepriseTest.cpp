@@ -193,6 +193,19 @@ TEST_P(TransactionsRepriseTuee, ARollbackKilledAtAnyEntryIsFinishedByTheRollback
       EXPECT_EQ(clAnnule.nAttend(), 0) << nCoupe;
     } else {
       EXPECT_EQ(clEcrivain.nAttend(), 0) << nCoupe;
+      // The rollback puts the records back last written first (3, 4, 2,
+      // then 1 by its entries 1 and 0): those done are free, the one in
+      // hand when the process ended and those after it still carry the
+      // transaction's mark, none given to another writer before it was
+      // put back.
+      const std::size_t nFaits = nCoupe >= 2 ? 4 - nCoupe : 3;
+      const i64 anOrdre[] = {3, 4, 2, 1};
+      for (std::size_t i = 0; i < 4; ++i) {
+        int e = -1;
+        ASSERT_TRUE(ctx().bHRecordInfo(L"Client", anOrdre[i], nullptr, &e, IQBContextExtended::kINFO_MARQUE_TRANSACTION))
+            << nErreur();
+        EXPECT_EQ(e, i < nFaits ? 0 : 1) << "record " << anOrdre[i] << ", cut at " << nCoupe;
+      }
     }
     ASSERT_TRUE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nCoupe;
     ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur() << " " << nCoupe;

@@ -160,6 +160,47 @@ TEST_F(Verrous, ExclusiveZoneLockHoldsItsIntentWriteAndShareBytes) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 3, 1, false}}), 0);
 }
 
+// Another process finds, among a row of 4096 zones, those this process
+// holds (exclusive: intent, write and share bytes; a read: one share byte;
+// a user W lock), and no other, with lock tests that grow with the zones
+// held (halving the row: a few per level for each), not with the row.
+TEST_F(Verrous, TheZonesAnotherProcessHoldsAmongARowAreFoundByHalving) {
+  const i64 X1 = m_pclFic->_oRecordNumber2RecordOffset(1);
+  const i64 n = static_cast<i64>(N);
+  constexpr i64 kZones = 4096;
+  L->xLockZone(1, X1, N, CLocksE::LT_EXCLUSIF, 0);
+  L->xLockZone(1, X1 + 5 * n, N, CLocksE::LT_EXCLUSIF, 0);
+  L->xLockZone(1, X1 + 6 * n, N, CLocksE::LT_PARTAGE, 0);
+  L->xeUserLockZone(&m_clA, 1, X1 + 2000 * n, N, CLocksE::LT_W, 0);
+  L->xLockZone(1, X1 + (kZones - 1) * n, N, CLocksE::LT_EXCLUSIF, 0);
+  const std::wstring sChemin = W(L"verrous.fic");
+  const std::vector<i64> tabAttendus{0, 5, 6, 2000, kZones - 1};
+  CProcessusEnfant cl([&] {
+    CFileFic clAutre(pclDescriptionTest());
+    clAutre.SetCryptKey(kCLE_TEST);
+    OuvreFic(clAutre, sChemin.c_str(), false);
+    std::vector<i64> tab;
+    const i64 nTests = clAutre.pclGetLocks()->nZonesHeldByAnotherProcess(X1, N, kZones, &tab);
+    if (tab != tabAttendus) return 1;
+    // Five zones, twelve levels, at most two tests of each half met.
+    if (nTests > 5 * 12 * 4 + 2) return 2;
+    // None held: one block, two tests.
+    tab.clear();
+    if (clAutre.pclGetLocks()->nZonesHeldByAnotherProcess(X1 + kZones * n, N, kZones, &tab) != 2 || !tab.empty())
+      return 3;
+    return 0;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
+  // This process's own locks are none of another's.
+  std::vector<i64> tab;
+  L->nZonesHeldByAnotherProcess(X1, N, kZones, &tab);
+  EXPECT_TRUE(tab.empty());
+  L->xUnlockZone(1, X1, N, CLocksE::LT_EXCLUSIF);
+  L->xUnlockZone(1, X1 + 5 * n, N, CLocksE::LT_EXCLUSIF);
+  L->xUnlockZone(1, X1 + 6 * n, N, CLocksE::LT_PARTAGE);
+  L->xUnlockZone(1, X1 + (kZones - 1) * n, N, CLocksE::LT_EXCLUSIF);
+}
+
 // A read under way keeps its share byte through a write of the same zone by
 // this process (an exclusive or direct lock over it, given back before the
 // read ends): another process's whole-file lock still waits for the reader,
