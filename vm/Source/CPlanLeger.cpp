@@ -199,9 +199,8 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
         // (A parameter's slot belongs to the call block, which the general
         // road may have to take again as it stands.)
         if (st.eOp == OP_STOLOCALE && st.nLocale < P) return false;
-        // (The local's slot type, which its pushes give whichever form:
-        // an I8 local pushed by the I4 form is pushed as it is.)
-        st.eRelation = bLocaleI8(st.nLocale) ? 9 : 8;
+        // (An I8 local pushed by the I4 form is pushed as it is.)
+        if (bLocaleI8(st.nLocale)) st.eOp = st.eOp == OP_PUSHLOCALE ? OP_PUSHLOCALE8 : OP_STOLOCALE8;
         break;
       case GENRE_ADDI4: st.eOp = OP_ADDI4; break;
       case GENRE_SUBI4: st.eOp = OP_SUBI4; break;
@@ -264,6 +263,7 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
     const i32 k = tabDebut[tabSaut[i]];
     if (k < 0) return false;
     tabOp[i].nCible = static_cast<u32>(k);
+    tabOp[i].n = k - static_cast<i32>(i);
     tabCible[static_cast<std::size_t>(k)] = true;
   }
   for (std::size_t i = 0; i < nNbOp; ++i) {
@@ -292,9 +292,11 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
     bool bSuite = true;
     switch (st.eOp) {
       case OP_PUSHINT:
-      case OP_PUSHLOCALE: f.push_back(CASE_ENTIER); break;
+      case OP_PUSHLOCALE:
+      case OP_PUSHLOCALE8: f.push_back(CASE_ENTIER); break;
       case OP_PUSHVOID: f.push_back(CASE_VIDE); break;
       case OP_STOLOCALE:
+      case OP_STOLOCALE8:
         if (!Entiers(1)) return false;
         f.pop_back();
         break;

@@ -45,8 +45,8 @@ class CPlanLeger {
   enum eOP : u8 {
     OP_PUSHINT,     // n: the constant
     OP_PUSHVOID,
-    OP_PUSHLOCALE,  // nLocale; eRelation the local's slot type (8 an I4, 9 an I8)
-    OP_STOLOCALE,   // nLocale; eRelation as above
+    OP_PUSHLOCALE,  // nLocale, an I4 local
+    OP_STOLOCALE,   // nLocale, an I4 local
     OP_ADDI4,       // two I4: their I8 sum; any other integers: OP_ADD
     OP_SUBI4,
     OP_ADD,         // two integers: the 64-bit result, wrapping, an I4 when it fits
@@ -65,6 +65,8 @@ class CPlanLeger {
     OP_NONBOOL,     // a boolean: its NOT
     OP_SIBOOL,      // a boolean popped: jump to nCible when it is false
     OP_SINONBOOL,   // a boolean popped: jump to nCible when it is true
+    OP_PUSHLOCALE8, // nLocale, an I8 local (pushed as an I8 by either form)
+    OP_STOLOCALE8,  // nLocale, an I8 local
   };
   // The relations of the compare-and-branches.
   enum eRELATION : u8 { REL_EGAL, REL_DIFFERENT, REL_INFERIEUR, REL_SUPERIEUR_EGAL, REL_SUPERIEUR, REL_INFERIEUR_EGAL };
@@ -74,7 +76,7 @@ class CPlanLeger {
     u8 eRelation = REL_EGAL;
     u16 nLocale = 0;
     i32 n = 0;
-    u32 nCible = 0;  // the index of the operation jumped to
+    u32 nCible = 0;  // the index of the operation jumped to (n: its distance from this one, in operations)
     u32 nOffset = 0;  // the instruction's offset in the code (for what shows a frame)
   };
 

@@ -40,7 +40,7 @@ namespace {
 struct STCadreLeger {
   const CPlanLeger::STOp* pRetour;  // the caller's next operation
   CSLevel* pclBloc;                 // the call block's return slot
-  const CPlanLeger* pclPlan;        // the plan of the treatment it runs
+  const CPlanLeger* pclPlan;        // their plan
   CCodeTraitement* pclTraitement;   // that treatment (its internal procedures)
   i64 tabLocale[CPlanLeger::kNB_LOCALE_MAX];
 };
@@ -126,6 +126,27 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   // the frames meanwhile), no profiler that records the call, the run
   // going on, the code's own table (its kinds decided the plan) and the
   // plan eligible.
+  // (First the callee's plan kept, when it says no: the common answer for
+  // a call of a treatment of another kind, at a few loads.)
+  CCodeExec* const pclCourante = m_pclCodeExec;
+  CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclTraitement == nullptr) return false;
+  // The treatment an internal call of pclAppelant runs, as the general
+  // road finds it (the running treatment itself, or the internal procedure
+  // of that number, already described: a description to build is the
+  // general road's, with its errors).
+  const auto pclAppeleDe = [](CCodeTraitement* pclAppelant, int n) -> CCodeTraitement* {
+    if (n < 0) return pclAppelant;
+    const CCodeInfo* const pclInfo = pclAppelant->pclGetProcedureInterneConstruite(static_cast<u32>(n));
+    return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+  };
+  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
+  if (pclPremier == nullptr) return false;
+  const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
+  if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
+      pcl != nullptr && pcl->nGetGenres() == nGenres && !pcl->bEligible()) {
+    return false;
+  }
   if (vj::bMTEnCours() || m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION ||
       !m_bExecution.load(std::memory_order_relaxed)) {
     return false;
@@ -140,13 +161,9 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
       return false;
     }
   }
-  CCodeExec* const pclCourante = m_pclCodeExec;
-  CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
-  if (pclTraitement == nullptr) return false;
   const u32 nVersion = pclTraitement->nGetVersionCode();
   const EntreeInst* const pTab = gpGetTabInst(nVersion);
   if (m_pTabInst != pTab || m_nVersionCode != nVersion) return false;
-  const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   // The eligible plan of a treatment the road may run: one of the same
   // code version (the same table, read for the plan), its plan decided
   // again after a change of the tables' entries. Null otherwise.
@@ -159,17 +176,6 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
     }
     return pclPlanTrouve->bEligible() ? pclPlanTrouve : nullptr;
   };
-  // The treatment an internal call of pclAppelant runs, as the general
-  // road finds it (the running treatment itself, or the internal procedure
-  // of that number, already described: a description to build is the
-  // general road's, with its errors).
-  const auto pclAppeleDe = [](CCodeTraitement* pclAppelant, int n) -> CCodeTraitement* {
-    if (n < 0) return pclAppelant;
-    const CCodeInfo* const pclInfo = pclAppelant->pclGetProcedureInterneConstruite(static_cast<u32>(n));
-    return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
-  };
-  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
-  if (pclPremier == nullptr) return false;
   const CPlanLeger* const pclPlan = pclPlanDe(pclPremier);
   if (pclPlan == nullptr) return false;
 
@@ -193,7 +199,6 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   auto* const tabCadre = reinterpret_cast<STCadreLeger*>(m_pbyCadresLegers.get());
   STCadreLeger* const pDernier = tabCadre + (nProfondeurMax - 1);
 
-  const CPlanLeger::STOp* pOps = pclPlan->pGetOps();
   STCadreLeger* pCadre = tabCadre;
   CSLevel* pSommet = pclSommet;
   // A frame's start for the plan pclP of treatment pclT: its parameters
@@ -207,8 +212,16 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
     const int nP = pclP->nGetNbParametre();
     const int nL = pclP->nGetNbLocale();
     const u32 nMasque = pclP->nGetMasqueI8();
-    for (int i = 0; i < nP; ++i) {
-      if (!bEntierLocale(pclBloc + 1 + i, (nMasque >> i & 1u) != 0 ? 9 : 8, pc->tabLocale[i])) return false;
+    if (nMasque == 0) [[likely]] {
+      for (int i = 0; i < nP; ++i) {
+        i32 n;
+        if (!bEntier4(pclBloc + 1 + i, n)) return false;
+        pc->tabLocale[i] = n;
+      }
+    } else {
+      for (int i = 0; i < nP; ++i) {
+        if (!bEntierLocale(pclBloc + 1 + i, (nMasque >> i & 1u) != 0 ? 9 : 8, pc->tabLocale[i])) return false;
+      }
     }
     for (int i = nP; i < nL; ++i) pc->tabLocale[i] = 0;
     return true;
@@ -243,13 +256,16 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
     if (nPas == 0) return false;
     --nPas;
   }
-  const CPlanLeger::STOp* op = pOps;
+  // (The jumps go by their distance in operations: no base of the
+  // operations is held.)
+  const CPlanLeger::STOp* op = pclPlan->pGetOps();
   // (Threaded: each operation ends with the choice of the next.)
-  static_assert(CPlanLeger::OP_SINONBOOL == 21, "a label for each operation");
+  static_assert(CPlanLeger::OP_STOLOCALE8 == 23, "a label for each operation");
   static void* const s_tabEtiquette[] = {&&lPushInt, &&lPushVoid,  &&lPushLocale, &&lStoLocale, &&lAddI4,   &&lSubI4,
                                          &&lAdd,     &&lSub,       &&lSiI4,       &&lSi,        &&lSaut,    &&lRetour,
                                          &&lAppel,   &&lMulI4,     &&lMul,        &&lModuloI4,  &&lCompare, &&lEtBool,
-                                         &&lOuBool,  &&lNonBool,   &&lSiBool,     &&lSiNonBool};
+                                         &&lOuBool,  &&lNonBool,   &&lSiBool,     &&lSiNonBool, &&lPushLocale8,
+                                         &&lStoLocale8};
 #define VJ_SUIVANTE() goto* s_tabEtiquette[op->eOp]
 #define VJ_PAS()                 \
   do {                           \
@@ -263,7 +279,7 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
 #define VJ_SAUTE()                                                                  \
   do {                                                                              \
     VJ_PAS();                                                                       \
-    const CPlanLeger::STOp* const pCible = pOps + op->nCible;                       \
+    const CPlanLeger::STOp* const pCible = op + op->n;                              \
     if (pCible <= op && (!m_bExecution.load(std::memory_order_relaxed) ||           \
                          m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION)) { \
       return false;                                                                 \
@@ -286,19 +302,29 @@ lPushVoid:
   ++op;
   VJ_SUIVANTE();
 lPushLocale:
-  if (op->eRelation == 9) {
-    pSommet->SetTypeSimple(9, false);
-    pSommet->Ecrit<i64>(pCadre->tabLocale[op->nLocale]);
-  } else {
-    pSommet->SetTypeSimple(8, false);
-    pSommet->Ecrit<i32>(static_cast<i32>(pCadre->tabLocale[op->nLocale]));
-  }
+  pSommet->SetTypeSimple(8, false);
+  pSommet->Ecrit<i32>(static_cast<i32>(pCadre->tabLocale[op->nLocale]));
   ++pSommet;
   ++op;
   VJ_SUIVANTE();
-lStoLocale:
+lPushLocale8:
+  pSommet->SetTypeSimple(9, false);
+  pSommet->Ecrit<i64>(pCadre->tabLocale[op->nLocale]);
+  ++pSommet;
+  ++op;
+  VJ_SUIVANTE();
+lStoLocale : {
   --pSommet;
-  if (!bEntierLocale(pSommet, op->eRelation, pCadre->tabLocale[op->nLocale])) return false;
+  i32 n;
+  if (!bEntier4(pSommet, n)) return false;
+  pCadre->tabLocale[op->nLocale] = n;
+  pSommet->__Vide();
+  ++op;
+  VJ_SUIVANTE();
+}
+lStoLocale8:
+  --pSommet;
+  if (!bEntier8(pSommet, pCadre->tabLocale[op->nLocale])) return false;
   pSommet->__Vide();
   ++op;
   VJ_SUIVANTE();
@@ -425,7 +451,6 @@ lRetour : {
   }
   op = pCadre->pRetour;
   --pCadre;
-  pOps = pCadre->pclPlan->pGetOps();
   VJ_SUIVANTE();
 }
 lAppel : {
@@ -448,8 +473,7 @@ lAppel : {
   if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2))) return false;
   pNouveau->pRetour = op + 1;
   pCadre = pNouveau;
-  pOps = pclPlanAppele->pGetOps();
-  op = pOps;
+  op = pclPlanAppele->pGetOps();
   VJ_SUIVANTE();
 }
 #undef VJ_SAUTE
