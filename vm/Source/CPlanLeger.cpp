@@ -29,6 +29,15 @@ enum eGENRE : u8 {
   GENRE_SAUT,
   GENRE_RETOUR,
   GENRE_APPEL,
+  GENRE_MULI4,
+  GENRE_MUL,
+  GENRE_MODULOI4,
+  GENRE_COMPARE,
+  GENRE_ETBOOL,
+  GENRE_OUBOOL,
+  GENRE_NONBOOL,
+  GENRE_SIBOOL,
+  GENRE_SINONBOOL,
 };
 
 struct STGenreHandler {
@@ -62,6 +71,26 @@ const STGenreHandler gtabGenreHandler[] = {
     {&AppelleInstruction<&CVM::Inst_Jump>, GENRE_SAUT, 0},
     {&AppelleInstruction<&CVM::Inst_Return>, GENRE_RETOUR, 0},
     {&AppelleInstruction<&CVM::Inst_AppelProcInterne>, GENRE_APPEL, 0},
+    {&AppelleInstruction<&CVM::Inst_MulI4>, GENRE_MULI4, 0},
+    {&AppelleInstruction<&CVM::Inst_Mul>, GENRE_MUL, 0},
+    {&AppelleInstruction<&CVM::Inst_ModuloI4>, GENRE_MODULOI4, 0},
+    {&AppelleInstruction<&CVM::Inst_EquI4>, GENRE_COMPARE, CPlanLeger::REL_EGAL},
+    {&AppelleInstruction<&CVM::Inst_NequI4>, GENRE_COMPARE, CPlanLeger::REL_DIFFERENT},
+    {&AppelleInstruction<&CVM::Inst_BelowI4>, GENRE_COMPARE, CPlanLeger::REL_INFERIEUR},
+    {&AppelleInstruction<&CVM::Inst_AequI4>, GENRE_COMPARE, CPlanLeger::REL_SUPERIEUR_EGAL},
+    {&AppelleInstruction<&CVM::Inst_AboveI4>, GENRE_COMPARE, CPlanLeger::REL_SUPERIEUR},
+    {&AppelleInstruction<&CVM::Inst_BequI4>, GENRE_COMPARE, CPlanLeger::REL_INFERIEUR_EGAL},
+    {&AppelleInstruction<&CVM::Inst_Equ>, GENRE_COMPARE, CPlanLeger::REL_EGAL},
+    {&AppelleInstruction<&CVM::Inst_Nequ>, GENRE_COMPARE, CPlanLeger::REL_DIFFERENT},
+    {&AppelleInstruction<&CVM::Inst_Below>, GENRE_COMPARE, CPlanLeger::REL_INFERIEUR},
+    {&AppelleInstruction<&CVM::Inst_Aequ>, GENRE_COMPARE, CPlanLeger::REL_SUPERIEUR_EGAL},
+    {&AppelleInstruction<&CVM::Inst_Above>, GENRE_COMPARE, CPlanLeger::REL_SUPERIEUR},
+    {&AppelleInstruction<&CVM::Inst_Bequ>, GENRE_COMPARE, CPlanLeger::REL_INFERIEUR_EGAL},
+    {&AppelleInstruction<&CVM::Inst_AndBOOL>, GENRE_ETBOOL, 0},
+    {&AppelleInstruction<&CVM::Inst_OrBOOL>, GENRE_OUBOOL, 0},
+    {&AppelleInstruction<&CVM::Inst_NotBOOL>, GENRE_NONBOOL, 0},
+    {&AppelleInstruction<&CVM::Inst_IfBool>, GENRE_SIBOOL, 0},
+    {&AppelleInstruction<&CVM::Inst_IfNotBool>, GENRE_SINONBOOL, 0},
 };
 
 // The operand bytes after the opcode of each kind.
@@ -72,6 +101,8 @@ std::size_t nTailleOperande(u8 eGenre) {
     case GENRE_STOLOCALE: return 2;
     case GENRE_SII4:
     case GENRE_SI:
+    case GENRE_SIBOOL:
+    case GENRE_SINONBOOL:
     case GENRE_SAUT: return 4;
     case GENRE_APPEL: return 6;
     default: return 0;
@@ -85,9 +116,14 @@ T LitOctets(const u8* p) {
   return v;
 }
 
-// A slot's kind in the verifier's pass: an integer, or the empty return
-// slot a call will fill.
-enum eCASE : u8 { CASE_ENTIER, CASE_VIDE };
+// A slot's kind in the verifier's pass: an integer, a boolean, or the
+// empty return slot a call will fill.
+enum eCASE : u8 { CASE_ENTIER, CASE_VIDE, CASE_BOOLEEN };
+
+bool bSaut(u8 eOp) {
+  return eOp == CPlanLeger::OP_SII4 || eOp == CPlanLeger::OP_SI || eOp == CPlanLeger::OP_SAUT ||
+         eOp == CPlanLeger::OP_SIBOOL || eOp == CPlanLeger::OP_SINONBOOL;
+}
 
 }  // namespace
 
@@ -114,13 +150,14 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
   if (L > kNB_LOCALE_MAX || P > L) return false;
   for (int i = 0; i < L; ++i) {
     const CDescVariable& cl = clTraitement.clGetLocale(i);
-    if (cl.m_pszNom == nullptr || cl.m_wType != 8 || (cl.m_pclAttributs != nullptr && !cl.m_pclAttributs->bVide()) ||
+    if (cl.m_pszNom == nullptr || (cl.m_wType != 8 && cl.m_wType != 9) || (cl.m_pclAttributs != nullptr && !cl.m_pclAttributs->bVide()) ||
         (cl.m_dwFlags & (CDescVariable::kFLAG_REFERENCE | CDescVariable::kFLAG_SPECIAL)) != 0 ||
         cl.m_clType.pGetExtra() != nullptr) {
       return false;
     }
     // Parameter p is local p: the call's slot p is the local's value.
     if (cl.bParametre() ? cl.m_wParametre != i : i < P) return false;
+    if (cl.m_wType == 9) m_nMasqueI8 |= 1u << i;
   }
   m_nNbParametre = P;
   m_nNbLocale = L;
@@ -162,30 +199,53 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
         // (A parameter's slot belongs to the call block, which the general
         // road may have to take again as it stands.)
         if (st.eOp == OP_STOLOCALE && st.nLocale < P) return false;
+        // (An I8 local pushed by the I4 form is pushed as it is.)
+        if (bLocaleI8(st.nLocale)) st.eOp = st.eOp == OP_PUSHLOCALE ? OP_PUSHLOCALE8 : OP_STOLOCALE8;
         break;
       case GENRE_ADDI4: st.eOp = OP_ADDI4; break;
       case GENRE_SUBI4: st.eOp = OP_SUBI4; break;
       case GENRE_ADD: st.eOp = OP_ADD; break;
       case GENRE_SUB: st.eOp = OP_SUB; break;
+      case GENRE_MULI4: st.eOp = OP_MULI4; break;
+      case GENRE_MUL: st.eOp = OP_MUL; break;
+      case GENRE_MODULOI4: st.eOp = OP_MODULOI4; break;
+      case GENRE_COMPARE: st.eOp = OP_COMPARE; break;
+      case GENRE_ETBOOL: st.eOp = OP_ETBOOL; break;
+      case GENRE_OUBOOL: st.eOp = OP_OUBOOL; break;
+      case GENRE_NONBOOL: st.eOp = OP_NONBOOL; break;
       case GENRE_SII4:
       case GENRE_SI:
+      case GENRE_SIBOOL:
+      case GENRE_SINONBOOL:
       case GENRE_SAUT: {
-        st.eOp = pst->eGenre == GENRE_SII4 ? OP_SII4 : pst->eGenre == GENRE_SI ? OP_SI : OP_SAUT;
+        st.eOp = pst->eGenre == GENRE_SII4      ? OP_SII4
+                 : pst->eGenre == GENRE_SI      ? OP_SI
+                 : pst->eGenre == GENRE_SIBOOL  ? OP_SIBOOL
+                 : pst->eGenre == GENRE_SAUT    ? OP_SAUT
+                                                : OP_SINONBOOL;
         const i32 nDecalage = LitOctets<i32>(p);
         const i64 nCible = static_cast<i64>(n) + 1 + 4 + nDecalage;
-        // Forward only, and inside the code: the road runs no budget and
-        // no check of the code's end.
-        if (nDecalage <= 0 || nCible >= static_cast<i64>(nTaille)) return false;
+        // Either way inside the code, onto an instruction (below): a jump
+        // back is a loop, whose taken jumps count the budget and look at
+        // the run flag.
+        if (nCible < 0 || nCible >= static_cast<i64>(nTaille)) return false;
         nSaut = static_cast<u32>(nCible);
         break;
       }
       case GENRE_RETOUR: st.eOp = OP_RETOUR; break;
       case GENRE_APPEL: {
         st.eOp = OP_APPEL;
-        // The running treatment itself, its value kept, with its own count
-        // pushed just before (and that push no jump's target, below).
-        if (static_cast<i16>(LitOctets<u16>(p)) != -1 || LitOctets<u32>(p + 2) != CVM::kAPPEL_EXPRESSION) return false;
-        if (tabOp.empty() || tabOp.back().eOp != OP_PUSHINT || tabOp.back().n != P) return false;
+        // The running treatment itself (-1) or an internal procedure by its
+        // number, its value kept, with its count pushed just before (that
+        // push no jump's target, below): the running treatment's own, or
+        // one the callee's plan checks at the call.
+        st.n = static_cast<i16>(LitOctets<u16>(p));
+        if (st.n < -1 || LitOctets<u32>(p + 2) != CVM::kAPPEL_EXPRESSION) return false;
+        if (tabOp.empty() || tabOp.back().eOp != OP_PUSHINT || tabOp.back().n < 0 ||
+            tabOp.back().n > kNB_LOCALE_MAX || (st.n == -1 && tabOp.back().n != P)) {
+          return false;
+        }
+        st.nLocale = static_cast<u16>(tabOp.back().n);
         break;
       }
       default: return false;
@@ -199,10 +259,11 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
   const std::size_t nNbOp = tabOp.size();
   std::vector<bool> tabCible(nNbOp, false);
   for (std::size_t i = 0; i < nNbOp; ++i) {
-    if (tabOp[i].eOp != OP_SII4 && tabOp[i].eOp != OP_SI && tabOp[i].eOp != OP_SAUT) continue;
+    if (!bSaut(tabOp[i].eOp)) continue;
     const i32 k = tabDebut[tabSaut[i]];
     if (k < 0) return false;
     tabOp[i].nCible = static_cast<u32>(k);
+    tabOp[i].n = k - static_cast<i32>(i);
     tabCible[static_cast<std::size_t>(k)] = true;
   }
   for (std::size_t i = 0; i < nNbOp; ++i) {
@@ -220,19 +281,22 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
     if (!tabConnue[i]) return false;  // (code no way reaches)
     std::vector<u8> f = tabForme[i];
     const STOp& st = tabOp[i];
-    auto Entiers = [&](std::size_t k) {
+    auto Cases = [&](std::size_t k, u8 eCase) {
       if (f.size() < k) return false;
       for (std::size_t j = f.size() - k; j < f.size(); ++j) {
-        if (f[j] != CASE_ENTIER) return false;
+        if (f[j] != eCase) return false;
       }
       return true;
     };
+    auto Entiers = [&](std::size_t k) { return Cases(k, CASE_ENTIER); };
     bool bSuite = true;
     switch (st.eOp) {
       case OP_PUSHINT:
-      case OP_PUSHLOCALE: f.push_back(CASE_ENTIER); break;
+      case OP_PUSHLOCALE:
+      case OP_PUSHLOCALE8: f.push_back(CASE_ENTIER); break;
       case OP_PUSHVOID: f.push_back(CASE_VIDE); break;
       case OP_STOLOCALE:
+      case OP_STOLOCALE8:
         if (!Entiers(1)) return false;
         f.pop_back();
         break;
@@ -240,15 +304,36 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
       case OP_SUBI4:
       case OP_ADD:
       case OP_SUB:
+      case OP_MULI4:
+      case OP_MUL:
+      case OP_MODULOI4:
         if (!Entiers(2)) return false;
         f.pop_back();
         break;
+      case OP_COMPARE:
+        if (!Entiers(2)) return false;
+        f.pop_back();
+        f.back() = CASE_BOOLEEN;
+        break;
+      case OP_ETBOOL:
+      case OP_OUBOOL:
+        if (!Cases(2, CASE_BOOLEEN)) return false;
+        f.pop_back();
+        break;
+      case OP_NONBOOL:
+        if (!Cases(1, CASE_BOOLEEN)) return false;
+        break;
       case OP_SII4:
       case OP_SI:
+      case OP_SIBOOL:
+      case OP_SINONBOOL:
       case OP_SAUT: {
-        if (st.eOp != OP_SAUT) {
+        if (st.eOp == OP_SII4 || st.eOp == OP_SI) {
           if (!Entiers(2)) return false;
           f.resize(f.size() - 2);
+        } else if (st.eOp != OP_SAUT) {
+          if (!Cases(1, CASE_BOOLEEN)) return false;
+          f.pop_back();
         }
         const std::size_t k = st.nCible;
         if (tabConnue[k] && tabForme[k] != f) return false;
@@ -262,7 +347,7 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
         bSuite = false;
         break;
       case OP_APPEL: {
-        const std::size_t k = static_cast<std::size_t>(P) + 1;
+        const std::size_t k = static_cast<std::size_t>(st.nLocale) + 1;
         if (!Entiers(k) || f.size() < k + 1 || f[f.size() - k - 1] != CASE_VIDE) return false;
         f.resize(f.size() - k - 1);
         f.push_back(CASE_ENTIER);

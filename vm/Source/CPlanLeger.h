@@ -2,20 +2,22 @@
 // its code decoded for that road.
 //
 // The light road runs a procedure of numbers without a frame: its
-// parameters and locals are 32-bit integers held in a record of the
-// machine's own stack of light frames, its values on the value stack. A
-// treatment is eligible when every instruction of its code is one the road
-// runs itself (pushes of an I4 constant, of an empty slot and of its own I4
-// locals, the stores into its own I4 locals that are no parameters, the
-// sums and differences of integers, the compare-and-branches of integers,
-// forward jumps, the return of an integer and the call of the running
-// treatment itself with its exact number of parameters), each with its
-// operands inside the code, every jump forward onto an instruction, the
-// last instruction a return, and the stack's shape at each instruction
-// known from the code alone (a verifier's single pass: integers and the
-// empty return slots of calls); and when its descriptions declare exactly
-// its parameters and locals, all I4 by value, none optional, none of a
-// section, no error or exception handling, no critical section, not code
+// parameters and locals are integers of 32 or 64 bits held in a record of
+// the machine's own stack of light frames, its values on the value stack.
+// A treatment is eligible when every instruction of its code is one the
+// road runs itself (pushes of an I4 constant, of an empty slot and of its
+// own locals, the stores into its own locals that are no parameters, the
+// sums, differences and products of integers, the remainder of two I4,
+// the comparisons of integers as booleans and as compare-and-branches, AND,
+// OR and NOT of booleans and the jumps on a boolean, jumps either way, the
+// return of an integer, the call of the running treatment itself with its
+// exact number of parameters and of an internal procedure by its number,
+// its value kept), each with its operands inside the code, every jump onto
+// an instruction, the last instruction a return, and the stack's shape at
+// each instruction known from the code alone (a verifier's single pass:
+// integers, booleans and the empty return slots of calls); and when its
+// descriptions declare exactly its parameters and locals, all I4 or I8 by
+// value, none optional, none of a section, no error or exception handling, no critical section, not code
 // compiled at run time. Such code reads and writes nothing but its own
 // locals and the value stack above its call block: the road may give up at
 // any point of it (a limit, a stop) and the call be run again from its
@@ -43,8 +45,8 @@ class CPlanLeger {
   enum eOP : u8 {
     OP_PUSHINT,     // n: the constant
     OP_PUSHVOID,
-    OP_PUSHLOCALE,  // nLocale
-    OP_STOLOCALE,   // nLocale
+    OP_PUSHLOCALE,  // nLocale, an I4 local
+    OP_STOLOCALE,   // nLocale, an I4 local
     OP_ADDI4,       // two I4: their I8 sum; any other integers: OP_ADD
     OP_SUBI4,
     OP_ADD,         // two integers: the 64-bit result, wrapping, an I4 when it fits
@@ -53,7 +55,18 @@ class CPlanLeger {
     OP_SI,          // the same on two integers of 32 or 64 bits
     OP_SAUT,        // nCible
     OP_RETOUR,
-    OP_APPEL,       // the running treatment itself, its parameters on top, the count above
+    OP_APPEL,       // n: the internal procedure's number (-1 the running treatment), nLocale its count
+    OP_MULI4,       // two I4: their I8 product; any other integers: OP_MUL
+    OP_MUL,         // two integers: the 64-bit product, wrapping, an I4 when it fits
+    OP_MODULOI4,    // two I4, the right one not 0: the remainder, an I4; anything else gives up
+    OP_COMPARE,     // eRelation: the boolean of two integers' relation
+    OP_ETBOOL,      // two booleans: their AND
+    OP_OUBOOL,      // two booleans: their OR
+    OP_NONBOOL,     // a boolean: its NOT
+    OP_SIBOOL,      // a boolean popped: jump to nCible when it is false
+    OP_SINONBOOL,   // a boolean popped: jump to nCible when it is true
+    OP_PUSHLOCALE8, // nLocale, an I8 local (pushed as an I8 by either form)
+    OP_STOLOCALE8,  // nLocale, an I8 local
   };
   // The relations of the compare-and-branches.
   enum eRELATION : u8 { REL_EGAL, REL_DIFFERENT, REL_INFERIEUR, REL_SUPERIEUR_EGAL, REL_SUPERIEUR, REL_INFERIEUR_EGAL };
@@ -63,7 +76,7 @@ class CPlanLeger {
     u8 eRelation = REL_EGAL;
     u16 nLocale = 0;
     i32 n = 0;
-    u32 nCible = 0;  // the index of the operation jumped to
+    u32 nCible = 0;  // the index of the operation jumped to (n: its distance from this one, in operations)
     u32 nOffset = 0;  // the instruction's offset in the code (for what shows a frame)
   };
 
@@ -89,6 +102,9 @@ class CPlanLeger {
   const STOp* pGetOps() const { return m_tabOp.get(); }
   int nGetNbParametre() const { return m_nNbParametre; }
   int nGetNbLocale() const { return m_nNbLocale; }
+  // Whether local i is an I8 (else an I4).
+  bool bLocaleI8(int i) const { return (m_nMasqueI8 >> i & 1u) != 0; }
+  u32 nGetMasqueI8() const { return m_nMasqueI8; }
   // The most slots the code has above its call block at once.
   int nGetProfondeurMax() const { return m_nProfondeurMax; }
 
@@ -101,6 +117,7 @@ class CPlanLeger {
   int m_nNbParametre = 0;
   int m_nNbLocale = 0;
   int m_nProfondeurMax = 0;
+  u32 m_nMasqueI8 = 0;
   std::unique_ptr<STOp[]> m_tabOp;
 };
 

@@ -1456,19 +1456,20 @@ class CVM : public IVM,
   // That report, out of the loops' road: the error raised, or (nullptr)
   // the one the call left in m_clErreur.
   [[gnu::noinline, gnu::cold]] void __EchecAppelBoucle(CXError* pclErreur);
-  // The light road of the loop's call of the running treatment itself
-  // (vmAppelLeger.cpp): when the treatment is a procedure of numbers
+  // The light road of the loop's call of an internal procedure, its value
+  // kept (vmAppelLeger.cpp): when the treatment is a procedure of numbers
   // (CPlanLeger) and the run needs nothing the road does not hold (one
   // thread, no profiler, the table of the code's version, the
-  // run flag set), the call and every call it makes of the same treatment
-  // run here, on light frames of the machine's own stack, and true comes
+  // run flag set), the call and every call it makes of procedures of
+  // numbers run here, on light frames of the machine's own stack, and true comes
   // back with the call's value in its return slot and the top above it, as
   // the general road leaves them. False, nothing of the machine changed
   // (the call block as it was, the top at pclSommet), when the call is for
   // the general road: at its start, or at any point of its run where the
   // road meets what it does not hold (a limit, a stop, a value it does not
   // convert), the work done given up (it wrote only above the block).
-  bool __bAppelLeger(CSLevel* pclSommet);
+  // nIndice: the call's internal procedure (-1 the running treatment).
+  bool __bAppelLeger(CSLevel* pclSommet, int nIndice);
   // Their one body, each road's own.
   template <bool kDepuisBoucle>
   bool __bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);

@@ -1,8 +1,9 @@
 // The light road of a call: a procedure of numbers (CPlanLeger) called by
-// the run loop's call of the running treatment itself runs here with the
-// calls it makes of itself, each on a light frame of the machine's own
-// stack (its locals as 32-bit integers, its return slot, the operation to
-// go on at in its caller) taken and given back in one step: no frame of
+// the run loop's call of an internal procedure (the running treatment
+// itself or one by its number) runs here with the calls it makes of
+// procedures of numbers, each on a light frame of the machine's own stack
+// (its plan, its locals as 64-bit integers, its return slot, the operation
+// to go on at in its caller) taken and given back in one step: no frame of
 // the general road, no declaration, no nested run of the loop.
 //
 // Nothing runs here that the general road would let another code see: no
@@ -25,6 +26,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/context/CContexteElement.h"
@@ -38,7 +40,9 @@ namespace {
 struct STCadreLeger {
   const CPlanLeger::STOp* pRetour;  // the caller's next operation
   CSLevel* pclBloc;                 // the call block's return slot
-  i32 tabLocale[CPlanLeger::kNB_LOCALE_MAX];
+  const CPlanLeger* pclPlan;        // their plan
+  CCodeTraitement* pclTraitement;   // that treatment (its internal procedures)
+  i64 tabLocale[CPlanLeger::kNB_LOCALE_MAX];
 };
 
 // As many light frames as runs may nest (and the first).
@@ -57,6 +61,28 @@ constexpr int kNB_CADRE_LEGER = CVM::kNB_APPEL_IMBRIQUE_MAX + 2;
   const i64 v = pcl->Lit<i64>();
   if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
   n = static_cast<i32>(v);
+  return true;
+}
+
+// The value of an integer slot as a local of type I8 takes it; false for
+// any other slot.
+[[gnu::always_inline]] inline bool bEntier8(const CSLevel* pcl, i64& n) {
+  const u16 w = pcl->wGetType();
+  if (w == 8) {
+    n = pcl->Lit<i32>();
+    return true;
+  }
+  if (w != 9) return false;
+  n = pcl->Lit<i64>();
+  return true;
+}
+
+// The value of an integer slot as a local of slot type w (8 or 9) takes it.
+[[gnu::always_inline]] inline bool bEntierLocale(const CSLevel* pcl, u8 w, i64& n) {
+  if (w == 9) return bEntier8(pcl, n);
+  i32 n4;
+  if (!bEntier4(pcl, n4)) return false;
+  n = n4;
   return true;
 }
 
@@ -95,11 +121,32 @@ constexpr int kNB_CADRE_LEGER = CVM::kNB_APPEL_IMBRIQUE_MAX + 2;
 
 }  // namespace
 
-bool CVM::__bAppelLeger(CSLevel* const pclSommet) {
+bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   // 1. What the whole run needs: one thread (no other code may look at
   // the frames meanwhile), no profiler that records the call, the run
   // going on, the code's own table (its kinds decided the plan) and the
   // plan eligible.
+  // (First the callee's plan kept, when it says no: the common answer for
+  // a call of a treatment of another kind, at a few loads.)
+  CCodeExec* const pclCourante = m_pclCodeExec;
+  CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclTraitement == nullptr) return false;
+  // The treatment an internal call of pclAppelant runs, as the general
+  // road finds it (the running treatment itself, or the internal procedure
+  // of that number, already described: a description to build is the
+  // general road's, with its errors).
+  const auto pclAppeleDe = [](CCodeTraitement* pclAppelant, int n) -> CCodeTraitement* {
+    if (n < 0) return pclAppelant;
+    const CCodeInfo* const pclInfo = pclAppelant->pclGetProcedureInterneConstruite(static_cast<u32>(n));
+    return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+  };
+  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
+  if (pclPremier == nullptr) return false;
+  const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
+  if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
+      pcl != nullptr && pcl->nGetGenres() == nGenres && !pcl->bEligible()) {
+    return false;
+  }
   if (vj::bMTEnCours() || m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION ||
       !m_bExecution.load(std::memory_order_relaxed)) {
     return false;
@@ -114,25 +161,27 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet) {
       return false;
     }
   }
-  CCodeExec* const pclCourante = m_pclCodeExec;
-  CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
-  if (pclTraitement == nullptr) return false;
   const u32 nVersion = pclTraitement->nGetVersionCode();
   const EntreeInst* const pTab = gpGetTabInst(nVersion);
   if (m_pTabInst != pTab || m_nVersionCode != nVersion) return false;
-  const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
-  const CPlanLeger* pclPlan = pclTraitement->pclGetPlanLeger();
-  if (pclPlan == nullptr || pclPlan->nGetGenres() != nGenres) [[unlikely]] {
-    pclTraitement->SetPlanLeger(CPlanLeger::s_pclDecide(*pclTraitement, pTab, nGenres));
-    pclPlan = pclTraitement->pclGetPlanLeger();
-  }
-  if (!pclPlan->bEligible()) return false;
+  // The eligible plan of a treatment the road may run: one of the same
+  // code version (the same table, read for the plan), its plan decided
+  // again after a change of the tables' entries. Null otherwise.
+  const auto pclPlanDe = [&](CCodeTraitement* pcl) -> const CPlanLeger* {
+    if (pcl->nGetVersionCode() != nVersion) return nullptr;
+    const CPlanLeger* pclPlanTrouve = pcl->pclGetPlanLeger();
+    if (pclPlanTrouve == nullptr || pclPlanTrouve->nGetGenres() != nGenres) [[unlikely]] {
+      pcl->SetPlanLeger(CPlanLeger::s_pclDecide(*pcl, pTab, nGenres));
+      pclPlanTrouve = pcl->pclGetPlanLeger();
+    }
+    return pclPlanTrouve->bEligible() ? pclPlanTrouve : nullptr;
+  };
+  const CPlanLeger* const pclPlan = pclPlanDe(pclPremier);
+  if (pclPlan == nullptr) return false;
 
   // 2. The first call's block: its count, the treatment's own, and a
   // return slot that holds nothing to release.
   const int P = pclPlan->nGetNbParametre();
-  const int L = pclPlan->nGetNbLocale();
-  const int D = pclPlan->nGetProfondeurMax();
   CSLevel* const pclLimite = m_pclLimitePile;
   if (pclSommet - m_pclDebutPile < P + 2 || pclSommet[-1].wGetType() != 8 || pclSommet[-1].Lit<i32>() != P) {
     return false;
@@ -150,21 +199,34 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet) {
   auto* const tabCadre = reinterpret_cast<STCadreLeger*>(m_pbyCadresLegers.get());
   STCadreLeger* const pDernier = tabCadre + (nProfondeurMax - 1);
 
-  const CPlanLeger::STOp* const pOps = pclPlan->pGetOps();
   STCadreLeger* pCadre = tabCadre;
   CSLevel* pSommet = pclSommet;
-  // A frame's start: its parameters from the block below pSommet, its
-  // other locals 0, room for its values below the limit.
-  auto bEntre = [&](STCadreLeger* pc, CSLevel* pclBloc) {
-    if (pSommet >= pclLimite || pclLimite - pSommet < D) return false;
+  // A frame's start for the plan pclP of treatment pclT: its parameters
+  // from the block below pSommet, its other locals 0, room for its values
+  // below the limit.
+  auto bEntre = [&](STCadreLeger* pc, const CPlanLeger* pclP, CCodeTraitement* pclT, CSLevel* pclBloc) {
+    if (pSommet >= pclLimite || pclLimite - pSommet < pclP->nGetProfondeurMax()) return false;
     pc->pclBloc = pclBloc;
-    for (int i = 0; i < P; ++i) {
-      if (!bEntier4(pclBloc + 1 + i, pc->tabLocale[i])) return false;
+    pc->pclPlan = pclP;
+    pc->pclTraitement = pclT;
+    const int nP = pclP->nGetNbParametre();
+    const int nL = pclP->nGetNbLocale();
+    const u32 nMasque = pclP->nGetMasqueI8();
+    if (nMasque == 0) [[likely]] {
+      for (int i = 0; i < nP; ++i) {
+        i32 n;
+        if (!bEntier4(pclBloc + 1 + i, n)) return false;
+        pc->tabLocale[i] = n;
+      }
+    } else {
+      for (int i = 0; i < nP; ++i) {
+        if (!bEntierLocale(pclBloc + 1 + i, (nMasque >> i & 1u) != 0 ? 9 : 8, pc->tabLocale[i])) return false;
+      }
     }
-    for (int i = P; i < L; ++i) pc->tabLocale[i] = 0;
+    for (int i = nP; i < nL; ++i) pc->tabLocale[i] = 0;
     return true;
   };
-  if (!bEntre(pCadre, pclBlocPremier)) return false;
+  if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier)) return false;
   pCadre->pRetour = nullptr;
 
   // (The guard below the stack's base: the end of the call's innermost run
@@ -194,12 +256,16 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet) {
     if (nPas == 0) return false;
     --nPas;
   }
-  const CPlanLeger::STOp* op = pOps;
+  // (The jumps go by their distance in operations: no base of the
+  // operations is held.)
+  const CPlanLeger::STOp* op = pclPlan->pGetOps();
   // (Threaded: each operation ends with the choice of the next.)
-  static_assert(CPlanLeger::OP_APPEL == 12, "a label for each operation");
-  static void* const s_tabEtiquette[] = {&&lPushInt, &&lPushVoid, &&lPushLocale, &&lStoLocale, &&lAddI4,
-                                         &&lSubI4,   &&lAdd,      &&lSub,        &&lSiI4,       &&lSi,
-                                         &&lSaut,    &&lRetour,   &&lAppel};
+  static_assert(CPlanLeger::OP_STOLOCALE8 == 23, "a label for each operation");
+  static void* const s_tabEtiquette[] = {&&lPushInt, &&lPushVoid,  &&lPushLocale, &&lStoLocale, &&lAddI4,   &&lSubI4,
+                                         &&lAdd,     &&lSub,       &&lSiI4,       &&lSi,        &&lSaut,    &&lRetour,
+                                         &&lAppel,   &&lMulI4,     &&lMul,        &&lModuloI4,  &&lCompare, &&lEtBool,
+                                         &&lOuBool,  &&lNonBool,   &&lSiBool,     &&lSiNonBool, &&lPushLocale8,
+                                         &&lStoLocale8};
 #define VJ_SUIVANTE() goto* s_tabEtiquette[op->eOp]
 #define VJ_PAS()                 \
   do {                           \
@@ -207,6 +273,19 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet) {
       if (nPas == 0) return false; \
       --nPas;                    \
     }                            \
+  } while (false)
+// A jump taken: a step of the budget; a jump back (a loop's turn) looks at
+// the run flag and mode too, as a call does, so that a stop ends a loop.
+#define VJ_SAUTE()                                                                  \
+  do {                                                                              \
+    VJ_PAS();                                                                       \
+    const CPlanLeger::STOp* const pCible = op + op->n;                              \
+    if (pCible <= op && (!m_bExecution.load(std::memory_order_relaxed) ||           \
+                         m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION)) { \
+      return false;                                                                 \
+    }                                                                               \
+    op = pCible;                                                                    \
+    VJ_SUIVANTE();                                                                  \
   } while (false)
   VJ_SUIVANTE();
 
@@ -224,13 +303,28 @@ lPushVoid:
   VJ_SUIVANTE();
 lPushLocale:
   pSommet->SetTypeSimple(8, false);
-  pSommet->Ecrit<i32>(pCadre->tabLocale[op->nLocale]);
+  pSommet->Ecrit<i32>(static_cast<i32>(pCadre->tabLocale[op->nLocale]));
   ++pSommet;
   ++op;
   VJ_SUIVANTE();
-lStoLocale:
+lPushLocale8:
+  pSommet->SetTypeSimple(9, false);
+  pSommet->Ecrit<i64>(pCadre->tabLocale[op->nLocale]);
+  ++pSommet;
+  ++op;
+  VJ_SUIVANTE();
+lStoLocale : {
   --pSommet;
-  if (!bEntier4(pSommet, pCadre->tabLocale[op->nLocale])) return false;
+  i32 n;
+  if (!bEntier4(pSommet, n)) return false;
+  pCadre->tabLocale[op->nLocale] = n;
+  pSommet->__Vide();
+  ++op;
+  VJ_SUIVANTE();
+}
+lStoLocale8:
+  --pSommet;
+  if (!bEntier8(pSommet, pCadre->tabLocale[op->nLocale])) return false;
   pSommet->__Vide();
   ++op;
   VJ_SUIVANTE();
@@ -268,14 +362,80 @@ lSi : {
     ++op;
     VJ_SUIVANTE();
   }
-  VJ_PAS();
-  op = pOps + op->nCible;
-  VJ_SUIVANTE();
+  VJ_SAUTE();
 }
 lSaut:
-  VJ_PAS();
-  op = pOps + op->nCible;
+  VJ_SAUTE();
+lMulI4 : {
+  CSLevel* const pclD = pSommet - 1;
+  CSLevel* const pclG = pclD - 1;
+  if (pclG->wGetType() != 8 || pclD->wGetType() != 8) goto lMul;
+  const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
+  pclG->SetTypeSimple(9, false);
+  pclG->Ecrit<i64>(l * r);
+  pSommet = pclD;
+  ++op;
   VJ_SUIVANTE();
+}
+lMul : {
+  CSLevel* const pclD = pSommet - 1;
+  CSLevel* const pclG = pclD - 1;
+  const u64 a = static_cast<u64>(nEntier(pclG)), b = static_cast<u64>(nEntier(pclD));
+  pclD->__Vide();
+  EcritEntier(pclG, static_cast<i64>(a * b));
+  pSommet = pclD;
+  ++op;
+  VJ_SUIVANTE();
+}
+lModuloI4 : {
+  // (A right operand of 0 is the general road's error; operands of
+  // another kind its general remainder: the call is given up to it.)
+  CSLevel* const pclD = pSommet - 1;
+  CSLevel* const pclG = pclD - 1;
+  if (pclG->wGetType() != 8 || pclD->wGetType() != 8) return false;
+  const i32 r = pclD->Lit<i32>();
+  if (r == 0) return false;
+  // (-2147483648 % -1 overflows the division: its remainder is 0.)
+  pclG->Ecrit<i32>(r == -1 ? 0 : pclG->Lit<i32>() % r);
+  pSommet = pclD;
+  ++op;
+  VJ_SUIVANTE();
+}
+lCompare : {
+  CSLevel* const pclD = pSommet - 1;
+  CSLevel* const pclG = pclD - 1;
+  const bool b = bRelation(op->eRelation, nEntier(pclG), nEntier(pclD));
+  pclD->__Vide();
+  pclG->SetTypeSimple(1, false);
+  pclG->Ecrit<i32>(b ? 1 : 0);
+  pSommet = pclD;
+  ++op;
+  VJ_SUIVANTE();
+}
+lEtBool:
+lOuBool : {
+  CSLevel* const pclD = pSommet - 1;
+  CSLevel* const pclG = pclD - 1;
+  const bool l = pclG->Lit<i32>() != 0, r = pclD->Lit<i32>() != 0;
+  pclG->Ecrit<i32>((op->eOp == CPlanLeger::OP_ETBOOL ? l && r : l || r) ? 1 : 0);
+  pSommet = pclD;
+  ++op;
+  VJ_SUIVANTE();
+}
+lNonBool:
+  pSommet[-1].Ecrit<i32>(pSommet[-1].Lit<i32>() == 0 ? 1 : 0);
+  ++op;
+  VJ_SUIVANTE();
+lSiBool:
+lSiNonBool : {
+  --pSommet;
+  const bool b = pSommet->Lit<i32>() != 0;
+  if (b == (op->eOp == CPlanLeger::OP_SIBOOL)) {
+    ++op;
+    VJ_SUIVANTE();
+  }
+  VJ_SAUTE();
+}
 lRetour : {
   // The value into the return slot, which holds nothing to release, the
   // block popped (its slots hold integers).
@@ -294,19 +454,29 @@ lRetour : {
   VJ_SUIVANTE();
 }
 lAppel : {
-  // (The count on top is the treatment's own: the plan proved it.)
+  // (The count on top is the one the plan read before the call: the
+  // running treatment's own for itself, the callee's plan's checked here
+  // for another.)
   if (pCadre == pDernier || !m_bExecution.load(std::memory_order_relaxed) ||
       m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION) {
     return false;
   }
   VJ_PAS();
+  const CPlanLeger* pclPlanAppele = pCadre->pclPlan;
+  CCodeTraitement* pclAppele = pCadre->pclTraitement;
+  if (op->n >= 0) {
+    pclAppele = pclAppeleDe(pclAppele, op->n);
+    pclPlanAppele = pclAppele != nullptr ? pclPlanDe(pclAppele) : nullptr;
+    if (pclPlanAppele == nullptr || pclPlanAppele->nGetNbParametre() != op->nLocale) return false;
+  }
   STCadreLeger* const pNouveau = pCadre + 1;
-  if (!bEntre(pNouveau, pSommet - (P + 2))) return false;
+  if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2))) return false;
   pNouveau->pRetour = op + 1;
   pCadre = pNouveau;
-  op = pOps;
+  op = pclPlanAppele->pGetOps();
   VJ_SUIVANTE();
 }
+#undef VJ_SAUTE
 #undef VJ_PAS
 #undef VJ_SUIVANTE
 }

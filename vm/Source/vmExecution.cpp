@@ -4166,9 +4166,9 @@ void CVM::__AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, u
     __EchecAppelBoucle(nullptr);
     return;
   }
-  // A procedure of numbers calling itself: the light road, when it holds
-  // the whole call; else (nothing changed) the general road.
-  if (nIndice == -1 && nOption == kAPPEL_EXPRESSION && __bAppelLeger(m_pclSommetPile)) return;
+  // A procedure of numbers: the light road, when it holds the whole call;
+  // else (nothing changed) the general road.
+  if (nOption == kAPPEL_EXPRESSION && __bAppelLeger(m_pclSommetPile, nIndice)) return;
   try {
     if (!__bProcedureInterne<true>(nIndice, nNbParam, nOption)) __EchecAppelBoucle(nullptr);
   } catch (CXError& clErreur) {

@@ -306,6 +306,11 @@ class CCodeTraitement {
   // by the road above. (Out of the callers' line: the run loop's call of
   // the running treatment itself keeps its registers.)
   CCodeInfo* pclGetProcedureInterneConnue(u32 n, CXError* pclErreur);
+  // The description of internal procedure n when it is already built, else
+  // null: nothing built, no error (read while one thread runs).
+  CCodeInfo* pclGetProcedureInterneConstruite(u32 n) const {
+    return n < m_nNbProcedureInterne && n < m_tabProcedureInterne.size() ? m_tabProcedureInterne[n] : nullptr;
+  }
 
   // The descriptions that the oldest code's procedure calls found, once
   // rewritten into fast calls: the rewritten instruction keeps a 4-byte

@@ -165,6 +165,212 @@ const std::string ksPAR_NUMERO = std::string(".parametre n I4\n"
                                              ".interne Fib\n") +
                                  test::kPROGRAMME_FIBONACCI;
 
+// f(n) = n < 1 ? 0 : sq(n) + f(n - 1), sq(x) = x * x an internal
+// procedure by its number: a helper on a light frame of its own.
+constexpr const char* kCARRES =
+    ".parametre n I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    BelowI4_If recursion\n"
+    "    PushInt 0\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:0 d:2\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    AddI4\n"
+    "    Return\n"
+    ".interne Carre\n"
+    ".parametre x I4\n"
+    "    PushVarLocI4 x\n"
+    "    PushVarLocI4 x\n"
+    "    MulI4\n"
+    "    Return\n";
+// The same helper called once by a treatment the road does not take (a
+// string local): products past the I4s.
+constexpr const char* kCARRE_SEUL =
+    ".parametre n I4\n"
+    ".locale t DSTRW\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:0 d:2\n"
+    "    Return\n"
+    ".interne Carre\n"
+    ".parametre x I4\n"
+    "    PushVarLocI4 x\n"
+    "    PushVarLocI4 x\n"
+    "    MulI4\n"
+    "    Return\n";
+// The sum of the squares 1..n by a WHILE loop (a jump back) into an I8
+// local, in an internal procedure called by its number.
+constexpr const char* kBOUCLE =
+    ".parametre n I4\n"
+    ".locale t DSTRW\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:0 d:2\n"
+    "    Return\n"
+    ".interne Boucle\n"
+    ".parametre n I4\n"
+    ".locale i I4\n"
+    ".locale s I8\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "tour:\n"
+    "    PushVarLocI4 i\n"
+    "    PushVarLocI4 n\n"
+    "    BequI4_If fin\n"
+    "    PushVarLoc s\n"
+    "    PushVarLocI4 i\n"
+    "    PushVarLocI4 i\n"
+    "    MulI4\n"
+    "    Add\n"
+    "    StoVarLoc s\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 1\n"
+    "    AddI4\n"
+    "    StoVarLoc i\n"
+    "    Jump tour\n"
+    "fin:\n"
+    "    PushVarLocI4 s\n"
+    "    Return\n";
+// gcd(a, b) = b == 0 ? a : gcd(b, a % b), by the remainder of two I4.
+constexpr const char* kPGCD =
+    ".parametre a I4\n"
+    ".parametre b I4\n"
+    "    PushVarLocI4 b\n"
+    "    PushInt 0\n"
+    "    EquI4_If recursion\n"
+    "    PushVarLocI4 a\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 b\n"
+    "    PushVarLocI4 a\n"
+    "    PushVarLocI4 b\n"
+    "    ModuloI4\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    Return\n";
+// f(n, d) = n < 1 ? 7 % d : f(n - 1, d): a remainder by 0 at the bottom.
+constexpr const char* kMODULO_PROFOND =
+    ".parametre n I4\n"
+    ".parametre d I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    BelowI4_If recursion\n"
+    "    PushInt 7\n"
+    "    PushVarLocI4 d\n"
+    "    ModuloI4\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    PushVarLocI4 d\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    Return\n";
+// The sum of the k <= n, k <= 1000, that 3 or 5 divide: comparisons as
+// booleans joined by OR, AND and NOT, a jump on a boolean.
+constexpr const char* kBOOLEENS =
+    ".parametre n I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    BelowI4_If recursion\n"
+    "    PushInt 0\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 3\n"
+    "    ModuloI4\n"
+    "    PushInt 0\n"
+    "    EquI4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 5\n"
+    "    ModuloI4\n"
+    "    PushInt 0\n"
+    "    EquI4\n"
+    "    OrBOOL\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1000\n"
+    "    AboveI4\n"
+    "    NotBOOL\n"
+    "    AndBOOL\n"
+    "    IfBool zero\n"
+    "    PushVarLocI4 n\n"
+    "    Jump suite\n"
+    "zero:\n"
+    "    PushInt 0\n"
+    "suite:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    AddI4\n"
+    "    Return\n";
+// The sum of the even k <= n by the general comparison and IfNotBool.
+constexpr const char* kPAIRS =
+    ".parametre n I4\n"
+    "    PushVarLoc n\n"
+    "    PushInt 1\n"
+    "    Below_If recursion\n"
+    "    PushInt 0\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    ModuloI4\n"
+    "    PushInt 0\n"
+    "    Equ\n"
+    "    IfNotBool pair\n"
+    "    PushInt 0\n"
+    "    Jump suite\n"
+    "pair:\n"
+    "    PushVarLoc n\n"
+    "suite:\n"
+    "    PushVoid\n"
+    "    PushVarLoc n\n"
+    "    PushInt 1\n"
+    "    Sub\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    Add\n"
+    "    Return\n";
+// f(n, a) = n < 1 ? a : f(n - 1, a * 3), a an I8 parameter: the general
+// product past the I4s, then past the I8s.
+constexpr const char* kPUISSANCES =
+    ".parametre n I4\n"
+    ".parametre a I8\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    BelowI4_If recursion\n"
+    "    PushVarLoc a\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    PushVarLoc a\n"
+    "    PushInt 3\n"
+    "    Mul\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    Return\n";
+
 // The treatment's own calls by the general road: a Return entry that runs
 // the same handler, a replaced entry, which the light road does not take.
 void InstReturnGeneral(CVM* pclVM) { AppelleInstruction<&CVM::Inst_Return>(pclVM); }
@@ -335,6 +541,116 @@ TEST_F(AppelLegerGrandePile, TheNestingLimitFallsAtTheSameDepthByBothRoads) {
   EXPECT_EQ(tabErreur.back(), static_cast<u32>(ERR_VM_LIMITE_EXECUTION));
 }
 
+TEST_F(AppelLeger, TheWiderShapesGiveWhatTheGeneralRoadGives) {
+  // Helpers by their number, loops, products and remainders, booleans,
+  // I8 locals: each row by the light road (the internal procedures'
+  // descriptions built before, as a first general call builds them), by
+  // the general road, and by the light road again, every outcome compared.
+  const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
+  ASSERT_GE(nReturn, 0);
+  constexpr i32 kMIN = std::numeric_limits<i32>::min();
+  struct {
+    const char* pszNom;
+    const char* pszTexte;
+    std::vector<i32> tabParam;
+    int nLeger;    // the treatment whose plan is eligible: -1 the program, k its internal procedure k, -2 none decided
+    bool bToutLeger;  // no general frame taken by the program's calls
+    u32 nErreur;
+    i64 nAttendu;  // (-1: only compared)
+  } const tabCas[] = {
+      {"squares by a helper 10", kCARRES, {10}, -1, true, 0, 385},
+      {"squares by a helper 200", kCARRES, {200}, -1, true, 0, 2686700},
+      {"squares by a helper -3, no call", kCARRES, {-3}, -2, true, 0, 0},
+      {"squares past the stack's room", kCARRES, {2000}, -1, false, static_cast<u32>(ERR_VM_LIMITE_EXECUTION), 0},
+      {"a helper alone, past the I4s", kCARRE_SEUL, {100000}, 0, true, 0, 10000000000},
+      {"a helper alone, the smallest I4", kCARRE_SEUL, {kMIN}, 0, true, 0, i64{kMIN} * kMIN},
+      {"a loop 100", kBOUCLE, {100}, 0, true, 0, 338350},
+      {"a loop 0", kBOUCLE, {0}, 0, true, 0, 0},
+      {"a loop 100000, past the I4s", kBOUCLE, {100000}, 0, true, 0, 333338333350000},
+      {"gcd 1071, 462", kPGCD, {1071, 462}, -1, true, 0, 21},
+      {"gcd -48, 18", kPGCD, {-48, 18}, -1, true, 0, -1},
+      {"gcd min, -1", kPGCD, {kMIN, -1}, -1, true, 0, -1},
+      {"a remainder by 0, deep", kMODULO_PROFOND, {5, 0}, -1, false, static_cast<u32>(ERR_VM_DIVISION_ZERO), 0},
+      {"a remainder by 3, deep", kMODULO_PROFOND, {5, 3}, -1, true, 0, 1},
+      {"booleans 20", kBOOLEENS, {20}, -1, true, 0, 98},
+      {"booleans 100", kBOOLEENS, {100}, -1, true, 0, 2418},
+      {"even by the general forms 20", kPAIRS, {20}, -1, true, 0, 110},
+      {"powers of 3 in an I8, 30", kPUISSANCES, {30, 1}, -1, true, 0, 205891132094649},
+      {"powers of 3 past the I8s, 45", kPUISSANCES, {45, 1}, -1, true, 0, -1},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CProgrammeAsm p(cas.pszTexte, 600, "", "Recursive");
+    ASSERT_EQ(p.sErreur(), "");
+    CCodeTraitement& clProgramme = *p.pclTraitement();
+    for (u32 k = 0; k < clProgramme.nGetNbProcedureInterne(); ++k) {
+      ASSERT_NE(clProgramme.pclGetProcedureInterne(k, nullptr), nullptr);
+    }
+    CCodeTraitement& clLeger =
+        cas.nLeger == -2 ? clProgramme
+        : cas.nLeger < 0 ? clProgramme
+                       : *clProgramme.pclGetProcedureInterneConstruite(static_cast<u32>(cas.nLeger))->pclGetTraitement();
+    const STRunVu stLeger = stRun(p, cas.tabParam);
+    const CPlanLeger* pclPlan = clLeger.pclGetPlanLeger();
+    EXPECT_EQ(pclPlan != nullptr && pclPlan->bEligible(), cas.nLeger != -2);
+    EXPECT_EQ(stLeger.nErreur, cas.nErreur) << std::string(stLeger.sMessage.begin(), stLeger.sMessage.end());
+    if (cas.nErreur == 0 && cas.nAttendu != -1) EXPECT_EQ(stLeger.nValeur, cas.nAttendu);
+    EXPECT_EQ(stLeger.nNiveaux, 0);
+    EXPECT_EQ(stLeger.nBlocs, 0);
+    EXPECT_EQ(stLeger.nImbrique, 0);
+    // (Every call light: no frame given back but the program's own run.)
+    const auto nFrames = [&] {
+      u32 n = clProgramme.m_nNbFramesLibres.load();
+      for (u32 k = 0; k < clProgramme.nGetNbProcedureInterne(); ++k) {
+        n += clProgramme.pclGetProcedureInterneConstruite(k)->pclGetTraitement()->m_nNbFramesLibres.load();
+      }
+      return n;
+    };
+    if (cas.bToutLeger) EXPECT_LE(nFrames(), 1u);
+    STRunVu stGeneral;
+    {
+      test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
+      stGeneral = stRun(p, cas.tabParam);
+      pclPlan = clLeger.pclGetPlanLeger();
+      EXPECT_TRUE(pclPlan == nullptr || !pclPlan->bEligible());
+    }
+    EXPECT_TRUE(stLeger == stGeneral) << stLeger.nErreur << " " << stLeger.nValeur << " " << stLeger.wType << " / "
+                                      << stGeneral.nErreur << " " << stGeneral.nValeur << " " << stGeneral.wType;
+    EXPECT_TRUE(stRun(p, cas.tabParam) == stLeger);
+  }
+}
+
+TEST_F(AppelLeger, ALoopUnderAStepBudgetEndsTheSameWayByBothRoads) {
+  // Each jump back taken a step, as the loops count them.
+  const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
+  ASSERT_GE(nReturn, 0);
+  CProgrammeAsm p(kBOUCLE);
+  ASSERT_EQ(p.sErreur(), "");
+  ASSERT_NE(p.pclTraitement()->pclGetProcedureInterne(0, nullptr), nullptr);
+  for (const i64 nBudget : {i64{0}, i64{1}, i64{3}, i64{100}, i64{1000000}}) {
+    SCOPED_TRACE(nBudget);
+    m_vm->SetBudgetPas(nBudget);
+    const STRunVu stLeger = stRun(p, {200});
+    const i64 nResteLeger = m_vm->nGetBudgetPas();
+    STRunVu stGeneral;
+    {
+      test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
+      m_vm->SetBudgetPas(nBudget);
+      stGeneral = stRun(p, {200});
+    }
+    m_vm->SetBudgetPas(-1);
+    EXPECT_TRUE(stLeger == stGeneral) << stLeger.nValeur << " " << stLeger.wType << " / " << stGeneral.nValeur << " "
+                                      << stGeneral.wType;
+    if (nBudget == 1000000) {
+      EXPECT_EQ(stLeger.nValeur, 2686700);
+      // (200 turns: each a jump back taken, the last a jump forward.)
+      EXPECT_LT(nResteLeger, nBudget - 201);
+    } else {
+      EXPECT_EQ(stLeger.wType, 0);
+    }
+  }
+}
+
 TEST_F(AppelLeger, FibByTheLightRoadMatchesItsDefinition) {
   CProgrammeAsm p(test::kPROGRAMME_FIBONACCI);
   ASSERT_EQ(p.sErreur(), "");
@@ -405,7 +721,8 @@ TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) 
       {"the base", sFib("", sBase), true},
       {"an I4 local", sFib(".locale m I4\n", sBase), true},
       {"a string local", sFib(".locale s DSTRW\n", sBase), false},
-      {"an I8 local", sFib(".locale s I8\n", sBase), false},
+      {"an I8 local", sFib(".locale s I8\n", sBase), true},
+      {"an R8 local", sFib(".locale s R8\n", sBase), false},
       {"a backward jump",
        sFib("", "    Jump fin\nretour:\n    PushVarLocI4 n\n    Return\nfin:\n    Jump retour\n    Return\n"),
        false},
@@ -417,7 +734,22 @@ TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) 
       {"a call of another procedure",
        sFib("", "    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    AppelProcInterne w:0 d:2\n    Return\n"
                 ".interne X\n.parametre n I4\n    PushVarLocI4 n\n    Return\n"),
+       true},
+      {"a call of another procedure whose value is not kept",
+       sFib("", "    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    AppelProcInterne w:0 d:0\n"
+                "    PushVarLocI4 n\n    Return\n"
+                ".interne X\n.parametre n I4\n    PushVarLocI4 n\n    Return\n"),
        false},
+      {"a loop", sFib("", "tour:\n    PushVarLocI4 n\n    PushInt 0\n    BequI4_If fin\n    Jump tour\nfin:\n" + sBase),
+       true},
+      {"a jump back with another shape",
+       sFib("", "tour:\n    PushInt 1\n    PushVarLocI4 n\n    PushInt 0\n    AboveI4_If tour\n    Return\n"), false},
+      {"a boolean returned", sFib("", "    PushVarLocI4 n\n    PushInt 0\n    EquI4\n    Return\n"), false},
+      {"a boolean added",
+       sFib("", "    PushVarLocI4 n\n    PushInt 0\n    EquI4\n    PushInt 1\n    AddI4\n    Return\n"), false},
+      {"an integer tested as a boolean", sFib("", "    PushVarLocI4 n\n    IfBool fin\nfin:\n" + sBase), false},
+      {"NOT of an integer", sFib("", "    PushVarLocI4 n\n    NotBOOL\n    Return\n"), false},
+      {"a real division", sFib("", "    PushVarLocI4 n\n    PushInt 2\n    DivI4\n    Return\n"), false},
       {"a call whose value is not kept",
        sFib("", "    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    AppelProcInterne w:-1 d:0\n"
                 "    PushVarLocI4 n\n    Return\n"),
