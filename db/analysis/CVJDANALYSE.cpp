@@ -308,6 +308,11 @@ bool CVJDANALYSE::_xbGetInfoFichier(const wchar_t* pszNom, CVJDInfoFichier* p) {
   u32 o = 0;
   if (pszNom[1] != 0 && pszNom[2] == 0 && m_clAbreviations.bGetOffset(pszNom, &o)) {
     __xbLitFichier(true, o, &p->stGet());
+    // The abbreviation must lead to a table of the list: a record the list
+    // does not hold there is damage, never a table served beside the list.
+    u32 oListe = 0;
+    if (!m_clFichiers.bGetOffsetJeton(p->stGet().hJeton, &oListe) || oListe != o)
+      __xThrowLastError(CVJBufferMutex::VJDERR_SEEK, vjd::kMSG_SEEK, o);
     if (m_bFiltreVJEtat && p->stGet().byVisible != 0) return false;
     p->xChargeDependanceFichier();
     return true;

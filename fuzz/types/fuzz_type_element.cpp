@@ -3,7 +3,9 @@
 // exactly the input. Properties:
 // - a reader never leaves the cursor past the buffer's end, and a refused
 //   result form leaves it at most at its section's end;
-// - an accepted element, written again, reads back the same type, and writing
+// - an accepted element, written again, reads back the same type (the
+//   element types of the machine's containers and associative arrays too,
+//   each read with a description of its own), and writing
 //   that reads to the same bytes (the options that widen or narrow types,
 //   and those that drop names, are cleared for that round trip);
 // - descriptions nest (bit 1 of a description's u32: an element type
@@ -189,9 +191,27 @@ class CGest final : public IGestType {
 };
 
 // The same type: identical, or (descriptions read twice are two objects)
-// the same description.
+// the same description. The machine's own containers and associative arrays
+// call two element types identical only when they share their description,
+// which a structure's element read twice never does: their element types
+// are compared here as the same type, each as this compares it.
 bool bMemeType(const CTypeCommun& a, const CTypeCommun& b) {
-  return CTypeCommun::s_bIdentique(a, b) || CTypeCommun::s_bDescriptionIdentique(a, b);
+  if (CTypeCommun::s_bIdentique(a, b) || CTypeCommun::s_bDescriptionIdentique(a, b)) return true;
+  if (a.wGetTypeMasque() != b.wGetTypeMasque()) return false;
+  const CBaseTypeStructure* pa = a.pclGetTypeStructure();
+  const CBaseTypeStructure* pb = b.pclGetTypeStructure();
+  if (pa == nullptr || pb == nullptr) return false;
+  if (const auto* pca = dynamic_cast<const CConteneurCommun*>(pa)) {
+    const auto* pcb = dynamic_cast<const CConteneurCommun*>(pb);
+    return pcb != nullptr && pca->eGetTypeConteneur() == pcb->eGetTypeConteneur() &&
+           bMemeType(pca->clGetTypeElement(), pcb->clGetTypeElement());
+  }
+  if (const auto* paa = dynamic_cast<const CAssociatifCommun*>(pa)) {
+    const auto* pab = dynamic_cast<const CAssociatifCommun*>(pb);
+    return pab != nullptr && paa->nGetTypeCle() == pab->nGetTypeCle() && paa->nGetOptions() == pab->nGetOptions() &&
+           bMemeType(paa->clGetTypeElement(), pab->clGetTypeElement());
+  }
+  return false;
 }
 bool bMemeType(const CTypeMultiple& a, const CTypeMultiple& b) {
   if (a.nGetNbElement() != b.nGetNbElement()) return false;

@@ -194,6 +194,32 @@ TEST(AnalyseConteneur, DamagedEntriesAreRefused) {
   EXPECT_EQ(Entree(0, static_cast<i64>(s.size()) - 3, 0), 28023u);
 }
 
+// An abbreviation whose record the table list does not hold (the list's
+// count set to 0, the abbreviations kept) is damage at the record's offset:
+// no table is served beside the list, and the cache stays as the list is.
+TEST(AnalyseConteneur, AnAbbreviationOutsideTheTableListIsRefused) {
+  std::string t = Decode("version 2816\ntable Client id=1 abr=CL\ntable Facture id=3 abr=FA\n");
+  const u32 nZero = 0;
+  std::memcpy(t.data() + 16 + 12 * vjd::kENTETE_FICHIERS, &nZero, 4);
+  test::CorrigeChecksum(&t);
+  CVJDANALYSE cl;
+  Ouvre(&cl, t);
+  for (const wchar_t* psz : {L"CL", L"FA"}) {
+    u32 o = 0;
+    ASSERT_TRUE(cl.clAbreviations().bGetOffset(psz, &o)) << psz;
+    CVJDInfoFichier* p = nullptr;
+    try {
+      if (cl.xbGetInfoFichier(psz, &p)) p->Release();
+      ADD_FAILURE() << psz;
+    } catch (const CXError& e) {
+      EXPECT_TRUE(bAMessage(e, 28015)) << psz;
+      EXPECT_NE(std::wstring(e.pszGetUserMessage()).find(std::to_wstring(o)), std::wstring::npos) << psz;
+      EXPECT_EQ(p, nullptr);
+    }
+  }
+  EXPECT_EQ(cl.clCacheFichiers().nGetNbRecords(), 0);
+}
+
 TEST(AnalyseConteneur, NamesIgnoreCaseAndTheLaterWins) {
   CVJDANALYSE cl;
   Ouvre(&cl, Decode("version 2816\ntable Eleve id=1\ntable ÉLÈVE id=2\n"));
