@@ -27,6 +27,7 @@ using natives::K;
 constexpr u16 kTYPES_TEXTE[] = {16, 20, 24, 25, 81, 110};
 constexpr u16 kTEXTE_UNICODE_ZERO = 110;
 constexpr u16 kTEXTE_ANSI = 18;
+constexpr u16 kBINAIRE = 28;
 
 // A Java string as a bound: a zero-terminated Unicode text (type 110).
 CAny clBorneTexte(JNIEnv* env, jstring js) {
@@ -57,13 +58,21 @@ bool bConstruitValCle(JNIEnv* env, CAny* pclCle, IQBContextExtended* pi, const C
 }
 
 // A filter from the lower bound to the lower bound followed by the
-// greatest character of its kind: every value that starts with it.
+// greatest character of its kind: every value that starts with it. A binary
+// bound (a key value, a Java byte array) is closed by the byte 0xFF as a
+// binary value: the machine adds an 8-bit text to a binary value as two
+// texts, and a key value closed as an 8-bit text would reach a Unicode key
+// as characters instead of its stored form.
 jstring HFiltreCommencePar(JNIEnv* env, IQBContextExtended* pi, const CNoms& clNoms, const CAny& clMin) {
   CAny clSuffixe;
   if (std::find(std::begin(kTYPES_TEXTE), std::end(kTYPES_TEXTE), clMin.nGetTypeCode()) != std::end(kTYPES_TEXTE)) {
     const wchar_t wc = static_cast<wchar_t>(0xFFFF);
     clSuffixe.__SetType(kTEXTE_UNICODE_ZERO);
     clSuffixe.pclGetKind()->SetValue(&wc, sizeof wc);
+  } else if (clMin.nGetTypeCode() == kBINAIRE) {
+    const unsigned char by = 0xFF;
+    clSuffixe.__SetType(kBINAIRE);
+    clSuffixe.pclGetKind()->SetValue(&by, 1);
   } else {
     const char c = static_cast<char>(0xFF);
     clSuffixe.__SetType(kTEXTE_ANSI);

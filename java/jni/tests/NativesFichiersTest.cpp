@@ -6,6 +6,7 @@
 // bad-handle error for every handle that is not one of its kind.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -311,6 +312,14 @@ int nAdditionNotee(const void*, unsigned short nTypeG, const void* pD, unsigned 
     const char* psz = nullptr;
     std::memcpy(&psz, pD, sizeof psz);
     for (; psz != nullptr && *psz != 0; ++psz) gsAddition += std::to_wstring(static_cast<unsigned char>(*psz));
+  } else if (nTypeD == 28) {
+    // A binary value is a pointer to its bytes, their count in the word
+    // just before them.
+    const unsigned char* pby = nullptr;
+    std::memcpy(&pby, pD, sizeof pby);
+    std::uint32_t n = 0;
+    if (pby != nullptr) std::memcpy(&n, pby - sizeof n, sizeof n);
+    for (std::uint32_t i = 0; i < n; ++i) gsAddition += std::to_wstring(pby[i]);
   }
   std::memset(pResultat, 0, 8);
   *pnType = 8;
@@ -472,8 +481,9 @@ TEST_F(NativesFichiers, AnAnalysisOpeningTheEngineDoesNotGiveIsRefused) {
   EXPECT_EQ(sDernier(), L"bHOuvreAnalyse A.vjd pw");
 }
 
-// Starts-with: a text bound is closed by U+FFFF (a Unicode text), any other
-// by the byte 0xFF (an 8-bit text), added by the machine; without the
+// Starts-with: a text bound is closed by U+FFFF (a Unicode text), a binary
+// one (a key value, a byte array) by the byte 0xFF as a binary value, any
+// other by the byte 0xFF as an 8-bit text, added by the machine; without the
 // machine's addition no filter is set.
 TEST_F(NativesFichiers, AStartsWithFilterClosesItsBoundByTheGreatestCharacter) {
   jclass jc = m_env->FindClass("java/lang/String");
@@ -487,7 +497,7 @@ TEST_F(NativesFichiers, AStartsWithFilterClosesItsBoundByTheGreatestCharacter) {
   EXPECT_EQ(sDernier(), L"bHFiltre Client Nom 16:Du 8:4 null");
   EXPECT_EQ(sJava(Java_talmor_vjjava_database_qb_VJQB_jniHFiltreCommenceParBin(m_env, nullptr, m_h, m_f, m_k, jba({7, 8}))),
             L"Nom");
-  EXPECT_EQ(gsAddition, L"28+18:255");
+  EXPECT_EQ(gsAddition, L"28+28:255");
   EXPECT_EQ(sDernier(), L"bHFiltre Client Nom 28:2 8:4 null");
   vj::gstLiaisonCalcul.pfnAddition = pfnAvant;
   // No component: the engine is asked for a key of none, and refuses.

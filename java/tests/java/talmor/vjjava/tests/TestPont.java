@@ -343,7 +343,8 @@ public final class TestPont {
     verifie("NomU".equals(cle) && compte(c, f, kNomU) == NB_CLIENTS / 10,
         "a Unicode key between two key values: " + cle + " " + erreur(c));
     VJQB.jniHDesactiveFiltre(c, f);
-    for (String debut : new String[] {"Dupont1", "Martin99", "Zoe", "dupont", "DUPONT", "D\u00fcpont", "Dupont10e"}) {
+    for (String debut : new String[] {"Dupont", "Dupont1", "Martin99", "Zoe", "dupont", "DUPONT", "D\u00fcpont", "Dupont10e",
+        "martin1\u00c9"}) {
       byte[] debutCle = VJQB.jniHConstruitValCle(c, f, kNomU, new String[] {debut});
       byte[] debutFin = Arrays.copyOf(debutCle, debutCle.length + 1);
       debutFin[debutCle.length] = (byte) 0xFF;
@@ -353,10 +354,23 @@ public final class TestPont {
       VJQB.jniHFiltreStringString(c, f, kNomU, debut, debut + "\uffff", null);
       int nTexte = compte(c, f, kNomU);
       VJQB.jniHDesactiveFiltre(c, f);
+      // Starts-with from the key value, built from the text or given as its
+      // bytes: the bound closed by the natives themselves.
+      String cleCommence = VJQB.jniHFiltreCommencePar(c, f, kNomU, new String[] {debut});
+      int nCommence = compte(c, f, kNomU);
+      VJQB.jniHDesactiveFiltre(c, f);
+      String cleCommenceBin = VJQB.jniHFiltreCommenceParBin(c, f, kNomU, debutCle);
+      int nCommenceBin = compte(c, f, kNomU);
+      VJQB.jniHDesactiveFiltre(c, f);
       // The names' own case and accents: the count of the names written.
-      boolean bExact = debut.equals("Dupont1") || debut.equals("Martin99") || debut.equals("Zoe");
+      boolean bExact = debut.equals("Dupont") || debut.equals("Dupont1") || debut.equals("Martin99")
+          || debut.equals("Zoe");
       verifie("NomU".equals(cle) && nValeur == nTexte && (!bExact || nTexte == commencentPar(debut)),
           "the key value of " + debut + " as its text: " + nValeur + " " + nTexte + " " + erreur(c));
+      verifie("NomU".equals(cleCommence) && "NomU".equals(cleCommenceBin) && nCommence == nTexte
+              && nCommenceBin == nTexte,
+          "a Unicode key starting with the key value of " + debut + " as with its text: " + nCommence + " "
+              + nCommenceBin + " " + nTexte + " " + erreur(c));
     }
     byte[] cle500 = VJQB.jniHConstruitValCle(c, f, kNomU, new String[] {nomUnicode(500)});
     verifie(VJQB.jniHLitRecherchePremierBin(c, f, kNomU, cle500, DEFAUT) && VJQB.jniGetHTrouve(c, f)
