@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -3340,12 +3339,6 @@ TEST_F(CRequeteManagerVersionsTexteIntegralTest, ASearchGivesTheRecordsAScanOfTh
   ASSERT_TRUE(m_pclMoteur->pi()->bHReindexe(L"T", nullptr, nullptr, 0, nullptr));
   Cherche("rebuilt");
 }
-}  // namespace
-}  // namespace vj
-
-
-namespace vj {
-namespace {
 
 // The texts of deep trees of each kind, of n levels: a sum of columns, a
 // nested function, a nested CASE, nested sub-queries. Each keeps the
@@ -3420,6 +3413,24 @@ TEST_F(CRequeteManagerVersionsTest, AStatementsDepthCountsEachLevelOfItsTreesAnd
     EXPECT_EQ(CRequeteManager::s_nProfondeurEvaluation(m_pclSelect), tabAttendues[i]);
     EXPECT_EQ(CRequeteManager::s_bRemplitSurAppelant(m_pclSelect),
               tabAttendues[i] > CRequeteManager::kPROFONDEUR_MAX_REMPLISSAGE_THREAD);
+  }
+}
+
+// FROM lists of many tables of C, each joined to the first (a star: every
+// set holding the first is a join set, twice as many with each table
+// more, 18 tables 2.6 s of search) or to the one before (a chain):
+// past the exhaustive search's table count the planner's levels each
+// keep their cheapest join set, and 64 tables plan at once.
+TEST_F(CRequeteManagerVersionsTest, ManyTablesOfACommaListPlanByTheCheapestSetOfEachLevel) {
+  for (const bool bEtoile : {true, false}) {
+    for (const int n : {13, 20, 40, 64}) {
+      std::wstring s = L"SELECT t0.id FROM C t0";
+      for (int i = 1; i < n; ++i) s += L", C t" + std::to_wstring(i);
+      s += L" WHERE t0.id = 2";
+      for (int i = 1; i < n; ++i)
+        s += L" AND t" + std::to_wstring(i) + L".id = t" + std::to_wstring(bEtoile ? 0 : i - 1) + L".id";
+      Verifie({s.c_str(), {L"id"}, "2", false}, {eOptimiseurNouveau});
+    }
   }
 }
 
