@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <new>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -166,7 +167,18 @@ COpExpression* COpExpression::Duplique(signed char b1, signed char b2) const {
   COpExpression* pcl2 = m_pclOp2 != nullptr ? m_pclOp2->Duplique(b1, b2) : nullptr;
   auto* pcl = new COpExpression(m_eOp, pcl1, pcl2, m_piCommande);
   DuplicationVers(pcl);
-  pcl->vReinitProjection();
+  // The node's tables from its operands' copies: a copy made by this same
+  // function has its tables already computed (recomputing the whole
+  // subtree at every level made the copy of a sum of n terms cost n*n);
+  // a node of another class is recomputed as before.
+  if (!pcl->__bEstColonne()) {
+    pcl->m_stTables.ClearAlBits();
+    unsigned int n = 0;
+    while (COpExpression** ppcl = pcl->vppclGetOperande(n)) {
+      if (typeid(**ppcl) != typeid(COpExpression)) (*ppcl)->vReinitProjection();
+      pcl->AjouteTableColonne(*ppcl);
+    }
+  }
   return pcl;
 }
 

@@ -249,6 +249,21 @@ class CRequeteManager : public IRequeteManager {
   // told (a union without ALL), its partial selection (rows asked plus the
   // offset, the offset, the percent).
   static void s_RegleSnapShot(IDataAccess* piVue, CRequeteSelect* pclRequete, u32 nMode, bool bSansDoublons);
+  // A view's fill goes to a pool's worker, whose stack is small (64 KB,
+  // the thread layer's), and each level of an expression evaluated costs
+  // a call of its own: a statement whose trees are deeper than the limit
+  // below fills on the calling thread, whose stack is the program's. The
+  // depth is counted in half-levels: a node two, an AND or OR node below
+  // another one (whose frames are the smallest) one for the first 32 of a
+  // list and none past them (those are evaluated by steps); a sub-query's
+  // statement adds its own depth below its node. Measured once, when the
+  // statement's view is made, over its WHERE part (join conditions in it),
+  // its select list, HAVING and its union members.
+  static constexpr int kPROFONDEUR_MAX_REMPLISSAGE_THREAD = 48;
+  static int s_nProfondeurEvaluation(const CRequeteSelect* pclRequete);
+  static bool s_bRemplitSurAppelant(const CRequeteSelect* pclRequete) {
+    return s_nProfondeurEvaluation(pclRequete) > kPROFONDEUR_MAX_REMPLISSAGE_THREAD;
+  }
   // The optimisation-search mode (the optimisation search sets it).
   bool bModeOptimisation() const { return m_bModeOptimisation; }
 

@@ -1,7 +1,10 @@
 // The local road of a SELECT: the statement's chain of engine accesses,
 // then the snapshot that materialises it when the statement asks for one
 // (DISTINCT, a partial selection, a sort) or the query mode does.
+#include <algorithm>
 #include <cstdio>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "include/IDataAccess.h"
@@ -70,11 +73,57 @@ bool RML_bSousRequeteCorrelee(const CRequeteSelect* pclRequete) {
   return false;
 }
 
+
+// The half-levels of the trees of one statement and of its sub-queries'
+// statements, walked by steps (the trees can be thousands of levels deep).
+int RML_nProfondeurEvaluation(const CRequeteSelect* pclRacine) {
+  constexpr int kNIVEAUX_ET_OU_APPELES = 32;
+  struct STNoeud {
+    const COpExpression* pcl;
+    int nAuDessus;  // the half-levels above the node
+    int nEtOu;      // the AND and OR nodes directly above it, one below another
+  };
+  std::vector<STNoeud> tab;
+  std::vector<std::pair<const CRequeteSelect*, int>> tabRequetes{{pclRacine, 0}};
+  int nMax = 0;
+  while (!tabRequetes.empty()) {
+    const auto [pclRequete, nBase] = tabRequetes.back();
+    tabRequetes.pop_back();
+    if (pclRequete == nullptr) continue;
+    tab.push_back({pclRequete->pclGetWhere(), nBase, 0});
+    tab.push_back({pclRequete->pclGetHaving(), nBase, 0});
+    const CTableauSelect& clSelect = pclRequete->clGetSelect();
+    for (int i = 0; i < clSelect.nGetNb(); ++i) {
+      if (const CInfoSelect* pcl = clSelect.pclGet(i)) tab.push_back({pcl->pclGetExpression(), nBase, 0});
+    }
+    for (int i = 0; i < pclRequete->nGetNbUnion(); ++i) tabRequetes.emplace_back(pclRequete->pclGetUnion(i), nBase);
+    while (!tab.empty()) {
+      const STNoeud st = tab.back();
+      tab.pop_back();
+      if (st.pcl == nullptr) continue;
+      const bool bEtOu = (st.pcl->eGetOperateur() == op::kET || st.pcl->eGetOperateur() == op::kOU) &&
+                         typeid(*st.pcl) == typeid(COpExpression);
+      const int nEtOu = bEtOu ? st.nEtOu + 1 : 0;
+      const int n = st.nAuDessus + (!bEtOu ? 2 : (nEtOu <= kNIVEAUX_ET_OU_APPELES ? 1 : 0));
+      nMax = std::max(nMax, n);
+      if (const auto* pclSous = dynamic_cast<const COpSousRequete*>(st.pcl))
+        tabRequetes.emplace_back(pclSous->pclGetRequete(), n);
+      unsigned int nOperande = 0;
+      while (const COpExpression* pcl = st.pcl->vpclGetOperande(nOperande)) tab.push_back({pcl, n, nEtOu});
+    }
+  }
+  return nMax;
+}
+
 }  // namespace
 
 int CRequeteManager::s_xnConvertQueryModeToViewMode(u32 nMode) {
   return static_cast<int>((nMode & 0x2000) | ((nMode & 2) != 0 ? 0x40 : 0) | (nMode & 0x80000) | (nMode & 0x10000) |
                           ((nMode & 0x100) != 0 ? 0x800000 : 0));
+}
+
+int CRequeteManager::s_nProfondeurEvaluation(const CRequeteSelect* pclRequete) {
+  return RML_nProfondeurEvaluation(pclRequete);
 }
 
 void CRequeteManager::s_RegleSnapShot(IDataAccess* piVue, CRequeteSelect* pclRequete, u32 nMode, bool bSansDoublons) {
@@ -197,7 +246,8 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
   if ((nMode & kMODE_DIRECT) == 0 || bTri) pclRequete->xFillTabSortItem(&tabTri);
   // 11. The view, sorted by them, filled below.
   int nModeVue = s_xnConvertQueryModeToViewMode(nMode);
-  if (pclRequete->bCorrelee() || RML_bSousRequeteCorrelee(pclRequete) || (nMode & kMODE_SNAPSHOT) != 0)
+  if (pclRequete->bCorrelee() || RML_bSousRequeteCorrelee(pclRequete) || (nMode & kMODE_SNAPSHOT) != 0 ||
+      s_bRemplitSurAppelant(pclRequete))
     nModeVue |= kVUE_SANS_THREAD;
   if (!bUnion && pclRequete->bCountTrivial()) nModeVue |= kVUE_COMPTE_SEUL;
   {

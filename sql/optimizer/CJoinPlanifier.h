@@ -62,6 +62,12 @@ class CJoinPlanifier {
   using CNiveau = CIntrusiveDoubleLinkedList<CJoinInfoBase, &CJoinInfoBase::list>;
   // The search's path cap and the window its bisection aims at.
   static constexpr unsigned long kMAX_PATHS = 5000, kMIN_FENETRE = 4991, kMAX_FENETRE = 5009;
+  // The search over every join order costs twice as much with each table
+  // more (18 tables a condition each to the first: 2.6 s): past this many
+  // tables, with neither an outer join nor an OR read as a union, every
+  // level keeps only its cheapest join set, which the next level extends
+  // by one table (a greedy order from the same costs).
+  static constexpr int kTABLES_RECHERCHE_COMPLETE = 12;
 
   CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTableManager);
   CJoinPlanifier(const CJoinPlanifier&) = delete;
@@ -104,6 +110,9 @@ class CJoinPlanifier {
   // Caps the paths of the current level near kMAX_PATHS when it holds that
   // many or more.
   void __LimitNumberOfPath();
+  // Keeps, of the current level, only its join set of cheapest best path
+  // (the first of equal costs).
+  void __GardeLeMeilleurDuNiveau();
   // Whether R1 and R2 may be joined (T their union); the outer join the
   // join implements (null: none) and whether it takes R2 as its left side.
   virtual bool __bIsJoinLegal(const CJoinInfoBase* R1, const CJoinInfoBase* R2, const CDynamicBitSet& T,

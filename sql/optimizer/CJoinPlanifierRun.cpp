@@ -1,6 +1,8 @@
 // The run of the cost-based planner: its steps in order, the search of the
 // join orders level by level, the legality of a join, the path cap and the
 // execution tree of the best path.
+#include <limits>
+
 #include "include/IDataAccess.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/module/ErrorDef28.h"
@@ -105,15 +107,44 @@ void CJoinPlanifier::__ConstructJoinTree() {
   for (int t = 0; t < n; ++t) {
     if (CTableInfo* pcl = pclGetTableInfo(t)) m_tabNiveaux[0].AjouteFin(pcl);
   }
+  const bool bGlouton =
+      n > kTABLES_RECHERCHE_COMPLETE && m_tabOuterJoins.nGetCount() == 0 && m_tabUnions.nGetCount() == 0;
   for (m_nCurrentLevel = 1; m_nCurrentLevel < n; ++m_nCurrentLevel) {
     __ConstructLevelJoinTree();
-    if (m_nCurrentLevel == 1 || m_nCurrentLevel == n - 1) continue;
-    CNiveau& clNiveau = m_tabNiveaux[static_cast<std::size_t>(m_nCurrentLevel)];
-    for (CJoinInfoBase* R = clNiveau.pPremier(); R != nullptr; R = pclSuivant(R)) R->RemoveRedundantPath(this);
-    for (CJoinInfoBase* R = clNiveau.pPremier(); R != nullptr; R = pclSuivant(R)) R->RemoveWorsePath(this);
-    __LimitNumberOfPath();
+    if (m_nCurrentLevel == n - 1) continue;
+    if (m_nCurrentLevel != 1) {
+      CNiveau& clNiveau = m_tabNiveaux[static_cast<std::size_t>(m_nCurrentLevel)];
+      for (CJoinInfoBase* R = clNiveau.pPremier(); R != nullptr; R = pclSuivant(R)) R->RemoveRedundantPath(this);
+      for (CJoinInfoBase* R = clNiveau.pPremier(); R != nullptr; R = pclSuivant(R)) R->RemoveWorsePath(this);
+      __LimitNumberOfPath();
+    }
+    if (bGlouton) __GardeLeMeilleurDuNiveau();
   }
   if (m_tabNiveaux.back().nGetNombre() != 1) xThrowErrorSQL(18, 2, ERRSQL_PLANIFICATION);
+}
+
+void CJoinPlanifier::__GardeLeMeilleurDuNiveau() {
+  CNiveau& clNiveau = m_tabNiveaux[static_cast<std::size_t>(m_nCurrentLevel)];
+  if (clNiveau.nGetNombre() < 2) return;
+  CJoinInfoBase* pclMeilleur = nullptr;
+  double dMeilleur = std::numeric_limits<double>::max();
+  for (CJoinInfoBase* R = clNiveau.pPremier(); R != nullptr; R = pclSuivant(R)) {
+    CPath* p = R->pclGetBestPath(this);
+    if (p == nullptr) continue;
+    const double d = p->dGetCost(this, std::numeric_limits<double>::max(), 0);
+    if (pclMeilleur == nullptr || d < dMeilleur) {
+      pclMeilleur = R;
+      dMeilleur = d;
+    }
+  }
+  if (pclMeilleur == nullptr) return;
+  // The others leave the level only: the relation table keeps them, and
+  // frees them with the rest at the run's end.
+  for (CJoinInfoBase* R = clNiveau.pPremier(); R != nullptr;) {
+    CJoinInfoBase* pclApres = pclSuivant(R);
+    if (R != pclMeilleur) clNiveau.Retire(R);
+    R = pclApres;
+  }
 }
 
 void CJoinPlanifier::__JoinAvecListe(CJoinInfoBase* R, CJoinInfoBase* pclDebut, bool bTous) {

@@ -2,6 +2,10 @@
 // references, duplication, equality and depth.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <algorithm>
+
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/module/CGestionErreur.h"
@@ -188,6 +192,52 @@ TEST_F(Noeud, DuplicateEqualsItsSourceWithoutTheComparisonCaches) {
   EXPECT_NE(pclCopie->byGetFlagsB() & COpExpression::kB_NEGATION, 0);
   EXPECT_EQ(pclCopie->stGetTables().nGetNbBit(), 2);
   EXPECT_NE(pclCopie->pclGetOperande1(), pcl->pclGetOperande1());
+}
+
+// A leaf of one table that counts how often its tables are recomputed.
+class CFeuilleComptee final : public COpExpression {
+ public:
+  CFeuilleComptee(int nTable, ICommandeForOp* piCommande)
+      : COpExpression(op::kLITTERAL, nullptr, nullptr, piCommande), m_nTable(nTable) {
+    AjouteTable(nTable);
+  }
+  COpExpression* Duplique(signed char, signed char) const override {
+    return new CFeuilleComptee(m_nTable, m_piCommande);
+  }
+  void vReinitProjection() override {
+    ++s_nRecalculs;
+    AjouteTable(m_nTable);
+  }
+  static inline long s_nRecalculs = 0;
+
+ private:
+  int m_nTable;
+};
+
+// A sum of 10,000 terms, left-deep as the grammar builds it: its copy
+// computes each level's tables once from its operands' (each leaf's once,
+// where every level recomputed its whole subtree before: 50 million
+// leaves' recomputations, 5.7 s under the sanitizers), and every level of
+// the copy holds the tables its recomputation gives.
+TEST_F(Noeud, ACopyOfALongSumComputesEachLevelsTablesOnceAndKeepsThem) {
+  constexpr int kTERMES = 10000;
+  COpExpression* pcl = new CFeuilleComptee(0, &m_clCommande);
+  for (int i = 1; i < kTERMES; ++i) pcl = Op(op::kPLUS, pcl, new CFeuilleComptee(i % 7, &m_clCommande));
+  Tient(pcl);
+  CFeuilleComptee::s_nRecalculs = 0;
+  COpExpression* pclCopie = Tient(pcl->Duplique(0, 0));
+  EXPECT_EQ(CFeuilleComptee::s_nRecalculs, kTERMES);
+  std::vector<CFixedBitSet<64u>> tabCopie;
+  for (const COpExpression* p = pclCopie; p != nullptr; p = p->pclGetOperande1()) tabCopie.push_back(p->stGetTables());
+  ASSERT_EQ(tabCopie.size(), static_cast<std::size_t>(kTERMES));
+  pclCopie->vReinitProjection();
+  std::size_t i = 0;
+  for (const COpExpression* p = pclCopie; p != nullptr; p = p->pclGetOperande1(), ++i) {
+    ASSERT_TRUE(p->stGetTables() == tabCopie[i]) << "level " << i;
+    // The level of the terms 0 to k reads the tables of the first k+1.
+    const int k = kTERMES - 1 - static_cast<int>(i);
+    ASSERT_EQ(tabCopie[i].nGetNbBit(), std::min(k + 1, 7)) << "level " << i;
+  }
 }
 
 TEST_F(Noeud, LooseComparisonCommutesOnlyOutsideTheComparisons) {

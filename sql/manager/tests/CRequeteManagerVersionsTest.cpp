@@ -3421,5 +3421,100 @@ TEST_F(CRequeteManagerVersionsTexteIntegralTest, ASearchGivesTheRecordsAScanOfTh
   ASSERT_TRUE(m_pclMoteur->pi()->bHReindexe(L"T", nullptr, nullptr, 0, nullptr));
   Cherche("rebuilt");
 }
+
+// The texts of deep trees of each kind, of n levels: a sum of columns, a
+// nested function, a nested CASE, nested sub-queries. Each keeps the
+// five rows of C, so that a worker takes the fill over.
+std::wstring sArbreProfond(int eGenre, int n) {
+  std::wstring s = L"SELECT id FROM C WHERE ";
+  switch (eGenre) {
+    case 0:
+      s += L"id";
+      for (int i = 1; i < n; ++i) s += L" + id";
+      s += L" > 0";
+      break;
+    case 1:
+      for (int i = 0; i < n; ++i) s += L"ABS(";
+      s += L"id - 9";
+      s += std::wstring(static_cast<std::size_t>(n), L')') + L" > 0";
+      break;
+    case 2:
+      for (int i = 0; i < n; ++i) s += L"CASE WHEN id = " + std::to_wstring(-1 - i) + L" THEN 0 ELSE ";
+      s += L"id";
+      for (int i = 0; i < n; ++i) s += L" END";
+      s += L" > 0";
+      break;
+    default:
+      for (int i = 0; i < n; ++i) s += L"id IN (SELECT id FROM C WHERE ";
+      s += L"id > 0";
+      s += std::wstring(static_cast<std::size_t>(n), L')');
+      break;
+  }
+  return s;
+}
+
+// Deep trees of every kind, past what a fill thread's stack holds (the
+// sanitizers' build ended the process on the worker from about 45 nested
+// functions, 80 terms of a sum, 100 nested CASE): the statement fills on
+// the calling thread, the rows right.
+TEST_F(CRequeteManagerVersionsTest, DeepTreesOfEachKindFillOnTheCallingThread) {
+  const std::pair<int, int> tab[] = {{0, 400}, {1, 200}, {2, 200}, {3, 200}, {1, 21}, {0, 22}};
+  for (const auto& [eGenre, n] : tab) {
+    const std::wstring s = sArbreProfond(eGenre, n);
+    Verifie({s.c_str(), {L"id"}, "1;2;3;4;5", false});
+  }
+  // A union's head and member, each deep.
+  const std::wstring sUnion = sArbreProfond(0, 300) + L" UNION " + sArbreProfond(1, 100);
+  Verifie({sUnion.c_str(), {L"id"}, "1;2;3;4;5", false});
+}
+
+// The depth a statement is measured by, in half-levels, and which of
+// them fill on the calling thread.
+TEST_F(CRequeteManagerVersionsTest, AStatementsDepthCountsEachLevelOfItsTreesAndOfItsSubQueries) {
+  std::wstring sOu = L"SELECT id FROM C WHERE id + 0 = 0";
+  for (int i = 1; i < 250; ++i) sOu += L" OR id + 0 = " + std::to_wstring(i);
+  const std::wstring tabTextes[] = {
+      L"SELECT id FROM C WHERE id > 0",
+      L"SELECT id FROM C WHERE ABS(id - 9) > 0",
+      L"SELECT id + id + id AS x FROM C WHERE id > 0",
+      L"SELECT id FROM C WHERE id > 0 AND id < 9 OR id = 3",
+      L"SELECT id FROM C WHERE id IN (SELECT id FROM C WHERE id > 0)",
+      sOu,
+      sArbreProfond(0, 10),
+      sArbreProfond(1, 10),
+      sArbreProfond(2, 10),
+      sArbreProfond(3, 10),
+      sArbreProfond(1, 21),
+      sArbreProfond(1, 22),
+      sArbreProfond(0, 24),
+  };
+  const int tabAttendues[] = {4, 8, 6, 6, 6, 38, 22, 26, 28, 24, 48, 50, 50};
+  for (std::size_t i = 0; i < std::size(tabTextes); ++i) {
+    SCOPED_TRACE(testing::Message() << "text " << i);
+    ASSERT_EQ(sParse(tabTextes[i].c_str()), "");
+    EXPECT_EQ(CRequeteManager::s_nProfondeurEvaluation(m_pclSelect), tabAttendues[i]);
+    EXPECT_EQ(CRequeteManager::s_bRemplitSurAppelant(m_pclSelect),
+              tabAttendues[i] > CRequeteManager::kPROFONDEUR_MAX_REMPLISSAGE_THREAD);
+  }
+}
+
+// FROM lists of many tables of C, each joined to the first (a star: every
+// set holding the first is a join set, twice as many with each table
+// more, 18 tables 2.6 s of search) or to the one before (a chain):
+// past the exhaustive search's table count the planner's levels each
+// keep their cheapest join set, and 64 tables plan at once.
+TEST_F(CRequeteManagerVersionsTest, ManyTablesOfACommaListPlanByTheCheapestSetOfEachLevel) {
+  for (const bool bEtoile : {true, false}) {
+    for (const int n : {13, 20, 40, 64}) {
+      std::wstring s = L"SELECT t0.id FROM C t0";
+      for (int i = 1; i < n; ++i) s += L", C t" + std::to_wstring(i);
+      s += L" WHERE t0.id = 2";
+      for (int i = 1; i < n; ++i)
+        s += L" AND t" + std::to_wstring(i) + L".id = t" + std::to_wstring(bEtoile ? 0 : i - 1) + L".id";
+      Verifie({s.c_str(), {L"id"}, "2", false}, {eOptimiseurNouveau});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
