@@ -518,6 +518,37 @@ TEST_F(CRequeteManagerVersionsTest, GroupingByColumnsOfOneNameOfTwoAliasesGroups
   for (const STCas& st : tabHaving) Verifie(st);
 }
 
+// HAVING over two grouped columns of one name of two aliases reads each
+// its own group's value, selected or not, in memory and on disk (mode
+// 0x4000); the correlated sub-queries of WHERE and of HAVING beside them
+// keep reading the source's row and the group.
+TEST_F(CRequeteManagerVersionsTest, HavingOverColumnsOfOneNameOfTwoAliasesReadsEachItsOwn) {
+  const STCas tab[] = {
+      {L"SELECT MIN(k1.num) AS a, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant HAVING k1.montant < k2.montant",
+       {L"a", L"b"}, "100,101;103,104;103,105;104,105", false},
+      {L"SELECT k1.montant, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant HAVING k2.montant < 3",
+       {L"montant", L"b"}, "1,103;1,104;2,103;2,104;4,103;4,104", false},
+      {L"SELECT k2.montant AS m, MIN(k1.num) AS a FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant HAVING k1.montant < k2.montant",
+       {L"m", L"a"}, "2,103;4,103;4,104;7,100", false},
+      {L"SELECT COUNT(*) AS n, MIN(k1.num) AS a, MIN(k2.num) AS b FROM K k1 INNER JOIN K k2 "
+       L"ON k1.client = k2.client GROUP BY k1.montant, k2.montant HAVING k1.montant + k2.montant = 12",
+       {L"n", L"a", L"b"}, "1,100,101;1,101,100", false},
+      // Beside them, a correlated sub-query of WHERE reads the source's row.
+      {L"SELECT MIN(k1.num) AS a, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"AND EXISTS (SELECT id FROM C WHERE C.id = k2.client AND C.ville = 10) "
+       L"GROUP BY k1.montant, k2.montant HAVING k1.montant > k2.montant",
+       {L"a", L"b"}, "101,100;104,103;105,103;105,104", false},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
+}
+
 // A composite key (vn, of ville and nom) is no value of a result: the
 // engine's views neither copy nor fold one, so its MIN and MAX are the
 // null of no value and it orders nothing; COUNT counts the rows.
@@ -1793,6 +1824,27 @@ TEST_F(CRequeteManagerVersionsJointuresTest, GroupingByColumnsOfOneNameOfTwoTabl
   }
   m_nMode = 0;
   for (const STCas& st : tabHaving) Verifie(st);
+}
+
+// HAVING over two grouped columns of one name of two tables (D and F's p,
+// nulls among them; A and B's id) reads the table's it names, selected or
+// not, in memory and on disk (mode 0x4000).
+TEST_F(CRequeteManagerVersionsJointuresTest, HavingOverColumnsOfOneNameOfTwoTablesReadsTheTablesItNames) {
+  const STCas tab[] = {
+      {L"SELECT D.p, MIN(F.id) AS b FROM D, F WHERE D.v = F.v GROUP BY D.p, F.p HAVING F.p > 1", {L"p", L"b"},
+       "1,24;2,21;NULL,24", false},
+      {L"SELECT MIN(D.id) AS a, MIN(F.id) AS b FROM D, F WHERE D.v = F.v GROUP BY D.p, F.p HAVING D.p < F.p",
+       {L"a", L"b"}, "20,24", false},
+      {L"SELECT F.p AS fp, MIN(D.id) AS a FROM D, F WHERE D.v = F.v GROUP BY D.p, F.p HAVING D.p IS NULL",
+       {L"fp", L"a"}, "1,22;2,22;NULL,22", false},
+      {L"SELECT COUNT(*) AS n, MIN(A.id) AS a FROM A, B WHERE A.x = B.a GROUP BY A.id, B.id HAVING A.id < B.id - 8",
+       {L"n", L"a"}, "1,1;1,2", false},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
 }
 
 // An OR across the two tables, one branch on a key of the inner side and
