@@ -2136,6 +2136,113 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AnOuterJoinsChainReadBackwardsGives
   }
 }
 
+// A rule-based join's chain that turns in its middle gives, at each next
+// and previous, the neighbour in its forward order: walks from the first
+// record (next k times, then previous j times) and from the last (previous
+// k times, then next j times), then last, previous, next; over inner,
+// left, right and full joins, rows without partner first, in the middle,
+// last, or all of them (the rows SQLite's).
+TEST_F(CRequeteManagerVersionsJointuresTest, AJoinsChainTurningInItsMiddleGivesTheNeighboursOfItsForwardOrder) {
+  IDataAccess* pi = nullptr;
+  const auto Ligne = [&pi]() {
+    if (pi->bGetHEnDehors()) return std::string("out");
+    std::string s;
+    for (const wchar_t* psz : {L"i", L"j"}) {
+      CAny cl;
+      pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
+      int v = 0;
+      if (!cl.bEstNull()) cl.nGetINT(&v);
+      s += (s.empty() ? "" : ",") + (cl.bEstNull() ? std::string("NULL") : std::to_string(v));
+    }
+    return s;
+  };
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A RIGHT JOIN B ON A.x = B.a", "1,10;2,11;4,11;5,13;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL OUTER JOIN B ON A.x = B.a",
+       "1,10;2,11;3,NULL;4,11;5,13;6,NULL;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT B.id AS i, A.id AS j FROM B FULL OUTER JOIN A ON B.a = A.x",
+       "10,1;11,2;11,4;12,NULL;13,5;14,NULL;15,NULL;NULL,3;NULL,6"},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL OUTER JOIN B ON A.x = B.a AND A.id > 1",
+       "1,NULL;2,11;3,NULL;4,11;5,13;6,NULL;NULL,10;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT A.id AS i, B.id AS j FROM A RIGHT JOIN B ON A.x = B.a + 10",
+       "NULL,10;NULL,11;NULL,12;NULL,13;NULL,14;NULL,15"},
+      {L"SELECT B.id AS i, D.id AS j FROM B RIGHT JOIN D ON B.a = D.p", "10,20;11,21;11,24;13,23;NULL,22"},
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x = B.a AND B.id > 10",
+       "1,NULL;2,11;3,NULL;4,11;5,13;6,NULL"},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.x = B.a", "1,10;2,11;4,11;5,13"},
+  };
+  for (const auto& st : tab) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      const std::wstring sTexte = st.pszTexte;
+      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+      ASSERT_EQ(sPrepare(st.pszTexte), "");
+      pi = m_piResultat;
+      std::vector<std::string> tabAvant;
+      pi->xParseFirst(nullptr, 1);
+      for (int n = 0; !pi->bGetHEnDehors() && n < 60; ++n) {
+        tabAvant.push_back(Ligne());
+        pi->xParseNext(nullptr, 1, 1);
+      }
+      std::vector<std::string> tabTriees = tabAvant;
+      std::sort(tabTriees.begin(), tabTriees.end());
+      std::string sLues;
+      for (const std::string& sLigne : tabTriees) sLues += (sLues.empty() ? "" : ";") + sLigne;
+      ASSERT_EQ(sLues, st.pszLignes);
+      const int nLignes = static_cast<int>(tabAvant.size());
+      // The walk's reads against the forward order's rows.
+      std::vector<std::string> tabLues;
+      std::vector<std::string> tabAttendues;
+      for (int k = 1; k < nLignes; ++k) {
+        for (int j = 1; j <= k; ++j) {
+          for (const bool bDepuisLaFin : {false, true}) {
+            const std::string sMarche = std::string(bDepuisLaFin ? "last" : "first") + " k=" + std::to_string(k) +
+                                        " j=" + std::to_string(j) + ": ";
+            int nIndice = bDepuisLaFin ? nLignes - 1 : 0;
+            const auto Lue = [&](const char* pszPas) {
+              tabLues.push_back(sMarche + pszPas + " " + Ligne());
+              tabAttendues.push_back(sMarche + pszPas + " " + tabAvant[static_cast<std::size_t>(nIndice)]);
+            };
+            bDepuisLaFin ? pi->xParseLast(nullptr, 1) : pi->xParseFirst(nullptr, 1);
+            Lue("start");
+            for (int n = 0; n < k; ++n) {
+              bDepuisLaFin ? pi->xParsePrevious(nullptr, 1, 1) : pi->xParseNext(nullptr, 1, 1);
+              nIndice += bDepuisLaFin ? -1 : 1;
+              Lue("on");
+            }
+            for (int n = 0; n < j; ++n) {
+              bDepuisLaFin ? pi->xParseNext(nullptr, 1, 1) : pi->xParsePrevious(nullptr, 1, 1);
+              nIndice += bDepuisLaFin ? 1 : -1;
+              Lue("back");
+            }
+          }
+        }
+      }
+      if (nLignes >= 2) {
+        int nIndice = nLignes - 1;
+        const std::string sMarche = "last, previous, next: ";
+        const auto Lue = [&](const char* pszPas) {
+          tabLues.push_back(sMarche + pszPas + " " + Ligne());
+          tabAttendues.push_back(sMarche + pszPas + " " + tabAvant[static_cast<std::size_t>(nIndice)]);
+        };
+        pi->xParseLast(nullptr, 1);
+        Lue("last");
+        pi->xParsePrevious(nullptr, 1, 1);
+        --nIndice;
+        Lue("previous");
+        pi->xParseNext(nullptr, 1, 1);
+        ++nIndice;
+        Lue("next");
+      }
+      EXPECT_EQ(tabLues, tabAttendues);
+    }
+  }
+}
+
 // The Jointures tables with records in E, the sub-queries' table.
 class CRequeteManagerVersionsCorreleesTest : public CRequeteManagerVersionsJointuresTest {
  protected:
