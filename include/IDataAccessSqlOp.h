@@ -30,7 +30,11 @@ class IDataAccessSqlOp : public IDataAccessE {
   virtual IItemData* piGetItemData(const wchar_t* pszItem) const = 0;
   // The item value of an item of a table of the query (the table by its
   // name in the query, case and accents ignored; none: this access).
+  // Under kNIVEAU_COLONNE_DE_LA_VUE a grouping view answers with its own
+  // item of that table's column (HAVING reads the group's value there),
+  // any other access as under level 0.
   virtual IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) = 0;
+  static constexpr int kNIVEAU_COLONNE_DE_LA_VUE = 4;
   // The engine's full-text search of a full-text index of a table reached
   // by this access (the table by its name, case and accents ignored; none:
   // the access's own), for a search text and the ALL flag (unmarked terms

@@ -53,21 +53,30 @@ void CQueryCartesianOldQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64
   if (pclGauche == nullptr || pclDroite == nullptr) return;
   const u64 nReprise = nOptions & kOPTIONS_REPRISE;
   const u64 nPas = nOptions & kOPTIONS_PAS;
+  // Forwards, the rows the left side leads come first, then the right
+  // records without partner (full, right). The step of those records moves
+  // the current option once it has read them all, so the browse decides by
+  // the option it was built with and by the part it stands in
+  // (m_bGaucheEpuisee): next and previous give the neighbours of that
+  // order whichever way the browse went before.
+  const bool bOuterDroite =
+      m_eOptionInitiale == kJOINTURE_COMPLETE || m_eOptionInitiale == kJOINTURE_DROITE;
   __xReinitFirstBranch();
-  // Read backwards, the right records without partner, which come last
-  // forwards, come first, from the last: then the others from the left
-  // side's last record, once those are all given (their step moved the
-  // option to one without them).
   if (eDirection == 1) {
+    // From the last record: the right records without partner from the
+    // right side's last, then the other rows from the left side's last.
     if (b) __vxReinitJoin();
     b = false;
-    if (__bOuterDroite()) {
+    if (bOuterDroite) {
       m_bGaucheEpuisee = true;
       m_eRelectureDroite = 1;
       if (__bNoRightJoinedRecord()) return;
     }
-  } else if (eDirection == 3 && m_bGaucheEpuisee && m_eRelectureDroite == 3) {
-    if (__bNoRightJoinedRecord()) return;
+  } else if ((eDirection == 2 || eDirection == 3) && m_bGaucheEpuisee) {
+    // Among the right records without partner: on from the current one;
+    // past the first, backwards, the last of the other rows.
+    m_eRelectureDroite = eDirection;
+    if (__bNoRightJoinedRecord() || eDirection == 2) return;
     eDirection = 1;
     b = false;
   }
@@ -85,7 +94,9 @@ void CQueryCartesianOldQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64
       s_xParseTable(pclDroite, eDirection, nNombre, nReprise, nullptr, b);
       __xRAZFirstBranch();
     }
-    if (!__bOuterDroite() && !bGauche) return;
+    // No left row: backwards the browse ends (the right records without
+    // partner came before); forwards they are all the rows.
+    if (!bGauche && (eDirection == 1 || !bOuterDroite)) return;
     if (bGauche) {
       if (pclDroite->bGetHTrouve()) {
         __xbResetAllFilter(kBRANCHE_SECONDE, true);
@@ -95,6 +106,7 @@ void CQueryCartesianOldQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64
     } else {
       __xReinitFirstBranch();
       m_bGaucheEpuisee = true;
+      m_eRelectureDroite = 0;
     }
     eDirection = _eSuivante(eDirection);
   }
@@ -107,8 +119,11 @@ void CQueryCartesianOldQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64
       __xReinitFirstBranch();
       s_xParseTable(pclGauche, eDirection, 1, nPas, pstOperation, false);
       if (!pclGauche->bGetHTrouve()) {
-        if (!__bOuterDroite()) return;
+        // Past the left side's first record the browse ends; past its
+        // last the right records without partner follow, from the first.
+        if (eDirection != 2 || !bOuterDroite) return;
         m_bGaucheEpuisee = true;
+        m_eRelectureDroite = 0;
         break;
       }
       if (__xbResetAllFilter(kBRANCHE_PREMIERE, false)) return;

@@ -180,8 +180,9 @@ bool CQueryJoinOldQueryOptimizer::__bNoRightJoinedRecord() {
   CDataAccess* pclDroite = pclGetRight();
   const auto Fin = [this]() {
     __SourcesHorsResultat();
-    // The right records without partner are all produced.
-    _SetJoinOption(eGetJoinOption() == kJOINTURE_COMPLETE ? kJOINTURE_GAUCHE : kJOINTURE_INTERNE);
+    // The right records without partner are all produced: from the
+    // option built, since a browse that turns may read them again.
+    _SetJoinOption(eGetInitialJoinOption() == kJOINTURE_COMPLETE ? kJOINTURE_GAUCHE : kJOINTURE_INTERNE);
     _SetLeftExhausted(false);
     return false;
   };
@@ -196,8 +197,9 @@ bool CQueryJoinOldQueryOptimizer::__bNoRightJoinedRecord() {
   }
   pclProprietaire->ChangeJoinFilter_OldQueryOptimizer(kFILTRE_GAUCHE, this);
   pclDependant->ChangeJoinFilter_OldQueryOptimizer(kFILTRE_SELECTION, this);
-  // The right side read again from its first record, or from its last
-  // for a browse backwards, then on in that direction.
+  // The right side read again from its first record (0) or its last (1),
+  // or on from its current one, next (2) or previous (3), then on in that
+  // direction.
   const int eDebut = _eGetRightRescanDirection();
   const int eSuite = eDebut == 1 || eDebut == 3 ? 3 : 2;
   s_xParseTable(pclDroite, eDebut, 1, kOPTIONS_RELECTURE, nullptr, false);

@@ -217,6 +217,11 @@ void CSnapShotQuery::__xAddItemDataInList(CItemData* pclVue, IInfoRubrique* piCo
     const wchar_t* pszAlias = piColonne->vpszGetNomAlias();
     CItemData* pclSource = nullptr;
     if (m_pclSource != nullptr && pszAlias != nullptr && *pszAlias != 0) pclSource = m_pclSource->pclGetItemData(pszAlias);
+    // A table's column reads that table's column of the source: by its name
+    // alone, k2.m's hidden item would take k1.m's values (the source lists
+    // both under m).
+    if (m_pclSource != nullptr && pclSource == nullptr && !st.sTable.empty())
+      pclSource = m_pclSource->vpclQuery_GetItemData(st.sTable.c_str(), st.sColonne.c_str(), kGROUPE_NIVEAU);
     if (m_pclSource != nullptr && pclSource == nullptr)
       pclSource = m_pclSource->pclGetItemData(piColonne->pszGetNomRubrique());
     st.pclSource = pclSource;
@@ -358,6 +363,15 @@ bool CSnapShotQuery::__bColonneDUneAutreTable(const CItemData* pclVue, const wch
 }
 
 CItemData* CSnapShotQuery::vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const {
+  // HAVING's column of a table: the item that is that table's column (the
+  // grouped one, or its hidden item), two tables' columns of one name each
+  // their own. Only HAVING asks so: WHERE's correlated reads through the
+  // view want the source's current row.
+  if (nNiveau == IDataAccessSqlOp::kNIVEAU_COLONNE_DE_LA_VUE) {
+    if (pszTable != nullptr && *pszTable != 0 && pszItem != nullptr)
+      if (CItemData* pcl = __pclItemDeLaColonne(pszTable, pszItem)) return pcl;
+    nNiveau = 0;
+  }
   if (pszTable == nullptr || *pszTable == 0 || bGroupeMemeNom(pszTable, pszGetAliasNameInQuery())) {
     for (const STItemConnection& st : m_tabConnexions)
       if (st.pclVue != nullptr && bGroupeMemeNom(st.pclVue->pszGetName(), pszItem)) return st.pclVue;

@@ -68,12 +68,19 @@ class CExpEvaluable : public IExpEvaluable {
   IDataAccessSqlOp* piGetAcces() const { return m_piAcces; }
   COpExpression* pclGetExpression() const { return m_pclExpression; }
   bool bRechercheRequete() const { return m_bRechercheRequete; }
+  // Its columns of a table read the data access's own item of that table's
+  // column first (HAVING over a grouping view).
+  bool bColonneDeLaVue() const { return m_bColonneDeLaVue; }
+
+ protected:
+  void MarqueColonneDeLaVue() { m_bColonneDeLaVue = true; }
 
  private:
   IDataAccessSqlOp* m_piAcces = nullptr;
   COpExpression* m_pclExpression = nullptr;
   _CXErrorModule28 m_clErreur;
   bool m_bRechercheRequete = false;
+  bool m_bColonneDeLaVue = false;
 };
 
 }  // namespace vj

@@ -314,11 +314,19 @@ bool COpColonne::s_bRemplaceAliasEnglobants(COpExpression** ppcl, CCorrecteurSql
   return true;
 }
 
-IItemData* COpColonne::piChercheItem(IDataAccessSqlOp* piAcces, bool bRechercheRequete) const {
+IItemData* COpColonne::piChercheItem(IDataAccessSqlOp* piAcces, bool bRechercheRequete, bool bColonneDeLaVue) const {
   if (piAcces == nullptr || m_pclColonne == nullptr) return nullptr;
   const wchar_t* pszColonne = m_pclColonne->pszGetNomColonne();
   if (bRechercheRequete) return piAcces->vpiQuery_GetItemData(m_pclColonne->pszGetNomAliasTable(), pszColonne, 2);
   if (*m_pclColonne->pszGetNomTable() == 0) return piAcces->piGetItemData(pszColonne);
+  // HAVING over a grouping view reads the view's item of this table's
+  // column: by its name alone, k2.m would read k1.m's group value, or the
+  // source's row for a column not selected.
+  if (bColonneDeLaVue) {
+    if (IItemData* pi = piAcces->vpiQuery_GetItemData(m_pclColonne->pszGetNomAliasTable(), pszColonne,
+                                                      IDataAccessSqlOp::kNIVEAU_COLONNE_DE_LA_VUE))
+      return pi;
+  }
   IItemData* pi = piAcces->vpiQuery_GetItemData(m_pclColonne->pszGetNomAliasTable(), pszColonne, 0);
   return pi != nullptr ? pi : piAcces->vpiQuery_GetItemData(nullptr, pszColonne, 0);
 }
@@ -346,7 +354,8 @@ void COpColonne::vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionS
     }
     return;
   }
-  IItemData* pi = piChercheItem(pclEvaluable->piGetAcces(), pclEvaluable->bRechercheRequete());
+  IItemData* pi =
+      piChercheItem(pclEvaluable->piGetAcces(), pclEvaluable->bRechercheRequete(), pclEvaluable->bColonneDeLaVue());
   if (m_piItem == nullptr) m_piItem = pi;  // the first binding stays
 }
 

@@ -90,8 +90,9 @@ class COpColonne : public COpExpression {
   void vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple* pclCondition) override;
   // The item a data access gives for the reference: query search (level
   // 2) when asked, else by name without a table, else through the alias
-  // and then without it.
-  IItemData* piChercheItem(IDataAccessSqlOp* piAcces, bool bRechercheRequete) const;
+  // and then without it; HAVING's (bColonneDeLaVue) first the view's own
+  // item of the table's column.
+  IItemData* piChercheItem(IDataAccessSqlOp* piAcces, bool bRechercheRequete, bool bColonneDeLaVue) const;
 
   // ---- Identity.
   bool operator==(const COpExpression& other) const override;

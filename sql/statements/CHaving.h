@@ -1,7 +1,9 @@
 // CHaving: the HAVING condition of a SELECT as the engine evaluates it over
 // the rows of its grouping data access: an evaluable (CExpEvaluable) over
 // the prepared condition, which the SELECT builds and initialises for that
-// access. It adds nothing to the evaluable but its own context copy.
+// access. It adds to the evaluable its own context copy, and its columns
+// of a table read the view's item of that table's column (two grouped
+// columns of one name each their own).
 //
 // Threads: one evaluation at a time, as for its tree.
 #pragma once
@@ -16,7 +18,9 @@ class CHaving : public CExpEvaluable {
   // CExpEvaluable).
   CHaving(IDataAccessSqlOp* piAcces, COpExpression* pclCondition, signed char bAnalyse, signed char bRechercheRequete,
           signed char bOptionAnalyse)
-      : CExpEvaluable(piAcces, pclCondition, bAnalyse, bRechercheRequete, bOptionAnalyse) {}
+      : CExpEvaluable(piAcces, pclCondition, bAnalyse, bRechercheRequete, bOptionAnalyse) {
+    MarqueColonneDeLaVue();
+  }
   ~CHaving() override = default;
 
   // Records the source in the map of copies unless it is there, then copies
@@ -29,7 +33,7 @@ class CHaving : public CExpEvaluable {
                                   unsigned nFlags) override;
 
  private:
-  CHaving() = default;  // context copies fill it
+  CHaving() { MarqueColonneDeLaVue(); }  // context copies fill it
 };
 
 }  // namespace vj

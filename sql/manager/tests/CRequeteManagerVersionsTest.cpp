@@ -518,6 +518,37 @@ TEST_F(CRequeteManagerVersionsTest, GroupingByColumnsOfOneNameOfTwoAliasesGroups
   for (const STCas& st : tabHaving) Verifie(st);
 }
 
+// HAVING over two grouped columns of one name of two aliases reads each
+// its own group's value, selected or not, in memory and on disk (mode
+// 0x4000); the correlated sub-queries of WHERE and of HAVING beside them
+// keep reading the source's row and the group.
+TEST_F(CRequeteManagerVersionsTest, HavingOverColumnsOfOneNameOfTwoAliasesReadsEachItsOwn) {
+  const STCas tab[] = {
+      {L"SELECT MIN(k1.num) AS a, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant HAVING k1.montant < k2.montant",
+       {L"a", L"b"}, "100,101;103,104;103,105;104,105", false},
+      {L"SELECT k1.montant, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant HAVING k2.montant < 3",
+       {L"montant", L"b"}, "1,103;1,104;2,103;2,104;4,103;4,104", false},
+      {L"SELECT k2.montant AS m, MIN(k1.num) AS a FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"GROUP BY k1.montant, k2.montant HAVING k1.montant < k2.montant",
+       {L"m", L"a"}, "2,103;4,103;4,104;7,100", false},
+      {L"SELECT COUNT(*) AS n, MIN(k1.num) AS a, MIN(k2.num) AS b FROM K k1 INNER JOIN K k2 "
+       L"ON k1.client = k2.client GROUP BY k1.montant, k2.montant HAVING k1.montant + k2.montant = 12",
+       {L"n", L"a", L"b"}, "1,100,101;1,101,100", false},
+      // Beside them, a correlated sub-query of WHERE reads the source's row.
+      {L"SELECT MIN(k1.num) AS a, MIN(k2.num) AS b FROM K k1, K k2 WHERE k1.client = k2.client "
+       L"AND EXISTS (SELECT id FROM C WHERE C.id = k2.client AND C.ville = 10) "
+       L"GROUP BY k1.montant, k2.montant HAVING k1.montant > k2.montant",
+       {L"a", L"b"}, "101,100;104,103;105,103;105,104", false},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
+}
+
 // A composite key (vn, of ville and nom) is no value of a result: the
 // engine's views neither copy nor fold one, so its MIN and MAX are the
 // null of no value and it orders nothing; COUNT counts the rows.
@@ -1795,6 +1826,27 @@ TEST_F(CRequeteManagerVersionsJointuresTest, GroupingByColumnsOfOneNameOfTwoTabl
   for (const STCas& st : tabHaving) Verifie(st);
 }
 
+// HAVING over two grouped columns of one name of two tables (D and F's p,
+// nulls among them; A and B's id) reads the table's it names, selected or
+// not, in memory and on disk (mode 0x4000).
+TEST_F(CRequeteManagerVersionsJointuresTest, HavingOverColumnsOfOneNameOfTwoTablesReadsTheTablesItNames) {
+  const STCas tab[] = {
+      {L"SELECT D.p, MIN(F.id) AS b FROM D, F WHERE D.v = F.v GROUP BY D.p, F.p HAVING F.p > 1", {L"p", L"b"},
+       "1,24;2,21;NULL,24", false},
+      {L"SELECT MIN(D.id) AS a, MIN(F.id) AS b FROM D, F WHERE D.v = F.v GROUP BY D.p, F.p HAVING D.p < F.p",
+       {L"a", L"b"}, "20,24", false},
+      {L"SELECT F.p AS fp, MIN(D.id) AS a FROM D, F WHERE D.v = F.v GROUP BY D.p, F.p HAVING D.p IS NULL",
+       {L"fp", L"a"}, "1,22;2,22;NULL,22", false},
+      {L"SELECT COUNT(*) AS n, MIN(A.id) AS a FROM A, B WHERE A.x = B.a GROUP BY A.id, B.id HAVING A.id < B.id - 8",
+       {L"n", L"a"}, "1,1;1,2", false},
+  };
+  for (const u32 nMode : {0u, 0x4000u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
+}
+
 // An OR across the two tables, one branch on a key of the inner side and
 // the other on a plain item: an outer value that is null empties that
 // branch alone, the other still chooses its partners.
@@ -2080,6 +2132,113 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AnOuterJoinsChainReadBackwardsGives
       std::string sLues;
       for (const std::string& sLigne : tabTriees) sLues += (sLues.empty() ? "" : ";") + sLigne;
       EXPECT_EQ(sLues, st.pszLignes);
+    }
+  }
+}
+
+// A rule-based join's chain that turns in its middle gives, at each next
+// and previous, the neighbour in its forward order: walks from the first
+// record (next k times, then previous j times) and from the last (previous
+// k times, then next j times), then last, previous, next; over inner,
+// left, right and full joins, rows without partner first, in the middle,
+// last, or all of them (the rows SQLite's).
+TEST_F(CRequeteManagerVersionsJointuresTest, AJoinsChainTurningInItsMiddleGivesTheNeighboursOfItsForwardOrder) {
+  IDataAccess* pi = nullptr;
+  const auto Ligne = [&pi]() {
+    if (pi->bGetHEnDehors()) return std::string("out");
+    std::string s;
+    for (const wchar_t* psz : {L"i", L"j"}) {
+      CAny cl;
+      pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
+      int v = 0;
+      if (!cl.bEstNull()) cl.nGetINT(&v);
+      s += (s.empty() ? "" : ",") + (cl.bEstNull() ? std::string("NULL") : std::to_string(v));
+    }
+    return s;
+  };
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A RIGHT JOIN B ON A.x = B.a", "1,10;2,11;4,11;5,13;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL OUTER JOIN B ON A.x = B.a",
+       "1,10;2,11;3,NULL;4,11;5,13;6,NULL;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT B.id AS i, A.id AS j FROM B FULL OUTER JOIN A ON B.a = A.x",
+       "10,1;11,2;11,4;12,NULL;13,5;14,NULL;15,NULL;NULL,3;NULL,6"},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL OUTER JOIN B ON A.x = B.a AND A.id > 1",
+       "1,NULL;2,11;3,NULL;4,11;5,13;6,NULL;NULL,10;NULL,12;NULL,14;NULL,15"},
+      {L"SELECT A.id AS i, B.id AS j FROM A RIGHT JOIN B ON A.x = B.a + 10",
+       "NULL,10;NULL,11;NULL,12;NULL,13;NULL,14;NULL,15"},
+      {L"SELECT B.id AS i, D.id AS j FROM B RIGHT JOIN D ON B.a = D.p", "10,20;11,21;11,24;13,23;NULL,22"},
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x = B.a AND B.id > 10",
+       "1,NULL;2,11;3,NULL;4,11;5,13;6,NULL"},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.x = B.a", "1,10;2,11;4,11;5,13"},
+  };
+  for (const auto& st : tab) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      const std::wstring sTexte = st.pszTexte;
+      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+      ASSERT_EQ(sPrepare(st.pszTexte), "");
+      pi = m_piResultat;
+      std::vector<std::string> tabAvant;
+      pi->xParseFirst(nullptr, 1);
+      for (int n = 0; !pi->bGetHEnDehors() && n < 60; ++n) {
+        tabAvant.push_back(Ligne());
+        pi->xParseNext(nullptr, 1, 1);
+      }
+      std::vector<std::string> tabTriees = tabAvant;
+      std::sort(tabTriees.begin(), tabTriees.end());
+      std::string sLues;
+      for (const std::string& sLigne : tabTriees) sLues += (sLues.empty() ? "" : ";") + sLigne;
+      ASSERT_EQ(sLues, st.pszLignes);
+      const int nLignes = static_cast<int>(tabAvant.size());
+      // The walk's reads against the forward order's rows.
+      std::vector<std::string> tabLues;
+      std::vector<std::string> tabAttendues;
+      for (int k = 1; k < nLignes; ++k) {
+        for (int j = 1; j <= k; ++j) {
+          for (const bool bDepuisLaFin : {false, true}) {
+            const std::string sMarche = std::string(bDepuisLaFin ? "last" : "first") + " k=" + std::to_string(k) +
+                                        " j=" + std::to_string(j) + ": ";
+            int nIndice = bDepuisLaFin ? nLignes - 1 : 0;
+            const auto Lue = [&](const char* pszPas) {
+              tabLues.push_back(sMarche + pszPas + " " + Ligne());
+              tabAttendues.push_back(sMarche + pszPas + " " + tabAvant[static_cast<std::size_t>(nIndice)]);
+            };
+            bDepuisLaFin ? pi->xParseLast(nullptr, 1) : pi->xParseFirst(nullptr, 1);
+            Lue("start");
+            for (int n = 0; n < k; ++n) {
+              bDepuisLaFin ? pi->xParsePrevious(nullptr, 1, 1) : pi->xParseNext(nullptr, 1, 1);
+              nIndice += bDepuisLaFin ? -1 : 1;
+              Lue("on");
+            }
+            for (int n = 0; n < j; ++n) {
+              bDepuisLaFin ? pi->xParseNext(nullptr, 1, 1) : pi->xParsePrevious(nullptr, 1, 1);
+              nIndice += bDepuisLaFin ? 1 : -1;
+              Lue("back");
+            }
+          }
+        }
+      }
+      if (nLignes >= 2) {
+        int nIndice = nLignes - 1;
+        const std::string sMarche = "last, previous, next: ";
+        const auto Lue = [&](const char* pszPas) {
+          tabLues.push_back(sMarche + pszPas + " " + Ligne());
+          tabAttendues.push_back(sMarche + pszPas + " " + tabAvant[static_cast<std::size_t>(nIndice)]);
+        };
+        pi->xParseLast(nullptr, 1);
+        Lue("last");
+        pi->xParsePrevious(nullptr, 1, 1);
+        --nIndice;
+        Lue("previous");
+        pi->xParseNext(nullptr, 1, 1);
+        ++nIndice;
+        Lue("next");
+      }
+      EXPECT_EQ(tabLues, tabAttendues);
     }
   }
 }
