@@ -294,90 +294,6 @@ constexpr const char* kTABLEAU =
 
 // ---- The same workloads in other shapes a compiler may give them --------------
 
-// fib, each argument n - 1 and n - 2 first stored in a local, the call
-// then given the local.
-constexpr const char* kFIB_LOCALE =
-    ".parametre n I4\n"
-    ".locale m I4\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    BelowI4_If recursion\n"
-    "    PushVarLocI4 n\n"
-    "    Return\n"
-    "recursion:\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 1\n"
-    "    SubI4\n"
-    "    StoVarLoc m\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 m\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    SubI4\n"
-    "    StoVarLoc m\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 m\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    AddI4\n"
-    "    Return\n";
-
-// fib in the generic instructions: a push of any local, the comparison and
-// the arithmetic of values whose types the code does not know.
-constexpr const char* kFIB_GENERIQUE =
-    ".parametre n I4\n"
-    "    PushVarLoc n\n"
-    "    PushInt 2\n"
-    "    Below_If recursion\n"
-    "    PushVarLoc n\n"
-    "    Return\n"
-    "recursion:\n"
-    "    PushVoid\n"
-    "    PushVarLoc n\n"
-    "    PushInt 1\n"
-    "    Sub\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    PushVoid\n"
-    "    PushVarLoc n\n"
-    "    PushInt 2\n"
-    "    Sub\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    Add\n"
-    "    Return\n";
-
-// fib(n, z) of two arguments: z (0) is passed down and added at the leaves.
-constexpr const char* kFIB_DEUX =
-    ".parametre n I4\n"
-    ".parametre z I4\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    BelowI4_If recursion\n"
-    "    PushVarLocI4 n\n"
-    "    PushVarLocI4 z\n"
-    "    AddI4\n"
-    "    Return\n"
-    "recursion:\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 1\n"
-    "    SubI4\n"
-    "    PushVarLocI4 z\n"
-    "    PushInt 2\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    SubI4\n"
-    "    PushVarLocI4 z\n"
-    "    PushInt 2\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    AddI4\n"
-    "    Return\n";
-
 // The sum in a WHILE whose condition joins two comparisons (i <= n AND
 // s >= 0), the booleans pushed and joined, then the jump on the result.
 constexpr const char* kBOUCLE_TANTQUE =
@@ -1009,9 +925,9 @@ int main() {
       };
     };
     const auto fComparaisons = [](const CSLevel& cl) { return nEntier(cl) == kCOMPARAISONS; };
-    if (bCas(6)) tabNous[6] = stMachine(kFIB_LOCALE, {kFIB_N}, vm.pcl(), fFib);
-    if (bCas(7)) tabNous[7] = stMachine(kFIB_GENERIQUE, {kFIB_N}, vm.pcl(), fFib);
-    if (bCas(8)) tabNous[8] = stMachine(kFIB_DEUX, {kFIB_N, 0}, vm.pcl(), fFib);
+    if (bCas(6)) tabNous[6] = stMachine(test::kFIB_LOCALE, {kFIB_N}, vm.pcl(), fFib);
+    if (bCas(7)) tabNous[7] = stMachine(test::kFIB_GENERIQUE, {kFIB_N}, vm.pcl(), fFib);
+    if (bCas(8)) tabNous[8] = stMachine(test::kFIB_DEUX, {kFIB_N, 0}, vm.pcl(), fFib);
     if (bCas(9)) tabNous[9] = stMachine(sAvecLongueur(kBOUCLE_TANTQUE, kSOMME).c_str(), {}, vm.pcl(), fSomme);
     if (bCas(10)) tabNous[10] = stMachine(sAvecLongueur(kBOUCLE_POUR, kSOMME).c_str(), {}, vm.pcl(), fSomme);
     if (bCas(11)) tabNous[11] = stMachine(sAvecLongueur(kBOUCLE_GENERIQUE, kSOMME).c_str(), {}, vm.pcl(), fSomme);

@@ -53,4 +53,91 @@ inline constexpr auto kTEXTE_FIBONACCI = ProgrammeConcatene(".parametre n I4\n",
                                                             "    Return\n");
 inline constexpr const char* kPROGRAMME_FIBONACCI = kTEXTE_FIBONACCI.data();
 
+// The same recursion in other shapes a compiler may give it (the machine's
+// benchmark and the light call road's tests).
+
+// fib, each argument n - 1 and n - 2 first stored in a local, the call
+// then given the local.
+inline constexpr const char* kFIB_LOCALE =
+    ".parametre n I4\n"
+    ".locale m I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    BelowI4_If recursion\n"
+    "    PushVarLocI4 n\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    StoVarLoc m\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 m\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    SubI4\n"
+    "    StoVarLoc m\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 m\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    AddI4\n"
+    "    Return\n";
+
+// fib in the generic instructions: a push of any local, the comparison and
+// the arithmetic of values whose types the code does not know.
+inline constexpr const char* kFIB_GENERIQUE =
+    ".parametre n I4\n"
+    "    PushVarLoc n\n"
+    "    PushInt 2\n"
+    "    Below_If recursion\n"
+    "    PushVarLoc n\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLoc n\n"
+    "    PushInt 1\n"
+    "    Sub\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    PushVoid\n"
+    "    PushVarLoc n\n"
+    "    PushInt 2\n"
+    "    Sub\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    Add\n"
+    "    Return\n";
+
+// fib(n, z) of two arguments: z (0) is passed down and added at the leaves.
+inline constexpr const char* kFIB_DEUX =
+    ".parametre n I4\n"
+    ".parametre z I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    BelowI4_If recursion\n"
+    "    PushVarLocI4 n\n"
+    "    PushVarLocI4 z\n"
+    "    AddI4\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    PushVarLocI4 z\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    SubI4\n"
+    "    PushVarLocI4 z\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    AddI4\n"
+    "    Return\n";
+
 }  // namespace vj::test

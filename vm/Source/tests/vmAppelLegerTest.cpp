@@ -22,84 +22,10 @@ namespace {
 using test::CProgrammeAsm;
 using test::CVMTenue;
 
-// fib through a local, in the generic instructions, of two arguments.
-constexpr const char* kFIB_LOCALE =
-    ".parametre n I4\n"
-    ".locale m I4\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    BelowI4_If recursion\n"
-    "    PushVarLocI4 n\n"
-    "    Return\n"
-    "recursion:\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 1\n"
-    "    SubI4\n"
-    "    StoVarLoc m\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 m\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    SubI4\n"
-    "    StoVarLoc m\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 m\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    AddI4\n"
-    "    Return\n";
-constexpr const char* kFIB_GENERIQUE =
-    ".parametre n I4\n"
-    "    PushVarLoc n\n"
-    "    PushInt 2\n"
-    "    Below_If recursion\n"
-    "    PushVarLoc n\n"
-    "    Return\n"
-    "recursion:\n"
-    "    PushVoid\n"
-    "    PushVarLoc n\n"
-    "    PushInt 1\n"
-    "    Sub\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    PushVoid\n"
-    "    PushVarLoc n\n"
-    "    PushInt 2\n"
-    "    Sub\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    Add\n"
-    "    Return\n";
-// f(n, z) = n < 2 ? n + z : f(n - 1, z) + f(n - 2, z).
-constexpr const char* kFIB_DEUX =
-    ".parametre n I4\n"
-    ".parametre z I4\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    BelowI4_If recursion\n"
-    "    PushVarLocI4 n\n"
-    "    PushVarLocI4 z\n"
-    "    AddI4\n"
-    "    Return\n"
-    "recursion:\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 1\n"
-    "    SubI4\n"
-    "    PushVarLocI4 z\n"
-    "    PushInt 2\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 2\n"
-    "    SubI4\n"
-    "    PushVarLocI4 z\n"
-    "    PushInt 2\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    AddI4\n"
-    "    Return\n";
+using test::kFIB_DEUX;
+using test::kFIB_GENERIQUE;
+using test::kFIB_LOCALE;
+
 // f(n) = n < 1 ? n : f(n - 1): as deep as n.
 constexpr auto kTEXTE_DESCENTE = test::ProgrammeConcatene(".parametre n I4\n"
                                                           "    PushVarLocI4 n\n"
