@@ -3,6 +3,7 @@
 // the nesting count, the blocks), the road it gives up on included.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -348,13 +349,26 @@ class AppelLeger : public ::testing::Test {
     m_vm->DepileVersNiveau(nNiveaux);
     return st;
   }
+
+  // The same run by the general road: the return's entry replaced by one
+  // that calls the same handler, so that no plan is eligible (the entries
+  // changed, each decided again); fDedans runs while it is so, and a budget
+  // of 0 or more is set first (a budget is the run's).
+  STRunVu stRunGeneral(CProgrammeAsm& p, const std::vector<i32>& tabParam, i64 nBudget = -1,
+                       const std::function<void()>& fDedans = {}) {
+    const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
+    EXPECT_GE(nReturn, 0);
+    test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
+    if (nBudget >= 0) m_vm->SetBudgetPas(nBudget);
+    const STRunVu st = stRun(p, tabParam);
+    if (fDedans) fDedans();
+    return st;
+  }
 };
 
 i64 nFib(int n) { return n < 2 ? n : nFib(n - 1) + nFib(n - 2); }
 
 TEST_F(AppelLeger, ACallByTheLightRoadGivesWhatTheGeneralRoadGives) {
-  const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
-  ASSERT_GE(nReturn, 0);
   constexpr i32 kMAX = std::numeric_limits<i32>::max();
   struct {
     const char* pszNom;
@@ -398,14 +412,11 @@ TEST_F(AppelLeger, ACallByTheLightRoadGivesWhatTheGeneralRoadGives) {
     EXPECT_EQ(stLeger.nNiveaux, 0);
     EXPECT_EQ(stLeger.nBlocs, 0);
     EXPECT_EQ(stLeger.nImbrique, 0);
-    STRunVu stGeneral;
-    {
-      test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
-      stGeneral = stRun(p, cas.tabParam);
+    const STRunVu stGeneral = stRunGeneral(p, cas.tabParam, -1, [&] {
       // (The entries changed: decided again, not the light road's.)
       pclPlan = p.pclTraitement()->pclGetPlanLeger();
       EXPECT_TRUE(pclPlan == nullptr || !pclPlan->bEligible());
-    }
+    });
     EXPECT_TRUE(stLeger == stGeneral) << stLeger.nErreur << " " << stLeger.nValeur << " " << stLeger.wType << " / "
                                       << stGeneral.nErreur << " " << stGeneral.nValeur << " " << stGeneral.wType;
     // The entry back: the light road again, the same once more.
@@ -442,8 +453,6 @@ TEST_F(AppelLegerGrandePile, TheNestingLimitFallsAtTheSameDepthByBothRoads) {
   // light road gives its frames up past the limit, and the general road's
   // error (its number, its text, the limit's place) comes at the same
   // depth as when the general road alone runs the descent.
-  const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
-  ASSERT_GE(nReturn, 0);
   CProgrammeAsm p(kDESCENTE, 600, "", "Recursive");
   ASSERT_EQ(p.sErreur(), "");
   std::vector<u32> tabErreur;
@@ -452,11 +461,7 @@ TEST_F(AppelLegerGrandePile, TheNestingLimitFallsAtTheSameDepthByBothRoads) {
     const STRunVu stLeger = stRun(p, {n});
     const CPlanLeger* pclPlan = p.pclTraitement()->pclGetPlanLeger();
     ASSERT_TRUE(pclPlan != nullptr && pclPlan->bEligible());
-    STRunVu stGeneral;
-    {
-      test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
-      stGeneral = stRun(p, {n});
-    }
+    const STRunVu stGeneral = stRunGeneral(p, {n});
     EXPECT_TRUE(stLeger == stGeneral) << stLeger.nErreur << " / " << stGeneral.nErreur;
     EXPECT_EQ(stLeger.nNiveaux, 0);
     EXPECT_EQ(stLeger.nImbrique, 0);
@@ -472,8 +477,6 @@ TEST_F(AppelLeger, TheWiderShapesGiveWhatTheGeneralRoadGives) {
   // I8 locals: each row by the light road (the internal procedures'
   // descriptions built before, as a first general call builds them), by
   // the general road, and by the light road again, every outcome compared.
-  const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
-  ASSERT_GE(nReturn, 0);
   constexpr i32 kMIN = std::numeric_limits<i32>::min();
   struct {
     const char* pszNom;
@@ -533,13 +536,10 @@ TEST_F(AppelLeger, TheWiderShapesGiveWhatTheGeneralRoadGives) {
       return n;
     };
     if (cas.bToutLeger) EXPECT_LE(nFrames(), 1u);
-    STRunVu stGeneral;
-    {
-      test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
-      stGeneral = stRun(p, cas.tabParam);
+    const STRunVu stGeneral = stRunGeneral(p, cas.tabParam, -1, [&] {
       pclPlan = clLeger.pclGetPlanLeger();
       EXPECT_TRUE(pclPlan == nullptr || !pclPlan->bEligible());
-    }
+    });
     EXPECT_TRUE(stLeger == stGeneral) << stLeger.nErreur << " " << stLeger.nValeur << " " << stLeger.wType << " / "
                                       << stGeneral.nErreur << " " << stGeneral.nValeur << " " << stGeneral.wType;
     EXPECT_TRUE(stRun(p, cas.tabParam) == stLeger);
@@ -548,8 +548,6 @@ TEST_F(AppelLeger, TheWiderShapesGiveWhatTheGeneralRoadGives) {
 
 TEST_F(AppelLeger, ALoopUnderAStepBudgetEndsTheSameWayByBothRoads) {
   // Each jump back taken a step, as the loops count them.
-  const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
-  ASSERT_GE(nReturn, 0);
   CProgrammeAsm p(kBOUCLE);
   ASSERT_EQ(p.sErreur(), "");
   ASSERT_NE(p.pclTraitement()->pclGetProcedureInterne(0, nullptr), nullptr);
@@ -558,12 +556,7 @@ TEST_F(AppelLeger, ALoopUnderAStepBudgetEndsTheSameWayByBothRoads) {
     m_vm->SetBudgetPas(nBudget);
     const STRunVu stLeger = stRun(p, {200});
     const i64 nResteLeger = m_vm->nGetBudgetPas();
-    STRunVu stGeneral;
-    {
-      test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
-      m_vm->SetBudgetPas(nBudget);
-      stGeneral = stRun(p, {200});
-    }
+    const STRunVu stGeneral = stRunGeneral(p, {200}, nBudget);
     m_vm->SetBudgetPas(-1);
     EXPECT_TRUE(stLeger == stGeneral) << stLeger.nValeur << " " << stLeger.wType << " / " << stGeneral.nValeur << " "
                                       << stGeneral.wType;
@@ -603,8 +596,6 @@ TEST_F(AppelLeger, UnderAStepBudgetBothRoadsEndTheSameWay) {
   // them: a budget that holds the whole call gives its value by both
   // roads; one spent before its end stops the run by both (the light road
   // gives the call to the general road from the budget it had).
-  const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
-  ASSERT_GE(nReturn, 0);
   CProgrammeAsm p(test::kPROGRAMME_FIBONACCI);
   ASSERT_EQ(p.sErreur(), "");
   for (const i64 nBudget : {i64{0}, i64{1}, i64{3}, i64{100}, i64{1000000}}) {
@@ -612,12 +603,7 @@ TEST_F(AppelLeger, UnderAStepBudgetBothRoadsEndTheSameWay) {
     m_vm->SetBudgetPas(nBudget);
     const STRunVu stLeger = stRun(p, {15});
     const i64 nResteLeger = m_vm->nGetBudgetPas();
-    STRunVu stGeneral;
-    {
-      test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
-      m_vm->SetBudgetPas(nBudget);
-      stGeneral = stRun(p, {15});
-    }
+    const STRunVu stGeneral = stRunGeneral(p, {15}, nBudget);
     m_vm->SetBudgetPas(-1);
     EXPECT_TRUE(stLeger == stGeneral) << stLeger.nValeur << " " << stLeger.wType << " / " << stGeneral.nValeur << " "
                                       << stGeneral.wType;
