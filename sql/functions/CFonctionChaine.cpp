@@ -215,9 +215,15 @@ void CFonctionChaine::Evalue(CAny* pclResultat) {
   _Transforme(pclResultat);
 }
 
+// The operand is evaluated once. A text function keeps the value its
+// evaluation gives and evaluates again when asked for it, so an operand
+// of this family is read from what it kept: asking it for its value too
+// did each level's work twice, 2^n times for n nested calls. Another
+// operand (a column) gives its current value when asked.
 bool CFonctionChaine::bEvalue() {
   if (m_pclOp1 == nullptr || !m_pclOp1->bEvalue()) return false;
-  CAny* pclArgument = m_pclOp1->pclGetValeur();
+  const auto* pclChaine = dynamic_cast<const CFonctionChaine*>(m_pclOp1);
+  CAny* pclArgument = pclChaine != nullptr ? pclChaine->m_pclValeur : m_pclOp1->pclGetValeur();
   if (pclArgument == nullptr) return false;
   if (m_pclValeur == nullptr) m_pclValeur = new CAny();
   *m_pclValeur = *pclArgument;

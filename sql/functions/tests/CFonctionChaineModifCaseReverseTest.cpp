@@ -142,5 +142,61 @@ TEST_F(FonctionChaineModifCaseReverse, TypesSizesAndTexts) {
   EXPECT_EQ(Texte(Evalue(pclCopie), false), L"X");
 }
 
+// A text the caller reads once it has asked for its evaluation, as a
+// column of a record read does: each of its reads counted.
+class CTexteCompte final : public COpExpression {
+ public:
+  CTexteCompte(const char* psz, ICommandeForOp* pi) : COpExpression(op::kCOLONNE, nullptr, nullptr, pi) {
+    m_eTypeQB = 2;
+    m_clTexte = AnyTexte(CXYString<char>(psz));
+  }
+  using COpExpression::eGetTypeQB;
+  u32 eGetTypeQB(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) override { return 2; }
+  void Evalue(CAny* pcl) override {
+    ++m_nLectures;
+    *pcl = m_clTexte;
+  }
+  bool bEvalue() override {
+    ++m_nLectures;
+    return true;
+  }
+  CAny* pclGetValeur() override {
+    ++m_nLectures;
+    return &m_clTexte;
+  }
+  bool vbConstant(signed char) const override { return false; }
+  CAny m_clTexte;
+  long long m_nLectures = 0;
+};
+
+// Nested calls asked for their value (a condition's comparison, the
+// pre-filter) read their operand once a level: 60 levels of each kind,
+// and of the kinds in turn, give the text with one read of the leaf.
+TEST_F(FonctionChaineModifCaseReverse, NestedCallsReadTheirOperandOnceALevel) {
+  const struct {
+    eOPEXPRESSION e1, e2;
+    int n;
+    const wchar_t* pszAttendu;
+  } tabCas[] = {
+      {kUPPER, kLOWER, 60, L"abby"},  // the outermost is the last of the pair
+      {kLOWER, kUPPER, 60, L"ABBY"},
+      {kUPPER, kUPPER, 60, L"ABBY"},
+      {kREVERSE, kREVERSE, 60, L"Abby"},
+      {kREVERSE, kUPPER, 61, L"YBBA"},
+      {kLCASE, kUCASE, 20, L"ABBY"},
+  };
+  for (const auto& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << COpExpression::s_pszTexte(st.e1) << "/" << COpExpression::s_pszTexte(st.e2)
+                                    << " " << st.n);
+    auto* pclFeuille = new CTexteCompte("Abby", &m_clCommande);
+    COpExpression* pcl = pclFeuille;
+    for (int i = 0; i < st.n; ++i) pcl = F(i % 2 == 0 ? st.e1 : st.e2, pcl);
+    Tient(pcl);
+    ASSERT_NE(pcl->pclGetValeur(), nullptr);
+    EXPECT_EQ(Texte(*pcl->pclGetValeur(), false), st.pszAttendu);
+    EXPECT_EQ(pclFeuille->m_nLectures, 4);  // asked twice: evaluated, then its value
+  }
+}
+
 }  // namespace
 }  // namespace vj::test

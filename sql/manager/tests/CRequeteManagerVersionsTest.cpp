@@ -3675,5 +3675,35 @@ TEST_F(CRequeteManagerVersionsTest, ManyTablesOfACommaListPlanByTheCheapestSetOf
   }
 }
 
+// Nested calls of each family 60 deep, selected and in the condition
+// (which evaluates them a record at a time): the rows of one call.
+TEST_F(CRequeteManagerVersionsTest, NestedFunctionsOfEachFamilyGiveTheRowsOfOneCall) {
+  const struct {
+    const wchar_t* pszAvant;
+    const wchar_t* pszApres;
+    const wchar_t* pszFeuille;
+    const wchar_t* pszCondition;
+    const char* pszLignes;
+  } tabCas[] = {
+      {L"UPPER(LOWER(", L"))", L"nom", L" LIKE 'AB%'", "ABBY;ABEL;ABNER"},
+      {L"LOWER(UPPER(", L"))", L"nom", L" = 'bruno'", "bruno"},
+      {L"TRIM(", L")", L"nom", L" > 'b'", "bruno;carla"},
+      {L"SUBSTRING(", L", 1, 9)", L"nom", L" < 'abf'", "abby;abel"},
+      {L"CONCAT(", L", '')", L"nom", L" = 'carla'", "carla"},
+      {L"REPLACE(", L", 'q', 'q')", L"nom", L" = 'abel'", "abel"},
+      {L"CAST(", L" AS VARCHAR(20))", L"nom", L" = 'abner'", "abner"},
+      {L"COALESCE(", L", 'z')", L"nom", L" = 'abby'", "abby"},
+      {L"UPPER(CASE WHEN id > 0 THEN ", L" ELSE 'z' END)", L"nom", L" = 'CARLA'", "CARLA"},
+      {L"ABS(", L")", L"id - 4", L" > 1", "2;3"},
+      {L"ROUND(", L", 0)", L"id * 2", L" > 7", "10;8"},
+  };
+  for (const auto& st : tabCas) {
+    std::wstring sExpression = st.pszFeuille;
+    for (int i = 0; i < 60; ++i) sExpression = st.pszAvant + sExpression + st.pszApres;
+    const std::wstring s = L"SELECT " + sExpression + L" AS x FROM C WHERE " + sExpression + st.pszCondition;
+    Verifie({s.c_str(), {L"x"}, st.pszLignes, false});
+  }
+}
+
 }  // namespace
 }  // namespace vj
