@@ -88,17 +88,26 @@ bool __bRemplacable(const struct sigaction& st) {
   return stRecherche.bDedans;
 }
 
-// At the library's end, the replaced handler goes back while this one is
-// the process's (a handler installed after it keeps its own chain).
+// The replaced handler back while this one is the process's (a handler
+// installed after it keeps its own chain, and this one stays under it).
+void __Retire() {
+  struct sigaction stActuel {};
+  if (::sigaction(SIGBUS, nullptr, &stActuel) != 0) return;
+  if (!__bEstLeNotre(stActuel)) return;
+  if (::sigaction(SIGBUS, &g_stAvant, nullptr) == 0) g_bInstalle = false;
+}
+
+// At the library's unloading, if its end did not already.
 struct STRetrait {
-  ~STRetrait() {
-    struct sigaction stActuel {};
-    if (::sigaction(SIGBUS, nullptr, &stActuel) != 0) return;
-    if (__bEstLeNotre(stActuel)) ::sigaction(SIGBUS, &g_stAvant, nullptr);
-  }
+  ~STRetrait() { __Retire(); }
 } g_clRetrait;
 
 }  // namespace
+
+void FinCopiesProjetees() {
+  std::lock_guard<std::mutex> cl(g_clInstallation);
+  __Retire();
+}
 
 bool bCopiesProjeteesPossibles() {
   std::lock_guard<std::mutex> cl(g_clInstallation);

@@ -14,7 +14,8 @@
 // would have without it. A handler of another library (a Java virtual
 // machine's, which checks that its handlers stay its own) is left alone:
 // no copy is then possible, and the caller reads by calls. The library's
-// end puts the replaced handler back while this one is still the process's.
+// end (FinCopiesProjetees, or its unloading) puts the replaced handler back
+// while this one is still the process's.
 //
 // Threads: each thread's copy is its own; the handler is installed under a
 // lock of the module.
@@ -28,6 +29,12 @@ namespace vj::fichiers {
 // (installed now if need be); asked before a mapping is used for them (a
 // system call: not at every copy).
 bool bCopiesProjeteesPossibles();
+
+// The library's end: the handler it replaced goes back (while this one is
+// the process's), so that a library left loaded, or unloaded later, holds
+// the signal no more; a later ask installs it again. No mapping of this
+// library is copied from or into after it.
+void FinCopiesProjetees();
 
 // Copies n bytes from pSource, inside a mapping of a file, to pCible; false
 // when a page of the source faulted (pCible then holds any bytes). Only

@@ -7,6 +7,7 @@
 #include "util/buffers/IMessageDigest.h"
 #include "util/errors/MessageResources.h"
 #include "util/errors/ModuleCourant.h"
+#include "util/files/CopieProjetee.h"
 #include "util/module/CBaseExecutionDLL.h"
 #include "util/module/CKLLibrary.h"
 
@@ -39,6 +40,9 @@ std::intptr_t nExecutionTermine() {
   if (CBaseExecutionDLL::ms_nNbInitialisation == 0 && gpclExecutionDLL != nullptr) {
     gpclExecutionDLL->__TermineDLLInterne__INTERNE__();
     CBaseExecutionDLL::s_Detruit();
+    // Its files closed, the library holds the signal of their mappings no
+    // more: a host may keep it loaded, or unload it, after its end.
+    fichiers::FinCopiesProjetees();
   }
   return 1;
 }
@@ -76,6 +80,7 @@ void TermLibrary() {
   if (pst != nullptr && pst->pfnTermLibrary != nullptr) pst->pfnTermLibrary();
   CKLLibrary::Term();
   DLLRES_Term();
+  fichiers::FinCopiesProjetees();
   if (void (*pfn)() = CModuleBase::pfnGetApres()) pfn();
 }
 

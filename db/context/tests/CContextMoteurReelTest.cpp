@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <string>
+#include <vector>
 
 #include "include/STGetExecParam.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -111,6 +113,61 @@ TEST_F(ContexteMoteurReel, TheRealMachineLoadsTheAnalysisOfTheContext) {
   EXPECT_TRUE(pi->bHFerme(L"Client"));
   EXPECT_FALSE(pi->bHOuvreAnalyse((m_sDossier + L"/absente.vjd").c_str(), nullptr));
   EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  pcl->LibereReference_PourMacro(nullptr);
+}
+
+namespace {
+
+// Every signal's disposition: its handler, its flags and its mask.
+struct STDisposition {
+  int nSignal;
+  void* pHandler;
+  int nFlags;
+};
+std::vector<STDisposition> __tabDispositions() {
+  std::vector<STDisposition> tab;
+  for (int n = 1; n < NSIG; ++n) {
+    struct sigaction st {};
+    if (::sigaction(n, nullptr, &st) != 0) continue;
+    void* p = (st.sa_flags & SA_SIGINFO) != 0 ? reinterpret_cast<void*>(st.sa_sigaction)
+                                               : reinterpret_cast<void*>(st.sa_handler);
+    tab.push_back({n, p, static_cast<int>(st.sa_flags & (SA_SIGINFO | SA_NODEFER | SA_ONSTACK | SA_RESTART | SA_RESETHAND))});
+  }
+  return tab;
+}
+
+// A machine started, its engine library loaded, a file created and written
+// through it, then the whole ended: the signals are handled as before.
+class ContexteMoteurReelSignaux : public ContexteMoteurReel {
+ protected:
+  void SetUp() override {
+    m_tabAvant = __tabDispositions();
+    ContexteMoteurReel::SetUp();
+  }
+  void TearDown() override {
+    ContexteMoteurReel::TearDown();
+    const std::vector<STDisposition> tabApres = __tabDispositions();
+    ASSERT_EQ(tabApres.size(), m_tabAvant.size());
+    for (std::size_t i = 0; i < tabApres.size(); ++i) {
+      EXPECT_EQ(tabApres[i].pHandler, m_tabAvant[i].pHandler) << "signal " << tabApres[i].nSignal;
+      EXPECT_EQ(tabApres[i].nFlags, m_tabAvant[i].nFlags) << "signal " << tabApres[i].nSignal;
+    }
+  }
+  std::vector<STDisposition> m_tabAvant;
+};
+
+}  // namespace
+
+TEST_F(ContexteMoteurReelSignaux, AMachineEndedGivesBackTheSignalsHandlersItFound) {
+  _CXErrorModule0 e;
+  CExecContexteQB* pcl = CExecContexteQB::s_pclCreeContexteQB(m_pclMain->m_pclLibShop, &e);
+  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
+  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
+  ASSERT_NE(pi, nullptr);
+  ASSERT_TRUE(pi->bHOuvreAnalyse((m_sDossier + L"/a.vjd").c_str(), nullptr));
+  pi->FixeAutoCreateMode(true);
+  EXPECT_TRUE(pi->bHOuvre(L"Client", nullptr, 3)) << pi->pclGetError()->pszGetUserMessage();
+  EXPECT_TRUE(pi->bHFerme(L"Client"));
   pcl->LibereReference_PourMacro(nullptr);
 }
 
