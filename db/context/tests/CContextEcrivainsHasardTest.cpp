@@ -89,6 +89,13 @@ class EcrivainsHasard : public ContexteTransactions {
     if (m_pnTampon != nullptr) ::munmap(m_pnTampon, sizeof(std::atomic<std::int64_t>));
   }
   std::int64_t nTampon() { return m_pnTampon->fetch_add(1) + 1; }
+  // A client of key n, named from n, added through cl.
+  static bool bAjouteClient(CContext& cl, i64 n) {
+    if (!cl.bHRAZ(L"Client", nullptr)) return false;
+    std::memcpy(pItem(cl, 0), &n, sizeof n);
+    SetNom(cl, n, n);
+    return cl.bHAjoute(L"Client", 0);
+  }
   static std::string sNom(CContext& cl) {
     const char* psz = reinterpret_cast<const char*>(pItem(cl, 1));
     return std::string(psz, strnlen(psz, 30));
@@ -493,12 +500,7 @@ TEST_P(EcrivainsSuppressionAnnulee, AKeyARunningTransactionDeletedIsNotAnothersU
   ASSERT_TRUE(clB.bLance());
   m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
-  for (i64 n = 1; n <= 6; ++n) {
-    ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
-    std::memcpy(pItem(ctx(), 0), &n, sizeof n);
-    SetNom(ctx(), n, n);
-    ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
-  }
+  for (i64 n = 1; n <= 6; ++n) ASSERT_TRUE(bAjouteClient(ctx(), n)) << nErreur();
   // A's transaction: the deletion, then (once B has tried) the cancel.
   const auto nSupprime = [&](CContext& cl) {
     if (!cl.bHTransactionDebut(nullptr, nullptr, nullptr)) return 1;
@@ -582,13 +584,7 @@ TEST_F(EcrivainsHasard, AKeyATransactionDeletedIsItsOwnToTakeAgainAndAnothersAft
   m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
   m_pclManager->SetHNbEssais(2);
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
-  const auto bAjouteCle = [&](CContext& cl, i64 n) {
-    if (!cl.bHRAZ(L"Client", nullptr)) return false;
-    std::memcpy(pItem(cl, 0), &n, sizeof n);
-    SetNom(cl, n, n);
-    return cl.bHAjoute(L"Client", 0);
-  };
-  for (i64 n = 1; n <= 4; ++n) ASSERT_TRUE(bAjouteCle(ctx(), n)) << nErreur();
+  for (i64 n = 1; n <= 4; ++n) ASSERT_TRUE(bAjouteClient(ctx(), n)) << nErreur();
   CContext& clAutre = *pclNouveauContexte(L"a.vjd", 2);
   const auto nErreurAutre = [&] {
     bool b = false;
@@ -604,22 +600,22 @@ TEST_F(EcrivainsHasard, AKeyATransactionDeletedIsItsOwnToTakeAgainAndAnothersAft
   ASSERT_TRUE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr)) << nErreur();
   ASSERT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreur();
   ASSERT_TRUE(ctx().bHSupprime(L"Client", 3)) << nErreur();
-  ASSERT_TRUE(bAjouteCle(ctx(), 3)) << nErreur();
+  ASSERT_TRUE(bAjouteClient(ctx(), 3)) << nErreur();
   EXPECT_EQ(ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 5);
-  EXPECT_FALSE(bAjouteCle(clAutre, 2));
+  EXPECT_FALSE(bAjouteClient(clAutre, 2));
   EXPECT_EQ(nErreurAutre(), std::make_pair(70100u, true));
   EXPECT_FALSE(bModifieCle(clAutre, 4, 2));
   EXPECT_EQ(nErreurAutre(), std::make_pair(70100u, true));
   // A key the transaction's deletion holds not: the other's own.
-  EXPECT_TRUE(bAjouteCle(clAutre, 9)) << nErreurAutre().first;
-  EXPECT_FALSE(bAjouteCle(clAutre, 3));
+  EXPECT_TRUE(bAjouteClient(clAutre, 9)) << nErreurAutre().first;
+  EXPECT_FALSE(bAjouteClient(clAutre, 3));
   EXPECT_EQ(nErreurAutre().first, 70010u);
   bool bDoublon = false;
   EXPECT_TRUE(clAutre.bHErreurDoublon(&bDoublon));
   EXPECT_TRUE(bDoublon);
   ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
   EXPECT_TRUE(bModifieCle(clAutre, 4, 2)) << nErreurAutre().first;
-  EXPECT_TRUE(bAjouteCle(clAutre, 4)) << nErreurAutre().first;
+  EXPECT_TRUE(bAjouteClient(clAutre, 4)) << nErreurAutre().first;
   int nResultat = -1;
   EXPECT_TRUE(ctx().bHVerifieIndex(&nResultat, L"Client", L"*", nullptr)) << nErreur();
   EXPECT_EQ(nResultat, 0);
@@ -642,12 +638,6 @@ TEST_F(EcrivainsHasard, AnAddBesideATransactionsDeletionReadsWhatTheTransactions
   m_pclContexte = nullptr;
   m_pclManager->SetHNbEssais(2);
   constexpr i64 kRecords = 10000;
-  const auto bAjouteCle = [&](CContext& cl, i64 n) {
-    if (!cl.bHRAZ(L"Client", nullptr)) return false;
-    std::memcpy(pItem(cl, 0), &n, sizeof n);
-    SetNom(cl, n, n);
-    return cl.bHAjoute(L"Client", 0);
-  };
   // What an add read: its result (0 or the error's user number), the
   // record headers and the lock tests.
   struct STLu {
@@ -656,7 +646,7 @@ TEST_F(EcrivainsHasard, AnAddBesideATransactionsDeletionReadsWhatTheTransactions
   const auto stAjoute = [&](CContext& cl, i64 n) {
     const i64 nEntetes = CFileFic::ms_llEntetesSupprimesTrs.load();
     const i64 nSondes = CFileFic::ms_llSondesSupprimesTrs.load();
-    const bool b = bAjouteCle(cl, n);
+    const bool b = bAjouteClient(cl, n);
     return STLu{b ? 0 : static_cast<std::int64_t>(cl.pclGetContextError()->nGetUserErrorCode()),
                 CFileFic::ms_llEntetesSupprimesTrs.load() - nEntetes,
                 CFileFic::ms_llSondesSupprimesTrs.load() - nSondes};
@@ -678,7 +668,7 @@ TEST_F(EcrivainsHasard, AnAddBesideATransactionsDeletionReadsWhatTheTransactions
   ASSERT_TRUE(clB.bLance());
   m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
-  for (i64 n = 1; n <= kRecords; ++n) ASSERT_TRUE(bAjouteCle(ctx(), n)) << n << ": " << nErreur();
+  for (i64 n = 1; n <= kRecords; ++n) ASSERT_TRUE(bAjouteClient(ctx(), n)) << n << ": " << nErreur();
   ASSERT_TRUE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr)) << nErreur();
   ASSERT_TRUE(ctx().bHSupprime(L"Client", 10)) << nErreur();
   // The transaction's own add: its own deletion is all the file's counts
@@ -780,12 +770,7 @@ TEST_P(EcrivainsRejeu, ARecordACancelIsPuttingBackIsNotAnothersMeanwhile) {
   ASSERT_TRUE(clB.bLance());
   m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
-  for (i64 n = 1; n <= 6; ++n) {
-    ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
-    std::memcpy(pItem(ctx(), 0), &n, sizeof n);
-    SetNom(ctx(), n, n);
-    ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
-  }
+  for (i64 n = 1; n <= 6; ++n) ASSERT_TRUE(bAjouteClient(ctx(), n)) << nErreur();
   ASSERT_TRUE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr)) << nErreur();
   if (eCas == eREJEU_AJOUT) {
     ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
