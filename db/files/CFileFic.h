@@ -505,8 +505,8 @@ class CFileFic : public CQBFile {
   // header's counts), each keeping its values until its transaction ends,
   // so that the keys it held are still known to be that transaction's.
   // pfn(pContexte, n, record) for each one a live transaction holds (and
-  // maybe a few others), read whole without waiting for its transaction,
-  // until it answers true; the counts are those the caller's change read
+  // maybe a few others), read whole without waiting for its transaction
+  // (pfn may throw to stop the walk); the counts are those the caller's change read
   // under the header's write lock, which it holds. The file's records are
   // not walked: this process's deletions are those it noted as it made
   // them (m_setSupprimesTrs), and another process's are among the records
@@ -515,7 +515,7 @@ class CFileFic : public CQBFile {
   // counts leave out no place, nor another process's when this process's
   // own are all the places they leave out. A deletion whose transaction
   // is gone (an interrupted one) is held by nobody and keeps no key.
-  using PFN_SupprimeEnTransaction = bool (*)(void* pContexte, i64 n, CRecordQB* pcl);
+  using PFN_SupprimeEnTransaction = void (*)(void* pContexte, i64 n, CRecordQB* pcl);
   void xForEachDeletedInTransaction(CDataAccess* pclAccess, PFN_SupprimeEnTransaction pfn, void* pContexte);
   // For the tests: the record headers xForEachDeletedInTransaction read,
   // and the lock tests it made, in this process since it began.

@@ -287,15 +287,13 @@ void CFileFic::xForEachDeletedInTransaction(CDataAccess* pclAccess, PFN_Supprime
   }
   for (const i64 n : tabTrouves) {
     CRecordQB* pcl = __xReadRecord(pclAccess, n, nullptr, kOPT_SANS_ATTENTE_TRS);
-    bool bFin = false;
     try {
-      bFin = pfn(pContexte, n, pcl);
+      pfn(pContexte, n, pcl);
     } catch (...) {
       pcl->dwRelease();
       throw;
     }
     pcl->dwRelease();
-    if (bFin) return;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
@@ -19,6 +20,7 @@
 #include "include/IDecimal.h"
 #include "include/IEnumerationCombinaisonManager.h"
 #include "util/strings/CKLBIN.h"
+#include "util/strings/UnicodeForms.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj {
@@ -300,27 +302,17 @@ bool QBMISC_bTexteDeFormeStockee(const CItem* pclItem, CAny* pclValeur) {
   QBMISC_DonneesValeur(pclValeur, &p, &n);
   const u8* pby = static_cast<const u8*>(p);
   if (pby == nullptr) n = 0;
-  const auto Unite = [pby](unsigned long i) {
-    u16 w = 0;
-    std::memcpy(&w, pby + i, sizeof w);
-    return w;
-  };
-  std::wstring s;
-  unsigned long i = 0;
-  while (i + 1 < n) {
-    const u16 w = Unite(i);
-    i += 2;
-    if (w == 0) break;
-    if (w >= 0xD800 && w <= 0xDBFF && i + 1 < n) {
-      const u16 wBas = Unite(i);
-      if (wBas >= 0xDC00 && wBas <= 0xDFFF) {
-        s += static_cast<wchar_t>(0x10000 + ((static_cast<u32>(w) - 0xD800) << 10) + (wBas - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    s += static_cast<wchar_t>(w);
-  }
+  // The units (the bytes need not be aligned), up to their terminator.
+  std::vector<unsigned short> tabUnites(n / 2);
+  if (!tabUnites.empty()) std::memcpy(tabUnites.data(), pby, tabUnites.size() * 2);
+  const std::size_t nUnites =
+      static_cast<std::size_t>(std::find(tabUnites.begin(), tabUnites.end(), 0) - tabUnites.begin());
+  std::wstring s(static_cast<std::size_t>(UTF16ToWideChar(tabUnites.data(), static_cast<int>(nUnites), nullptr, 0)),
+                 L'\0');
+  if (!s.empty())
+    UTF16ToWideChar(tabUnites.data(), static_cast<int>(nUnites), s.data(), static_cast<int>(s.size()));
+  // The bytes past the terminator (or past the last unit).
+  const unsigned long i = static_cast<unsigned long>(std::min(nUnites + 1, tabUnites.size()) * 2);
   // What follows the text: bytes 0xFF alone close a bound that takes every
   // text starting with it (a key value followed by the greatest byte).
   const bool bSuite = i < n && std::all_of(pby + i, pby + n, [](u8 by) { return by == 0xFF; });

@@ -76,17 +76,6 @@ bool bGroupeMemeNom(const wchar_t* a, const wchar_t* b) {
   return *a == *b;
 }
 
-// The table (as the statement names it) of a column of the enumeration,
-// null for an entry that is no table's named column: two columns of one
-// name, of two tables or of one table under two aliases, are told apart
-// by it.
-const wchar_t* pszTableDeLaColonne(IInfoRubrique* pi) {
-  if (pi->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_NORMALE) return nullptr;
-  const wchar_t* psz = pi->pszGetNomFichier();
-  const wchar_t* pszColonne = pi->pszGetNomRubriqueOriginale();
-  return psz != nullptr && *psz != 0 && pszColonne != nullptr && *pszColonne != 0 ? psz : nullptr;
-}
-
 bool bVarDev(u32 e) { return e >= CSnapShotQuery::kAGG_STDDEV && e <= CSnapShotQuery::kAGG_VAR_SAMP; }
 
 // A calculation of the machine that failed stops the fold with an engine
@@ -151,7 +140,7 @@ void CSnapShotQuery::xInit(IEnumInfoRubrique* piColonnes) {
   for (IInfoRubrique* pi = piColonnes->piEnumRubriqueGroupe(1); pi != nullptr;
        pi = piColonnes->piEnumRubriqueGroupe(0)) {
     STGroupItem st;
-    const wchar_t* pszTable = pszTableDeLaColonne(pi);
+    const wchar_t* pszTable = s_pszTableDeLaColonne(pi);
     if (m_pclSource != nullptr && pszTable != nullptr)
       st.pclSource = m_pclSource->vpclQuery_GetItemData(pszTable, pi->pszGetNomRubriqueOriginale(), kGROUPE_NIVEAU);
     if (m_pclSource != nullptr && st.pclSource == nullptr)
@@ -172,7 +161,7 @@ void CSnapShotQuery::xInit(IEnumInfoRubrique* piColonnes) {
     // Held already: by the item that is that column, else by the item of
     // its name unless that one is another table's column of its name (the
     // table manager kept room for these by the same rule).
-    const wchar_t* pszTable = pszTableDeLaColonne(pi);
+    const wchar_t* pszTable = s_pszTableDeLaColonne(pi);
     bool bTenue = pszTable != nullptr && __pclItemDeLaColonne(pszTable, pi->pszGetNomRubriqueOriginale()) != nullptr;
     if (!bTenue) {
       CItemData* pclNomme = pclGetItemData(pi->pszGetNomRubrique());
@@ -189,7 +178,7 @@ void CSnapShotQuery::xInit(IEnumInfoRubrique* piColonnes) {
        pi = piColonnes->piEnumRubriqueGroupe(0), ++nGroupe) {
     STGroupItem& st = m_tabGroupes[nGroupe];
     if (st.pclVue != nullptr) continue;
-    const wchar_t* pszTable = pszTableDeLaColonne(pi);
+    const wchar_t* pszTable = s_pszTableDeLaColonne(pi);
     st.pclVue = pszTable != nullptr ? __pclItemDeLaColonne(pszTable, pi->pszGetNomRubriqueOriginale())
                                     : vpclQuery_GetItemData(nullptr, pi->pszGetNomRubrique(), 0);
     if (st.pclVue != nullptr) st.pclVue->AddRef();
@@ -209,7 +198,7 @@ void CSnapShotQuery::__xAddItemDataInList(CItemData* pclVue, IInfoRubrique* piCo
   st.pclVue = pclVue;
   pclVue->AddRef();
   if (piColonne->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_AGREGAT) {
-    if (const wchar_t* pszTable = pszTableDeLaColonne(piColonne)) {
+    if (const wchar_t* pszTable = s_pszTableDeLaColonne(piColonne)) {
       const wchar_t* pszColonne = piColonne->pszGetNomRubriqueOriginale();
       st.sTable = pszTable;
       st.sColonne = pszColonne != nullptr ? pszColonne : L"";
@@ -282,7 +271,7 @@ void CSnapShotQuery::__xAddHavingItem(IInfoRubrique* piColonne) {
   // copies the records and binds the item values by name): the column of a
   // name already there (k2.m beside k1.m) is named by its table too.
   std::wstring sNom = piColonne->pszGetNomRubrique() != nullptr ? piColonne->pszGetNomRubrique() : L"";
-  const wchar_t* pszTable = pszTableDeLaColonne(piColonne);
+  const wchar_t* pszTable = s_pszTableDeLaColonne(piColonne);
   if (pszTable != nullptr && pclDesc->pclGetItem(sNom.c_str()) != nullptr) {
     const std::wstring sQualifie = std::wstring(pszTable) + L"." + sNom;
     sNom = sQualifie;
@@ -341,11 +330,19 @@ void CSnapShotQuery::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombr
   CSnapShot::xHLitxxx(pszItem, eDirection, nNombre, nOptions);
 }
 
+const wchar_t* CSnapShotQuery::s_pszTableDeLaColonne(IInfoRubrique* pi) {
+  if (pi->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_NORMALE) return nullptr;
+  const wchar_t* psz = pi->pszGetNomFichier();
+  const wchar_t* pszColonne = pi->pszGetNomRubriqueOriginale();
+  return psz != nullptr && *psz != 0 && pszColonne != nullptr && *pszColonne != 0 ? psz : nullptr;
+}
+
 CItemData* CSnapShotQuery::__pclItemDeLaColonne(const wchar_t* pszTable, const wchar_t* pszColonne) const {
+  const CNomCompare clTable(pszTable);
+  const CNomCompare clColonne(pszColonne);
   for (const STItemConnection& st : m_tabConnexions) {
     if (st.eKind == kAGG_COLONNE && st.pclVue != nullptr && !st.sTable.empty() &&
-        CNomCompare(st.sTable.c_str()).sv() == CNomCompare(pszTable).sv() &&
-        CNomCompare(st.sColonne.c_str()).sv() == CNomCompare(pszColonne).sv())
+        CNomCompare(st.sTable.c_str()).sv() == clTable.sv() && CNomCompare(st.sColonne.c_str()).sv() == clColonne.sv())
       return st.pclVue;
   }
   return nullptr;

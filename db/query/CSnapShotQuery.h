@@ -74,6 +74,13 @@ class CSnapShotQuery final : public CSnapShot {
   static constexpr u32 kAGG_VAR_SAMP = 142;
   static constexpr u32 kAGG_EVERY = 156;
 
+  // The table (as the statement names it) of a column of the enumeration,
+  // null for an entry that is no table's named column: two columns of one
+  // name, of two tables or of one table under two aliases, are told apart
+  // by it (the view's items, and the room the table manager keeps for
+  // HAVING's values, by one rule).
+  static const wchar_t* s_pszTableDeLaColonne(IInfoRubrique* pi);
+
   // One result column (or a column only HAVING reads): the aggregate's
   // code (47 for a plain column), the view's item value, the source's item
   // value it reads (none for COUNT(*)), its place in the select list (-1)

@@ -164,7 +164,7 @@ void CTableQB::__xRefuseClesSupprimeesEnTransaction(CDataAccess* pclAccess, CRec
       pclAccess,
       [](void* p, i64 n, CRecordQB* pclSupprime) {
         STCherche& st = *static_cast<STCherche*>(p);
-        if (n == st.pclNouveau->vllGetRecnum()) return false;
+        if (n == st.pclNouveau->vllGetRecnum()) return;
         for (CItem* pclItem : *st.ptabItems) {
           if (!CTableGeneric::bKeyStoredBytesAlike(pclItem, st.pclNouveau, pclSupprime)) {
             st.tabA.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
@@ -173,10 +173,11 @@ void CTableQB::__xRefuseClesSupprimeesEnTransaction(CDataAccess* pclAccess, CRec
                                                 st.tabA.data(), st.tabB.data()))
               continue;
           }
+          // (Refused by a throw when another holds it; the record is the
+          // caller's own transaction's otherwise.)
           st.pclTable->m_pclFic->xRefuseHeldRecord(st.pclAccess, n);
-          return false;
+          return;
         }
-        return false;
       },
       &st);
 }

@@ -427,13 +427,10 @@ CTableDesc* CTableManager::__xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistr
     // (CSnapShotQuery::xInit) by the same rule.
     const auto bTenue = [&](IInfoRubrique* pi) {
       const CItem* pclNomme = pclDesc->pclGetItem(pi->pszGetNomRubrique());
-      const wchar_t* pszTable = pi->pszGetNomFichier();
-      const wchar_t* pszColonne = pi->pszGetNomRubriqueOriginale();
-      if (pi->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_NORMALE || pszTable == nullptr || *pszTable == 0 ||
-          pszColonne == nullptr || *pszColonne == 0)
-        return pclNomme != nullptr;
+      const wchar_t* pszTable = CSnapShotQuery::s_pszTableDeLaColonne(pi);
+      if (pszTable == nullptr) return pclNomme != nullptr;
       const CNomCompare clTable(pszTable);
-      const CNomCompare clColonne(pszColonne);
+      const CNomCompare clColonne(pi->pszGetNomRubriqueOriginale());
       for (const CItem* pcl : pclDesc->tabGetItems()) {
         if (CNomCompare(pcl->pszGetSourceName()).sv() == clTable.sv() &&
             CNomCompare(pcl->pszGetNameInSource()).sv() == clColonne.sv())

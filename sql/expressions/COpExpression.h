@@ -17,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <typeinfo>
 #include <vector>
 
 #include "sql/expressions/CNoeud.h"
@@ -123,6 +124,14 @@ class COpExpression : public CVJUnknown, public CNoeud {
 
   // ---- Attributes.
   eOPEXPRESSION eGetOperateur() const { return m_eOp; }
+  // An AND or OR node of this class itself: its evaluation chains it with
+  // the like nodes below it, the first kNIVEAUX_ET_OU_APPELES levels of a
+  // chain by calls, the levels past them by steps of its own, so that a
+  // long list needs no deep stack (a view's fill thread has 64 KB).
+  static constexpr int kNIVEAUX_ET_OU_APPELES = 32;
+  bool bEtOuEnChaine() const {
+    return (m_eOp == op::kET || m_eOp == op::kOU) && typeid(*this) == typeid(COpExpression);
+  }
   void SetOperateur(eOPEXPRESSION e) { m_eOp = e; }
   COpExpression* pclGetOperande1() const { return m_pclOp1; }
   COpExpression* pclGetOperande2() const { return m_pclOp2; }

@@ -559,10 +559,6 @@ int COpExpression::nOpSupEgal(CAny& a, CAny& b, signed char* pb) {
 // the result in its slot of the node above. Another node (a comparison, a
 // node of its own class) is evaluated by its own call.
 void COpExpression::__EvalueEtOu(CAny* pclResultat) {
-  constexpr int kNIVEAUX_APPELES = 32;
-  const auto bEnChaine = [](const COpExpression* pcl) {
-    return (pcl->m_eOp == op::kET || pcl->m_eOp == op::kOU) && typeid(*pcl) == typeid(COpExpression);
-  };
   const auto Lit = [](COpExpression* pcl, CAny* pclValeur) {
     pcl->Evalue(pclValeur);
     if (pcl->m_eOp == op::kFULLTEXT && !pclValeur->bEstNull()) pclValeur->__nCastTo(1, nullptr, 0);
@@ -592,7 +588,7 @@ void COpExpression::__EvalueEtOu(CAny* pclResultat) {
           v1 = vFini;
           bFini = false;
         } else if (pcl->m_pclOp1 != nullptr) {
-          if (bEnChaine(pcl->m_pclOp1)) {
+          if (pcl->m_pclOp1->bEtOuEnChaine()) {
             tab.push_back({pcl->m_pclOp1, &pcl->m_clValeur1, -1, false});
             continue;
           }
@@ -603,7 +599,7 @@ void COpExpression::__EvalueEtOu(CAny* pclResultat) {
         } else {
           st.v1 = v1;
           st.bSecond = true;
-          if (pcl->m_pclOp2 != nullptr && bEnChaine(pcl->m_pclOp2)) {
+          if (pcl->m_pclOp2 != nullptr && pcl->m_pclOp2->bEtOuEnChaine()) {
             tab.push_back({pcl->m_pclOp2, &pcl->m_clValeur2, -1, false});
             continue;
           }
@@ -634,9 +630,9 @@ void COpExpression::__EvalueEtOu(CAny* pclResultat) {
     }
   };
   const auto ParAppels = [&](auto& Soi, COpExpression* pcl, CAny* pclSortie, int nNiveau) -> void {
-    if (nNiveau >= kNIVEAUX_APPELES) return ParEtapes(pcl, pclSortie);
+    if (nNiveau >= kNIVEAUX_ET_OU_APPELES) return ParEtapes(pcl, pclSortie);
     const auto LitOperande = [&](COpExpression* pclOperande, CAny* pclValeur) {
-      if (!bEnChaine(pclOperande)) return Lit(pclOperande, pclValeur);
+      if (!pclOperande->bEtOuEnChaine()) return Lit(pclOperande, pclValeur);
       Soi(Soi, pclOperande, pclValeur, nNiveau + 1);
       return pclValeur->bEstNull() ? -1 : Verite(*pclValeur);
     };

@@ -3,7 +3,6 @@
 // (DISTINCT, a partial selection, a sort) or the query mode does.
 #include <algorithm>
 #include <cstdio>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -73,11 +72,16 @@ bool RML_bSousRequeteCorrelee(const CRequeteSelect* pclRequete) {
   return false;
 }
 
+}  // namespace
+
+int CRequeteManager::s_xnConvertQueryModeToViewMode(u32 nMode) {
+  return static_cast<int>((nMode & 0x2000) | ((nMode & 2) != 0 ? 0x40 : 0) | (nMode & 0x80000) | (nMode & 0x10000) |
+                          ((nMode & 0x100) != 0 ? 0x800000 : 0));
+}
 
 // The half-levels of the trees of one statement and of its sub-queries'
 // statements, walked by steps (the trees can be thousands of levels deep).
-int RML_nProfondeurEvaluation(const CRequeteSelect* pclRacine) {
-  constexpr int kNIVEAUX_ET_OU_APPELES = 32;
+int CRequeteManager::s_nProfondeurEvaluation(const CRequeteSelect* pclRacine) {
   struct STNoeud {
     const COpExpression* pcl;
     int nAuDessus;  // the half-levels above the node
@@ -101,10 +105,9 @@ int RML_nProfondeurEvaluation(const CRequeteSelect* pclRacine) {
       const STNoeud st = tab.back();
       tab.pop_back();
       if (st.pcl == nullptr) continue;
-      const bool bEtOu = (st.pcl->eGetOperateur() == op::kET || st.pcl->eGetOperateur() == op::kOU) &&
-                         typeid(*st.pcl) == typeid(COpExpression);
+      const bool bEtOu = st.pcl->bEtOuEnChaine();
       const int nEtOu = bEtOu ? st.nEtOu + 1 : 0;
-      const int n = st.nAuDessus + (!bEtOu ? 2 : (nEtOu <= kNIVEAUX_ET_OU_APPELES ? 1 : 0));
+      const int n = st.nAuDessus + (!bEtOu ? 2 : (nEtOu <= COpExpression::kNIVEAUX_ET_OU_APPELES ? 1 : 0));
       nMax = std::max(nMax, n);
       if (const auto* pclSous = dynamic_cast<const COpSousRequete*>(st.pcl))
         tabRequetes.emplace_back(pclSous->pclGetRequete(), n);
@@ -113,17 +116,6 @@ int RML_nProfondeurEvaluation(const CRequeteSelect* pclRacine) {
     }
   }
   return nMax;
-}
-
-}  // namespace
-
-int CRequeteManager::s_xnConvertQueryModeToViewMode(u32 nMode) {
-  return static_cast<int>((nMode & 0x2000) | ((nMode & 2) != 0 ? 0x40 : 0) | (nMode & 0x80000) | (nMode & 0x10000) |
-                          ((nMode & 0x100) != 0 ? 0x800000 : 0));
-}
-
-int CRequeteManager::s_nProfondeurEvaluation(const CRequeteSelect* pclRequete) {
-  return RML_nProfondeurEvaluation(pclRequete);
 }
 
 void CRequeteManager::s_RegleSnapShot(IDataAccess* piVue, CRequeteSelect* pclRequete, u32 nMode, bool bSansDoublons) {

@@ -104,11 +104,10 @@ constexpr int kNB_CADRE_LEGER = CVM::kNB_APPEL_IMBRIQUE_MAX + 2;
 }
 
 // The general sum or difference of two integers: the 64-bit result,
-// wrapping, an I4 when it fits, else an I8 (in a zeroed value, as the
-// general operation writes it).
+// wrapping, an I4 when it fits (its upper half zero, as the general
+// operation writes it), else an I8.
 [[gnu::always_inline]] inline void EcritEntier(CSLevel* pcl, i64 n) {
   pcl->clGetType().__Oublie();
-  pcl->Ecrit<u64>(0);
   if (n >= std::numeric_limits<i32>::min() && n <= std::numeric_limits<i32>::max()) {
     pcl->Ecrit<u64>(static_cast<u32>(n));
     pcl->clGetType().SetType(8);
