@@ -206,6 +206,10 @@ u8* CTableQB::__pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem
   // Sized for the item each time: the description may have changed since.
   tab.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
   u8* pby = tab.data();
+  // A plain stored whole number's key is written straight from the record,
+  // every byte of it, as the general computation writes it (which asks the
+  // character set and clears the buffer first).
+  if (CTableGeneric::bIntegerKeyOfRecord(pclItem, pby, pclRecord)) return pby;
   CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pclRecord,
                                            static_cast<int>(vxdwGetCharset(pclAccess)));
   return pby;
