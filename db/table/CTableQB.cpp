@@ -154,7 +154,12 @@ void CTableQB::__SetMode(int eMode, int eLockMethod) {
 
 bool CTableQB::__bIndexFile() const {
   const CTableDesc* pclDesc = pclGetTableDesc();
-  return pclDesc != nullptr && pclDesc->nGetNumKeys() > 0;
+  if (pclDesc == nullptr) return false;
+  // The first key tells, as a count of them all would (asked at each
+  // write's start and end).
+  for (const CItem* pcl : pclDesc->tabGetItems())
+    if (pcl->m_bCle) return true;
+  return false;
 }
 
 bool CTableQB::__bFTIndexFile() const {

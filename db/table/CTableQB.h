@@ -1159,6 +1159,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // under way, which its inserts take instead of working them out again.
   std::vector<std::vector<u8>> m_tabTamponsCle;
   std::vector<u8> m_tabClesAjout;
+  // The duplicate check's list of the unique keys no entry holds, kept for
+  // its room (CTableQBIndex.cpp: _xCheckDuplicates).
+  std::vector<CItem*> m_tabClesLibres;
   // The key a modification or a deletion takes out of a tree (_xDeleteIndex).
   std::vector<u8> m_tabTamponCleRetrait;
   // What a modification's index deletes hand to its inserts while a

@@ -82,8 +82,12 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
       std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
                 static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
   // The unique keys whose value no tree entry holds: a record that a
-  // running transaction deleted may hold it still.
-  std::vector<CItem*> tabLibres;
+  // running transaction deleted may hold it still. Their list is the
+  // table's own from one check to the next (its room kept: no block a
+  // row), taken out of the table while in use, so that a check begun
+  // inside this one lists into a room of its own.
+  std::vector<CItem*> tabLibres = std::move(m_tabClesLibres);
+  tabLibres.clear();
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     if (!pclItem->bUnique()) continue;
@@ -141,6 +145,7 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     throw cl;
   }
   if (!tabLibres.empty()) __xRefuseClesSupprimeesEnTransaction(pclAccess, pclNouveau, tabLibres);
+  m_tabClesLibres = std::move(tabLibres);
 }
 
 void CTableQB::__xRefuseClesSupprimeesEnTransaction(CDataAccess* pclAccess, CRecord* pclNouveau,
@@ -201,6 +206,10 @@ u8* CTableQB::__pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem
   // Sized for the item each time: the description may have changed since.
   tab.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
   u8* pby = tab.data();
+  // A plain stored whole number's key is written straight from the record,
+  // every byte of it, as the general computation writes it (which asks the
+  // character set and clears the buffer first).
+  if (CTableGeneric::bIntegerKeyOfRecord(pclItem, pby, pclRecord)) return pby;
   CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pclRecord,
                                            static_cast<int>(vxdwGetCharset(pclAccess)));
   return pby;

@@ -613,6 +613,9 @@ TEST_F(EcrivainsHasard, AKeyATransactionDeletedIsItsOwnToTakeAgainAndAnothersAft
   bool bDoublon = false;
   EXPECT_TRUE(clAutre.bHErreurDoublon(&bDoublon));
   EXPECT_TRUE(bDoublon);
+  // A check after a refused duplicate still finds the deleted key held.
+  EXPECT_FALSE(bAjouteClient(clAutre, 2));
+  EXPECT_EQ(nErreurAutre(), std::make_pair(70100u, true));
   ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
   EXPECT_TRUE(bModifieCle(clAutre, 4, 2)) << nErreurAutre().first;
   EXPECT_TRUE(bAjouteClient(clAutre, 4)) << nErreurAutre().first;

@@ -4,9 +4,12 @@
 // The automatic identifier of an add, a modification and an exhausted range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
@@ -14,6 +17,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/tests/CleItemTest.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 
@@ -88,6 +92,91 @@ class IndexTableLocale : public FichiersQB {
 class IndexTableLocaleReplique : public IndexTableLocale {
  protected:
   bool bReplique() const override { return true; }
+};
+
+// Whole numbers as keys, whose values the add and its duplicate check
+// write straight from the record: a signed 2-byte descending unique key, an
+// unsigned 4-byte ascending unique key, a signed 8-byte descending key with
+// duplicates, and a text key with duplicates (the general road beside
+// them).
+class IndexTableEntiers : public FichiersQB {
+ protected:
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = new CTableDesc();
+    m_pclDesc->dwAddRef();
+    m_pclDesc->m_sNomLogique = L"MESURE";
+    m_pclDesc->m_sNomPhysique = L"mesure";
+    const struct {
+      const wchar_t* psz;
+      u16 nType;
+      u16 nTaille;
+      u16 wCle;
+    } tab[] = {{L"I2", 3, 2, CItem::kCLE_UNIQUE | CItem::kCLE_DESCENDANT},
+               {L"U4", 10, 4, CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT},
+               {L"I8", 5, 8, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT},
+               {L"T", CItem::TYPE_TEXTE, 6, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT}};
+    for (const auto& st : tab) {
+      CItem* pcl = m_pclDesc->pclAddItem(new CItem(st.psz, st.nType, st.nTaille));
+      MarqueCleSimple(pcl, st.wCle);
+    }
+    m_pclDesc->ReComputeRecordSize();
+    m_pclDesc->__UpdateTabKey();
+    m_pclDesc->__UpdateTabMemo();
+    m_pclTable = std::make_unique<CTableQB>(W(L"mesure").c_str(), 1031, 1);
+    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+    m_clAcces.SetTableDesc(m_pclDesc);
+    m_clAcces.xAddItemDatasToDataAccess(m_pclDesc);
+    m_pclTable->xHCreation(&m_clAcces, CCreateParameters{}, nullptr);
+  }
+  void TearDown() override {
+    for (CRecordQB* pcl : m_tabEnr) pcl->dwRelease();
+    m_pclTable.reset();
+    m_pclDesc->dwRelease();
+  }
+  CRecordQB* pclEnr(i64 n, i16 n2, u32 n4, i64 n8, const char* psz) {
+    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+    m_tabEnr.push_back(pcl);
+    pcl->m_llNumero = n;
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(0)->m_nOffset], &n2, 2);
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &n4, 4);
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(2)->m_nOffset], &n8, 8);
+    std::memset((*pcl)[m_pclDesc->pclGetItem(3)->m_nOffset], 0, 6);
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(3)->m_nOffset], psz, std::strlen(psz));
+    return pcl;
+  }
+  void Ajoute(CRecordQB* pcl) {
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+    m_pclTable->_xInsertIndex(&m_clAcces, nullptr, pcl, 0);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+  }
+  // The record numbers the key's tree holds for the record's value, by the
+  // general computation of the key, in the tree's order.
+  std::vector<i64> tabCherche(std::size_t nCle, CRecordQB* pcl) {
+    u8* pby = nullptr;
+    CTableGeneric::xCalculateGenericKeyValue(&m_clAcces, m_pclDesc->pclGetKey(static_cast<int>(nCle)), &pby, pcl, 0);
+    std::unique_ptr<u8[]> pCle(pby);
+    CBTree* pclArbre = m_pclTable->tabGetBTrees()[nCle].get();
+    std::vector<i64> tab;
+    i64 n = -1;
+    CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
+    if (!pclArbre->xbSearch(&m_clAcces, &n, &clEtat, pCle.get(), true, CBTree::NEIGHBOUR_NONE, 0, true, false, 0))
+      return tab;
+    do {
+      if (std::memcmp(clEtat.pGetFullKey(), pCle.get(), pclArbre->nGetKeyLength()) != 0) break;
+      tab.push_back(n);
+    } while (pclArbre->__xbReadNeighbour(&m_clAcces, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr));
+    return tab;
+  }
+  unsigned int nVerifie(CRecordQB* pcl) {
+    return nErreurDe([&] { m_pclTable->_xCheckDuplicates(&m_clAcces, pcl, nullptr, 0); });
+  }
+
+  CContext m_clContexte{1};
+  CDataAccess m_clAcces{L"MESURE", nullptr, &m_clContexte};
+  CTableDesc* m_pclDesc = nullptr;
+  std::unique_ptr<CTableQB> m_pclTable;
+  std::vector<CRecordQB*> m_tabEnr;
 };
 
 }  // namespace
@@ -509,6 +598,48 @@ TEST_F(IndexTableLocaleReplique, TwoReservationsOfIdentifiersNeverOverlap) {
   m_pclTable->vxGetNextIdAutoBounds(&m_clAcces, 3, &llPremier2, &llDernier2);
   EXPECT_EQ(llPremier2, llDernier + 1);
   EXPECT_EQ(llDernier2, llDernier + 3);
+}
+
+// Each key of a whole number written by an add is the general
+// computation's key of the same record: its tree finds the record by that
+// key, at both ends of every range and at zero, in both directions; the
+// duplicate check refuses another record of a unique value and lets a
+// value of a key with duplicates pass; the text key beside them is found
+// the same way.
+TEST_F(IndexTableEntiers, AWholeNumbersKeyWrittenByAnAddIsTheGeneralComputations) {
+  struct STCas {
+    i16 n2;
+    u32 n4;
+    i64 n8;
+    const char* psz;
+  };
+  const STCas tab[] = {{0, 0, 0, "A"},
+                       {-1, 1, -1, "B"},
+                       {INT16_MIN, 0x80000000u, INT64_MIN, "C"},
+                       {INT16_MAX, 0xFFFFFFFFu, INT64_MAX, "A"},
+                       {1, 0x7FFFFFFFu, 0, "ZZZZZZ"},
+                       {0x0102, 0x01020304u, 0x0102030405060708, ""}};
+  i64 n = 0;
+  for (const STCas& st : tab) Ajoute(pclEnr(++n, st.n2, st.n4, st.n8, st.psz));
+  n = 0;
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.n2);
+    ++n;
+    CRecordQB* pcl = pclEnr(-1, st.n2, st.n4, st.n8, st.psz);
+    EXPECT_EQ(tabCherche(0, pcl), std::vector<i64>{n});
+    EXPECT_EQ(tabCherche(1, pcl), std::vector<i64>{n});
+    const std::vector<i64> tab8 = tabCherche(2, pcl);
+    EXPECT_NE(std::find(tab8.begin(), tab8.end(), n), tab8.end());
+    const std::vector<i64> tabT = tabCherche(3, pcl);
+    EXPECT_NE(std::find(tabT.begin(), tabT.end(), n), tabT.end());
+    // Another record of either unique value is refused; of the value of
+    // the key with duplicates alone, not.
+    EXPECT_EQ(nVerifie(pclEnr(-1, st.n2, 12345, 7, "Q")), 70907u);
+    EXPECT_EQ(nVerifie(pclEnr(-1, 12345, st.n4, 7, "Q")), 70907u);
+    EXPECT_EQ(nVerifie(pclEnr(-1, 12345, 12345, st.n8, st.psz)), 0u);
+  }
+  // The key with duplicates holds both records of the value 0.
+  EXPECT_EQ(tabCherche(2, pclEnr(-1, 0, 0, 0, "")), (std::vector<i64>{1, 5}));
 }
 
 }  // namespace vj::test
