@@ -213,6 +213,13 @@ bool CTableGeneric::bIntegerKeyOfRecord(const CItem* pclItem, u8* pby, const CRe
                          const_cast<CItem*>(pclItem)->nGetKeySize(), pclRecord);
 }
 
+bool CTableGeneric::bIntegerKeyItem(const CItem* pclItem, u32 nCle) {
+  u64 nSigne = 0;
+  const u32 n = pclItem != nullptr ? TGenTailleEntiere(pclItem, &nSigne) : 0;
+  return n != 0 && n == nCle && !pclItem->bComposedKey() && pclItem->nGetItemSize() == n && pclItem->bStocke() &&
+         const_cast<CItem*>(pclItem)->nGetKeySize() == n;
+}
+
 void CTableGeneric::xCalculateGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby,
                                               const CRecord* pclRecord, int nCharset) {
   const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();

@@ -174,6 +174,10 @@ class CTableGeneric {
   // from that record. False, nothing written, for any other item, or a
   // record too short to hold it, which take that road.
   static bool bIntegerKeyOfRecord(const CItem* pclItem, u8* pby, const CRecord* pclRecord);
+  // Whether bIntegerKeyOfRecord reads a key of nCle bytes straight from a
+  // record of this item that holds its bytes: a plain stored whole number
+  // of 2, 4 or 8 bytes whose key is its own size.
+  static bool bIntegerKeyItem(const CItem* pclItem, u32 nCle);
   // The key of a language value for an engine item type (eQBType), as a
   // binary value (28) into *pclResultat: the value copied and cast to the
   // type's machine type (a decimal to nPrecision, nScale), then converted

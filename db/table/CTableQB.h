@@ -425,8 +425,20 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Found and in range for the entry the key's tree just read: its key is
   // tested as the record will hold it, before the record is read, so that
   // the lock asked follows the record found and not the one current before.
-  void __xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
+  // True when the entry's own key answered (false: the record's test, as
+  // the key's state or the tree's key length asked it).
+  bool __xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
                         bool* pbIntervalle, u64 nOptions);
+  // A step's record read whole at the entry whose own key answered the
+  // step's tests (pclEtat, pclArbre), in a file of one user's, where the
+  // record read is the one its entry was made from: those answers are
+  // handed to the browse (DonneTestEnregistrement), which would otherwise
+  // make the record's key and test it again, when they cannot differ from
+  // that test's: a plain whole number's key (no character set nor
+  // collation in it), no searched value (whose test compares lengths) and
+  // no bound longer than the tree's key.
+  void __DonneTestDeLEntree(CDataAccess* pclAccess, const CItemData* pclCle, const CLastItemKeyBTree* pclEtat,
+                            const CBTree* pclArbre, bool bTrouve, bool bIntervalle) const;
   void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   // The same, false at the end of the key's ranges.
   bool __xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);

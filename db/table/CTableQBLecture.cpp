@@ -14,6 +14,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
@@ -232,7 +233,7 @@ void CTableQB::__xIndexedReadOnTree(i64* pn, CDataAccess* pclAccess, CBTree* pcl
   if (!b) *pn = -1;
 }
 
-void CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
+bool CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
                                 bool* pbIntervalle, u64 nOptions) {
   const CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
   const u32 nCle = pclArbre->nGetKeyLength();
@@ -240,11 +241,41 @@ void CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const
   if (pclEtat == nullptr || pclEtat->nGetFullKeyLength() < nCle || !pclEtat->bNeedTestParseSuccess() ||
       (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0 || (pclEtat->byGetTestFlags() & kConnus) == kConnus) {
     xEvalHTrouve(pclAccess, pclCle, pbTrouve, pbIntervalle, nOptions);
-    return;
+    return false;
   }
   *pbTrouve = true;
   *pbIntervalle = true;
   pclEtat->xTestParseSuccess(pclEtat->pGetFullKey(), nCle, pbTrouve, pbIntervalle);
+  return true;
+}
+
+void CTableQB::__DonneTestDeLEntree(CDataAccess* pclAccess, const CItemData* pclCle,
+                                    const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre, bool bTrouve,
+                                    bool bIntervalle) const {
+  // The browse's test (CTable::xEvalHTrouve, option 0) reads the key of the
+  // current record of the item value's access: for a plain whole number
+  // that the record keeps no key value of, its bytes reordered
+  // (bIntegerKeyOfRecord), compared with the bounds over the bounds'
+  // lengths (no linguistic order in a number). The entry's test compared
+  // the same bounds with the entry's key over the tree's key length. In a
+  // file of one user's, read under the table's section from the tree's
+  // step to the record's read, the record read is the one its entry was
+  // made from, with that key (the step asks no other proof of it,
+  // __xbHorsDeSonEntree): both answers are one when no bound is longer than
+  // the tree's key and no searched value compares lengths.
+  const CItem* pclItem = pclCle->pclGetItem();
+  if (pclEtat->eGetMode() != CLastItem::kMODE_AUCUN || pclItem == nullptr || pclCle->pclGetDataAccess() != pclAccess ||
+      !pclItem->bIsKey() || pclCle->bMemoState())
+    return;
+  const u32 nCle = pclArbre->nGetKeyLength();
+  if (pclEtat->nGetFullKeyLength() < nCle || pclEtat->tabGetStart().size() > nCle ||
+      pclEtat->tabGetEnd().size() > nCle || !CTableGeneric::bIntegerKeyItem(pclItem, nCle))
+    return;
+  CRecordQB* pclQB = pclCommeRecordQB(pclAccess->vpclGetCurrentRecord());
+  if (pclQB == nullptr || static_cast<u64>(pclItem->nGetOffset(0)) + nCle > pclQB->nGetDataSize() ||
+      pclQB->bKeyValueKept(pclItem))
+    return;
+  pclAccess->DonneTestEnregistrement(pclCle, bTrouve, bIntervalle);
 }
 
 void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
@@ -277,6 +308,10 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
   i64 n = -1;
   bool bTrouve = true;
   bool bIntervalle = true;
+  // The entry's own key answered the step's tests, on this tree.
+  bool bParEntree = false;
+  const CBTree* pclArbreLu = nullptr;
+  const CLastItemKeyBTree* pclEtatLu = nullptr;
   for (;;) {
     for (;;) {
       CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
@@ -290,10 +325,12 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
       if (eDirection == PARSE_DERNIER) eDirection = PARSE_PRECEDENT;
       bTrouve = n != -1;
       bIntervalle = n != -1;
-      if (n != -1)
-        __xEvalTreeEntry(pclAccess, pclCle, pclArbre, &bTrouve, &bIntervalle, nOptions);
+      bParEntree = n != -1 && __xEvalTreeEntry(pclAccess, pclCle, pclArbre, &bTrouve, &bIntervalle, nOptions);
+      pclArbreLu = pclArbre;
+      pclEtatLu = pclEtat;
       if (n == -1 || !bIntervalle) {
         // The range of the access's filter is over: its next one, if any.
+        bParEntree = false;
         bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclCle, nullptr, eDirection, nOptions, nullptr);
         bIntervalle = bTrouve;
         if (pclCle == nullptr) return false;
@@ -315,8 +352,11 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
     // record twice or one outside its range. It is met at its entry of now
     // if that lies ahead; a lock taken for it is given back.
     if (!bLire || m_pclFic->bLectureAvanceExclue() || (eDirection != PARSE_SUIVANT && eDirection != PARSE_PRECEDENT) ||
-        pclCle == nullptr || !__xbHorsDeSonEntree(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem())))
+        pclCle == nullptr || !__xbHorsDeSonEntree(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem()))) {
+      if (bLire && bParEntree && m_pclFic->bLectureAvanceExclue())
+        __DonneTestDeLEntree(pclAccess, pclCle, pclEtatLu, pclArbreLu, bTrouve, bIntervalle);
       return true;
+    }
     if (eVerrou != CLocks::LT_AUCUN && eVerrou != eAvant) __xChangeLockRecNum(pclAccess, n, eVerrou, eAvant);
   }
 }

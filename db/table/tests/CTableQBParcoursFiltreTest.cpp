@@ -1,13 +1,18 @@
 // Filtered browses of a local table over real files: a first or last step
 // on a filtered key starts at the filter's bound, exclusive bounds and
-// crossed bounds, bounds on an item that is no key; and the emptying of a
-// table for a view, which keeps the files' protection.
+// crossed bounds, bounds on an item that is no key; the test of a step's
+// record handed to the browse; and the emptying of a table for a view,
+// which keeps the files' protection.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "db/context/CContext.h"
+#include "db/files/CFileFic.h"
+#include "db/files/CQBFile.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/table/CTableQB.h"
@@ -207,6 +212,164 @@ TEST_F(ParcoursFiltreTableLocale, EmptyingAProtectedTableKeepsItsPassword) {
       nErreur = e.nGetUserErrorCode();
     }
     EXPECT_EQ(nErreur, c.nErreur);
+  }
+}
+
+
+// A browse's step over a whole number key hands the browse the test its
+// tree's entry made, in a file of one user's, where the record read is the
+// one its entry was made from: the same answers as the record's own test,
+// at every step of every range; a shared file, a text key and a search
+// hand nothing, and the records met are the same in both modes.
+namespace {
+
+constexpr int kCLES_ENTIERES = 12;
+
+class ParcoursCleEntiere : public FichiersQB {
+ protected:
+  // NOM a text key, I4 a signed 4-byte key, U2 an unsigned 2-byte key, D8
+  // a signed 8-byte descending key.
+  static CTableDesc* pclDescription() {
+    auto* pcl = new CTableDesc();
+    pcl->m_sNomLogique = L"CLIENT";
+    pcl->m_sNomPhysique = L"client";
+    const struct {
+      const wchar_t* pszNom;
+      int nType;
+      u32 nTaille;
+      u16 wSens;
+    } items[] = {{L"NOM", CItem::TYPE_TEXTE, 10, CItem::kCLE_ASCENDANT},
+                 {L"I4", 4, 4, CItem::kCLE_ASCENDANT},
+                 {L"U2", 9, 2, CItem::kCLE_ASCENDANT},
+                 {L"D8", 5, 8, CItem::kCLE_DESCENDANT}};
+    for (const auto& it : items) {
+      CItem* pclItem = pcl->pclAddItem(new CItem(it.pszNom, it.nType, it.nTaille));
+      pclItem->m_bCle = true;
+      pclItem->m_wCle = static_cast<u16>(CItem::kCLE_DOUBLONS | it.wSens);
+      pclItem->m_nTailleCle = it.nTaille;
+    }
+    pcl->ReComputeRecordSize();
+    pcl->__UpdateTabKey();
+    return pcl;
+  }
+  // Record i (1 to kCLES_ENTIERES): "N0i", I4 (i - 6) * 1000, U2 60000 - 100 i,
+  // D8 (i - 6) * 10^10.
+  static i32 nI4(int i) { return (i - 6) * 1000; }
+  static u16 nU2(int i) { return static_cast<u16>(60000 - 100 * i); }
+  static i64 nD8(int i) { return static_cast<i64>(i - 6) * 10000000000LL; }
+  void Remplit() {
+    CTableQBOuverte cl(W(L"client"), pclDescription(), L"CLIENT", true, CQBFile::HMODE_MULTI, true);
+    for (int i = 1; i <= kCLES_ENTIERES; ++i) {
+      u8* p = (*cl.pclAcces()->vpclGetCurrentRecord())[0];
+      std::memset(p, 0, cl.pclAcces()->vpclGetCurrentRecord()->nGetDataSize());
+      std::snprintf(reinterpret_cast<char*>(p), 10, "N%02d", i);
+      const i32 n4 = nI4(i);
+      const u16 n2 = nU2(i);
+      const i64 n8 = nD8(i);
+      std::memcpy(p + 10, &n4, 4);
+      std::memcpy(p + 14, &n2, 2);
+      std::memcpy(p + 16, &n8, 8);
+      cl.pclAcces()->xHAjoute(0);
+    }
+  }
+  static std::string Nom(const CTableAccess* pcl) {
+    const char* p = reinterpret_cast<const char*>((*pcl->vpclGetCurrentRecord())[0]);
+    return std::string(p, strnlen(p, 10));
+  }
+};
+
+}  // namespace
+
+TEST_F(ParcoursCleEntiere, AStepHandsTheBrowseItsEntrysTestInAFileOfOneUsersOnly) {
+  Remplit();
+  // Bounds as the item's values; the records met in key order.
+  const i32 aI4[] = {nI4(3), nI4(9), nI4(1) - 1, nI4(12) + 1, nI4(5) + 1, nI4(5) + 2};
+  const u16 aU2[] = {nU2(10), nU2(4), nU2(12), nU2(1)};
+  const i64 aD8[] = {nD8(9), nD8(3), nD8(12), nD8(1)};
+  struct STCas {
+    const wchar_t* pszCle;
+    const void* pMin;
+    const void* pMax;
+    int nTaille;
+    bool bMinInclus;
+    bool bMaxInclus;
+    const char* pszNoms;
+  };
+  const STCas cas[] = {
+      {L"I4", &aI4[0], &aI4[1], 4, true, true, "N03,N04,N05,N06,N07,N08,N09,"},
+      {L"I4", &aI4[0], &aI4[1], 4, false, false, "N04,N05,N06,N07,N08,"},
+      {L"I4", &aI4[2], &aI4[3], 4, true, true, "N01,N02,N03,N04,N05,N06,N07,N08,N09,N10,N11,N12,"},
+      {L"I4", &aI4[4], &aI4[5], 4, true, true, ""},
+      {L"U2", &aU2[0], &aU2[1], 2, true, true, "N10,N09,N08,N07,N06,N05,N04,"},
+      {L"U2", &aU2[2], &aU2[3], 2, false, true, "N11,N10,N09,N08,N07,N06,N05,N04,N03,N02,N01,"},
+      {L"D8", &aD8[0], &aD8[1], 8, true, true, "N09,N08,N07,N06,N05,N04,N03,"},
+      {L"D8", &aD8[2], &aD8[3], 8, true, false, "N12,N11,N10,N09,N08,N07,N06,N05,N04,N03,N02,"},
+      {L"NOM", "N04", "N07", 3, true, true, "N04,N05,N06,N07,"},
+  };
+  for (const int eMode : {CQBFile::HMODE_MONO, CQBFile::HMODE_MULTI}) {
+    CTableQBOuverte cl(W(L"client"), pclDescription(), L"CLIENT", false, eMode, true);
+    CTableAccess* pclAcces = cl.pclAcces();
+    ASSERT_EQ(cl.pclTable()->pclGetFic()->bLectureAvanceExclue(), eMode == CQBFile::HMODE_MONO);
+    for (const STCas& c : cas) {
+      SCOPED_TRACE(std::to_string(eMode) + " " + std::string(c.pszNoms));
+      const bool bDonne = eMode == CQBFile::HMODE_MONO && std::wcscmp(c.pszCle, L"NOM") != 0;
+      pclAcces->xpzHFiltre(c.pszCle, c.pMin, c.nTaille, c.bMinInclus, c.pMax, c.nTaille, c.bMaxInclus, nullptr, 0);
+      // The browse through the access: the records of the range.
+      std::string sNoms;
+      pclAcces->xHLitxxx(c.pszCle, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+      while (!pclAcces->bGetHEnDehors()) {
+        sNoms += Nom(pclAcces) + ",";
+        pclAcces->xHLitxxx(c.pszCle, CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+      }
+      EXPECT_EQ(sNoms, c.pszNoms);
+      if (*c.pszNoms == 0) continue;
+      // The table's steps after the first, each record's test made again
+      // beside the one handed.
+      CItemData* pclCle = pclAcces->pclGetItemData(c.pszCle);
+      pclAcces->xHLitxxx(c.pszCle, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+      std::string sSuite = Nom(pclAcces) + ",";
+      bool bTrouve = false, bIntervalle = false;
+      while (cl.pclTable()->xbHLitxxx(pclAcces, pclCle, CTable::PARSE_SUIVANT, 1, nullptr)) {
+        sSuite += Nom(pclAcces) + ",";
+        bool bTrouveTest = false, bIntervalleTest = false;
+        cl.pclTable()->xEvalHTrouve(pclAcces, pclCle, &bTrouveTest, &bIntervalleTest, 0);
+        EXPECT_TRUE(bTrouveTest && bIntervalleTest);
+        ASSERT_EQ(pclAcces->bPrendTestEnregistrement(pclCle, &bTrouve, &bIntervalle), bDonne) << sSuite;
+        if (bDonne) {
+          EXPECT_EQ(bTrouve, bTrouveTest);
+          EXPECT_EQ(bIntervalle, bIntervalleTest);
+        }
+        // Taken once.
+        EXPECT_FALSE(pclAcces->bPrendTestEnregistrement(pclCle, &bTrouve, &bIntervalle));
+      }
+      EXPECT_EQ(sSuite, c.pszNoms);
+      EXPECT_FALSE(pclAcces->bPrendTestEnregistrement(pclCle, &bTrouve, &bIntervalle));
+    }
+    // A search's steps compare the searched value: nothing handed. Records
+    // 7 and 8 given the same I4 first.
+    for (const int i : {7, 8}) {
+      pclAcces->xHLit(i, 1, 0, false);
+      const i32 n = 123;
+      std::memcpy((*pclAcces->vpclGetCurrentRecord())[10], &n, 4);
+      pclAcces->xHModifie(i, 0);
+    }
+    pclAcces->xpzHFiltre(L"I4", &aI4[2], 4, true, &aI4[3], 4, true, nullptr, 0);
+    const i32 nCherche = 123;
+    pclAcces->xHRecherche(L"I4", &nCherche, 4, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+    ASSERT_TRUE(pclAcces->bGetHTrouve());
+    EXPECT_EQ(Nom(pclAcces), "N07");
+    CItemData* pclI4 = pclAcces->pclGetItemData(L"I4");
+    ASSERT_TRUE(cl.pclTable()->xbHLitxxx(pclAcces, pclI4, CTable::PARSE_SUIVANT, 1, nullptr));
+    EXPECT_EQ(Nom(pclAcces), "N08");
+    bool bTrouve = false, bIntervalle = false;
+    EXPECT_FALSE(pclAcces->bPrendTestEnregistrement(pclI4, &bTrouve, &bIntervalle));
+    // Given back as written.
+    for (const int i : {7, 8}) {
+      pclAcces->xHLit(i, 1, 0, false);
+      const i32 n = nI4(i);
+      std::memcpy((*pclAcces->vpclGetCurrentRecord())[10], &n, 4);
+      pclAcces->xHModifie(i, 0);
+    }
   }
 }
 
