@@ -75,6 +75,7 @@ class CTTableau : public CTableauDeBuffer {
       if (static_cast<int>(n) >= m_nNbAlloue) [[unlikely]] {
         if (!__bPlacePourUnHorsLigne()) return false;
         n = static_cast<u32>(m_nNbElement);
+        __PlaceConnue(n);
       }
       __Pose(n, v);
       return true;
@@ -96,6 +97,7 @@ class CTTableau : public CTableauDeBuffer {
       if (static_cast<int>(n) >= m_nNbAlloue) [[unlikely]] {
         _xPlacePourUnHorsLigne();
         n = static_cast<u32>(m_nNbElement);
+        __PlaceConnue(n);
       }
       __Pose(n, v);
     } else {
@@ -113,6 +115,22 @@ class CTTableau : public CTableauDeBuffer {
 
  private:
   static constexpr bool kPetitItem = sizeof(T) <= 16;  // the inline growth road's items
+
+  // REQUIRES: the growth has just answered that there is room (it throws or
+  // answers false otherwise). Tells the compiler what that answer
+  // guarantees, which __bPlacePourUn checks after Agrandir whatever a
+  // derived Agrandir does: the count n is below the capacity. Both roads
+  // into the item's store then agree that there is room, so a loop of
+  // appends keeps the capacity in a register (read again only after a
+  // growth) and an append with room left is one block of the test of room,
+  // the item's store and the count's, entered and left by the loop's own
+  // branch; without it the capacity was read from memory at every append,
+  // the room's test and the stores lay in two blocks on either side of the
+  // growth's call, and an append took two taken branches. The loop is then
+  // short enough to lie in one 32-byte window once loops are aligned.
+  void __PlaceConnue(u32 n) const {
+    if (static_cast<int>(n) >= m_nNbAlloue) __builtin_unreachable();
+  }
 
   // REQUIRES: n is the count and below the capacity. The item is read
   // before anything is written (it may be one of ours), then stored at n,

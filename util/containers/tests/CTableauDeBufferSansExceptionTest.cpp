@@ -162,6 +162,56 @@ TEST(CTableauDeBufferSansException, RefusedGrowthKeepsTheArray) {
   EXPECT_EQ(vide.pGetData(), nullptr);
 }
 
+// The inline append's growth at each edge of the rule (the first slot, the
+// last growth by one, the first by twenty, the last by the step, the first
+// by half again), refused once the array is full there: both forms fail
+// with the array as it was, then the same appends go on through the next
+// growths to the capacities the rule gives, every item in place.
+TEST(CTableauDeBufferSansException, InlineAppendRefusedAtEachEdgeOfTheGrowthRule) {
+  struct Cas {
+    int nPas;
+    int nBord;     // capacity (and count) where the growth is refused
+    int nSuivante;  // the capacity the growth then gives
+  };
+  const Cas cases[] = {
+      {1, 0, 1},      {1, 100, 101},  {1, 101, 121}, {1, 241, 261}, {1, 261, 391},
+      {64, 0, 64},    {64, 192, 256}, {64, 256, 384}, {3, 255, 258}, {3, 258, 387},
+  };
+  for (const Cas& c : cases) {
+    CTTableau<int> t(c.nPas, 0);
+    std::vector<int> v;
+    int i = 0;
+    auto Ajoute = [&] {
+      if (i % 2 == 0) {
+        t.xAjoute(i);
+      } else {
+        ASSERT_TRUE(t.Ajoute(i));
+      }
+      v.push_back(i);
+      ++i;
+    };
+    while (t.nGetNbElement() < c.nBord) {
+      Ajoute();
+      ASSERT_LE(t.nGetNbAlloue(), c.nBord) << c.nPas << " " << c.nBord;
+    }
+    ASSERT_EQ(t.nGetNbAlloue(), c.nBord) << c.nPas;
+    const void* stockage = t.pGetData();
+    {
+      CEchecAllocation echec(0);
+      EXPECT_FALSE(t.Ajoute(-1));
+      EXPECT_THROW(t.xAjoute(-2), std::bad_alloc);
+    }
+    EXPECT_EQ(t.nGetNbElement(), c.nBord);
+    EXPECT_EQ(t.nGetNbAlloue(), c.nBord);
+    EXPECT_EQ(t.pGetData(), stockage);
+    Ajoute();
+    EXPECT_EQ(t.nGetNbAlloue(), c.nSuivante) << c.nPas << " " << c.nBord;
+    while (t.nGetNbElement() < c.nSuivante + 1) Ajoute();
+    EXPECT_GT(t.nGetNbAlloue(), c.nSuivante);
+    EXPECT_EQ(Contenu(t), v) << c.nPas << " " << c.nBord;
+  }
+}
+
 // A large item taken from the array itself is copied aside on the heap: when
 // that copy is refused nothing changes either.
 TEST(CTableauDeBufferSansException, RefusedCopyOfALargeItem) {
