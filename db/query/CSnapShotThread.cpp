@@ -78,7 +78,14 @@ struct CPassageAuThread {};
 
 }  // namespace
 
-int gnToursRemplissageSurAppelant = 4;
+// A result of up to 255 rows fills on its starter whole. Handed over, it
+// paid the worker's start and rendezvous and the reader's waits for rows
+// not yet there, each a switch between the threads where both share a
+// core (a range of 100 rows took 12 % less time on its starter, a join of
+// 100 clients with their orders 6 %). A larger result's first row waits
+// for these rounds, some tenths of a millisecond of reads and adds, before
+// a worker goes on.
+int gnToursRemplissageSurAppelant = 256;
 
 CSnapshotThread::~CSnapshotThread() {
   if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();

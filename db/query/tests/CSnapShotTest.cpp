@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -1140,6 +1142,47 @@ TEST_F(Vues, AFillBegunOnItsStarterGivesWhatAWorkersFillFromItsStartGives) {
     // Where the fill ended: on the starter, it had ended when the start
     // returned.
     if (cas.bFiniSurAppelant) EXPECT_TRUE(vuAppelant.bFiniAuRetour);
+  }
+}
+
+// The starter's rounds as the library counts them: a result of 255 rows
+// is read whole on the starter and has ended when the start returns; one
+// of 256 is handed over after its last row, a worker making the read that
+// finds none. Both give every row, in order.
+TEST_F(Vues, AResultOfUpTo255RowsFillsOnItsStarterAndOneMoreIsHandedOver) {
+  gnToursRemplissageSurAppelant = m_nToursAvant;
+  std::vector<std::string> tabTous{"A", "B", "C", "D", "E"};
+  for (int i = 6; i <= 256; ++i) {
+    char sz[8];
+    std::snprintf(sz, sizeof sz, "R%03d", i);
+    Ajoute(sz, i);
+    tabTous.emplace_back(sz);
+  }
+  for (const int nLignes : {255, 256}) {
+    SCOPED_TRACE(nLignes);
+    CSelectionVueTest* pclSel = pclSelection();
+    pclSel->m_nLignesMax = nLignes;
+    const std::thread::id idTest = std::this_thread::get_id();
+    std::atomic<int> nLecturesAilleurs{0};
+    pclSel->m_fnAvant = [&](int) {
+      if (std::this_thread::get_id() != idTest) ++nLecturesAilleurs;
+    };
+    CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+    pclVue->__xFill(L"", 0);
+    const bool bFiniAuRetour = pclVue->bFillTerminated();
+    EXPECT_EQ(pclVue->xllHNbEnr(0, 1), nLignes);
+    EXPECT_EQ(tabNomsVue(), std::vector<std::string>(tabTous.begin(), tabTous.begin() + nLignes));
+    if (nLignes == 255) {
+      EXPECT_TRUE(bFiniAuRetour);
+      EXPECT_EQ(nLecturesAilleurs.load(), 0);
+    } else {
+      EXPECT_EQ(nLecturesAilleurs.load(), 1);
+    }
+    m_pclVue.reset();
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
   }
 }
 
