@@ -46,6 +46,8 @@ constexpr u16 kDAFILTRE_CLE_DESCENDANTE = 0x0400;
 constexpr u16 kDAFILTRE_CLE = 0x1000;
 constexpr u64 kDAFILTRE_GENERIQUE = 0x1000;
 constexpr int kDAFILTRE_TABLE_NATIVE = 13;
+// A value's kind of a buffer of bytes.
+constexpr u16 kDAFILTRE_BINAIRE = 28;
 
 // A failure foreign to the engine becomes 72329 at that place.
 template <class F>
@@ -53,12 +55,24 @@ auto DataAccessFiltreInterne(unsigned nPlace, F f) -> decltype(f()) {
   return xQBSansErreurEtrangere(kDAFILTRE_SOURCE, nPlace, f);
 }
 
-// The bytes a bound value holds (none for an open bound): in the object
-// when short (a number's, a short text's), else in a vector of its own.
+// The bytes a bound value holds (none for an open bound): a buffer's (a
+// key's own form, as the filter's intervals hold them) where they lie in
+// the value, which outlives the object; others copied, in the object when
+// short (a number's, a short text's), else in a vector of its own.
 class COctetsBorne {
  public:
   explicit COctetsBorne(const CAny* pcl) {
     if (pcl == nullptr) return;
+    if (pcl->nGetTypeCode() == kDAFILTRE_BINAIRE) {
+      unsigned long n = 0;
+      void* p = nullptr;
+      if (pcl->pclGetKind()->nGetDataSize(&n) < 100 && n != 0 && pcl->pclGetKind()->nGetDataAdr(&p) < 100 &&
+          p != nullptr) {
+        m_pby = static_cast<const u8*>(p);
+        m_n = n;
+      }
+      return;
+    }
     // A text's useful bytes (no terminator); a buffer's whole data.
     unsigned long n = 0;
     if (pcl->pclGetKind()->nGetUtilDataSize(&n) < 100 && n != 0) {
@@ -78,19 +92,20 @@ class COctetsBorne {
   static constexpr std::size_t kCOURT = 64;
   // Room for n bytes, zeroed.
   u8* pbyPlace(unsigned long n) {
+    u8* pby = m_aby;
     if (n <= kCOURT) {
       std::memset(m_aby, 0, n);
-      m_pby = m_aby;
     } else {
       m_tab.assign(n, 0);
-      m_pby = m_tab.data();
+      pby = m_tab.data();
     }
+    m_pby = pby;
     m_n = n;
-    return m_pby;
+    return pby;
   }
   u8 m_aby[kCOURT];
   std::vector<u8> m_tab;
-  u8* m_pby = m_aby;
+  const u8* m_pby = m_aby;
   std::size_t m_n = 0;
 };
 
@@ -376,7 +391,8 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
                           static_cast<u32>(tabMax.size()), bMaxInclus, false,
                           static_cast<int>(CTableGeneric::kFORME_WCHAR | CTableGeneric::kFORME_BORNES_CLES));
   m_piFiltreDesBornes = m_piFiltre;
-  xSetQueryParseKey(sCle.c_str(), eOrdre);
+  // The parse key was set to this name above (a bound was given): setting
+  // the key range changes neither it nor the items it was found among.
   __MarkFilteredBrowseKey(pclCle, nOptions, bRemplace);
   if (ppclItem != nullptr) *ppclItem = bKL ? pclAppelant : pclCle;
   return true;

@@ -1256,9 +1256,14 @@ void ItemDataCast(CAny* pcl, u16 nType, const wchar_t* pszItem, const wchar_t* p
 }
 
 void ItemDataBinaire(CAny* pcl, const u8* p, u32 n) {
-  const CKLBIN cl(p, static_cast<int>(n));
   pcl->__SetType(28);
-  pcl->pclGetKind()->SetValue(&cl);
+  // Copied into the room of the buffer the value holds when nobody shares
+  // it (a key's value made again from the next record), else into a new
+  // one; the buffer shared by others keeps its bytes.
+  if (p == nullptr || n == 0 || pcl->pclGetKind()->SetValue(p, n) != 0) {
+    const CKLBIN cl(p, static_cast<int>(n));
+    pcl->pclGetKind()->SetValue(&cl);
+  }
   pcl->SetFlags(0);
 }
 

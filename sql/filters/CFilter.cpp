@@ -177,6 +177,7 @@ void CFilter::__LiberePosition(CContextFilter* pcl) {
 void CFilter::__LibereIntervalles() {
   m_bConditionDansIntervalle = false;
   m_bIntervallesLus = false;
+  m_stJointure.bValide = false;
   for (ISQLInterval* pi : m_tabIntervalles) {
     auto* pcl = static_cast<CInterval*>(pi);
     if (m_pclReserve == nullptr && pcl != nullptr && typeid(*pcl) == typeid(CInterval) && pcl->dwGetRefCount() == 1) {
@@ -216,6 +217,7 @@ void CFilter::xInit(std::vector<CConditionSimple*>* ptabConditions, IDataAccess*
     delete m_ptabConditions;
   }
   m_ptabConditions = ptabConditions;
+  m_stJointure.bValide = false;
   m_bJointure = bJointure;
   m_piAcces = piAcces;
   m_ptabFichiers = ptabFichiers;
@@ -340,6 +342,7 @@ CPreFilter* CFilter::__pclPreFilterMultiPlage() const {
 void CFilter::__xBuildTabInterval() {
   m_bConditionDansIntervalle = false;
   m_bIntervallesLus = false;
+  m_stJointure.bValide = false;
   const bool bActif = __bActifHFilter();
   if (m_ptabConditions != nullptr && !m_ptabConditions->empty()) {
     __VerifConditionInverseDansFiltre();
@@ -362,6 +365,10 @@ void CFilter::__xBuildTabInterval() {
         CBorne* pclDerniere = nullptr;
         CAny* pclJointDerniere = nullptr;
         bool bEgaliteDerniere = false;
+        // The interval made from a join's equality of a value of its own,
+        // both sides given, neither prepared for spaces (the form the
+        // reset takes again in place).
+        CInterval* pclSimple = nullptr;
         for (int i = nD; i < nF; ++i) {
           CBorne* pcl = tab[i];
           if (!bMemeCle(pcl->pszGetNomColonne(), m_sCle.pszGet())) continue;
@@ -439,6 +446,10 @@ void CFilter::__xBuildTabInterval() {
             pclDerniere = pcl->bFlag(CBorne::kMIN_PREPARE | CBorne::kMAX_PREPARE) ? nullptr : pcl;
             pclJointDerniere = pclJoint;
             bEgaliteDerniere = bEgalite;
+            pclSimple = bJointure && bValeurLue && !pclJoint->bEstNull() && bEgalite && bMin && bMax &&
+                                pclDerniere != nullptr && pcl->pclGetColonne() != nullptr
+                            ? pclI
+                            : nullptr;
           } catch (...) {
             Rend(pclI);
             throw;
@@ -450,6 +461,23 @@ void CFilter::__xBuildTabInterval() {
         if (m_bAucunEnreg) return;
         m_bConditionDansIntervalle =
             !bActif && __bConditionDansIntervalle(pclPre, nD, nF, pclDerniere, pclJointDerniere, bEgaliteDerniere);
+        if (pclSimple != nullptr && !bActif && nF - nD == 1 && m_ptabConditions->size() == 1 && m_nChoisie == 0 &&
+            pclPre->nGetNbPlage() == 1 && m_tabIntervalles.size() == 1 && m_tabIntervalles[0] == pclSimple) {
+          bool bCompatible = false;
+          int nTaille = 0;
+          if (!__bEspaceDeBorne(pclDerniere, &bCompatible, &nTaille)) {
+            STJointureSimple& st = m_stJointure;
+            st.pclCondition = (*m_ptabConditions)[0];
+            st.pclPre = pclPre;
+            st.pclBorne = pclDerniere;
+            st.nDebut = nD;
+            st.pclIntervalle = pclSimple;
+            IItemData* piCle = nullptr;
+            st.bForme = __bFormeDansIntervalle(pclPre, nD, nF, pclDerniere, &piCle, &st.nMin, &st.nMax) &&
+                        bComparaisonsDeCle(st.pclCondition->pclGetExpression(), piCle, st.nMin, st.nMax, true, 0);
+            st.bValide = true;
+          }
+        }
       }
     }
   }
@@ -457,8 +485,8 @@ void CFilter::__xBuildTabInterval() {
     __xAjouteHFiltreDansTabInterval(m_pclHFilter);
 }
 
-bool CFilter::__bConditionDansIntervalle(CPreFilter* pclPre, int nDebut, int nFin, CBorne* pclBorne, CAny* pclJoint,
-                                         bool bEgalite) {
+bool CFilter::__bFormeDansIntervalle(CPreFilter* pclPre, int nDebut, int nFin, CBorne* pclBorne, IItemData** ppiCle,
+                                     long long* pnMin, long long* pnMax) const {
   // One condition, one range of one bound, one interval from it.
   if (pclBorne == nullptr || m_ptabConditions == nullptr || m_ptabConditions->size() != 1 || m_nChoisie != 0 ||
       m_tabIntervalles.size() != 1 || nFin - nDebut != 1 || pclPre->nGetNbPlage() > 1 || m_piAcces == nullptr)
@@ -467,8 +495,15 @@ bool CFilter::__bConditionDansIntervalle(CPreFilter* pclPre, int nDebut, int nFi
   // parse key: the build took it for its name).
   IItemData* piCle = piItemDeColonne(pclBorne->pclGetColonne());
   IItem* piItem = piCle != nullptr ? piCle->piGetItem() : nullptr;
+  *ppiCle = piCle;
+  return piItem != nullptr && !piItem->bComposed() && bPlageEntiere(piItem->wGetKLType(), pnMin, pnMax);
+}
+
+bool CFilter::__bConditionDansIntervalle(CPreFilter* pclPre, int nDebut, int nFin, CBorne* pclBorne, CAny* pclJoint,
+                                         bool bEgalite) {
+  IItemData* piCle = nullptr;
   long long nMin = 0, nMax = 0;
-  if (piItem == nullptr || piItem->bComposed() || !bPlageEntiere(piItem->wGetKLType(), &nMin, &nMax)) return false;
+  if (!__bFormeDansIntervalle(pclPre, nDebut, nFin, pclBorne, &piCle, &nMin, &nMax)) return false;
   const bool bJointure = pclBorne->bFlag(CBorne::kJOINTURE);
   if (bJointure) {
     // The outer value as the interval took it.
@@ -485,20 +520,27 @@ bool CFilter::__bConditionDansIntervalle(CPreFilter* pclPre, int nDebut, int nFi
   return bComparaisonsDeCle((*m_ptabConditions)[0]->pclGetExpression(), piCle, nMin, nMax, bJointure, 0);
 }
 
-void CFilter::PrepareBorneAvecEspace(CBorne* pcl) {
-  pcl->RetireFlags(CBorne::kMIN_PREPARE | CBorne::kMAX_PREPARE);
-  if (pcl->pclGetColonne() == nullptr) return;
-  bool bCompatible = false, bStrict = false;
-  int nTaille = 0;
-  CCondition::s_RecupTypeRubriqueEspace(pcl->pclGetColonne(), &bCompatible, &bStrict, &nTaille);
+bool CFilter::__bEspaceDeBorne(CBorne* pcl, bool* pbCompatible, int* pnTaille) {
+  *pbCompatible = false;
+  *pnTaille = 0;
+  if (pcl->pclGetColonne() == nullptr) return false;
+  bool bStrict = false;
+  CCondition::s_RecupTypeRubriqueEspace(pcl->pclGetColonne(), pbCompatible, &bStrict, pnTaille);
   bool bSupprime = false;
-  if (!bCompatible && pcl->pclGetMax() != nullptr) {
+  if (!*pbCompatible && pcl->pclGetMax() != nullptr) {
     bool bC2 = false, bS2 = false;
     int n2 = 0;
     CCondition::s_RecupTypeRubriqueEspace(pcl->pclGetMax(), &bC2, &bS2, &n2);
     bSupprime = bC2;
   }
-  if (!bCompatible && !bSupprime) return;
+  return *pbCompatible || bSupprime;
+}
+
+void CFilter::PrepareBorneAvecEspace(CBorne* pcl) {
+  pcl->RetireFlags(CBorne::kMIN_PREPARE | CBorne::kMAX_PREPARE);
+  bool bCompatible = false;
+  int nTaille = 0;
+  if (!__bEspaceDeBorne(pcl, &bCompatible, &nTaille)) return;
   for (int nCote = 0; nCote < 2; ++nCote) {
     const eOPEXPRESSION e = nCote == 0 ? pcl->eGetOpMin() : pcl->eGetOpMax();
     COpExpression* pclV = nCote == 0 ? pcl->pclGetMin() : pcl->pclGetMax();
@@ -634,7 +676,9 @@ void CFilter::__VerifConditionJointureInverse() {
 
 const stTabInterval* CFilter::pclGetTabInterval() {
   m_bIntervallesLus = true;
-  m_tabPointeurs = m_tabIntervalles;
+  // Handed out again unchanged at each step of a join's inner side: the
+  // copy only when the intervals changed.
+  if (m_tabPointeurs != m_tabIntervalles) m_tabPointeurs = m_tabIntervalles;
   m_stTab.nNombre = static_cast<u32>(m_tabPointeurs.size());
   m_stTab.ppiIntervalles = m_tabPointeurs.empty() ? nullptr : m_tabPointeurs.data();
   return &m_stTab;
@@ -784,7 +828,84 @@ void CFilter::xReset(bool bComplet) {
   if (m_ptabConditions != nullptr) {
     for (CConditionSimple* pcl : *m_ptabConditions) __xResetPreFilter(pcl, bComplet);
   }
+  // A join's inner side, reset at each outer record: its one interval
+  // takes the new outer value in place when nothing else changed.
+  if (m_stJointure.bValide && (m_bCleForcee || !__bChercheCleParcours()) && __bRafraichitJointure()) return;
   __xModifParamFilter(false);
+}
+
+bool CFilter::__bRafraichitJointure() {
+  // What the build would find before the bound: the same one condition,
+  // pre-filter, range and bound, no language filter, the one interval
+  // the build made held by nobody else (a saved position or a walked
+  // range keeps its own).
+  const STJointureSimple& st = m_stJointure;
+  if (__bActifHFilter() || m_ptabConditions == nullptr || m_ptabConditions->size() != 1 ||
+      (*m_ptabConditions)[0] != st.pclCondition || m_nChoisie != 0 || st.pclCondition->pclGetPreFilter() != st.pclPre ||
+      m_tabIntervalles.size() != 1 || m_tabIntervalles[0] != st.pclIntervalle ||
+      typeid(*st.pclIntervalle) != typeid(CInterval) || st.pclIntervalle->dwGetRefCount() != 1)
+    return false;
+  CPreFilter* pclPre = st.pclPre;
+  CBorne* pcl = st.pclBorne;
+  if (pclPre->nGetNbPlage() != 1) return false;
+  // The build's steps before the bound, in its order.
+  m_bConditionDansIntervalle = false;
+  m_bIntervallesLus = false;
+  __VerifConditionInverseDansFiltre();
+  if (m_bAucunEnreg) return false;
+  if (CInterval* pclComp = pclPre->xpclGetIntervalCleComp(m_piAcces, m_sCle.pszGet())) {
+    Rend(pclComp);
+    return false;
+  }
+  if (!m_sCle.bEstVide()) pclPre->TriePlage(m_sCle.pszGet());
+  int nD = 0, nF = 0;
+  pclPre->GetPlage(pclPre->nGetPlageEnCours(), &nD, &nF);
+  const std::vector<CBorne*>& tab = pclPre->tabGetListe();
+  if (nD != st.nDebut || nF != nD + 1 || nD < 0 || static_cast<std::size_t>(nD) >= tab.size() || tab[nD] != pcl ||
+      !pcl->bFlag(CBorne::kJOINTURE) || !pcl->bIsEgalite() || pcl->pclGetColonne() == nullptr ||
+      pcl->pclGetMin() == nullptr || pcl->pclGetMax() == nullptr || !bMemeCle(pcl->pszGetNomColonne(), m_sCle.pszGet()))
+    return false;
+  // The bound's value: a null one, one past the key's range or one the
+  // equality does not convert as one value takes the build (whose rules
+  // those are); the space preparation does nothing to the bound's kinds.
+  // A failure leaves the intervals as the build's would: gone.
+  try {
+    CAny* pclJoint = pcl->pclGetValeurMin(true);
+    if (pclJoint == nullptr || pclJoint->bEstNull()) return false;
+    pcl->RetireFlags(CBorne::kMIN_PREPARE | CBorne::kMAX_PREPARE);
+    if (pcl->nHorsPlage(false, pclJoint) != 0) return false;
+    CInterval* pclI = st.pclIntervalle;
+    CAny* pclMin = pclI->pclGetValMin();
+    CAny* pclMax = pclI->pclGetValMax();
+    const COpExpression* pclCote = pcl->pclGetMax();
+    if (pclMin != nullptr && pclMax != nullptr && pclMin != pclMax && typeid(*pclCote) == typeid(COpColonne)) {
+      // A column's value (the equality converts it, never none): made into
+      // the upper side's own room, the lower side's share of the value
+      // before let go first so that nobody else holds that room; the lower
+      // side shares it again after.
+      pclMin->__SetType(0);
+      if (!pcl->bConvertBorneEgalite(pclMax, pclJoint)) {
+        __LibereIntervalles();
+        return false;
+      }
+      *pclMin = *pclMax;
+    } else {
+      CAny clValeur;
+      if (!pcl->bConvertBorneEgalite(&clValeur, pclJoint)) return false;
+      pclI->SetValMin(&clValeur);
+      pclI->SetValMax(&clValeur);
+    }
+    pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR || pcl->bFractionTronquee(false));
+    pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR || pcl->bFractionTronquee(true));
+    pclI->SetActif(true);
+    __VerifConditionJointureInverse();
+    if (m_bAucunEnreg) return true;
+    m_bConditionDansIntervalle = st.bForme && bEntierDans(pclJoint, st.nMin, st.nMax);
+  } catch (...) {
+    __LibereIntervalles();
+    throw;
+  }
+  return true;
 }
 
 void CFilter::xSetParseKey(const wchar_t* pszCle) {

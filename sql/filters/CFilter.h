@@ -169,6 +169,21 @@ class CFilter : public ISQLFilter {
   // one value.
   bool __bConditionDansIntervalle(CPreFilter* pclPre, int nDebut, int nFin, CBorne* pclBorne, CAny* pclJoint,
                                   bool bEgalite);
+  // What of the above depends on no value: one condition, one range of one
+  // bound, one interval, the bound's column a simple key of an integer
+  // type (*ppiCle, its range *pnMin to *pnMax).
+  bool __bFormeDansIntervalle(CPreFilter* pclPre, int nDebut, int nFin, CBorne* pclBorne, IItemData** ppiCle,
+                              long long* pnMin, long long* pnMax) const;
+  // Whether the preparation for trailing spaces acts on the bound: by the
+  // kinds of its column and of its upper side alone (*pbCompatible: the
+  // column's completes, *pnTaille to its length), not by their values.
+  static bool __bEspaceDeBorne(CBorne* pcl, bool* pbCompatible, int* pnTaille);
+  // A reset's road for the form m_stJointure keeps: the one interval takes
+  // the bound's new outer value as the build would make it, in place;
+  // false (nothing the build would not redo changed) when anything else
+  // differs, or the value is null, past the key's range or not converted
+  // as one value: the caller builds.
+  bool __bRafraichitJointure();
 
   std::atomic<int> m_nRef{0};
   std::vector<CConditionSimple*>* m_ptabConditions = nullptr;
@@ -209,6 +224,27 @@ class CFilter : public ISQLFilter {
   // built or restored: the engine's key bounds are theirs, not those of an
   // interval before.
   bool m_bIntervallesLus = false;
+  // The last build's one interval came from a join's equality of the parse
+  // key, both sides the outer value, no language filter, one condition of
+  // one range of one bound, whose kinds the space preparation does not
+  // touch: what a reset needs to make it again from the next outer value
+  // alone (while nobody else holds it). The pointers are not counted (the
+  // filter holds the condition, which holds the rest); they are compared
+  // again before use. Cleared when the intervals go or the conditions
+  // change.
+  struct STJointureSimple {
+    bool bValide = false;
+    CConditionSimple* pclCondition = nullptr;
+    CPreFilter* pclPre = nullptr;
+    CBorne* pclBorne = nullptr;
+    int nDebut = 0;
+    CInterval* pclIntervalle = nullptr;
+    // The value-free part of m_bConditionDansIntervalle, and the key's range.
+    bool bForme = false;
+    long long nMin = 0;
+    long long nMax = 0;
+  };
+  STJointureSimple m_stJointure;
 };
 
 // Some bound of the array fixes the item to one literal (an equality whose

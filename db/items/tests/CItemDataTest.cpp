@@ -559,6 +559,58 @@ TEST(ItemDataCles, AValuesKeyIsTheGeneralRoadsForEveryWholeNumberKeyAndValue) {
   EXPECT_EQ(Cle(4, 4, CItem::kCLE_ASCENDANT, nKL4, 0xFFFFFFFFu, false), "7FFFFFFF");
   EXPECT_EQ(Cle(9, 2, CItem::kCLE_DESCENDANT, nKL2, 0x1234, false), "EDCB");
   EXPECT_EQ(Cle(4, 4, CItem::kCLE_ASCENDANT, nKL4, 5, true), "");
+  // A key's value made again into the value that holds the one before
+  // (a join's bound at each outer record): into the room of its buffer
+  // when nobody shares it, else into a new one, the sharer's bytes left;
+  // a value of another kind, or a null's empty key, replaced whole.
+  auto* pclItem = new CItem(L"N", 4, 4);
+  pclItem->AddRef();
+  test::MarqueCleSimple(pclItem, static_cast<u16>(CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT));
+  pclItem->m_nTypeAnalyse = 5;
+  auto* pcl = new CItemData(&clAcces, pclItem);
+  pcl->AddRef();
+  auto Calcule = [&](CAny* pclSortie, u64 v, bool bNull) {
+    CAny cl;
+    EXPECT_TRUE(cl.bAffecteFixe(nKL4, v));
+    if (bNull) cl.SetFlags(CAny::kFLAG_NULL);
+    pcl->vxCalculateKeyValue(pclSortie, &cl, 0);
+  };
+  auto Hex = [&](const CAny& cl) {
+    const std::vector<u8> tab = Octets(cl);
+    return test::Hex(tab.data(), tab.size(), "");
+  };
+  auto Adresse = [](const CAny& cl) {
+    void* p = nullptr;
+    EXPECT_EQ(cl.pclGetKind()->nGetDataAdr(&p), 0);
+    return p;
+  };
+  CAny clCle;
+  Calcule(&clCle, 5, false);
+  EXPECT_EQ(Hex(clCle), "80000005");
+  const void* pPlace = Adresse(clCle);
+  Calcule(&clCle, 6, false);
+  EXPECT_EQ(Hex(clCle), "80000006");
+  EXPECT_EQ(Adresse(clCle), pPlace);
+  {
+    const CAny clPartage(clCle);
+    Calcule(&clCle, 7, false);
+    EXPECT_EQ(Hex(clCle), "80000007");
+    EXPECT_EQ(Hex(clPartage), "80000006");
+    EXPECT_EQ(Adresse(clPartage), pPlace);
+    EXPECT_NE(Adresse(clCle), pPlace);
+  }
+  Calcule(&clCle, 5, true);
+  EXPECT_EQ(clCle.nGetTypeCode(), 28);
+  EXPECT_EQ(Hex(clCle), "");
+  Calcule(&clCle, 8, false);
+  EXPECT_EQ(Hex(clCle), "80000008");
+  CAny clAutre;
+  EXPECT_TRUE(clAutre.bAffecteFixe(nKL4, 3));
+  Calcule(&clAutre, 9, false);
+  EXPECT_EQ(clAutre.nGetTypeCode(), 28);
+  EXPECT_EQ(Hex(clAutre), "80000009");
+  pcl->dwRelease();
+  pclItem->dwRelease();
 }
 
 TEST(ItemDataCles, ADateTimeTextEndsOneUnitOfItsLastDigitLater) {

@@ -221,6 +221,55 @@ TEST_F(FilterTest, ASavedPositionsNumberIsReusedOnceReleased) {
   EXPECT_EQ(Intervalles(), tabPremiere);
 }
 
+TEST_F(FilterTest, AJoinsIntervalMadeAgainFromEachOuterValueLeavesSavedPositionsTheirOwn) {
+  // The outer table: X = 4, 7, 9, 30; C = T2.X is a join's equality.
+  CAccesMemoire clT2(L"T2", {{L"X", CAccesMemoire::kENTIER_4, 4, 1, 0, true, true}});
+  ASSERT_TRUE(clT2.bPret());
+  for (const int n : {4, 7, 9, 30}) {
+    const CAny cl = AnyEntier32(n);
+    ASSERT_TRUE(clT2.Ajoute({&cl}));
+  }
+  auto* pclX = new COpColonne(new CColonne(L"T2", L"X", -1, nullptr, nullptr), &m_clCommande);
+  auto* pclCondition = new CCondition(Op(op::kEGAL, C(L"C"), pclX), false);
+  pclCondition->dwAddRef();
+  pclCondition->xSetDataAccess(m_pclAcces.get(), false, false);
+  // Each column bound to its own table.
+  pclCondition->pclGetExpression()->xpiInitItemData(m_pclAcces.get());
+  pclX->xpiInitItemData(clT2.pi());
+  pclCondition->xCreationPreFilter(false, true, nullptr, nullptr);
+  m_pclFiltre = new CFilter(nullptr, m_pclAcces.get());
+  m_pclFiltre->AddRef();
+  m_pclFiltre->xInit(new std::vector<CConditionSimple*>{pclCondition}, m_pclAcces.get(), true, L"C",
+                     CFilter::kORDRE_ASCENDANT, true, nullptr);
+  CFilter* pcl = m_pclFiltre;
+  IDataAccess* pi2 = clT2.pi();
+  IItemData* piX = pi2->piGetItemData(L"X");
+  pi2->xParseFirst(piX, 0);
+  pcl->xReset(true);
+  EXPECT_EQ(Intervalles(), V{"[4,4]"});
+  // Each outer record's value, the next taken in place of the one before.
+  pi2->xParseNext(piX, 1, 0);
+  pcl->xReset(true);
+  EXPECT_EQ(Intervalles(), V{"[7,7]"});
+  // A saved position holds the interval: the next value is a new one's.
+  const int n7 = pcl->xnSauvePosition();
+  pi2->xParseNext(piX, 1, 0);
+  pcl->xReset(true);
+  EXPECT_EQ(Intervalles(), V{"[9,9]"});
+  pcl->xReset(true);
+  EXPECT_EQ(Intervalles(), V{"[9,9]"});
+  pcl->xRestaurePosition(n7, true);
+  EXPECT_EQ(Intervalles(), V{"[7,7]"});
+  pi2->xParseNext(piX, 1, 0);
+  pcl->xReset(true);
+  EXPECT_EQ(Intervalles(), V{"[30,30]"});
+  EXPECT_FALSE(pcl->bAucunEnreg());
+  // Back to the first outer record.
+  pi2->xParseFirst(piX, 0);
+  pcl->xReset(true);
+  EXPECT_EQ(Intervalles(), V{"[4,4]"});
+}
+
 TEST_F(FilterTest, ACompositeKeyServesASortOnItsSecondComponentWhenTheFirstIsFixed) {
   IItemData* piK2 = m_pclAcces->piGetItemData(L"K2");
   IItem* piB = m_pclAcces->piGetItemData(L"B")->piGetItem();

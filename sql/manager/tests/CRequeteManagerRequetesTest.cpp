@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -716,6 +717,68 @@ TEST_F(CRequeteManagerJointureArbreTest, EachOuterRowFindsItsPartnersWhateverThe
     for (const int nMode : {0, 0x4000000, 0x80}) {
       ASSERT_EQ(nExecute(c.pszTexte, nMode), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
       EXPECT_EQ(sLignes({L"n", L"s"}), c.sAttendu) << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+}
+
+// The orders as outer records of the clients, their partner by a key of
+// its own: the inner interval is made again at each order from its value,
+// in place while the value is a plain one, by the whole build when it is
+// null, past the key's range or a fraction, and back again after; each
+// order's partner against the model's.
+TEST_F(CRequeteManagerJointureArbreTest, TheInnerIntervalFollowsEachOuterValueWhateverItsKind) {
+  const int nDernier = static_cast<int>(m_tabCommandes.size());
+  // The client each order names through the expression (0: none).
+  const auto nClient = [&](int nNum) { return m_tabCommandes[static_cast<std::size_t>(nNum - 1)].nClient; };
+  const auto nDeux = [](int nNum) { return nNum % 2 == 0 ? nNum / 2 : 0; };
+  const auto nPair = [](int nNum) { return nNum % 2 == 0 ? nNum : 0; };
+  const struct {
+    std::wstring sTexte;
+    int nDe;
+    int nA;
+    std::function<int(int)> fPartenaire;
+    bool bGauche;
+  } tab[] = {
+      // Plain values, then the orders without client (null) and of a client
+      // that does not exist, at the end of the orders.
+      {L"SELECT K.num, C.id FROM K JOIN C ON C.id = K.client WHERE K.num BETWEEN " + std::to_wstring(nDernier - 40) +
+           L" AND " + std::to_wstring(nDernier),
+       nDernier - 40, nDernier, nClient, false},
+      {L"SELECT K.num, C.id FROM K LEFT JOIN C ON C.id = K.client WHERE K.num BETWEEN " +
+           std::to_wstring(nDernier - 40) + L" AND " + std::to_wstring(nDernier),
+       nDernier - 40, nDernier, nClient, true},
+      {L"SELECT K.num, C.id FROM K LEFT JOIN C ON C.id = K.client WHERE K.num BETWEEN " +
+           std::to_wstring(nDernier - 40) + L" AND " + std::to_wstring(nDernier) + L" ORDER BY K.num DESC",
+       nDernier - 40, nDernier, nClient, true},
+      // Halves: a fraction every other order, which no integer key holds.
+      {L"SELECT K.num, C.id FROM K JOIN C ON C.id = K.num * 0.5 WHERE K.num BETWEEN 300 AND 340", 300, 340, nDeux,
+       false},
+      {L"SELECT K.num, C.id FROM K LEFT JOIN C ON C.id = K.num * 0.5 WHERE K.num BETWEEN 300 AND 340", 300, 340,
+       nDeux, true},
+      // Every other value past the 4-byte key's range (cut to 4 bytes it
+      // would be the order's number again).
+      {L"SELECT K.num, C.id FROM K JOIN C ON C.id = K.num + MOD(K.num, 2) * 4294967296 WHERE K.num BETWEEN 500 AND 540",
+       500, 540, nPair, false},
+      {L"SELECT K.num, C.id FROM K LEFT JOIN C ON C.id = K.num + MOD(K.num, 2) * 4294967296 WHERE K.num BETWEEN 500 "
+       L"AND 540",
+       500, 540, nPair, true},
+  };
+  for (const auto& c : tab) {
+    std::vector<std::string> tabModele;
+    for (int nNum = c.nDe; nNum <= c.nA; ++nNum) {
+      const int nId = c.fPartenaire(nNum);
+      if (nId >= 1 && nId <= kCLIENTS) {
+        tabModele.push_back(std::to_string(nNum) + "," + std::to_string(nId));
+      } else if (c.bGauche) {
+        tabModele.push_back(std::to_string(nNum) + ",NULL");
+      }
+    }
+    std::sort(tabModele.begin(), tabModele.end());
+    std::string sAttendu;
+    for (std::size_t i = 0; i < tabModele.size(); ++i) sAttendu += (i > 0 ? ";" : "") + tabModele[i];
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.sTexte.c_str(), nMode), 0u) << sEtroit(c.sTexte.c_str()) << ": " << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"num", L"id"}), sAttendu) << sEtroit(c.sTexte.c_str()) << " mode " << nMode;
     }
   }
 }
