@@ -4158,6 +4158,21 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   return __bProcedureInterne<false>(nIndice, nNbParam, nOption);
 }
 
+[[gnu::always_inline]] inline bool CVM::__bRefusLegerConnu(int nIndice) const {
+  // (The callee as __bAppelLeger finds it: the running treatment, or its
+  // internal procedure of that number already described.)
+  const CCodeExec* const pclCourante = m_pclCodeExec;
+  CCodeTraitement* pclAppele = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclAppele == nullptr) return false;
+  if (nIndice >= 0) {
+    const CCodeInfo* const pclInfo = pclAppele->pclGetProcedureInterneConstruite(static_cast<u32>(nIndice));
+    pclAppele = pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+    if (pclAppele == nullptr) return false;
+  }
+  return pclAppele->nGetRefusLeger() ==
+         (CCodeTraitement::kREFUS_LEGER | gnGenerationGenres.load(std::memory_order_relaxed));
+}
+
 void CVM::__AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, unsigned int nOption) {
   const i32 nNbParam = pclSommet[-1].Lit<i32>();
   // A count the stack does not hold, told from the top the loop holds
@@ -4167,8 +4182,9 @@ void CVM::__AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, u
     return;
   }
   // A procedure of numbers: the light road, when it holds the whole call;
-  // else (nothing changed) the general road.
-  if (nOption == kAPPEL_EXPRESSION && __bAppelLeger(m_pclSommetPile, nIndice)) return;
+  // else (nothing changed) the general road. (A callee it refused once,
+  // for the tables in force, by one word of its treatment.)
+  if (nOption == kAPPEL_EXPRESSION && !__bRefusLegerConnu(nIndice) && __bAppelLeger(m_pclSommetPile, nIndice)) return;
   try {
     if (!__bProcedureInterne<true>(nIndice, nNbParam, nOption)) __EchecAppelBoucle(nullptr);
   } catch (CXError& clErreur) {
