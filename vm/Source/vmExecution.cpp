@@ -3814,7 +3814,10 @@ void CVM::__EtapesLimite() {
 
 bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet) {
   const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
-  if (pclPlan == nullptr || !pclFrame->__bDeclarationRepriseChaines(*pclPlan, nNbParam, pclSommet, nullptr)) return false;
+  // (The declaration inline here: one step out of the call's line, not three.)
+  if (pclPlan == nullptr || !pclFrame->__bDeclarationRepriseChainesEnLigne(*pclPlan, nNbParam, pclSommet, nullptr)) {
+    return false;
+  }
   // (Read after the declaration, which counts no generation and proves
   // nothing: the run's start, as __MainRun reads it.)
   pclFrame->SetRepriseChaines({m_nGenerationGarde, m_nNbGenerationsProuvees});
@@ -4124,7 +4127,12 @@ template <bool kDepuisBoucle>
     bMT = vj::bMTEnCours();
     pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, bMT);
   } else {
-    const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterneConnue(static_cast<u32>(nIndice), &m_clErreur);
+    // (A description already built, read inline while one thread runs;
+    // any other case by the treatment's own road, with its errors.)
+    const CCodeInfo* pclInterne = vj::bMTEnCours() ? nullptr : pclTraitement->pclGetProcedureInterneConstruite(static_cast<u32>(nIndice));
+    if (pclInterne == nullptr) [[unlikely]] {
+      pclInterne = pclTraitement->pclGetProcedureInterneConnue(static_cast<u32>(nIndice), &m_clErreur);
+    }
     CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
     if (pclInterne == nullptr) {
       e = RESULTATCODE_ECHEC;
