@@ -2821,8 +2821,9 @@ lFin:
 
 // The start of a run, in a loop of its own that keeps few values in
 // registers and records no resolved step: the instructions of a body that
-// runs straight through (a test, pushes of locals and constants, a call of
-// an internal procedure, a sum of integers, the return), each as
+// runs straight through (a test, pushes of locals and constants, the
+// pushes of wide string locals with what reads them, a call of an internal
+// procedure, a sum of integers, the return), each as
 // __BoucleRun runs it. At the first instruction it does not run itself (a
 // jump back, an instruction of another kind, one __BoucleRun would give to
 // its handler, an operand past the code), the code pointer and the top are
@@ -2835,7 +2836,7 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lAucune, &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
-      &&lAdd,    &&lSub,     &&lSuite,    &&lSuite,        &&lReturn, &&lAppelProcInterne, &&lSuite, &&lSuite,
+      &&lAdd,    &&lSub,     &&lSuite,    &&lSuite,        &&lReturn, &&lAppelProcInterne, &&lSuite, &&lPushVarLocSTRW,
       // (The comparisons, boolean jumps and general steps: the rest.)
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
@@ -2980,6 +2981,35 @@ lAppelTenu : {
 
 lPushInt:
   VJ_CORPS_PUSHINT(lSuite);
+
+lPushVarLocSTRW : {
+  // As __BoucleRun runs it: a wide string local pushed with one holder
+  // more, or read with the next wide string local's push by the
+  // instruction after them (stDeuxChainesLocales), so that a body that
+  // compares or joins its string parameters runs here. (After a
+  // compare-and-branch that goes back, __BoucleRun goes on from there.)
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
+  unsigned char* const pbyChaine = pbyChaineLocaleSTRW(VJ_LOCALE(LitOperande<u16>(p)));
+  if (pbyChaine == nullptr) goto lSuite;
+  if (!VJ_MANQUE(6) && pSommet + 1 < pclLimite && bDeuxChainesPossibles(p + 2, ptabGenre)) {
+    if (const STSuiteChaines st = stDeuxChainesLocales(this, pclFrame, pbyChaine, p + 2, pbyFin, ptabGenre, pSommet);
+        st.pc != nullptr) {
+      if (st.bBooleen) ++pSommet;
+      const bool bAvant = st.pc > pc;
+      pc = st.pc;
+      if (!bAvant) goto lSuite;
+      VJ_DRAPEAU_INSTRUCTION();
+    }
+  }
+  void* pChaine = nullptr;
+  std::memcpy(&pChaine, pbyChaine, sizeof pChaine);
+  strblock::Partage(pChaine);
+  pSommet->SetTypeSimple(16, true);
+  pSommet->SetPointeur(pChaine);
+  ++pSommet;
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
 
 lPushStrW:
   VJ_CORPS_PUSHTEXTE(lSuite, true, pbyFin);
