@@ -4159,7 +4159,8 @@ template <bool kDepuisBoucle>
   } else {
     // (A description already built, read inline while one thread runs;
     // any other case by the treatment's own road, with its errors.)
-    const CCodeInfo* pclInterne = vj::bMTEnCours() ? nullptr : pclTraitement->pclGetProcedureInterneConstruite(static_cast<u32>(nIndice));
+    const CCodeInfo* pclInterne =
+        vj::bMTEnCours() ? nullptr : pclTraitement->pclGetProcedureInterneConstruite(static_cast<u32>(nIndice));
     if (pclInterne == nullptr) [[unlikely]] {
       pclInterne = pclTraitement->pclGetProcedureInterneConnue(static_cast<u32>(nIndice), &m_clErreur);
     }

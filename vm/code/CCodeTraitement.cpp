@@ -381,7 +381,8 @@ void CCodeTraitement::__OubliePlanDeclaration() {
 void CCodeTraitement::SetPlanLeger(std::unique_ptr<CPlanLeger> pcl) {
   delete m_pclPlanLeger;
   m_pclPlanLeger = pcl.release();
-  m_nRefusLeger = m_pclPlanLeger != nullptr && !m_pclPlanLeger->bEligible() ? kREFUS_LEGER | m_pclPlanLeger->nGetGenres() : 0;
+  m_nRefusLeger =
+      m_pclPlanLeger != nullptr && !m_pclPlanLeger->bEligible() ? kREFUS_LEGER | m_pclPlanLeger->nGetGenres() : 0;
 }
 
 void CCodeTraitement::__LibereDescriptions() {
