@@ -1470,6 +1470,12 @@ class CVM : public IVM,
   // convert), the work done given up (it wrote only above the block).
   // nIndice: the call's internal procedure (-1 the running treatment).
   bool __bAppelLeger(CSLevel* pclSommet, int nIndice);
+  // Whether the light road already refused that call's callee for the
+  // tables in force (its kept plan not eligible): the hook's first and, for
+  // such a callee, only test, inline in the loop's call. False when the
+  // callee is not found as the light road finds it, or its plan is not
+  // decided yet (the light road then decides it or refuses otherwise).
+  bool __bRefusLegerConnu(int nIndice) const;
   // Their one body, each road's own.
   template <bool kDepuisBoucle>
   bool __bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);

@@ -125,8 +125,8 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   // the frames meanwhile), no profiler that records the call, the run
   // going on, the code's own table (its kinds decided the plan) and the
   // plan eligible.
-  // (First the callee's plan kept, when it says no: the common answer for
-  // a call of a treatment of another kind, at a few loads.)
+  // (A callee whose kept plan says no never comes here: the loop's call
+  // tests its word first, __bRefusLegerConnu.)
   CCodeExec* const pclCourante = m_pclCodeExec;
   CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
   if (pclTraitement == nullptr) return false;
@@ -142,10 +142,6 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
   if (pclPremier == nullptr) return false;
   const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
-  if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
-      pcl != nullptr && pcl->nGetGenres() == nGenres && !pcl->bEligible()) {
-    return false;
-  }
   if (vj::bMTEnCours() || m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION ||
       !m_bExecution.load(std::memory_order_relaxed)) {
     return false;

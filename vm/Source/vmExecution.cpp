@@ -2821,8 +2821,9 @@ lFin:
 
 // The start of a run, in a loop of its own that keeps few values in
 // registers and records no resolved step: the instructions of a body that
-// runs straight through (a test, pushes of locals and constants, a call of
-// an internal procedure, a sum of integers, the return), each as
+// runs straight through (a test, pushes of locals and constants, the
+// pushes of wide string locals with what reads them, a call of an internal
+// procedure, a sum of integers, the return), each as
 // __BoucleRun runs it. At the first instruction it does not run itself (a
 // jump back, an instruction of another kind, one __BoucleRun would give to
 // its handler, an operand past the code), the code pointer and the top are
@@ -2835,7 +2836,7 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lAucune, &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
-      &&lAdd,    &&lSub,     &&lSuite,    &&lSuite,        &&lReturn, &&lAppelProcInterne, &&lSuite, &&lSuite,
+      &&lAdd,    &&lSub,     &&lSuite,    &&lSuite,        &&lReturn, &&lAppelProcInterne, &&lSuite, &&lPushVarLocSTRW,
       // (The comparisons, boolean jumps and general steps: the rest.)
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
@@ -2980,6 +2981,35 @@ lAppelTenu : {
 
 lPushInt:
   VJ_CORPS_PUSHINT(lSuite);
+
+lPushVarLocSTRW : {
+  // As __BoucleRun runs it: a wide string local pushed with one holder
+  // more, or read with the next wide string local's push by the
+  // instruction after them (stDeuxChainesLocales), so that a body that
+  // compares or joins its string parameters runs here. (After a
+  // compare-and-branch that goes back, __BoucleRun goes on from there.)
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
+  unsigned char* const pbyChaine = pbyChaineLocaleSTRW(VJ_LOCALE(LitOperande<u16>(p)));
+  if (pbyChaine == nullptr) goto lSuite;
+  if (!VJ_MANQUE(6) && pSommet + 1 < pclLimite && bDeuxChainesPossibles(p + 2, ptabGenre)) {
+    if (const STSuiteChaines st = stDeuxChainesLocales(this, pclFrame, pbyChaine, p + 2, pbyFin, ptabGenre, pSommet);
+        st.pc != nullptr) {
+      if (st.bBooleen) ++pSommet;
+      const bool bAvant = st.pc > pc;
+      pc = st.pc;
+      if (!bAvant) goto lSuite;
+      VJ_DRAPEAU_INSTRUCTION();
+    }
+  }
+  void* pChaine = nullptr;
+  std::memcpy(&pChaine, pbyChaine, sizeof pChaine);
+  strblock::Partage(pChaine);
+  pSommet->SetTypeSimple(16, true);
+  pSommet->SetPointeur(pChaine);
+  ++pSommet;
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
 
 lPushStrW:
   VJ_CORPS_PUSHTEXTE(lSuite, true, pbyFin);
@@ -3814,7 +3844,10 @@ void CVM::__EtapesLimite() {
 
 bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet) {
   const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
-  if (pclPlan == nullptr || !pclFrame->__bDeclarationRepriseChaines(*pclPlan, nNbParam, pclSommet, nullptr)) return false;
+  // (The declaration inline here: one step out of the call's line, not three.)
+  if (pclPlan == nullptr || !pclFrame->__bDeclarationRepriseChainesEnLigne(*pclPlan, nNbParam, pclSommet, nullptr)) {
+    return false;
+  }
   // (Read after the declaration, which counts no generation and proves
   // nothing: the run's start, as __MainRun reads it.)
   pclFrame->SetRepriseChaines({m_nGenerationGarde, m_nNbGenerationsProuvees});
@@ -4124,7 +4157,13 @@ template <bool kDepuisBoucle>
     bMT = vj::bMTEnCours();
     pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, bMT);
   } else {
-    const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterneConnue(static_cast<u32>(nIndice), &m_clErreur);
+    // (A description already built, read inline while one thread runs;
+    // any other case by the treatment's own road, with its errors.)
+    const CCodeInfo* pclInterne =
+        vj::bMTEnCours() ? nullptr : pclTraitement->pclGetProcedureInterneConstruite(static_cast<u32>(nIndice));
+    if (pclInterne == nullptr) [[unlikely]] {
+      pclInterne = pclTraitement->pclGetProcedureInterneConnue(static_cast<u32>(nIndice), &m_clErreur);
+    }
     CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
     if (pclInterne == nullptr) {
       e = RESULTATCODE_ECHEC;
@@ -4158,6 +4197,21 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   return __bProcedureInterne<false>(nIndice, nNbParam, nOption);
 }
 
+[[gnu::always_inline]] inline bool CVM::__bRefusLegerConnu(int nIndice) const {
+  // (The callee as __bAppelLeger finds it: the running treatment, or its
+  // internal procedure of that number already described.)
+  const CCodeExec* const pclCourante = m_pclCodeExec;
+  CCodeTraitement* pclAppele = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclAppele == nullptr) return false;
+  if (nIndice >= 0) {
+    const CCodeInfo* const pclInfo = pclAppele->pclGetProcedureInterneConstruite(static_cast<u32>(nIndice));
+    pclAppele = pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+    if (pclAppele == nullptr) return false;
+  }
+  return pclAppele->nGetRefusLeger() ==
+         (CCodeTraitement::kREFUS_LEGER | gnGenerationGenres.load(std::memory_order_relaxed));
+}
+
 void CVM::__AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, unsigned int nOption) {
   const i32 nNbParam = pclSommet[-1].Lit<i32>();
   // A count the stack does not hold, told from the top the loop holds
@@ -4167,8 +4221,9 @@ void CVM::__AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, u
     return;
   }
   // A procedure of numbers: the light road, when it holds the whole call;
-  // else (nothing changed) the general road.
-  if (nOption == kAPPEL_EXPRESSION && __bAppelLeger(m_pclSommetPile, nIndice)) return;
+  // else (nothing changed) the general road. (A callee it refused once,
+  // for the tables in force, by one word of its treatment.)
+  if (nOption == kAPPEL_EXPRESSION && !__bRefusLegerConnu(nIndice) && __bAppelLeger(m_pclSommetPile, nIndice)) return;
   try {
     if (!__bProcedureInterne<true>(nIndice, nNbParam, nOption)) __EchecAppelBoucle(nullptr);
   } catch (CXError& clErreur) {

@@ -487,6 +487,9 @@ class CCodeExec : public CGestVar,
   // by it.
   [[gnu::noinline]] bool __bDeclarationRepriseChaines(const CPlanDeclaration& clPlan, int nNbParam, CSLevel* pclSommet,
                                                       STLocaleEntier4* pstLocale);
+  // The same inline (CCodeExecNouvelle.h), for the call's road.
+  inline bool __bDeclarationRepriseChainesEnLigne(const CPlanDeclaration& clPlan, int nNbParam, CSLevel* pclSommet,
+                                                  STLocaleEntier4* pstLocale);
   // Where the machine stood when that road last served a run's preparation
   // (CVM::__bRepriseChainesRun: its generation and its count of proven
   // generations, CVM::m_nGenerationGarde and m_nNbGenerationsProuvees),

@@ -70,6 +70,16 @@ class CVerrouFramesLibres {
   return bRepriseDeclaration(*pclPlan, pclSommet, pstLocale);
 }
 
+[[gnu::always_inline]] inline bool CCodeExec::__bDeclarationRepriseChainesEnLigne(const CPlanDeclaration& clPlan,
+                                                                                  int nNbParam, CSLevel* pclSommet,
+                                                                                  STLocaleEntier4* pstLocale) {
+  // (As __bDeclarationRepriseChaines.)
+  if (!bRepriseDeclarationChainesServie(clPlan, nNbParam)) return false;
+  m_nNbParametrePasse = nNbParam;
+  m_pclBaseParametre = pclSommet - 1;
+  return bRepriseDeclarationChainesEnLigne(clPlan, pclSommet, pstLocale);
+}
+
 template <class FnMT>
 [[gnu::always_inline]] inline CCodeExec* CCodeExec::__s_pclReprise(CCodeTraitement* pclTraitement, FnMT fnMT) {
   if (pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr) return nullptr;

@@ -375,11 +375,14 @@ void CCodeTraitement::__OubliePlanDeclaration() {
   // (The light road's decision read the same descriptions and code.)
   delete m_pclPlanLeger;
   m_pclPlanLeger = nullptr;
+  m_nRefusLeger = 0;
 }
 
 void CCodeTraitement::SetPlanLeger(std::unique_ptr<CPlanLeger> pcl) {
   delete m_pclPlanLeger;
   m_pclPlanLeger = pcl.release();
+  m_nRefusLeger =
+      m_pclPlanLeger != nullptr && !m_pclPlanLeger->bEligible() ? kREFUS_LEGER | m_pclPlanLeger->nGetGenres() : 0;
 }
 
 void CCodeTraitement::__LibereDescriptions() {

@@ -233,6 +233,12 @@ class CCodeTraitement {
   // Read and set only by a run while one thread runs.
   CPlanLeger* pclGetPlanLeger() const { return m_pclPlanLeger; }
   void SetPlanLeger(std::unique_ptr<CPlanLeger> pcl);
+  // That decision's refusal in one word, for the call's hook to read
+  // before anything else: the tables' generation (gnGenerationGenres) the
+  // kept plan was found not eligible for, with kREFUS_LEGER set; 0 while
+  // no plan is kept or the kept one is eligible. Written with the plan.
+  static constexpr u64 kREFUS_LEGER = u64{1} << 32;
+  u64 nGetRefusLeger() const { return m_nRefusLeger; }
   bool bGlobale() const { return m_bGlobale; }
   u32 nGetNbParamNomme() const { return m_nNbParamNomme; }
   u32 nGetOffsetFin() const { return m_nOffsetFin; }
@@ -414,6 +420,7 @@ class CCodeTraitement {
 
   i32 m_nRef = 0;
   CPlanLeger* m_pclPlanLeger = nullptr;  // owned
+  u64 m_nRefusLeger = 0;                 // see nGetRefusLeger
   u64 m_nIdentite = s_nNouvelleIdentite();
   u64 m_qwIdObjet = 0;
   u32 m_nVersionCode = 0;

@@ -231,6 +231,10 @@ class CGestVar {
   // that does not serve leaves every slot as it was.
   bool bRepriseDeclarationChaines(const CPlanDeclaration& clPlan, CSLevel* pclSommet,
                                   STLocaleEntier4* pstLocale = nullptr);
+  // The same inline (CGestVarReprise.h), for the call's road, which makes
+  // it in its own out-of-line step (CVM::__bRepriseChainesRun).
+  inline bool bRepriseDeclarationChainesEnLigne(const CPlanDeclaration& clPlan, CSLevel* pclSommet,
+                                                STLocaleEntier4* pstLocale = nullptr);
   inline bool bRepriseDeclarationChainesServie(const CPlanDeclaration& clPlan, int n) const;
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_nSerieDisposition != 0; }

@@ -251,6 +251,12 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   return __bRepriseDeclarationPlan<false>(clPlan, pclSommet, pstLocale);
 }
 
+[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclarationChainesEnLigne(const CPlanDeclaration& clPlan,
+                                                                               CSLevel* pclSommet,
+                                                                               STLocaleEntier4* pstLocale) {
+  return __bRepriseDeclarationPlan<true>(clPlan, pclSommet, pstLocale);
+}
+
 template <bool bChaines>
 [[gnu::always_inline]] inline bool CGestVar::__bRepriseDeclarationPlan(const CPlanDeclaration& clPlan,
                                                                        CSLevel* pclSommet,

@@ -546,6 +546,107 @@ TEST_F(AppelLeger, TheWiderShapesGiveWhatTheGeneralRoadGives) {
   }
 }
 
+// A helper of two strings by its number, in a loop (the count of its
+// true answers): its plan not eligible, the light road refuses it at
+// every call.
+constexpr const char* kCHAINES_AIDE =
+    ".parametre n I4\n"
+    ".locale i I4\n"
+    ".locale k I4\n"
+    ".locale a DSTRW\n"
+    ".locale b DSTRW\n"
+    "    PushStrW \"abc\"\n"
+    "    StoVarLoc a\n"
+    "    PushStrW \"abd\"\n"
+    "    StoVarLoc b\n"
+    "    PushInt 0\n"
+    "    StoVarLoc k\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "tour:\n"
+    "    PushVarLocI4 i\n"
+    "    PushVarLocI4 n\n"
+    "    AboveI4_If corps\n"
+    "    PushVarLocI4 k\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVoid\n"
+    "    PushVarLocSTRW a\n"
+    "    PushVarLocSTRW b\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:0 d:2\n"
+    "    IfBool suite\n"
+    "    IncVarLocI4 k\n"
+    "suite:\n"
+    "    IncVarLocI4 i\n"
+    "    Jump tour\n"
+    ".interne Inferieur\n"
+    ".parametre x DSTRW\n"
+    ".parametre y DSTRW\n"
+    "    PushVarLocSTRW x\n"
+    "    PushVarLocSTRW y\n"
+    "    BelowSTRAW\n"
+    "    Return\n";
+
+TEST_F(AppelLeger, ACalleeRefusedOnceIsRefusedByItsWordForTheTablesItWasDecidedFor) {
+  // The callee's refusal is kept in one word of its treatment, with the
+  // tables' generation it was decided for: every later call of it reads
+  // that word alone; tables changed since (another generation), the road
+  // decides again, so that a callee refused under the general road's
+  // entries is the light road's again once they are back.
+  const u64 kREFUS = CCodeTraitement::kREFUS_LEGER;
+  const auto nGeneration = [] { return u64{gnGenerationGenres.load()}; };
+  {
+    SCOPED_TRACE("a helper of strings, refused at each call");
+    CProgrammeAsm p(kCHAINES_AIDE, 600, "", "Recursive");
+    ASSERT_EQ(p.sErreur(), "");
+    // (The helper not yet described: the general road describes it at the
+    // first call, the light road refuses it from the second.)
+    const STRunVu stLeger = stRun(p, {50});
+    EXPECT_EQ(stLeger.nErreur, 0u);
+    EXPECT_EQ(stLeger.nValeur, 50);  // "abc" < "abd" at each turn
+    EXPECT_EQ(stLeger.nNiveaux, 0);
+    EXPECT_EQ(stLeger.nBlocs, 0);
+    CCodeTraitement& clAide = *p.pclTraitement()->pclGetProcedureInterneConstruite(0)->pclGetTraitement();
+    ASSERT_NE(clAide.pclGetPlanLeger(), nullptr);
+    EXPECT_FALSE(clAide.pclGetPlanLeger()->bEligible());
+    EXPECT_EQ(clAide.nGetRefusLeger(), kREFUS | nGeneration());
+    // (The program itself, called from outside, never by the hook.)
+    EXPECT_EQ(p.pclTraitement()->nGetRefusLeger(), 0u);
+    u64 nRefusDedans = 0;
+    const STRunVu stGeneral = stRunGeneral(p, {50}, -1, [&] { nRefusDedans = clAide.nGetRefusLeger(); });
+    EXPECT_TRUE(stGeneral == stLeger);
+    // Decided again under the replaced entries, and again once they are
+    // back (a refusal of another generation is not read).
+    EXPECT_EQ(nRefusDedans & kREFUS, kREFUS);
+    EXPECT_NE(nRefusDedans, kREFUS | nGeneration());
+    EXPECT_TRUE(stRun(p, {50}) == stLeger);
+    EXPECT_EQ(clAide.nGetRefusLeger(), kREFUS | nGeneration());
+  }
+  {
+    SCOPED_TRACE("a helper of numbers, refused under the general road's entries, light again after");
+    CProgrammeAsm p(kCARRE_SEUL, 600, "", "Recursive");
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_NE(p.pclTraitement()->pclGetProcedureInterne(0, nullptr), nullptr);
+    CCodeTraitement& clAide = *p.pclTraitement()->pclGetProcedureInterneConstruite(0)->pclGetTraitement();
+    const STRunVu stLeger = stRun(p, {1000});
+    EXPECT_EQ(stLeger.nValeur, 1000000);
+    EXPECT_TRUE(clAide.pclGetPlanLeger()->bEligible());
+    EXPECT_EQ(clAide.nGetRefusLeger(), 0u);
+    u64 nRefusDedans = 0;
+    const STRunVu stGeneral = stRunGeneral(p, {1000}, -1, [&] { nRefusDedans = clAide.nGetRefusLeger(); });
+    EXPECT_TRUE(stGeneral == stLeger);
+    EXPECT_EQ(nRefusDedans & kREFUS, kREFUS);
+    // Light again: eligible, no refusal kept, no general frame taken for
+    // the helper.
+    const u32 nFramesAvant = clAide.m_nNbFramesLibres.load();
+    EXPECT_TRUE(stRun(p, {1000}) == stLeger);
+    EXPECT_TRUE(clAide.pclGetPlanLeger()->bEligible());
+    EXPECT_EQ(clAide.nGetRefusLeger(), 0u);
+    EXPECT_EQ(clAide.m_nNbFramesLibres.load(), nFramesAvant);
+  }
+}
+
 TEST_F(AppelLeger, ALoopUnderAStepBudgetEndsTheSameWayByBothRoads) {
   // Each jump back taken a step, as the loops count them.
   CProgrammeAsm p(kBOUCLE);

@@ -572,6 +572,95 @@ TEST_F(BoucleRapide, DeuxLocalesChainesLuesApresLeursPousseesDonnentCeQueDonnent
   EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
 }
 
+// A body that starts with the pushes of its wide string locals (a helper
+// comparing or joining its string parameters) runs them in the start
+// loop, as the main loop runs them: the two pushes read by the comparison
+// after them, that pushes a boolean or branches forward, or back (the main
+// loop goes on from there), the sum stored into a third local, a single
+// push returned, an 8-bit local or a local of another type left to the
+// handler; the stack full at either push. The same as the handlers give,
+// and no block left.
+TEST_F(BoucleRapide, DesChainesPousseesEnTeteDUnCorpsDonnentCeQueDonnentLesGestionnaires) {
+  // An internal procedure of the two wide strings and an 8-bit one, its
+  // body sSuite (in x, y, s, a local r and a count n).
+  const auto sCorps = [](const char* pszA, const char* pszB, const std::string& sSuite) {
+    return std::string(".locale a DSTRW\n.locale b DSTRW\n.locale c DSTRA\n") + "    PushStrW \"" + pszA +
+           "\"\n    StoVarLoc a\n    PushStrW \"" + pszB + "\"\n    StoVarLoc b\n    PushStrA \"abc\"\n" +
+           "    StoVarLoc c\n    PushVoid\n    PushVarLocSTRW a\n    PushVarLocSTRW b\n    PushVarLoc c\n" +
+           "    PushInt 3\n    AppelProcInterne w:0 d:2\n    Return\n.interne Corps\n.parametre x DSTRW\n" +
+           ".parametre y DSTRW\n.parametre s DSTRA\n.locale r DSTRW\n.locale n I4\n" + sSuite;
+  };
+  const std::string sBooleen =
+      "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    BelowSTRAW\n    IfBool non\n    PushInt 1\n    Return\n"
+      "non:\n    PushInt 2\n    Return\n";
+  const std::string sSautAvant =
+      "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    EquSTRAW_If non\n    PushInt 1\n    Return\n"
+      "non:\n    PushInt 2\n    Return\n";
+  // (x takes y's text after the first compare, and the count n its turns.)
+  const std::string sSautArriere =
+      "    PushInt 0\n    StoVarLoc n\n    Jump deb\nretour:\n    IncVarLoc w:n\n    PushVarLocSTRW y\n"
+      "    StoVarLoc x\ndeb:\n    PushVarLocSTRW x\n    PushVarLocSTRW y\n    EquSTRAW_If retour\n"
+      "    PushVarLocI4 n\n    Return\n";
+  const std::string sSomme =
+      "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    AddSTRAW\n    StoVarLoc r\n    PushVarLocSTRW r\n"
+      "    PushStrW \"abcabd\"\n    EquSTRAW_If non\n    PushInt 1\n    Return\nnon:\n    PushInt 2\n    Return\n";
+  const std::string sSeule = "    PushVarLocSTRW x\n    Return\n";
+  const std::string sHuitBits =
+      "    PushVarLocSTRW s\n    PushVarLocSTRW x\n    EquSTRAW_If non\n    PushInt 1\n    Return\n"
+      "non:\n    PushInt 2\n    Return\n";
+  const std::string sEntier = "    PushVarLocSTRW n\n    Return\n";
+  struct {
+    const char* pszNom;
+    std::string sTexte;
+    i64 nAttendu;  // (-1: compared only)
+  } const tabCas[] = {
+      {"a boolean, true", sCorps("abc", "abd", sBooleen), 1},
+      {"a boolean, false", sCorps("abd", "abc", sBooleen), 2},
+      {"a forward branch, equal", sCorps("abc", "abc", sSautAvant), 1},
+      {"a forward branch, different", sCorps("abc", "abd", sSautAvant), 2},
+      {"a branch back, then equal", sCorps("abc", "abd", sSautArriere), 1},
+      {"a branch back, equal at once", sCorps("abc", "abc", sSautArriere), 0},
+      {"the sum into a third local", sCorps("abc", "abd", sSomme), 1},
+      {"a single push returned", sCorps("abc", "abd", sSeule), -1},
+      {"an 8-bit local", sCorps("abc", "abd", sHuitBits), -1},
+      {"a local of another type", sCorps("abc", "abd", sEntier), -1},
+  };
+  const std::vector<const char*> tabSans = {"Inst_PushVarLocSTRW", "Inst_BelowSTRAW", "Inst_EquSTRAW_If",
+                                            "Inst_AddSTRAW"};
+  const int nBlocs = m_clAllocateur.nBlocsVivants();
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CProgrammeAsm p(cas.sTexte);
+    ASSERT_EQ(p.sErreur(), "");
+    // (Free slots: none limiting; the call's block of five and the
+    // callee's two pushes; one push; none.)
+    for (const int nLibres : {-1, 7, 6, 5}) {
+      SCOPED_TRACE(nLibres);
+      const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {}, nLibres, tabSans);
+      EXPECT_EQ(stRapide, stGestionnaires);
+      if (nLibres < 0 && cas.nAttendu >= 0) {
+        EXPECT_EQ(stRapide.nErreur, 0u);
+        EXPECT_EQ(stRapide.nValeur, cas.nAttendu);
+      }
+      if (p.clResultat().bProprietaire()) p.clResultat().Purge(m_vm.pcl());
+      p.clResultat().__Vide();
+    }
+    // (A string returned, by the loops: x's text, with a holder of its
+    // own, x's and a's gone with their frames.)
+    const STIssue st = stIssue(p, {});
+    CSLevel& clResultat = p.clResultat();
+    if (st.wType == 16) {
+      const auto* psz = static_cast<const wchar_t*>(clResultat.pGetPointeur());
+      ASSERT_NE(psz, nullptr);
+      EXPECT_EQ(std::wstring(psz), L"abc");
+      EXPECT_EQ(strblock::Count(clResultat.pGetPointeur()).load(), 1);
+    }
+    if (clResultat.bProprietaire()) clResultat.Purge(m_vm.pcl());
+    clResultat.__Vide();
+  }
+  EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
+}
+
 // The typed relation of two wide string locals read after their pushes
 // follows the string setting in force, as its handler does: the order of
 // the text under Unicode, the code units' under an 8-bit setting (forced
