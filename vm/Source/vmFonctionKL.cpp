@@ -151,10 +151,18 @@ unsigned int CVM::s_nTypeParametreExecution(unsigned int nDeclare) {
 bool CVM::__bPrepareAppelFonctionInterne(int nComposante, int nFonction, IKLLibrary*& piLib,
                                          const STKLFonction*& pstFonction, CXError* pclErreur) {
   // The machine's thread object prepares the call; a machine without one
-  // (made outside any thread) uses a component user of its own.
+  // (made outside any thread) goes through the main machine's own user,
+  // whose entries stay until the main machine's end. A user of its own
+  // here would give its library back (a secondary user's new instance
+  // ended and released) before the call is made through it.
   if (m_pclThread != nullptr) {
     return m_pclThread->_bPrepareAppelFonctionInterne(nComposante, nFonction, piLib, pstFonction, nullptr, pclErreur);
   }
+  if (gpclMainVM != nullptr) {
+    return gpclMainVM->clGetUtiliseComposante()._bPrepareAppelFonctionInterne(nComposante, nFonction, piLib,
+                                                                             pstFonction, nullptr, pclErreur);
+  }
+  // Without a main machine nothing loads: the user gives the error.
   CUtiliseComposante clUtilise;
   return clUtilise._bPrepareAppelFonctionInterne(nComposante, nFonction, piLib, pstFonction, nullptr, pclErreur);
 }

@@ -145,6 +145,7 @@ CDllDesc::CDllDesc(const wchar_t* pszNom, bool bAttache, int nNumero, CLibShop* 
       m_nFlags(nFlags) {}
 
 CDllDesc::~CDllDesc() {
+  ReleaseInstances();
   if (m_piMainLib != nullptr) {
     m_piMainLib->Release();
     m_piMainLib = nullptr;
@@ -311,8 +312,24 @@ void CDllDesc::ReleaseMainLib() {
 
 void CDllDesc::ReleaseLib(IKLLibrary* piLib) {
   if (piLib == nullptr || piLib == m_piMainLib) return;
+  // Only an instance still out is ended: one this shop did not make (a
+  // table filled through another machine's shop), or one already ended by
+  // the shop's end, is not ended twice.
+  auto it = std::find(m_tabInstances.begin(), m_tabInstances.end(), piLib);
+  if (it == m_tabInstances.end()) return;
+  m_tabInstances.erase(it);
   piLib->TermKLL();
   piLib->Release();
+}
+
+void CDllDesc::ReleaseInstances() {
+  // Latest first, as their users would have given them back.
+  while (!m_tabInstances.empty()) {
+    IKLLibrary* pi = m_tabInstances.back();
+    m_tabInstances.pop_back();
+    pi->TermKLL();
+    pi->Release();
+  }
 }
 
 bool CDllDesc::bInfoInterface(unsigned int nIdentifiant, unsigned int& nValeur1, unsigned int& nValeur2) const {
@@ -347,6 +364,7 @@ CLibShop::~CLibShop() {
   {
     std::lock_guard<std::recursive_mutex> cl(m_clMutex);
     for (CDllDesc* pcl : m_tabComposante) {
+      if (pcl != nullptr) pcl->ReleaseInstances();
       if (pcl != nullptr && pcl->m_piMainLib != nullptr) {
         pcl->m_piMainLib->TermKLL();
         pcl->ReleaseMainLib();
@@ -634,6 +652,11 @@ bool CLibShop::_vbCharge(int /*nNumero*/, CDllDesc* pclDesc, int eOption, bool b
 }
 
 IKLLibrary* CLibShop::piGetComposante(int nComposante, bool bNouvelleInstance, int eOption, CXError* pclErreur) {
+  return __piGetComposante(nComposante, bNouvelleInstance, eOption, true, pclErreur);
+}
+
+IKLLibrary* CLibShop::__piGetComposante(int nComposante, bool bNouvelleInstance, int eOption, bool bGarde,
+                                        CXError* pclErreur) {
   CAppel clAppel(this);
   CDllDesc* pcl = __pclGetLib(nComposante, eOption, pclErreur);
   if (pcl == nullptr || !_vbCharge(nComposante, pcl, eOption, true, pclErreur)) return nullptr;
@@ -641,11 +664,14 @@ IKLLibrary* CLibShop::piGetComposante(int nComposante, bool bNouvelleInstance, i
     pcl->m_piMainLib = pcl->piNewLib(pclErreur);
     if (pcl->m_piMainLib == nullptr) return nullptr;
   }
-  return bNouvelleInstance ? pcl->piNewLib(pclErreur) : pcl->m_piMainLib;
+  if (!bNouvelleInstance) return pcl->m_piMainLib;
+  IKLLibrary* pi = pcl->piNewLib(pclErreur);
+  if (pi != nullptr && bGarde) pcl->m_tabInstances.push_back(pi);
+  return pi;
 }
 
 IKLLibrary* CLibShop::piGetLib(int nComposante, bool bNouvelleInstance, int eOption, CXError* pclErreur) {
-  return piGetComposante(nComposante, bNouvelleInstance, eOption, pclErreur);
+  return __piGetComposante(nComposante, bNouvelleInstance, eOption, false, pclErreur);
 }
 
 bool CLibShop::bGetInfoComposante(int nComposante, int eOption, PFN_InfoComposante& pfnInfo, CXError* pclErreur) {
@@ -863,6 +889,7 @@ void CLibShop::ReleaseLib(int nComposante, IKLLibrary* piLib) {
 void CLibShop::TermineDLL() {
   std::lock_guard<std::recursive_mutex> cl(m_clMutex);
   for (CDllDesc*& pcl : m_tabComposante) {
+    if (pcl != nullptr) pcl->ReleaseInstances();
     if (pcl != nullptr && pcl->m_piMainLib != nullptr) {
       pcl->m_piMainLib->TermKLL();
       pcl->ReleaseMainLib();

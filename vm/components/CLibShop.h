@@ -99,7 +99,13 @@ class CDllDesc final : public IDllDesc {
   // Sends 4875 to a loaded library.
   void TermineDLL();
   void ReleaseMainLib();
+  // Gives back a new instance this library handed out through the shop
+  // (TermKLL, then Release); the main object, or an object the shop did
+  // not hand out, is left alone.
   void ReleaseLib(IKLLibrary* piLib);
+  // Ends and releases the new instances not given back (the shop's end,
+  // before the main object and the library's own end).
+  void ReleaseInstances();
   bool bInfoInterface(unsigned int nIdentifiant, unsigned int& nValeur1, unsigned int& nValeur2) const;
 
   // The explanations put before a loader's failure for the libraries
@@ -129,6 +135,10 @@ class CDllDesc final : public IDllDesc {
   std::unique_ptr<CProxyDll> m_pclProxy;
   unsigned int m_nFlags;
   IKLLibrary* m_piMainLib = nullptr;
+  // The new instances handed to the machine's component users and not yet
+  // given back: a user that ends without a main machine can only drop its
+  // table, so the shop keeps what it made until its own end.
+  std::vector<IKLLibrary*> m_tabInstances;
 };
 
 class CLibShop final : public ILibShop {
@@ -207,6 +217,8 @@ class CLibShop final : public ILibShop {
   CDllDesc* pclGetDLLDirect(int nLibrairie);
   CDllDesc* __pclGetLib(int nComposante, int eOption, CXError* pclErreur);
   bool _vbCharge(int nNumero, CDllDesc* pclDesc, int eOption, bool bCreeLib, CXError* pclErreur);
+  // The component object, or with bNouvelleInstance a new instance that
+  // stays the shop's until given back (ReleaseLib) or the shop's end.
   IKLLibrary* piGetComposante(int nComposante, bool bNouvelleInstance, int eOption, CXError* pclErreur);
   bool bGetInfoComposante(int nComposante, int eOption, PFN_InfoComposante& pfnInfo, CXError* pclErreur);
   void* piGetInterface(int nObjet, int nLibrairie, const wchar_t* pszNom, CXError* pclErreur);
@@ -299,6 +311,10 @@ class CLibShop final : public ILibShop {
   template <typename F>
   void __PourChaqueChargee(F&& f);
   void __Detruit();
+  // bGarde: a new instance is recorded as the shop's (the machine's road);
+  // an instance asked through the library interface is its caller's.
+  IKLLibrary* __piGetComposante(int nComposante, bool bNouvelleInstance, int eOption, bool bGarde,
+                                CXError* pclErreur);
   // Grows a table to the number plus the margin; false, with the error of
   // an unknown number, when the size passes a 32-bit count or the memory.
   template <class TABLE>

@@ -78,8 +78,9 @@ void CUtiliseComposante::LibereComposante() {
   if (CMainVM* pcl = __pclMainVM(); pcl != nullptr) {
     pcl->LibereComposante(m_pstTable, m_nNbEntree);
   } else {
-    // Without a main machine (it ended first) the libraries went with its
-    // shop: only the table is left.
+    // Without a main machine (it ended first, or this user outlived the
+    // one that loaded for it) the libraries are its shop's, new instances
+    // too: they went, or go, with the shop's end. Only the table is left.
     std::free(m_pstTable);
   }
   m_pstTable = nullptr;

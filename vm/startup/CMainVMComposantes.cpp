@@ -49,7 +49,13 @@ IKLLibrary* CMainVM::piChargeComposante(int nComposante, bool bFlag, CExecContex
   }
   if (!__bAvantChargementComposante(nComposante)) return nullptr;
   IKLLibrary* pi = m_pclLibShop->piGetComposante(nComposante, bFlag, 0, m_pclErreurPrincipale.get());
-  if (pi == nullptr || !__bApresChargementComposante(nComposante, pi, pclContexteQB)) return nullptr;
+  if (pi == nullptr) return nullptr;
+  if (!__bApresChargementComposante(nComposante, pi, pclContexteQB)) {
+    // Nobody received the new instance: it goes back to the shop (the
+    // shop's own component object is left alone by ReleaseLib).
+    m_pclLibShop->ReleaseLib(nComposante, pi);
+    return nullptr;
+  }
   return pi;
 }
 

@@ -115,6 +115,35 @@ TEST_F(FonctionKL, ANumberGivenToAnEightBitTextParameterArrivesAsItsText) {
   EXPECT_EQ(m_vm->pclGetNiveau(1)->wGetTypeMasque(), 19);
 }
 
+// A machine made outside any thread prepares its calls through the main
+// machine's user: the component object it calls through is alive during
+// the call, and the same one serves the next call, until the main
+// machine's user gives it back.
+TEST_F(FonctionKL, AMachineWithoutAThreadCallsThroughAComponentObjectThatStays) {
+  m_env.m_clInfo.m_pclThreadPrincipal = nullptr;
+  CVMTenue vm{CVM::s_pclCreeVM_Projet(m_env.pclNouveauContexte(L"SANSTHREAD"))};
+  m_env.m_clInfo.m_pclThreadPrincipal = &m_env.m_clThread;
+  m_clFake.Vide();
+  for (i32 nValeur : {123, 456}) {
+    vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    CSLevel* pcl = vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(nValeur);
+    int n = 1;
+    ASSERT_TRUE(vm->__bAppelleFonctionKL(kCOMPOSANTE, tc::kFONCTION_TEXTE, 0, n, 0, nullptr, nullptr))
+        << vm->pclGetErreur()->pszGetUserMessage();
+    EXPECT_EQ(m_clFake.sDernierTexte('A'), std::to_string(nValeur));
+    vm->DepileVersNiveau(0);
+  }
+  // The shop's object and one instance, neither ended during the calls.
+  EXPECT_EQ(m_clFake.tabFiltre({"bFinInitKLL"}).size(), 2u);
+  EXPECT_TRUE(m_clFake.tabFiltre({"TermKLL", "Release"}).empty());
+  EXPECT_EQ(m_clFake.tabFiltre({"param"}).size(), 2u);
+  gpclMainVM->clGetUtiliseComposante().LibereComposante();
+  EXPECT_EQ(m_clFake.tabFiltre({"TermKLL"}).size(), 1u);
+  EXPECT_EQ(m_clFake.tabFiltre({"Release"}).size(), 1u);
+}
+
 TEST_F(FonctionKL, TextParametersKeepTheirFormOrFailByDirection) {
   struct {
     const wchar_t* psz;

@@ -109,6 +109,42 @@ TEST_F(UtiliseComposante, AComponentNotYetLoadedIsLoadedOnTheFirstRequest) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 3014u);
 }
 
+// A secondary user receives a new instance of the component object; it is
+// ended and released exactly once, whether the user gives it back through
+// a main machine or ends when there is none (a user that outlives the
+// machine that loaded for it can only drop its table): then the shop's end
+// releases it.
+TEST_F(UtiliseComposante, ASecondaryUsersNewInstanceIsReleasedOnceWithOrWithoutAMainMachine) {
+  const struct {
+    bool bMachineALaFin;
+  } kCas[] = {{true}, {false}};
+  for (const auto& c : kCas) {
+    if (m_pclShop == nullptr) {
+      m_pclShop = std::make_unique<test::CShopComposantesTest>();
+      ASSERT_TRUE(m_pclShop->bAjoute(CComposanteTest::kFICHIER_A, kCOMPOSANTE));
+    }
+    m_clFake.Vide();
+    const u8 bSecondaireAvant = CUtiliseComposante::ms_bUtilisationSecondaire.exchange(1);
+    {
+      CUtiliseComposante clUtilise(nullptr);
+      CUtiliseComposante::ms_bUtilisationSecondaire = bSecondaireAvant;
+      ASSERT_TRUE(clUtilise.bSecondaire());
+      IKLLibrary* piLib = clUtilise.vpiGetComposante(kCOMPOSANTE, &m_clErreur);
+      ASSERT_NE(piLib, nullptr);
+      EXPECT_NE(piLib, m_pclShop->pclGet()->piGetComposante(kCOMPOSANTE, false, 0, &m_clErreur));
+      CMainVM* pclMainAvant = gpclMainVM;
+      if (!c.bMachineALaFin) gpclMainVM = nullptr;
+      clUtilise.LibereComposante();
+      gpclMainVM = pclMainAvant;
+    }
+    // The shop's own object and the user's instance were both made here.
+    m_pclShop.reset();
+    EXPECT_EQ(m_clFake.tabFiltre({"bFinInitKLL"}).size(), 2u) << c.bMachineALaFin;
+    EXPECT_EQ(m_clFake.tabFiltre({"TermKLL"}).size(), 2u) << c.bMachineALaFin;
+    EXPECT_EQ(m_clFake.tabFiltre({"Release"}).size(), 2u) << c.bMachineALaFin;
+  }
+}
+
 TEST_F(UtiliseComposante, FunctionsArePreparedByIndexAndANewOneGivesTheVersionError) {
   CUtiliseComposante clUtilise(gpclMainVM);
   IKLLibrary* piLib = nullptr;

@@ -358,6 +358,39 @@ TEST_F(MainVMComposantesQB, AComponentThatDoesNotLoadLeavesNoContextAndTheNextRe
   pclDonne->LibereReference_PourMacro(nullptr);
 }
 
+// The component objects a copy of the test library made, and those it saw
+// released (its journal, read as the calls come).
+int gnObjetsFaits = 0;
+int gnObjetsRendus = 0;
+void NoteObjets(char, const char* pszQuoi, std::intptr_t, std::intptr_t) {
+  const std::string s = pszQuoi;
+  if (s == "bFinInitKLL") ++gnObjetsFaits;
+  if (s == "Release") ++gnObjetsRendus;
+}
+
+// A new instance asked of the database component whose load cannot make the
+// project's context is given back at once: nobody received it.
+TEST_F(MainVMComposantesQB, ANewInstanceWhoseLoadFailsAfterwardsIsGivenBack) {
+  ASSERT_TRUE(bShop());
+  // The manager is there; the engine context is not.
+  Copie(7, {{76, static_cast<IQBManager*>(&m_clManager)}});
+  auto pfn = reinterpret_cast<void (*)(void (*)(char, const char*, std::intptr_t, std::intptr_t))>(
+      dlsym(m_tabCopies.back(), "TEST_FixeJournal"));
+  ASSERT_NE(pfn, nullptr);
+  gnObjetsFaits = gnObjetsRendus = 0;
+  pfn(&NoteObjets);
+  EXPECT_EQ(m_pclMain->piChargeComposante(7, true), nullptr);
+  EXPECT_EQ(m_pclMain->pclGetContexteQBPropre(), nullptr);
+  // The shop's own object stays; the new instance was released.
+  EXPECT_EQ(gnObjetsFaits, 2);
+  EXPECT_EQ(gnObjetsRendus, 1);
+  // The shop's own object alone fails the same way and stays the shop's.
+  EXPECT_EQ(m_pclMain->piChargeComposante(7, false), nullptr);
+  EXPECT_EQ(gnObjetsFaits, 2);
+  EXPECT_EQ(gnObjetsRendus, 1);
+  pfn(nullptr);
+}
+
 TEST_F(MainVMComposantesQB, ReplicationAnswersDecideTheEnginesStart) {
   _CXErrorModule0 e;
   // Without a parameter file there is nothing to start.
