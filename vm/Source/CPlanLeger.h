@@ -6,7 +6,9 @@
 // the machine's own stack of light frames, its values on the value stack.
 // A treatment is eligible when every instruction of its code is one the
 // road runs itself (pushes of an I4 constant, of an empty slot and of its
-// own locals, the stores into its own locals that are no parameters, the
+// own locals, a member of its method's instance read by name (the frame's
+// instance then the read, as one: kept by its site, an integer, else the
+// call is given up), the stores into its own locals that are no parameters, the
 // sums, differences and products of integers, the remainder of two I4,
 // the comparisons of integers as booleans and as compare-and-branches, AND,
 // OR and NOT of booleans and the jumps on a boolean, jumps either way, the
@@ -67,6 +69,7 @@ class CPlanLeger {
     OP_SINONBOOL,   // a boolean popped: jump to nCible when it is true
     OP_PUSHLOCALE8, // nLocale, an I8 local (pushed as an I8 by either form)
     OP_STOLOCALE8,  // nLocale, an I8 local
+    OP_PUSHMEMBRE,  // n: the offset of the name's cell of a member of the method's instance (its standard form before it)
   };
   // The relations of the compare-and-branches.
   enum eRELATION : u8 { REL_EGAL, REL_DIFFERENT, REL_INFERIEUR, REL_SUPERIEUR_EGAL, REL_SUPERIEUR, REL_INFERIEUR_EGAL };

@@ -387,6 +387,21 @@ void CVM::__FindMembreParNomTenu(CManipuleInstance& clHolder, bool bStandard, bo
   return pbyOperandes + 2 * nCellule;
 }
 
+bool CVM::__bLitMembreLeger(CSLevel* pclNiveau, const CManipuleInstance& clInstance, const CCodeTraitement& clTraitement,
+                            const u8* pbyCellule) {
+  if (!m_clManipuleInstance.bVide()) return false;
+  CCacheMembre::STSite stSite;
+  stSite.nIdentite = clTraitement.nGetIdentite();
+  stSite.pbyCellule = pbyCellule;
+  CCacheMembre::STCle stCle;
+  stCle.pTenue = clInstance.pclClasseEmpruntee();
+  stCle.pDepart = clInstance.pclManipulateurEmprunte();
+  CCacheMembre::STPlace stPlace;
+  if (!m_clCacheMembre.bCherche(stSite, stCle, stPlace) || (stPlace.wType != 8 && stPlace.wType != 9)) return false;
+  PousseMembreEnPlace(pclNiveau, clInstance.pclGetInstance(), stPlace);
+  return true;
+}
+
 void CVM::Inst_FindMembre_ParNomStd() { __FindMembreParNom(true, false); }
 void CVM::Inst_C17_FindMembre_ParNom() { __FindMembreParNom(false, false); }
 void CVM::Inst_C10_FindMembre32() { __FindMembreParNom(false, false); }

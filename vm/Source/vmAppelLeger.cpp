@@ -25,6 +25,7 @@
 #include "vm/Source/CPlanLeger.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -42,6 +43,7 @@ struct STCadreLeger {
   CSLevel* pclBloc;                 // the call block's return slot
   const CPlanLeger* pclPlan;        // their plan
   CCodeTraitement* pclTraitement;   // that treatment (its internal procedures)
+  const CManipuleInstance* pclInstance;  // the method's instance (its members read), or null
   i64 tabLocale[CPlanLeger::kNB_LOCALE_MAX];
 };
 
@@ -118,9 +120,29 @@ constexpr int kNB_CADRE_LEGER = CVM::kNB_APPEL_IMBRIQUE_MAX + 2;
   pcl->SetProprietaire(false);
 }
 
+// The treatment an internal call of pclAppelant runs, as the general road
+// finds it (the running treatment itself, or the internal procedure of
+// that number, already described: a description to build is the general
+// road's, with its errors).
+[[gnu::always_inline]] inline CCodeTraitement* pclAppeleDe(CCodeTraitement* pclAppelant, int n) {
+  if (n < 0) return pclAppelant;
+  const CCodeInfo* const pclInfo = pclAppelant->pclGetProcedureInterneConstruite(static_cast<u32>(n));
+  return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+}
+
 }  // namespace
 
 bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
+  CCodeExec* const pclCourante = m_pclCodeExec;
+  CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclTraitement == nullptr) return false;
+  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
+  if (pclPremier == nullptr) return false;
+  return __bAppelLegerDe(pclSommet, pclPremier);
+}
+
+bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPremier,
+                          const CManipuleInstance* const pclInstance) {
   // 1. What the whole run needs: one thread (no other code may look at
   // the frames meanwhile), no profiler that records the call, the run
   // going on, the code's own table (its kinds decided the plan) and the
@@ -130,17 +152,6 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   CCodeExec* const pclCourante = m_pclCodeExec;
   CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
   if (pclTraitement == nullptr) return false;
-  // The treatment an internal call of pclAppelant runs, as the general
-  // road finds it (the running treatment itself, or the internal procedure
-  // of that number, already described: a description to build is the
-  // general road's, with its errors).
-  const auto pclAppeleDe = [](CCodeTraitement* pclAppelant, int n) -> CCodeTraitement* {
-    if (n < 0) return pclAppelant;
-    const CCodeInfo* const pclInfo = pclAppelant->pclGetProcedureInterneConstruite(static_cast<u32>(n));
-    return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
-  };
-  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
-  if (pclPremier == nullptr) return false;
   const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
       pcl != nullptr && pcl->nGetGenres() == nGenres && !pcl->bEligible()) {
@@ -208,6 +219,7 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
     pc->pclBloc = pclBloc;
     pc->pclPlan = pclP;
     pc->pclTraitement = pclT;
+    pc->pclInstance = nullptr;
     const int nP = pclP->nGetNbParametre();
     const int nL = pclP->nGetNbLocale();
     const u32 nMasque = pclP->nGetMasqueI8();
@@ -227,6 +239,9 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   };
   if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier)) return false;
   pCadre->pRetour = nullptr;
+  // (Only the method's own frame reads its instance: an internal procedure
+  // it calls by its number gives a read up.)
+  pCadre->pclInstance = pclInstance;
 
   // (The guard below the stack's base: the end of the call's innermost run
   // would look at it unless it was proven empty since it was last found
@@ -259,12 +274,12 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   // operations is held.)
   const CPlanLeger::STOp* op = pclPlan->pGetOps();
   // (Threaded: each operation ends with the choice of the next.)
-  static_assert(CPlanLeger::OP_STOLOCALE8 == 23, "a label for each operation");
+  static_assert(CPlanLeger::OP_PUSHMEMBRE == 24, "a label for each operation");
   static void* const s_tabEtiquette[] = {&&lPushInt, &&lPushVoid,  &&lPushLocale, &&lStoLocale, &&lAddI4,   &&lSubI4,
                                          &&lAdd,     &&lSub,       &&lSiI4,       &&lSi,        &&lSaut,    &&lRetour,
                                          &&lAppel,   &&lMulI4,     &&lMul,        &&lModuloI4,  &&lCompare, &&lEtBool,
                                          &&lOuBool,  &&lNonBool,   &&lSiBool,     &&lSiNonBool, &&lPushLocale8,
-                                         &&lStoLocale8};
+                                         &&lStoLocale8, &&lPushMembre};
 #define VJ_SUIVANTE() goto* s_tabEtiquette[op->eOp]
 #define VJ_PAS()                 \
   do {                           \
@@ -309,6 +324,17 @@ lPushLocale:
 lPushLocale8:
   pSommet->SetTypeSimple(9, false);
   pSommet->Ecrit<i64>(pCadre->tabLocale[op->nLocale]);
+  ++pSommet;
+  ++op;
+  VJ_SUIVANTE();
+lPushMembre:
+  // (A member not kept for its site, or not an integer, is the general
+  // road's: it searches it and keeps it for the next call.)
+  if (pCadre->pclInstance == nullptr ||
+      !__bLitMembreLeger(pSommet, *pCadre->pclInstance, *pCadre->pclTraitement,
+                         pCadre->pclTraitement->pbyGetCode() + op->n)) {
+    return false;
+  }
   ++pSommet;
   ++op;
   VJ_SUIVANTE();

@@ -3,18 +3,28 @@
 // the nesting count, the blocks), the road it gives up on included.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "vm/Source/CPlanLeger.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/GenerationResolution.h"
+#include "vm/utilities/CNomStandardPile.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
+#include "util/errors/CXError.h"
+#include "vm/objects/CGeneriqueObjet.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
@@ -709,6 +719,388 @@ TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) 
     const STRunVu st = stRun(p, {5});
     EXPECT_EQ(st.nNiveaux, 0);
     EXPECT_EQ(st.nImbrique, 0);
+  }
+}
+
+
+// Methods called by name on this by a loop (Boucle(n): the sum over i of
+// this.Un(i), Boucle8 of Huit(i), BoucleReelle of Reelle(i), BoucleReste
+// of Reste(i - k), BoucleFixe of Un(i) after K set to i at each turn):
+// Un(x) = x + K (a member read by name, the general sum), Huit(x) = x + G
+// (an I8 member), Reelle(x) = x + R (a real member: not the road's
+// number), Reste(x) = 100 mod x; Derive overrides Un with x * 3 (numbers
+// alone).
+constexpr const char* kCLASSES_LEGER = R"(
+.classe Base code=0x700
+.membre K I4
+.membre G I8
+.membre R R8
+.methode Boucle code=0x10
+.methode Un code=0x11 virtuelle
+.methode Huit code=0x12
+.methode Reste code=0x13
+.methode Boucle8 code=0x14
+.methode BoucleReste code=0x15
+.methode BoucleFixe code=0x16
+.methode Reelle code=0x17
+.methode BoucleReelle code=0x18
+.classe Derive code=0x800
+.base Base
+.methode Un code=0x11
+.traitement Boucle objet=0x700 code=0x10
+.parametre n I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Un" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement Boucle8 objet=0x700 code=0x14
+.parametre n I4
+.locale i I4
+.locale s I8
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLoc s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Huit" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement BoucleReelle objet=0x700 code=0x18
+.parametre n I4
+.locale i I4
+.locale s R8
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLoc s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Reelle" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement BoucleReste objet=0x700 code=0x15
+.parametre n I4
+.parametre k I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushVarLocI4 k
+    SubI4
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Reste" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement BoucleFixe objet=0x700 code=0x16
+.parametre n I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    POOPushThis
+    PushVarLocI4 i
+    FindMembre_ParNomStd a:"K" a:"K"
+    StoVar
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Un" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement UnBase objet=0x700 code=0x11
+.parametre x I4
+    PushVarLocI4 x
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"K" a:"K"
+    Add
+    Return
+.traitement Huit objet=0x700 code=0x12
+.parametre x I4
+    PushVarLocI4 x
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"G" a:"G"
+    Add
+    Return
+.traitement Reelle objet=0x700 code=0x17
+.parametre x I4
+    PushVarLocI4 x
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"R" a:"R"
+    Add
+    Return
+.traitement Reste objet=0x700 code=0x13
+.parametre x I4
+    PushInt 100
+    PushVarLocI4 x
+    ModuloI4
+    Return
+.traitement UnDerive objet=0x800 code=0x11
+.parametre x I4
+    PushVarLocI4 x
+    PushInt 3
+    MulI4
+    Return
+)";
+
+class AppelLegerMethode : public AppelLeger {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clClasses.bCharge(kCLASSES_LEGER, m_vm.pcl())) << m_clClasses.sErreur();
+    m_pclBase = m_clClasses.pclClasse(L"Base");
+    m_pclDerive = m_clClasses.pclClasse(L"Derive");
+    ASSERT_NE(m_pclBase, nullptr);
+    ASSERT_NE(m_pclDerive, nullptr);
+    m_pclUneBase = m_pclBase->pclInitInstance(1, L"b", m_vm.pcl(), nullptr);
+    m_pclUnDerive = m_pclDerive->pclInitInstance(1, L"d", m_vm.pcl(), nullptr);
+    ASSERT_NE(m_pclUneBase, nullptr);
+    ASSERT_NE(m_pclUnDerive, nullptr);
+  }
+  void TearDown() override {
+    if (m_pclUneBase != nullptr) CKLClass::s_bLibereInstance(m_pclUneBase, 0, m_vm.pcl());
+    if (m_pclUnDerive != nullptr) CKLClass::s_bLibereInstance(m_pclUnDerive, 0, m_vm.pcl());
+  }
+  // The members of an instance, each written into its variable as the
+  // search gives it.
+  void Membres(CInstanceClasse* pcl, i32 k, i64 g, double r) {
+    i64 nReel;
+    std::memcpy(&nReel, &r, sizeof r);
+    Ecrit(pcl, L"K", k);
+    Ecrit(pcl, L"G", g);
+    Ecrit(pcl, L"R", nReel);
+  }
+  void Ecrit(CInstanceClasse* pcl, const wchar_t* pszNom, i64 nValeur) {
+    CManipuleInstance clMembre;
+    clMembre._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+    CXError clErreur(&gstMyModuleInfo0);
+    CGeneriqueObjet* pclObjet = clMembre.pclGetMembre(CNomStandardPile(pszNom), &clErreur, 1, m_vm.pcl());
+    auto* pclVariable = dynamic_cast<CVariable*>(pclObjet);
+    ASSERT_NE(pclVariable, nullptr);
+    const u16 w = pclVariable->clGetType().wGetTypeMasque();
+    std::memcpy(pclVariable->pbyGetMemoire(), &nValeur, w == 9 || w == 12 ? 8 : 4);
+    pclObjet->vRelease();
+  }
+  // The method called by name with its integer parameters on the instance
+  // seen as a Base, and everything the run shows.
+  STRunVu stMethode(CInstanceClasse* pcl, CKLClass* pclClasse, const wchar_t* pszMethode,
+                    const std::vector<i32>& tabParam) {
+    STRunVu st;
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(pcl, pclClasse->pclGetManipulateur()->pclGetManipClasseBase(m_pclBase),
+                          CManipuleInstance::REFERENCE_AUCUNE);
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    const int nBlocs = m_clAllocateur.nBlocsVivants();
+    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    for (const i32 n : tabParam) {
+      CSLevel* pcl = m_vm->pclEmpileNiveau();
+      pcl->SetTypeSimple(8, false);
+      pcl->Ecrit<i32>(n);
+    }
+    CSLevel* pclCompte = m_vm->pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(static_cast<i32>(tabParam.size()));
+    st.bRun = m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION) &&
+              m_vm->eGetModeExecution() == MODEEXEC_EXECUTION;
+    const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
+    const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
+    st.nErreur = clErreur.nGetUserErrorCode();
+    if (st.nErreur != 0) {
+      st.sMessage = clErreur.pszGetUserMessage() != nullptr ? clErreur.pszGetUserMessage() : L"";
+      st.sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
+    }
+    if (st.bRun && m_vm->nGetNbNiveaux() > nNiveaux) {
+      CSLevel* pclValeur = m_vm->pclGetNiveau(1);
+      st.wType = pclValeur->wGetTypeMasque();
+      if (st.wType == 8 || st.wType == 9) st.nValeur = st.wType == 9 ? pclValeur->Lit<i64>() : pclValeur->Lit<i32>();
+      if (st.wType == 12) {
+        const double d = pclValeur->Lit<double>();
+        st.nValeur = static_cast<i64>(d * 4);
+      }
+    }
+    st.nNiveaux = m_vm->nGetNbNiveaux() - nNiveaux;
+    m_vm->DepileVersNiveau(nNiveaux);
+    st.nBlocs = m_clAllocateur.nBlocsVivants() - nBlocs;
+    st.nImbrique = m_vm->nGetNbAppelImbrique();
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, false);
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    return st;
+  }
+  STRunVu stMethodeGeneral(CInstanceClasse* pcl, CKLClass* pclClasse, const wchar_t* pszMethode,
+                           const std::vector<i32>& tabParam) {
+    const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
+    EXPECT_GE(nReturn, 0);
+    test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
+    return stMethode(pcl, pclClasse, pszMethode, tabParam);
+  }
+
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
+  CKLClass* m_pclBase = nullptr;
+  CKLClass* m_pclDerive = nullptr;
+  CInstanceClasse* m_pclUneBase = nullptr;
+  CInstanceClasse* m_pclUnDerive = nullptr;
+};
+
+// Each call site of a method on this, by the light road (twice: the first
+// call of each site and member read goes by the general road, which keeps
+// them) and by the general road, in turns: the same value, type, error
+// and its texts, stack and nesting, on a Base and on a Derive at the same
+// sites (the override found for each class), the members changed between
+// runs and, in BoucleFixe, between calls; a change of resolution between
+// runs (every kept site searched again); a real member (the general road
+// reads it: the sum a real); a remainder by 0 at the fifth call.
+TEST_F(AppelLegerMethode, AMethodOnThisByTheLightRoadGivesWhatTheGeneralRoadGives) {
+  struct {
+    const char* pszNom;
+    bool bDerive;
+    const wchar_t* pszMethode;
+    std::vector<i32> tabParam;
+    i32 k;
+    i64 g;
+    double r;
+    bool bChange;
+    u64 nLegers;  // the calls of the second run by the light road
+  } tabCas[] = {
+      {"a member read, Base", false, L"Boucle", {10}, 5, 0, 0, false, 10},
+      {"the override of numbers at the same site, Derive", true, L"Boucle", {10}, 5, 0, 0, false, 10},
+      {"Base again, another member", false, L"Boucle", {10}, -7, 0, 0, false, 10},
+      {"past the I4s", false, L"Boucle", {3}, 2147483647, 0, 0, false, 3},
+      {"after a change of resolution", false, L"Boucle", {6}, 1, 0, 0, true, 6},
+      {"an I8 member", false, L"Boucle8", {4}, 0, 5000000000LL, 0, false, 4},
+      {"an I8 member, Derive", true, L"Boucle8", {4}, 0, -5000000000LL, 0, false, 4},
+      {"a real member", false, L"BoucleReelle", {4}, 0, 0, 0.25, false, 0},
+      {"the member set before each call", false, L"BoucleFixe", {8}, 0, 0, 0, false, 8},
+      {"the member set before each call, Derive", true, L"BoucleFixe", {8}, 0, 0, 0, false, 8},
+      {"a remainder", false, L"BoucleReste", {4, 0}, 0, 0, 0, false, 4},
+      {"a remainder by 0 at the fifth call", false, L"BoucleReste", {9, 5}, 0, 0, 0, false, 4},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CInstanceClasse* const pcl = cas.bDerive ? m_pclUnDerive : m_pclUneBase;
+    CKLClass* const pclClasse = cas.bDerive ? m_pclDerive : m_pclBase;
+    Membres(pcl, cas.k, cas.g, cas.r);
+    if (cas.bChange) ChangeResolution();
+    const STRunVu stLeger = stMethode(pcl, pclClasse, cas.pszMethode, cas.tabParam);
+    Membres(pcl, cas.k, cas.g, cas.r);
+    const u64 nLegers = m_vm->nGetAppelsLegersMethode();
+    const STRunVu stLegerEncore = stMethode(pcl, pclClasse, cas.pszMethode, cas.tabParam);
+    const u64 nLegersEncore = m_vm->nGetAppelsLegersMethode() - nLegers;
+    Membres(pcl, cas.k, cas.g, cas.r);
+    const u64 nAvantGeneral = m_vm->nGetAppelsLegersMethode();
+    const STRunVu stGeneral = stMethodeGeneral(pcl, pclClasse, cas.pszMethode, cas.tabParam);
+    EXPECT_EQ(m_vm->nGetAppelsLegersMethode(), nAvantGeneral);
+    Membres(pcl, cas.k, cas.g, cas.r);
+    const STRunVu stLegerApres = stMethode(pcl, pclClasse, cas.pszMethode, cas.tabParam);
+    // The sites kept, each call of the second run by the light road but
+    // those it gives up (a real member, a remainder by 0: none of them
+    // counted).
+    EXPECT_EQ(nLegersEncore, cas.nLegers);
+    EXPECT_EQ(stLeger, stGeneral);
+    EXPECT_EQ(stLegerEncore, stGeneral);
+    EXPECT_EQ(stLegerApres, stGeneral);
+    EXPECT_EQ(stGeneral.nNiveaux, stGeneral.bRun ? 1 : 0);
+    EXPECT_EQ(stGeneral.nImbrique, 0);
+    EXPECT_EQ(stGeneral.nBlocs, 0);
+  }
+}
+
+// The known answers, whichever road.
+TEST_F(AppelLegerMethode, AMethodOnThisGivesItsKnownAnswers) {
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Membres(m_pclUneBase, 5, 5000000000LL, 0.25);
+    Membres(m_pclUnDerive, 5, 0, 0);
+    STRunVu st = stMethode(m_pclUneBase, m_pclBase, L"Boucle", {10});
+    EXPECT_TRUE(st.bRun);
+    EXPECT_EQ(st.nValeur, 55 + 50);
+    st = stMethode(m_pclUnDerive, m_pclDerive, L"Boucle", {10});
+    EXPECT_EQ(st.nValeur, 3 * 55);
+    st = stMethode(m_pclUneBase, m_pclBase, L"Boucle8", {2});
+    EXPECT_EQ(st.wType, 9);
+    EXPECT_EQ(st.nValeur, 3 + 2 * 5000000000LL);
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReelle", {2});
+    EXPECT_EQ(st.wType, 12);
+    EXPECT_EQ(st.nValeur, 4 * 3 + 2);
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleFixe", {4});
+    EXPECT_EQ(st.nValeur, 2 * (1 + 2 + 3 + 4));
+    // 100 mod 1, 2, 3, 4.
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReste", {4, 0});
+    EXPECT_EQ(st.nValeur, 0 + 0 + 1 + 0);
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReste", {9, 5});
+    EXPECT_FALSE(st.bRun);
+    EXPECT_EQ(st.nErreur, 1085u);
   }
 }
 
