@@ -270,6 +270,15 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
     n += 1 + nOperande;
   }
   if (tabOp.back().eOp != OP_RETOUR) return false;
+  // (A callee of a light frame has no instance of its own to read: code
+  // that reads members and calls a procedure would give its call up at
+  // every run.)
+  bool bAppelle = false;
+  for (const STOp& st : tabOp) {
+    m_bLitMembres = m_bLitMembres || st.eOp == OP_PUSHMEMBRE;
+    bAppelle = bAppelle || st.eOp == OP_APPEL;
+  }
+  if (m_bLitMembres && bAppelle) return false;
   const std::size_t nNbOp = tabOp.size();
   std::vector<bool> tabCible(nNbOp, false);
   for (std::size_t i = 0; i < nNbOp; ++i) {

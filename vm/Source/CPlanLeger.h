@@ -8,7 +8,8 @@
 // road runs itself (pushes of an I4 constant, of an empty slot and of its
 // own locals, a member of its method's instance read by name (the frame's
 // instance then the read, as one: kept by its site, an integer, else the
-// call is given up), the stores into its own locals that are no parameters, the
+// call is given up; such code calls no procedure, and runs light only as
+// the method called on an instance), the stores into its own locals that are no parameters, the
 // sums, differences and products of integers, the remainder of two I4,
 // the comparisons of integers as booleans and as compare-and-branches, AND,
 // OR and NOT of booleans and the jumps on a boolean, jumps either way, the
@@ -100,6 +101,9 @@ class CPlanLeger {
                                                  u32 nGenres);
 
   bool bEligible() const { return m_bEligible; }
+  // Whether the code reads members of its method's instance (then it calls
+  // no procedure: only a method's own call runs it, with its instance).
+  bool bLitMembres() const { return m_bLitMembres; }
   // The entries' generation the decision was made in.
   u32 nGetGenres() const { return m_nGenres; }
   const STOp* pGetOps() const { return m_tabOp.get(); }
@@ -116,6 +120,7 @@ class CPlanLeger {
   bool __bDecode(const CCodeTraitement& clTraitement, const EntreeInst* pTab);
 
   bool m_bEligible = false;
+  bool m_bLitMembres = false;
   u32 m_nGenres = 0;
   int m_nNbParametre = 0;
   int m_nNbLocale = 0;

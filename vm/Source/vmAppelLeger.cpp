@@ -154,7 +154,8 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   if (pclTraitement == nullptr) return false;
   const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
-      pcl != nullptr && pcl->nGetGenres() == nGenres && !pcl->bEligible()) {
+      pcl != nullptr && pcl->nGetGenres() == nGenres &&
+      (!pcl->bEligible() || (pcl->bLitMembres() && pclInstance == nullptr))) {
     return false;
   }
   if (vj::bMTEnCours() || m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION ||
@@ -187,7 +188,7 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
     return pclPlanTrouve->bEligible() ? pclPlanTrouve : nullptr;
   };
   const CPlanLeger* const pclPlan = pclPlanDe(pclPremier);
-  if (pclPlan == nullptr) return false;
+  if (pclPlan == nullptr || (pclPlan->bLitMembres() && pclInstance == nullptr)) return false;
 
   // 2. The first call's block: its count, the treatment's own, and a
   // return slot that holds nothing to release.
@@ -492,7 +493,10 @@ lAppel : {
   if (op->n >= 0) {
     pclAppele = pclAppeleDe(pclAppele, op->n);
     pclPlanAppele = pclAppele != nullptr ? pclPlanDe(pclAppele) : nullptr;
-    if (pclPlanAppele == nullptr || pclPlanAppele->nGetNbParametre() != op->nLocale) return false;
+    if (pclPlanAppele == nullptr || pclPlanAppele->nGetNbParametre() != op->nLocale ||
+        pclPlanAppele->bLitMembres()) {
+      return false;
+    }
   }
   STCadreLeger* const pNouveau = pCadre + 1;
   if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2))) return false;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "vm/Source/CPlanLeger.h"
 #include "vm/Source/TabInst.h"
+#include "vm/startup/CThread.h"
+#include "vm/types/CompteMT.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
@@ -680,6 +683,26 @@ TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) 
        sFib("", "    PushVoid\n    PushVarLocI4 n\n    PushVarLocI4 n\n    PushInt 2\n    AppelProcInterne w:-1 d:2\n"
                 "    Return\n"),
        false},
+      {"a member of the instance read by name",
+       sFib("", "    PushVarLocI4 n\n    POOPushThis\n    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n"
+                "    Add\n    Return\n"),
+       true},
+      {"the frame's instance without a member read after it",
+       sFib("", "    POOPushThis\n    PushVarLocI4 n\n    Return\n"), false},
+      {"a member read and a call",
+       sFib("", "    POOPushThis\n    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n    Pop\n" + sBase), false},
+      {"a member read and a call of the running treatment",
+       sFib("", "    PushVoid\n    PushVarLocI4 n\n    POOPushThis\n    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n"
+                "    SubI4\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    Return\n"),
+       false},
+      {"a jump onto the member read after the frame's instance",
+       sFib("", "    PushVarLocI4 n\n    PushInt 0\n    BelowI4_If lecture\n    POOPushThis\nlecture:\n"
+                "    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n    Return\n"),
+       false},
+      {"a member written",
+       sFib("", "    POOPushThis\n    PushVarLocI4 n\n    FindMembre_ParNomStd a:\"K\" a:\"K\"\n    StoVar\n"
+                "    PushVarLocI4 n\n    Return\n"),
+       false},
       {"two ways in with two shapes",
        sFib("", "    PushInt 1\n    PushVarLocI4 n\n    PushInt 2\n    BelowI4_If fin\n    PushInt 3\n"
                 "fin:\n    Return\n"),
@@ -744,6 +767,8 @@ constexpr const char* kCLASSES_LEGER = R"(
 .methode BoucleFixe code=0x16
 .methode Reelle code=0x17
 .methode BoucleReelle code=0x18
+.methode ParAide code=0x19
+.methode BoucleAide code=0x1A
 .classe Derive code=0x800
 .base Base
 .methode Un code=0x11
@@ -906,6 +931,45 @@ corps:
     PushVarLocI4 x
     ModuloI4
     Return
+.traitement ParAide objet=0x700 code=0x19
+.parametre x I4
+    PushVoid
+    PushVarLocI4 x
+    PushInt 1
+    AppelProcInterne w:0 d:2
+    Return
+.interne Aide
+.parametre y I4
+    PushVarLocI4 y
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"K" a:"K"
+    Add
+    Return
+.traitement BoucleAide objet=0x700 code=0x1A
+.parametre n I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"ParAide" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
 .traitement UnDerive objet=0x800 code=0x11
 .parametre x I4
     PushVarLocI4 x
@@ -1044,6 +1108,7 @@ TEST_F(AppelLegerMethode, AMethodOnThisByTheLightRoadGivesWhatTheGeneralRoadGive
       {"the member set before each call", false, L"BoucleFixe", {8}, 0, 0, 0, false, 8},
       {"the member set before each call, Derive", true, L"BoucleFixe", {8}, 0, 0, 0, false, 8},
       {"a remainder", false, L"BoucleReste", {4, 0}, 0, 0, 0, false, 4},
+      {"a member read by an internal procedure of the method (2403)", false, L"BoucleAide", {5}, 3, 0, 0, false, 0},
       {"a remainder by 0 at the fifth call", false, L"BoucleReste", {9, 5}, 0, 0, 0, false, 4},
   };
   for (const auto& cas : tabCas) {
@@ -1098,10 +1163,78 @@ TEST_F(AppelLegerMethode, AMethodOnThisGivesItsKnownAnswers) {
     // 100 mod 1, 2, 3, 4.
     st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReste", {4, 0});
     EXPECT_EQ(st.nValeur, 0 + 0 + 1 + 0);
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleAide", {4});
+    // (An internal procedure of a method designates no instance.)
+    EXPECT_FALSE(st.bRun);
+    EXPECT_EQ(st.nErreur, 2403u);
     st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReste", {9, 5});
     EXPECT_FALSE(st.bRun);
     EXPECT_EQ(st.nErreur, 1085u);
   }
+}
+
+
+// The sum of Boucle(n) on the instance seen as a Base by machine pclVM (a
+// thread's), -1 when the call fails.
+i64 nBoucleSur(CVM* pclVM, CInstanceClasse* pcl, CKLClass* pclClasse, CKLClass* pclBase, i32 n) {
+  CManipuleInstance cl;
+  cl._SetInstanceClasse(pcl, pclClasse->pclGetManipulateur()->pclGetManipClasseBase(pclBase),
+                        CManipuleInstance::REFERENCE_AUCUNE);
+  const int nNiveaux = pclVM->nGetNbNiveaux();
+  pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
+  CSLevel* pclParam = pclVM->pclEmpileNiveau();
+  pclParam->SetTypeSimple(8, false);
+  pclParam->Ecrit<i32>(n);
+  CSLevel* pclCompte = pclVM->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(1);
+  const bool b = pclVM->__bGenericCallMeth(&cl, L"Boucle", 0, CVM::kAPPEL_EXPRESSION);
+  i64 nValeur = -1;
+  if (b && pclVM->nGetNbNiveaux() > nNiveaux) {
+    const CSLevel* pclValeur = pclVM->pclGetNiveau(1);
+    nValeur = pclValeur->wGetTypeMasque() == 9 ? pclValeur->Lit<i64>() : pclValeur->Lit<i32>();
+  }
+  pclVM->DepileVersNiveau(nNiveaux);
+  return nValeur;
+}
+
+// While several threads run, the light road is off: two language threads,
+// each on its machine, call the same sites at once, one on a Base and one
+// on a Derive, each finding its own class's method and member every time
+// (each machine keeps its own sites), and no call goes by the light road;
+// back to one thread, the same calls go by it again.
+TEST_F(AppelLegerMethode, TwoThreadsCallingTheSameSitesOnTwoClassesEachGetTheirOwn) {
+  Membres(m_pclUneBase, 5, 0, 0);
+  Membres(m_pclUnDerive, 5, 0, 0);
+  CThread clThreadA;
+  CThread clThreadB;
+  CVMTenue vmA(m_vm->pclCreeVMThread(&clThreadA));
+  CVMTenue vmB(m_vm->pclCreeVMThread(&clThreadB));
+  ASSERT_NE(vmA.pcl(), nullptr);
+  ASSERT_NE(vmB.pcl(), nullptr);
+  const signed char nMTAvant = gbMTEnCours;
+  gbMTEnCours = 1;
+  constexpr int kTOURS = 200;
+  int nFauxA = 0;
+  int nFauxB = 0;
+  std::thread clA([&] {
+    for (int i = 0; i < kTOURS; ++i) nFauxA += nBoucleSur(vmA.pcl(), m_pclUneBase, m_pclBase, m_pclBase, 10) != 105 ? 1 : 0;
+  });
+  std::thread clB([&] {
+    for (int i = 0; i < kTOURS; ++i) nFauxB += nBoucleSur(vmB.pcl(), m_pclUnDerive, m_pclDerive, m_pclBase, 10) != 165 ? 1 : 0;
+  });
+  clA.join();
+  clB.join();
+  gbMTEnCours = nMTAvant;
+  EXPECT_EQ(nFauxA, 0);
+  EXPECT_EQ(nFauxB, 0);
+  EXPECT_EQ(vmA->nGetAppelsLegersMethode(), 0u);
+  EXPECT_EQ(vmB->nGetAppelsLegersMethode(), 0u);
+  // (The first call of the site for that class on that machine searches it.)
+  EXPECT_EQ(nBoucleSur(vmA.pcl(), m_pclUnDerive, m_pclDerive, m_pclBase, 10), 165);
+  const u64 nLegers = vmA->nGetAppelsLegersMethode();
+  EXPECT_EQ(nBoucleSur(vmA.pcl(), m_pclUnDerive, m_pclDerive, m_pclBase, 10), 165);
+  EXPECT_EQ(vmA->nGetAppelsLegersMethode() - nLegers, 10u);
 }
 
 }  // namespace
