@@ -43,7 +43,9 @@ struct STCadreLeger {
   CSLevel* pclBloc;                 // the call block's return slot
   const CPlanLeger* pclPlan;        // their plan
   CCodeTraitement* pclTraitement;   // that treatment (its internal procedures)
-  const CManipuleInstance* pclInstance;  // the method's instance (its members read), or null
+  // The method's instance (its members read), or null: the first frame's
+  // alone, set once a run (another frame's is not read).
+  const CManipuleInstance* pclInstance;
   i64 tabLocale[CPlanLeger::kNB_LOCALE_MAX];
 };
 
@@ -138,6 +140,13 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   if (pclTraitement == nullptr) return false;
   CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
   if (pclPremier == nullptr) return false;
+  // (The callee's plan kept, when it says no, here: the common answer for
+  // a call of a treatment of another kind, at a few loads and no call.)
+  if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
+      pcl != nullptr && pcl->nGetGenres() == gnGenerationGenres.load(std::memory_order_relaxed) &&
+      (!pcl->bEligible() || pcl->bLitMembres())) {
+    return false;
+  }
   return __bAppelLegerDe(pclSommet, pclPremier);
 }
 
@@ -220,7 +229,6 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
     pc->pclBloc = pclBloc;
     pc->pclPlan = pclP;
     pc->pclTraitement = pclT;
-    pc->pclInstance = nullptr;
     const int nP = pclP->nGetNbParametre();
     const int nL = pclP->nGetNbLocale();
     const u32 nMasque = pclP->nGetMasqueI8();
@@ -240,8 +248,6 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   };
   if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier)) return false;
   pCadre->pRetour = nullptr;
-  // (Only the method's own frame reads its instance: an internal procedure
-  // it calls by its number gives a read up.)
   pCadre->pclInstance = pclInstance;
 
   // (The guard below the stack's base: the end of the call's innermost run
@@ -331,7 +337,9 @@ lPushLocale8:
 lPushMembre:
   // (A member not kept for its site, or not an integer, is the general
   // road's: it searches it and keeps it for the next call.)
-  if (pCadre->pclInstance == nullptr ||
+  // (Only the first frame, the method's own, has an instance: the code
+  // of a callee, which calls no procedure, is refused at its call.)
+  if (pCadre != tabCadre || pCadre->pclInstance == nullptr ||
       !__bLitMembreLeger(pSommet, *pCadre->pclInstance, *pCadre->pclTraitement,
                          pCadre->pclTraitement->pbyGetCode() + op->n)) {
     return false;
