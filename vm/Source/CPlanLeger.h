@@ -104,6 +104,11 @@ class CPlanLeger {
   // Whether the code reads members of its method's instance (then it calls
   // no procedure: only a method's own call runs it, with its instance).
   bool bLitMembres() const { return m_bLitMembres; }
+  // A member read found a member the road does not hold (a real, say):
+  // the same read would give up every call, so the plan says no from then
+  // on (until it is decided again, after a change of the tables' entries).
+  // Written while one thread runs, as the plan is read.
+  void RefuseMembres() const { m_bEligible = false; }
   // The entries' generation the decision was made in.
   u32 nGetGenres() const { return m_nGenres; }
   const STOp* pGetOps() const { return m_tabOp.get(); }
@@ -119,7 +124,7 @@ class CPlanLeger {
   CPlanLeger() = default;
   bool __bDecode(const CCodeTraitement& clTraitement, const EntreeInst* pTab);
 
-  bool m_bEligible = false;
+  mutable bool m_bEligible = false;
   bool m_bLitMembres = false;
   u32 m_nGenres = 0;
   int m_nNbParametre = 0;

@@ -1483,10 +1483,13 @@ class CVM : public IVM,
   // then PushMembreGeneriqueInstanceStd, the name's cell at pbyCellule in
   // clTraitement's code): true, the member pushed into pclNiveau as the two
   // handlers push it, when the site's read was kept for that holder, the
-  // member is an integer of 4 or 8 bytes and the register holds nothing;
-  // false, nothing written, otherwise. Reads no name and runs no code.
-  bool __bLitMembreLeger(CSLevel* pclNiveau, const CManipuleInstance& clInstance, const CCodeTraitement& clTraitement,
-                         const u8* pbyCellule);
+  // member is an integer of 4 or 8 bytes and the register holds nothing
+  // (LECTURE_FAITE); else nothing written: LECTURE_AUTRE_GENRE when the
+  // site's read was kept for a member of another type, LECTURE_NON_TENUE
+  // otherwise. Reads no name and runs no code.
+  enum eLECTURE_LEGERE { LECTURE_FAITE, LECTURE_NON_TENUE, LECTURE_AUTRE_GENRE };
+  eLECTURE_LEGERE __eLitMembreLeger(CSLevel* pclNiveau, const CManipuleInstance& clInstance,
+                                    const CCodeTraitement& clTraitement, const u8* pbyCellule);
   // Their one body, each road's own.
   template <bool kDepuisBoucle>
   bool __bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);

@@ -387,9 +387,9 @@ void CVM::__FindMembreParNomTenu(CManipuleInstance& clHolder, bool bStandard, bo
   return pbyOperandes + 2 * nCellule;
 }
 
-bool CVM::__bLitMembreLeger(CSLevel* pclNiveau, const CManipuleInstance& clInstance, const CCodeTraitement& clTraitement,
-                            const u8* pbyCellule) {
-  if (!m_clManipuleInstance.bVide()) return false;
+CVM::eLECTURE_LEGERE CVM::__eLitMembreLeger(CSLevel* pclNiveau, const CManipuleInstance& clInstance,
+                                            const CCodeTraitement& clTraitement, const u8* pbyCellule) {
+  if (!m_clManipuleInstance.bVide()) return LECTURE_NON_TENUE;
   CCacheMembre::STSite stSite;
   stSite.nIdentite = clTraitement.nGetIdentite();
   stSite.pbyCellule = pbyCellule;
@@ -397,9 +397,10 @@ bool CVM::__bLitMembreLeger(CSLevel* pclNiveau, const CManipuleInstance& clInsta
   stCle.pTenue = clInstance.pclClasseEmpruntee();
   stCle.pDepart = clInstance.pclManipulateurEmprunte();
   CCacheMembre::STPlace stPlace;
-  if (!m_clCacheMembre.bCherche(stSite, stCle, stPlace) || (stPlace.wType != 8 && stPlace.wType != 9)) return false;
+  if (!m_clCacheMembre.bCherche(stSite, stCle, stPlace)) return LECTURE_NON_TENUE;
+  if (stPlace.wType != 8 && stPlace.wType != 9) return LECTURE_AUTRE_GENRE;
   PousseMembreEnPlace(pclNiveau, clInstance.pclGetInstance(), stPlace);
-  return true;
+  return LECTURE_FAITE;
 }
 
 void CVM::Inst_FindMembre_ParNomStd() { __FindMembreParNom(true, false); }

@@ -334,19 +334,23 @@ lPushLocale8:
   ++pSommet;
   ++op;
   VJ_SUIVANTE();
-lPushMembre:
-  // (A member not kept for its site, or not an integer, is the general
-  // road's: it searches it and keeps it for the next call.)
+lPushMembre : {
+  // (A member not kept for its site is the general road's: it searches it
+  // and keeps it for the next call. One of another type would be so at
+  // every call: the plan then refuses its code.)
   // (Only the first frame, the method's own, has an instance: the code
   // of a callee, which calls no procedure, is refused at its call.)
-  if (pCadre != tabCadre || pCadre->pclInstance == nullptr ||
-      !__bLitMembreLeger(pSommet, *pCadre->pclInstance, *pCadre->pclTraitement,
-                         pCadre->pclTraitement->pbyGetCode() + op->n)) {
+  if (pCadre != tabCadre || pCadre->pclInstance == nullptr) return false;
+  const eLECTURE_LEGERE e = __eLitMembreLeger(pSommet, *pCadre->pclInstance, *pCadre->pclTraitement,
+                                              pCadre->pclTraitement->pbyGetCode() + op->n);
+  if (e != LECTURE_FAITE) [[unlikely]] {
+    if (e == LECTURE_AUTRE_GENRE) pCadre->pclPlan->RefuseMembres();
     return false;
   }
   ++pSommet;
   ++op;
   VJ_SUIVANTE();
+}
 lStoLocale : {
   --pSommet;
   i32 n;

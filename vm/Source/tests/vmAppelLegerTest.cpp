@@ -16,6 +16,9 @@
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "vm/Source/CPlanLeger.h"
 #include "vm/Source/TabInst.h"
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CompteMT.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -1070,6 +1073,21 @@ class AppelLegerMethode : public AppelLeger {
     return stMethode(pcl, pclClasse, pszMethode, tabParam);
   }
 
+  // The treatment of a method of Base, as a call finds it.
+  CCodeTraitement* pclTraitementMethode(const wchar_t* pszMethode) {
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(m_pclUneBase, m_pclBase->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+    CXError clErreur(&gstMyModuleInfo0);
+    const CKLCommunClass::STInfoMethode* pst = cl.pclPrepareAppelMethodeGenerique(pszMethode, &clErreur);
+    EXPECT_NE(pst, nullptr) << clErreur.nGetUserErrorCode();
+    if (pst == nullptr) return nullptr;
+    CInfoProchainAppel clInfo;
+    CCodeInfo* pclInfo = m_vm->pclGetContexteExecution()->vpclGetInfoTraitementMono(pst->nIdElement, pst->nTraitement,
+                                                                                   clInfo, m_vm.pcl(), nullptr);
+    EXPECT_NE(pclInfo, nullptr);
+    return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+  }
+
   test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
   CKLClass* m_pclBase = nullptr;
   CKLClass* m_pclDerive = nullptr;
@@ -1138,6 +1156,39 @@ TEST_F(AppelLegerMethode, AMethodOnThisByTheLightRoadGivesWhatTheGeneralRoadGive
     EXPECT_EQ(stGeneral.nNiveaux, stGeneral.bRun ? 1 : 0);
     EXPECT_EQ(stGeneral.nImbrique, 0);
     EXPECT_EQ(stGeneral.nBlocs, 0);
+  }
+}
+
+// A method whose member read finds a member the light road does not hold
+// (a real) is left to the general road from its first such read on: its
+// plan refuses its code (each call would give up at the same read), until
+// the tables' entries change and the plan is decided again; the values
+// stay the general road's.
+TEST_F(AppelLegerMethode, AMemberOfAnotherTypeLeavesItsMethodToTheGeneralRoad) {
+  Membres(m_pclUneBase, 0, 0, 0.25);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    STRunVu st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReelle", {3});
+    // (A method's treatment is loaded by its first call.)
+    CCodeTraitement* const pclReelle = pclTraitementMethode(L"Reelle");
+    ASSERT_NE(pclReelle, nullptr);
+    EXPECT_EQ(st.wType, 12);
+    EXPECT_EQ(st.nValeur, 4 * 6 + 3);
+    ASSERT_NE(pclReelle->pclGetPlanLeger(), nullptr);
+    EXPECT_TRUE(pclReelle->pclGetPlanLeger()->bLitMembres());
+    EXPECT_FALSE(pclReelle->pclGetPlanLeger()->bEligible());
+    // An integer member's method keeps its road.
+    st = stMethode(m_pclUneBase, m_pclBase, L"Boucle", {3});
+    st = stMethode(m_pclUneBase, m_pclBase, L"Boucle", {3});
+    EXPECT_EQ(st.nValeur, 6);
+    CCodeTraitement* const pclUn = pclTraitementMethode(L"Un");
+    ASSERT_NE(pclUn, nullptr);
+    ASSERT_NE(pclUn->pclGetPlanLeger(), nullptr);
+    EXPECT_TRUE(pclUn->pclGetPlanLeger()->bLitMembres());
+    EXPECT_TRUE(pclUn->pclGetPlanLeger()->bEligible());
+    // (The general road's run changes an entry: decided again after it.)
+    STRunVu stGeneral = stMethodeGeneral(m_pclUneBase, m_pclBase, L"BoucleReelle", {3});
+    EXPECT_EQ(stGeneral, (stMethode(m_pclUneBase, m_pclBase, L"BoucleReelle", {3})));
   }
 }
 
