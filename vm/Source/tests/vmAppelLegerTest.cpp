@@ -772,6 +772,8 @@ constexpr const char* kCLASSES_LEGER = R"(
 .methode BoucleReelle code=0x18
 .methode ParAide code=0x19
 .methode BoucleAide code=0x1A
+.methode UnLourd code=0x1B
+.methode BoucleLourde code=0x1C
 .classe Derive code=0x800
 .base Base
 .methode Un code=0x11
@@ -969,6 +971,39 @@ corps:
     PushInt 1
     POOPushThis
     GenericCallMeth a:"ParAide" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement UnLourd objet=0x700 code=0x1B
+.parametre x I4
+.locale t DSTRW
+    PushVarLocI4 x
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"K" a:"K"
+    Add
+    Return
+.traitement BoucleLourde objet=0x700 code=0x1C
+.parametre n I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"UnLourd" d:0 d:2
     Add
     StoVarLoc s
     IncVarLocI4 i
@@ -1189,6 +1224,39 @@ TEST_F(AppelLegerMethode, AMemberOfAnotherTypeLeavesItsMethodToTheGeneralRoad) {
     // (The general road's run changes an entry: decided again after it.)
     STRunVu stGeneral = stMethodeGeneral(m_pclUneBase, m_pclBase, L"BoucleReelle", {3});
     EXPECT_EQ(stGeneral, (stMethode(m_pclUneBase, m_pclBase, L"BoucleReelle", {3})));
+  }
+}
+
+// A loop of method calls under a step budget ends the same way by both
+// roads, wherever the budget runs out (before a call, in its handler, in
+// the method's run), with the same steps left: Boucle's calls of Un (x +
+// K) by the light road against BoucleLourde's of UnLourd, the same code
+// with a string local more, which the light road does not take (the
+// return's entry left as it is: a replaced entry is a handler, one step
+// more at each return).
+TEST_F(AppelLegerMethode, MethodCallsUnderAStepBudgetEndTheSameWayByBothRoads) {
+  Membres(m_pclUneBase, 5, 0, 0);
+  // (The sites kept first.)
+  stMethode(m_pclUneBase, m_pclBase, L"Boucle", {10});
+  stMethode(m_pclUneBase, m_pclBase, L"BoucleLourde", {10});
+  for (i64 nBudget = 0; nBudget <= 60; ++nBudget) {
+    SCOPED_TRACE(nBudget);
+    m_vm->SetBudgetPas(nBudget);
+    const u64 nLegers = m_vm->nGetAppelsLegersMethode();
+    const STRunVu stLeger = stMethode(m_pclUneBase, m_pclBase, L"Boucle", {10});
+    const i64 nResteLeger = m_vm->nGetBudgetPas();
+    const u64 nAppelsLegers = m_vm->nGetAppelsLegersMethode() - nLegers;
+    m_vm->SetBudgetPas(nBudget);
+    const STRunVu stGeneral = stMethode(m_pclUneBase, m_pclBase, L"BoucleLourde", {10});
+    const i64 nResteGeneral = m_vm->nGetBudgetPas();
+    m_vm->SetBudgetPas(-1);
+    EXPECT_EQ(stLeger, stGeneral);
+    EXPECT_EQ(nResteLeger, nResteGeneral);
+    EXPECT_EQ(m_vm->nGetAppelsLegersMethode() - nLegers, nAppelsLegers);
+    if (stLeger.bRun) {
+      EXPECT_EQ(stLeger.nValeur, 55 + 50);
+      EXPECT_EQ(nAppelsLegers, 10u);
+    }
   }
 }
 
