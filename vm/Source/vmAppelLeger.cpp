@@ -134,22 +134,6 @@ constexpr int kNB_CADRE_LEGER = CVM::kNB_APPEL_IMBRIQUE_MAX + 2;
 
 }  // namespace
 
-bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
-  CCodeExec* const pclCourante = m_pclCodeExec;
-  CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
-  if (pclTraitement == nullptr) return false;
-  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
-  if (pclPremier == nullptr) return false;
-  // (The callee's plan kept, when it says no, here: the common answer for
-  // a call of a treatment of another kind, at a few loads and no call.)
-  if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
-      pcl != nullptr && pcl->nGetGenres() == gnGenerationGenres.load(std::memory_order_relaxed) &&
-      (!pcl->bEligible() || pcl->bLitMembres())) {
-    return false;
-  }
-  return __bAppelLegerDe(pclSommet, pclPremier);
-}
-
 bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPremier,
                           const CManipuleInstance* const pclInstance) {
   // 1. What the whole run needs: one thread (no other code may look at
@@ -520,6 +504,22 @@ lAppel : {
 #undef VJ_SAUTE
 #undef VJ_PAS
 #undef VJ_SUIVANTE
+}
+
+bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
+  CCodeExec* const pclCourante = m_pclCodeExec;
+  CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclTraitement == nullptr) return false;
+  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
+  if (pclPremier == nullptr) return false;
+  // (The callee's plan kept, when it says no, here: the common answer for
+  // a call of a treatment of another kind, at a few loads and no call.)
+  if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
+      pcl != nullptr && pcl->nGetGenres() == gnGenerationGenres.load(std::memory_order_relaxed) &&
+      (!pcl->bEligible() || pcl->bLitMembres())) {
+    return false;
+  }
+  return __bAppelLegerDe(pclSommet, pclPremier);
 }
 
 }  // namespace vj
