@@ -9,8 +9,8 @@
 // own locals, a member of its method's instance read by name (the frame's
 // instance then the read, as one: kept by its site, an integer, else the
 // call is given up; such code calls no procedure, and runs light only as
-// the method called on an instance), the stores into its own locals that are no parameters, the
-// sums, differences and products of integers, the remainder of two I4,
+// the method called on an instance), the stores into its own locals that
+// are no parameters, the sums, differences and products of integers, the remainder of two I4,
 // the comparisons of integers as booleans and as compare-and-branches, AND,
 // OR and NOT of booleans and the jumps on a boolean, jumps either way, the
 // return of an integer, the call of the running treatment itself with its

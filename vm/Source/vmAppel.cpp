@@ -1143,14 +1143,15 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     return false;
   }
   // A method of numbers whose value is kept: the light road, when it holds
-  // the whole call (its code reads no member nor anything of the instance:
-  // the call needs no frame to hold it). It changes nothing of the caller
-  // but the stack above the call's block and the top, as a call on this
-  // that ran well proves (no run of the loop began, no table changed, no
-  // error, nothing deferred). Else, nothing changed, the frame's road.
-  // (A plan already decided not eligible under the entries in force is
-  // refused here, at a few loads: the common answer for a method that
-  // reads its object.)
+  // the whole call (its code reads nothing of the instance but, on this,
+  // members that the calling frame's holder, which outlives the call,
+  // designates: the call needs no frame to hold it). It changes nothing of
+  // the caller but the stack above the call's block and the top, as a call
+  // on this that ran well proves (no run of the loop began, no table
+  // changed, no error, nothing deferred). Else, nothing changed, the
+  // frame's road. (A plan already decided not eligible under the entries
+  // in force is refused here, at a few loads: the common answer for a
+  // method whose code the road does not run.)
   const CPlanLeger* const pclPlan = pclTraitement->pclGetPlanLeger();
   if (nOption == kAPPEL_EXPRESSION &&
       (pclPlan == nullptr || pclPlan->bEligible() ||
