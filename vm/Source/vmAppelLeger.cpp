@@ -1,6 +1,8 @@
 // The light road of a call: a procedure of numbers (CPlanLeger) called by
 // the run loop's call of an internal procedure (the running treatment
-// itself or one by its number) runs here with the calls it makes of
+// itself or one by its number), or a method of numbers called on this by
+// name (the direct road of that call: its code may read members of the
+// calling frame's instance), runs here with the calls it makes of
 // procedures of numbers, each on a light frame of the machine's own stack
 // (its plan, its locals as 64-bit integers, its return slot, the operation
 // to go on at in its caller) taken and given back in one step: no frame of
@@ -8,7 +10,8 @@
 //
 // Nothing runs here that the general road would let another code see: no
 // handler, no error, no exception, no wait; the values are the stack's
-// slots above the first call's block and the light frames' locals. So at
+// slots above the first call's block and the light frames' locals (and
+// the members read, of an instance no code can change meanwhile). So at
 // any point where the road meets what it does not hold (a light frame
 // past the runs' nesting limit, the value stack's limit, the run flag
 // cleared or the mode changed by a stop, a value a parameter or a local
