@@ -38,6 +38,8 @@ enum eGENRE : u8 {
   GENRE_NONBOOL,
   GENRE_SIBOOL,
   GENRE_SINONBOOL,
+  GENRE_THIS,
+  GENRE_MEMBRE,
 };
 
 struct STGenreHandler {
@@ -91,6 +93,8 @@ const STGenreHandler gtabGenreHandler[] = {
     {&AppelleInstruction<&CVM::Inst_NotBOOL>, GENRE_NONBOOL, 0},
     {&AppelleInstruction<&CVM::Inst_IfBool>, GENRE_SIBOOL, 0},
     {&AppelleInstruction<&CVM::Inst_IfNotBool>, GENRE_SINONBOOL, 0},
+    {&AppelleInstruction<&CVM::Inst_POOPushThis>, GENRE_THIS, 0},
+    {&AppelleInstruction<&CVM::Inst_PushMembreGeneriqueInstanceStd>, GENRE_MEMBRE, 0},
 };
 
 // The operand bytes after the opcode of each kind.
@@ -181,7 +185,10 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
       }
     }
     if (pst == nullptr) return false;
-    const std::size_t nOperande = nTailleOperande(pst->eGenre);
+    // (The frame's instance goes with the member read that follows it, as
+    // one operation: its standard name's cell and the name's.)
+    const std::size_t nOperande =
+        pst->eGenre == GENRE_THIS ? 1 + 2 * clTraitement.nTailleCellule() : nTailleOperande(pst->eGenre);
     if (nOperande > nTaille - n - 1) return false;
     const u8* p = pbyCode + n + 1;
     STOp st;
@@ -232,6 +239,13 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
         nSaut = static_cast<u32>(nCible);
         break;
       }
+      case GENRE_THIS:
+        if (pTab[*p].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_PushMembreGeneriqueInstanceStd>) {
+          return false;
+        }
+        st.eOp = OP_PUSHMEMBRE;
+        st.n = static_cast<i32>(n + 2 + clTraitement.nTailleCellule());
+        break;
       case GENRE_RETOUR: st.eOp = OP_RETOUR; break;
       case GENRE_APPEL: {
         st.eOp = OP_APPEL;
@@ -256,6 +270,15 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
     n += 1 + nOperande;
   }
   if (tabOp.back().eOp != OP_RETOUR) return false;
+  // (A callee of a light frame has no instance of its own to read: code
+  // that reads members and calls a procedure would give its call up at
+  // every run.)
+  bool bAppelle = false;
+  for (const STOp& st : tabOp) {
+    m_bLitMembres = m_bLitMembres || st.eOp == OP_PUSHMEMBRE;
+    bAppelle = bAppelle || st.eOp == OP_APPEL;
+  }
+  if (m_bLitMembres && bAppelle) return false;
   const std::size_t nNbOp = tabOp.size();
   std::vector<bool> tabCible(nNbOp, false);
   for (std::size_t i = 0; i < nNbOp; ++i) {
@@ -293,7 +316,8 @@ bool CPlanLeger::__bDecode(const CCodeTraitement& clTraitement, const EntreeInst
     switch (st.eOp) {
       case OP_PUSHINT:
       case OP_PUSHLOCALE:
-      case OP_PUSHLOCALE8: f.push_back(CASE_ENTIER); break;
+      case OP_PUSHLOCALE8:
+      case OP_PUSHMEMBRE: f.push_back(CASE_ENTIER); break;
       case OP_PUSHVOID: f.push_back(CASE_VIDE); break;
       case OP_STOLOCALE:
       case OP_STOLOCALE8:

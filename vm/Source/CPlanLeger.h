@@ -6,8 +6,11 @@
 // the machine's own stack of light frames, its values on the value stack.
 // A treatment is eligible when every instruction of its code is one the
 // road runs itself (pushes of an I4 constant, of an empty slot and of its
-// own locals, the stores into its own locals that are no parameters, the
-// sums, differences and products of integers, the remainder of two I4,
+// own locals, a member of its method's instance read by name (the frame's
+// instance then the read, as one: kept by its site, an integer, else the
+// call is given up; such code calls no procedure, and runs light only as
+// the method called on an instance), the stores into its own locals that
+// are no parameters, the sums, differences and products of integers, the remainder of two I4,
 // the comparisons of integers as booleans and as compare-and-branches, AND,
 // OR and NOT of booleans and the jumps on a boolean, jumps either way, the
 // return of an integer, the call of the running treatment itself with its
@@ -67,6 +70,7 @@ class CPlanLeger {
     OP_SINONBOOL,   // a boolean popped: jump to nCible when it is true
     OP_PUSHLOCALE8, // nLocale, an I8 local (pushed as an I8 by either form)
     OP_STOLOCALE8,  // nLocale, an I8 local
+    OP_PUSHMEMBRE,  // n: the offset of the name's cell of a member of the method's instance (its standard form before it)
   };
   // The relations of the compare-and-branches.
   enum eRELATION : u8 { REL_EGAL, REL_DIFFERENT, REL_INFERIEUR, REL_SUPERIEUR_EGAL, REL_SUPERIEUR, REL_INFERIEUR_EGAL };
@@ -97,6 +101,14 @@ class CPlanLeger {
                                                  u32 nGenres);
 
   bool bEligible() const { return m_bEligible; }
+  // Whether the code reads members of its method's instance (then it calls
+  // no procedure: only a method's own call runs it, with its instance).
+  bool bLitMembres() const { return m_bLitMembres; }
+  // A member read found a member the road does not hold (a real, say):
+  // the same read would give up every call, so the plan says no from then
+  // on (until it is decided again, after a change of the tables' entries).
+  // Written while one thread runs, as the plan is read.
+  void RefuseMembres() const { m_bEligible = false; }
   // The entries' generation the decision was made in.
   u32 nGetGenres() const { return m_nGenres; }
   const STOp* pGetOps() const { return m_tabOp.get(); }
@@ -112,7 +124,8 @@ class CPlanLeger {
   CPlanLeger() = default;
   bool __bDecode(const CCodeTraitement& clTraitement, const EntreeInst* pTab);
 
-  bool m_bEligible = false;
+  mutable bool m_bEligible = false;
+  bool m_bLitMembres = false;
   u32 m_nGenres = 0;
   int m_nNbParametre = 0;
   int m_nNbLocale = 0;

@@ -1476,6 +1476,27 @@ class CVM : public IVM,
   // callee is not found as the light road finds it, or its plan is not
   // decided yet (the light road then decides it or refuses otherwise).
   bool __bRefusLegerConnu(int nIndice) const;
+
+  // The same for a call of pclTraitement, found by its caller (a method's
+  // treatment that the direct road of a method call found, whose block
+  // needs no preparation): the treatment's code sees nothing of an
+  // instance, so the call needs no frame to hold one.
+  // pclInstance: the holder of the method's instance, the calling frame's
+  // (a call on this), which outlives the call, for the code's reads of its
+  // members; null for none (a read then gives the call up).
+  bool __bAppelLegerDe(CSLevel* pclSommet, CCodeTraitement* pclTraitement,
+                       const CManipuleInstance* pclInstance = nullptr);
+  // The light road's read of a member of the method's instance (POOPushThis
+  // then PushMembreGeneriqueInstanceStd, the name's cell at pbyCellule in
+  // clTraitement's code): true, the member pushed into pclNiveau as the two
+  // handlers push it, when the site's read was kept for that holder, the
+  // member is an integer of 4 or 8 bytes and the register holds nothing
+  // (LECTURE_FAITE); else nothing written: LECTURE_AUTRE_GENRE when the
+  // site's read was kept for a member of another type, LECTURE_NON_TENUE
+  // otherwise. Reads no name and runs no code.
+  enum eLECTURE_LEGERE { LECTURE_FAITE, LECTURE_NON_TENUE, LECTURE_AUTRE_GENRE };
+  eLECTURE_LEGERE __eLitMembreLeger(CSLevel* pclNiveau, const CManipuleInstance& clInstance,
+                                    const CCodeTraitement& clTraitement, const u8* pbyCellule);
   // Their one body, each road's own.
   template <bool kDepuisBoucle>
   bool __bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
@@ -1804,6 +1825,9 @@ class CVM : public IVM,
   // Those of them whose texts the run loop lent from their locals
   // (m_bParametresEmpruntes).
   u64 nGetAppelsEmpruntes() const { return m_nAppelsEmpruntes; }
+  // The method calls that the light road ran whole, since the machine was
+  // made (__bAppelMethodeDirecte).
+  u64 nGetAppelsLegersMethode() const { return m_nAppelsLegersMethode; }
   void __LibCallMultiProduit(bool bTrace);
   // The oldest code's procedure call by identifier, rewritten into a fast
   // call at its first run (InstructionVersion7.cpp).
@@ -4035,6 +4059,7 @@ class CVM : public IVM,
   bool m_bParametresEmpruntes = false;
   u64 m_nAppelsIntegresDirects = 0;  // see nGetAppelsIntegresDirects
   u64 m_nAppelsEmpruntes = 0;        // see nGetAppelsEmpruntes
+  u64 m_nAppelsLegersMethode = 0;    // see nGetAppelsLegersMethode
   // The proof of a handler that began no run and changed nothing those
   // steps read (nor the frame's code but its position, nor its locals'
   // objects, nor the tables and frame in force, nor the kinds): its pushes

@@ -387,6 +387,22 @@ void CVM::__FindMembreParNomTenu(CManipuleInstance& clHolder, bool bStandard, bo
   return pbyOperandes + 2 * nCellule;
 }
 
+CVM::eLECTURE_LEGERE CVM::__eLitMembreLeger(CSLevel* pclNiveau, const CManipuleInstance& clInstance,
+                                            const CCodeTraitement& clTraitement, const u8* pbyCellule) {
+  if (!m_clManipuleInstance.bVide()) return LECTURE_NON_TENUE;
+  CCacheMembre::STSite stSite;
+  stSite.nIdentite = clTraitement.nGetIdentite();
+  stSite.pbyCellule = pbyCellule;
+  CCacheMembre::STCle stCle;
+  stCle.pTenue = clInstance.pclClasseEmpruntee();
+  stCle.pDepart = clInstance.pclManipulateurEmprunte();
+  CCacheMembre::STPlace stPlace;
+  if (!m_clCacheMembre.bCherche(stSite, stCle, stPlace)) return LECTURE_NON_TENUE;
+  if (stPlace.wType != 8 && stPlace.wType != 9) return LECTURE_AUTRE_GENRE;
+  PousseMembreEnPlace(pclNiveau, clInstance.pclGetInstance(), stPlace);
+  return LECTURE_FAITE;
+}
+
 void CVM::Inst_FindMembre_ParNomStd() { __FindMembreParNom(true, false); }
 void CVM::Inst_C17_FindMembre_ParNom() { __FindMembreParNom(false, false); }
 void CVM::Inst_C10_FindMembre32() { __FindMembreParNom(false, false); }

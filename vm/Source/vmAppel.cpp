@@ -20,6 +20,7 @@
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CParamNomPile.h"
+#include "vm/Source/CPlanLeger.h"
 #include "vm/Source/CPretInstanceAppel.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
@@ -1140,6 +1141,31 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
       pclBloc == nullptr || vj::bMTEnCours() || pbyCode == nullptr || pclTraitement->nGetTailleCode() == 0 ||
       pbyCode[0] == 0) {
     return false;
+  }
+  // A method of numbers whose value is kept: the light road, when it holds
+  // the whole call (its code reads nothing of the instance but, on this,
+  // members that the calling frame's holder, which outlives the call,
+  // designates: the call needs no frame to hold it). It changes nothing of
+  // the caller but the stack above the call's block and the top, as a call
+  // on this that ran well proves (no run of the loop began, no table
+  // changed, no error, nothing deferred). Else, nothing changed, the
+  // frame's road. (A plan already decided not eligible under the entries
+  // in force is refused here, at a few loads: the common answer for a
+  // method whose code the road does not run.)
+  const CPlanLeger* const pclPlan = pclTraitement->pclGetPlanLeger();
+  if (nOption == kAPPEL_EXPRESSION &&
+      (pclPlan == nullptr || pclPlan->bEligible() ||
+       pclPlan->nGetGenres() != gnGenerationGenres.load(std::memory_order_relaxed))) {
+    if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
+    if (__bAppelLegerDe(m_pclSommetPile, pclTraitement, bSurThis ? pclInstance : nullptr)) {
+      if (bSurThis) {
+        m_pclFrameSansEffet = m_pclCodeExec;
+        m_stPasResolus.nNbRunPreuve = m_stPasResolus.nNbRun;
+      }
+      ++m_nAppelsLegersMethode;
+      bResultat = true;
+      return true;
+    }
   }
   // (One thread runs, as tested above.)
   CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow, false);

@@ -1,6 +1,8 @@
 // The light road of a call: a procedure of numbers (CPlanLeger) called by
 // the run loop's call of an internal procedure (the running treatment
-// itself or one by its number) runs here with the calls it makes of
+// itself or one by its number), or a method of numbers called on this by
+// name (the direct road of that call: its code may read members of the
+// calling frame's instance), runs here with the calls it makes of
 // procedures of numbers, each on a light frame of the machine's own stack
 // (its plan, its locals as 64-bit integers, its return slot, the operation
 // to go on at in its caller) taken and given back in one step: no frame of
@@ -8,7 +10,8 @@
 //
 // Nothing runs here that the general road would let another code see: no
 // handler, no error, no exception, no wait; the values are the stack's
-// slots above the first call's block and the light frames' locals. So at
+// slots above the first call's block and the light frames' locals (and
+// the members read, of an instance no code can change meanwhile). So at
 // any point where the road meets what it does not hold (a light frame
 // past the runs' nesting limit, the value stack's limit, the run flag
 // cleared or the mode changed by a stop, a value a parameter or a local
@@ -25,6 +28,7 @@
 #include "vm/Source/CPlanLeger.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -42,6 +46,9 @@ struct STCadreLeger {
   CSLevel* pclBloc;                 // the call block's return slot
   const CPlanLeger* pclPlan;        // their plan
   CCodeTraitement* pclTraitement;   // that treatment (its internal procedures)
+  // The method's instance (its members read), or null: the first frame's
+  // alone, set once a run (another frame's is not read).
+  const CManipuleInstance* pclInstance;
   i64 tabLocale[CPlanLeger::kNB_LOCALE_MAX];
 };
 
@@ -118,9 +125,20 @@ constexpr int kNB_CADRE_LEGER = CVM::kNB_APPEL_IMBRIQUE_MAX + 2;
   pcl->SetProprietaire(false);
 }
 
+// The treatment an internal call of pclAppelant runs, as the general road
+// finds it (the running treatment itself, or the internal procedure of
+// that number, already described: a description to build is the general
+// road's, with its errors).
+[[gnu::always_inline]] inline CCodeTraitement* pclAppeleDe(CCodeTraitement* pclAppelant, int n) {
+  if (n < 0) return pclAppelant;
+  const CCodeInfo* const pclInfo = pclAppelant->pclGetProcedureInterneConstruite(static_cast<u32>(n));
+  return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+}
+
 }  // namespace
 
-bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
+bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPremier,
+                          const CManipuleInstance* const pclInstance) {
   // 1. What the whole run needs: one thread (no other code may look at
   // the frames meanwhile), no profiler that records the call, the run
   // going on, the code's own table (its kinds decided the plan) and the
@@ -130,18 +148,12 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   CCodeExec* const pclCourante = m_pclCodeExec;
   CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
   if (pclTraitement == nullptr) return false;
-  // The treatment an internal call of pclAppelant runs, as the general
-  // road finds it (the running treatment itself, or the internal procedure
-  // of that number, already described: a description to build is the
-  // general road's, with its errors).
-  const auto pclAppeleDe = [](CCodeTraitement* pclAppelant, int n) -> CCodeTraitement* {
-    if (n < 0) return pclAppelant;
-    const CCodeInfo* const pclInfo = pclAppelant->pclGetProcedureInterneConstruite(static_cast<u32>(n));
-    return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
-  };
-  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
-  if (pclPremier == nullptr) return false;
   const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
+  if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
+      pcl != nullptr && pcl->nGetGenres() == nGenres &&
+      (!pcl->bEligible() || (pcl->bLitMembres() && pclInstance == nullptr))) {
+    return false;
+  }
   if (vj::bMTEnCours() || m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION ||
       !m_bExecution.load(std::memory_order_relaxed)) {
     return false;
@@ -172,7 +184,7 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
     return pclPlanTrouve->bEligible() ? pclPlanTrouve : nullptr;
   };
   const CPlanLeger* const pclPlan = pclPlanDe(pclPremier);
-  if (pclPlan == nullptr) return false;
+  if (pclPlan == nullptr || (pclPlan->bLitMembres() && pclInstance == nullptr)) return false;
 
   // 2. The first call's block: its count, the treatment's own, and a
   // return slot that holds nothing to release.
@@ -223,6 +235,7 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   };
   if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier)) return false;
   pCadre->pRetour = nullptr;
+  pCadre->pclInstance = pclInstance;
 
   // (The guard below the stack's base: the end of the call's innermost run
   // would look at it unless it was proven empty since it was last found
@@ -255,12 +268,12 @@ bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
   // operations is held.)
   const CPlanLeger::STOp* op = pclPlan->pGetOps();
   // (Threaded: each operation ends with the choice of the next.)
-  static_assert(CPlanLeger::OP_STOLOCALE8 == 23, "a label for each operation");
+  static_assert(CPlanLeger::OP_PUSHMEMBRE == 24, "a label for each operation");
   static void* const s_tabEtiquette[] = {&&lPushInt, &&lPushVoid,  &&lPushLocale, &&lStoLocale, &&lAddI4,   &&lSubI4,
                                          &&lAdd,     &&lSub,       &&lSiI4,       &&lSi,        &&lSaut,    &&lRetour,
                                          &&lAppel,   &&lMulI4,     &&lMul,        &&lModuloI4,  &&lCompare, &&lEtBool,
                                          &&lOuBool,  &&lNonBool,   &&lSiBool,     &&lSiNonBool, &&lPushLocale8,
-                                         &&lStoLocale8};
+                                         &&lStoLocale8, &&lPushMembre};
 #define VJ_SUIVANTE() goto* s_tabEtiquette[op->eOp]
 #define VJ_PAS()                 \
   do {                           \
@@ -308,6 +321,23 @@ lPushLocale8:
   ++pSommet;
   ++op;
   VJ_SUIVANTE();
+lPushMembre : {
+  // (A member not kept for its site is the general road's: it searches it
+  // and keeps it for the next call. One of another type would be so at
+  // every call: the plan then refuses its code.)
+  // (Only the first frame, the method's own, has an instance: the code
+  // of a callee, which calls no procedure, is refused at its call.)
+  if (pCadre != tabCadre || pCadre->pclInstance == nullptr) return false;
+  const eLECTURE_LEGERE e = __eLitMembreLeger(pSommet, *pCadre->pclInstance, *pCadre->pclTraitement,
+                                              pCadre->pclTraitement->pbyGetCode() + op->n);
+  if (e != LECTURE_FAITE) [[unlikely]] {
+    if (e == LECTURE_AUTRE_GENRE) pCadre->pclPlan->RefuseMembres();
+    return false;
+  }
+  ++pSommet;
+  ++op;
+  VJ_SUIVANTE();
+}
 lStoLocale : {
   --pSommet;
   i32 n;
@@ -462,7 +492,10 @@ lAppel : {
   if (op->n >= 0) {
     pclAppele = pclAppeleDe(pclAppele, op->n);
     pclPlanAppele = pclAppele != nullptr ? pclPlanDe(pclAppele) : nullptr;
-    if (pclPlanAppele == nullptr || pclPlanAppele->nGetNbParametre() != op->nLocale) return false;
+    if (pclPlanAppele == nullptr || pclPlanAppele->nGetNbParametre() != op->nLocale ||
+        pclPlanAppele->bLitMembres()) {
+      return false;
+    }
   }
   STCadreLeger* const pNouveau = pCadre + 1;
   if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2))) return false;
@@ -474,6 +507,22 @@ lAppel : {
 #undef VJ_SAUTE
 #undef VJ_PAS
 #undef VJ_SUIVANTE
+}
+
+bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
+  CCodeExec* const pclCourante = m_pclCodeExec;
+  CCodeTraitement* const pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclTraitement == nullptr) return false;
+  CCodeTraitement* const pclPremier = pclAppeleDe(pclTraitement, nIndice);
+  if (pclPremier == nullptr) return false;
+  // (The callee's plan kept, when it says no, here: the common answer for
+  // a call of a treatment of another kind, at a few loads and no call.)
+  if (const CPlanLeger* pcl = pclPremier->pclGetPlanLeger();
+      pcl != nullptr && pcl->nGetGenres() == gnGenerationGenres.load(std::memory_order_relaxed) &&
+      (!pcl->bEligible() || pcl->bLitMembres())) {
+    return false;
+  }
+  return __bAppelLegerDe(pclSommet, pclPremier);
 }
 
 }  // namespace vj

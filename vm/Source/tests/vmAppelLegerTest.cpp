@@ -3,18 +3,34 @@
 // the nesting count, the blocks), the road it gives up on included.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <thread>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "vm/Source/CPlanLeger.h"
 #include "vm/Source/TabInst.h"
+#include "vm/Source/CInfoProchainAppel.h"
+#include "vm/code/CCodeInfo.h"
+#include "vm/context/CContexteExecution.h"
+#include "vm/startup/CThread.h"
+#include "vm/types/CompteMT.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/GenerationResolution.h"
+#include "vm/utilities/CNomStandardPile.h"
+#include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
+#include "util/errors/CXError.h"
+#include "vm/objects/CGeneriqueObjet.h"
 #include "vm/module/ErrorDef0.h"
 
 namespace vj {
@@ -771,6 +787,26 @@ TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) 
        sFib("", "    PushVoid\n    PushVarLocI4 n\n    PushVarLocI4 n\n    PushInt 2\n    AppelProcInterne w:-1 d:2\n"
                 "    Return\n"),
        false},
+      {"a member of the instance read by name",
+       sFib("", "    PushVarLocI4 n\n    POOPushThis\n    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n"
+                "    Add\n    Return\n"),
+       true},
+      {"the frame's instance without a member read after it",
+       sFib("", "    POOPushThis\n    PushVarLocI4 n\n    Return\n"), false},
+      {"a member read and a call",
+       sFib("", "    POOPushThis\n    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n    Pop\n" + sBase), false},
+      {"a member read and a call of the running treatment",
+       sFib("", "    PushVoid\n    PushVarLocI4 n\n    POOPushThis\n    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n"
+                "    SubI4\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    Return\n"),
+       false},
+      {"a jump onto the member read after the frame's instance",
+       sFib("", "    PushVarLocI4 n\n    PushInt 0\n    BelowI4_If lecture\n    POOPushThis\nlecture:\n"
+                "    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n    Return\n"),
+       false},
+      {"a member written",
+       sFib("", "    POOPushThis\n    PushVarLocI4 n\n    FindMembre_ParNomStd a:\"K\" a:\"K\"\n    StoVar\n"
+                "    PushVarLocI4 n\n    Return\n"),
+       false},
       {"two ways in with two shapes",
        sFib("", "    PushInt 1\n    PushVarLocI4 n\n    PushInt 2\n    BelowI4_If fin\n    PushInt 3\n"
                 "fin:\n    Return\n"),
@@ -811,6 +847,616 @@ TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) 
     EXPECT_EQ(st.nNiveaux, 0);
     EXPECT_EQ(st.nImbrique, 0);
   }
+}
+
+
+// Methods called by name on this by a loop (Boucle(n): the sum over i of
+// this.Un(i), Boucle8 of Huit(i), BoucleReelle of Reelle(i), BoucleReste
+// of Reste(i - k), BoucleFixe of Un(i) after K set to i at each turn):
+// Un(x) = x + K (a member read by name, the general sum), Huit(x) = x + G
+// (an I8 member), Reelle(x) = x + R (a real member: not the road's
+// number), Reste(x) = 100 mod x; Derive overrides Un with x * 3 (numbers
+// alone).
+constexpr const char* kCLASSES_LEGER = R"(
+.classe Base code=0x700
+.membre K I4
+.membre G I8
+.membre R R8
+.methode Boucle code=0x10
+.methode Un code=0x11 virtuelle
+.methode Huit code=0x12
+.methode Reste code=0x13
+.methode Boucle8 code=0x14
+.methode BoucleReste code=0x15
+.methode BoucleFixe code=0x16
+.methode Reelle code=0x17
+.methode BoucleReelle code=0x18
+.methode ParAide code=0x19
+.methode BoucleAide code=0x1A
+.methode UnLourd code=0x1B
+.methode BoucleLourde code=0x1C
+.classe Derive code=0x800
+.base Base
+.methode Un code=0x11
+.traitement Boucle objet=0x700 code=0x10
+.parametre n I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Un" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement Boucle8 objet=0x700 code=0x14
+.parametre n I4
+.locale i I4
+.locale s I8
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLoc s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Huit" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement BoucleReelle objet=0x700 code=0x18
+.parametre n I4
+.locale i I4
+.locale s R8
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLoc s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Reelle" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement BoucleReste objet=0x700 code=0x15
+.parametre n I4
+.parametre k I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushVarLocI4 k
+    SubI4
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Reste" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement BoucleFixe objet=0x700 code=0x16
+.parametre n I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    POOPushThis
+    PushVarLocI4 i
+    FindMembre_ParNomStd a:"K" a:"K"
+    StoVar
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Un" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement UnBase objet=0x700 code=0x11
+.parametre x I4
+    PushVarLocI4 x
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"K" a:"K"
+    Add
+    Return
+.traitement Huit objet=0x700 code=0x12
+.parametre x I4
+    PushVarLocI4 x
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"G" a:"G"
+    Add
+    Return
+.traitement Reelle objet=0x700 code=0x17
+.parametre x I4
+    PushVarLocI4 x
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"R" a:"R"
+    Add
+    Return
+.traitement Reste objet=0x700 code=0x13
+.parametre x I4
+    PushInt 100
+    PushVarLocI4 x
+    ModuloI4
+    Return
+.traitement ParAide objet=0x700 code=0x19
+.parametre x I4
+    PushVoid
+    PushVarLocI4 x
+    PushInt 1
+    AppelProcInterne w:0 d:2
+    Return
+.interne Aide
+.parametre y I4
+    PushVarLocI4 y
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"K" a:"K"
+    Add
+    Return
+.traitement BoucleAide objet=0x700 code=0x1A
+.parametre n I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"ParAide" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement UnLourd objet=0x700 code=0x1B
+.parametre x I4
+.locale t DSTRW
+    PushVarLocI4 x
+    POOPushThis
+    PushMembreGeneriqueInstanceStd a:"K" a:"K"
+    Add
+    Return
+.traitement BoucleLourde objet=0x700 code=0x1C
+.parametre n I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushVarLocI4 n
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"UnLourd" d:0 d:2
+    Add
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement UnDerive objet=0x800 code=0x11
+.parametre x I4
+    PushVarLocI4 x
+    PushInt 3
+    MulI4
+    Return
+)";
+
+class AppelLegerMethode : public AppelLeger {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clClasses.bCharge(kCLASSES_LEGER, m_vm.pcl())) << m_clClasses.sErreur();
+    m_pclBase = m_clClasses.pclClasse(L"Base");
+    m_pclDerive = m_clClasses.pclClasse(L"Derive");
+    ASSERT_NE(m_pclBase, nullptr);
+    ASSERT_NE(m_pclDerive, nullptr);
+    m_pclUneBase = m_pclBase->pclInitInstance(1, L"b", m_vm.pcl(), nullptr);
+    m_pclUnDerive = m_pclDerive->pclInitInstance(1, L"d", m_vm.pcl(), nullptr);
+    ASSERT_NE(m_pclUneBase, nullptr);
+    ASSERT_NE(m_pclUnDerive, nullptr);
+  }
+  void TearDown() override {
+    if (m_pclUneBase != nullptr) CKLClass::s_bLibereInstance(m_pclUneBase, 0, m_vm.pcl());
+    if (m_pclUnDerive != nullptr) CKLClass::s_bLibereInstance(m_pclUnDerive, 0, m_vm.pcl());
+  }
+  // The members of an instance, each written into its variable as the
+  // search gives it.
+  void Membres(CInstanceClasse* pcl, i32 k, i64 g, double r) {
+    i64 nReel;
+    std::memcpy(&nReel, &r, sizeof r);
+    Ecrit(pcl, L"K", k);
+    Ecrit(pcl, L"G", g);
+    Ecrit(pcl, L"R", nReel);
+  }
+  void Ecrit(CInstanceClasse* pcl, const wchar_t* pszNom, i64 nValeur) {
+    CManipuleInstance clMembre;
+    clMembre._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+    CXError clErreur(&gstMyModuleInfo0);
+    CGeneriqueObjet* pclObjet = clMembre.pclGetMembre(CNomStandardPile(pszNom), &clErreur, 1, m_vm.pcl());
+    auto* pclVariable = dynamic_cast<CVariable*>(pclObjet);
+    ASSERT_NE(pclVariable, nullptr);
+    const u16 w = pclVariable->clGetType().wGetTypeMasque();
+    std::memcpy(pclVariable->pbyGetMemoire(), &nValeur, w == 9 || w == 12 ? 8 : 4);
+    pclObjet->vRelease();
+  }
+  // The method called by name with its integer parameters on the instance
+  // seen as a Base, and everything the run shows.
+  STRunVu stMethode(CInstanceClasse* pcl, CKLClass* pclClasse, const wchar_t* pszMethode,
+                    const std::vector<i32>& tabParam) {
+    STRunVu st;
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(pcl, pclClasse->pclGetManipulateur()->pclGetManipClasseBase(m_pclBase),
+                          CManipuleInstance::REFERENCE_AUCUNE);
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    const int nBlocs = m_clAllocateur.nBlocsVivants();
+    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    for (const i32 n : tabParam) {
+      CSLevel* pcl = m_vm->pclEmpileNiveau();
+      pcl->SetTypeSimple(8, false);
+      pcl->Ecrit<i32>(n);
+    }
+    CSLevel* pclCompte = m_vm->pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(static_cast<i32>(tabParam.size()));
+    st.bRun = m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION) &&
+              m_vm->eGetModeExecution() == MODEEXEC_EXECUTION;
+    const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
+    const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
+    st.nErreur = clErreur.nGetUserErrorCode();
+    if (st.nErreur != 0) {
+      st.sMessage = clErreur.pszGetUserMessage() != nullptr ? clErreur.pszGetUserMessage() : L"";
+      st.sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
+    }
+    if (st.bRun && m_vm->nGetNbNiveaux() > nNiveaux) {
+      CSLevel* pclValeur = m_vm->pclGetNiveau(1);
+      st.wType = pclValeur->wGetTypeMasque();
+      if (st.wType == 8 || st.wType == 9) st.nValeur = st.wType == 9 ? pclValeur->Lit<i64>() : pclValeur->Lit<i32>();
+      if (st.wType == 12) {
+        const double d = pclValeur->Lit<double>();
+        st.nValeur = static_cast<i64>(d * 4);
+      }
+    }
+    st.nNiveaux = m_vm->nGetNbNiveaux() - nNiveaux;
+    m_vm->DepileVersNiveau(nNiveaux);
+    st.nBlocs = m_clAllocateur.nBlocsVivants() - nBlocs;
+    st.nImbrique = m_vm->nGetNbAppelImbrique();
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, false);
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    return st;
+  }
+  STRunVu stMethodeGeneral(CInstanceClasse* pcl, CKLClass* pclClasse, const wchar_t* pszMethode,
+                           const std::vector<i32>& tabParam) {
+    const int nReturn = nChercheOpcode(GENERATION_17_N, "Inst_Return");
+    EXPECT_GE(nReturn, 0);
+    test::CEntreeRemplacee clReturn(gpTabInst_17_N, static_cast<u8>(nReturn), &InstReturnGeneral);
+    return stMethode(pcl, pclClasse, pszMethode, tabParam);
+  }
+
+  // The treatment of a method of Base, as a call finds it.
+  CCodeTraitement* pclTraitementMethode(const wchar_t* pszMethode) {
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(m_pclUneBase, m_pclBase->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+    CXError clErreur(&gstMyModuleInfo0);
+    const CKLCommunClass::STInfoMethode* pst = cl.pclPrepareAppelMethodeGenerique(pszMethode, &clErreur);
+    EXPECT_NE(pst, nullptr) << clErreur.nGetUserErrorCode();
+    if (pst == nullptr) return nullptr;
+    CInfoProchainAppel clInfo;
+    CCodeInfo* pclInfo = m_vm->pclGetContexteExecution()->vpclGetInfoTraitementMono(pst->nIdElement, pst->nTraitement,
+                                                                                   clInfo, m_vm.pcl(), nullptr);
+    EXPECT_NE(pclInfo, nullptr);
+    return pclInfo != nullptr ? pclInfo->pclGetTraitement() : nullptr;
+  }
+
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
+  CKLClass* m_pclBase = nullptr;
+  CKLClass* m_pclDerive = nullptr;
+  CInstanceClasse* m_pclUneBase = nullptr;
+  CInstanceClasse* m_pclUnDerive = nullptr;
+};
+
+// Each call site of a method on this, by the light road (twice: the first
+// call of each site and member read goes by the general road, which keeps
+// them) and by the general road, in turns: the same value, type, error
+// and its texts, stack and nesting, on a Base and on a Derive at the same
+// sites (the override found for each class), the members changed between
+// runs and, in BoucleFixe, between calls; a change of resolution between
+// runs (every kept site searched again); a real member (the general road
+// reads it: the sum a real); a remainder by 0 at the fifth call.
+TEST_F(AppelLegerMethode, AMethodOnThisByTheLightRoadGivesWhatTheGeneralRoadGives) {
+  struct {
+    const char* pszNom;
+    bool bDerive;
+    const wchar_t* pszMethode;
+    std::vector<i32> tabParam;
+    i32 k;
+    i64 g;
+    double r;
+    bool bChange;
+    u64 nLegers;  // the calls of the second run by the light road
+  } tabCas[] = {
+      {"a member read, Base", false, L"Boucle", {10}, 5, 0, 0, false, 10},
+      {"the override of numbers at the same site, Derive", true, L"Boucle", {10}, 5, 0, 0, false, 10},
+      {"Base again, another member", false, L"Boucle", {10}, -7, 0, 0, false, 10},
+      {"past the I4s", false, L"Boucle", {3}, 2147483647, 0, 0, false, 3},
+      {"after a change of resolution", false, L"Boucle", {6}, 1, 0, 0, true, 6},
+      {"an I8 member", false, L"Boucle8", {4}, 0, 5000000000LL, 0, false, 4},
+      {"an I8 member, Derive", true, L"Boucle8", {4}, 0, -5000000000LL, 0, false, 4},
+      {"a real member", false, L"BoucleReelle", {4}, 0, 0, 0.25, false, 0},
+      {"the member set before each call", false, L"BoucleFixe", {8}, 0, 0, 0, false, 8},
+      {"the member set before each call, Derive", true, L"BoucleFixe", {8}, 0, 0, 0, false, 8},
+      {"a remainder", false, L"BoucleReste", {4, 0}, 0, 0, 0, false, 4},
+      {"a member read by an internal procedure of the method (2403)", false, L"BoucleAide", {5}, 3, 0, 0, false, 0},
+      {"a remainder by 0 at the fifth call", false, L"BoucleReste", {9, 5}, 0, 0, 0, false, 4},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CInstanceClasse* const pcl = cas.bDerive ? m_pclUnDerive : m_pclUneBase;
+    CKLClass* const pclClasse = cas.bDerive ? m_pclDerive : m_pclBase;
+    Membres(pcl, cas.k, cas.g, cas.r);
+    if (cas.bChange) ChangeResolution();
+    const STRunVu stLeger = stMethode(pcl, pclClasse, cas.pszMethode, cas.tabParam);
+    Membres(pcl, cas.k, cas.g, cas.r);
+    const u64 nLegers = m_vm->nGetAppelsLegersMethode();
+    const STRunVu stLegerEncore = stMethode(pcl, pclClasse, cas.pszMethode, cas.tabParam);
+    const u64 nLegersEncore = m_vm->nGetAppelsLegersMethode() - nLegers;
+    Membres(pcl, cas.k, cas.g, cas.r);
+    const u64 nAvantGeneral = m_vm->nGetAppelsLegersMethode();
+    const STRunVu stGeneral = stMethodeGeneral(pcl, pclClasse, cas.pszMethode, cas.tabParam);
+    EXPECT_EQ(m_vm->nGetAppelsLegersMethode(), nAvantGeneral);
+    Membres(pcl, cas.k, cas.g, cas.r);
+    const STRunVu stLegerApres = stMethode(pcl, pclClasse, cas.pszMethode, cas.tabParam);
+    // The sites kept, each call of the second run by the light road but
+    // those it gives up (a real member, a remainder by 0: none of them
+    // counted).
+    EXPECT_EQ(nLegersEncore, cas.nLegers);
+    EXPECT_EQ(stLeger, stGeneral);
+    EXPECT_EQ(stLegerEncore, stGeneral);
+    EXPECT_EQ(stLegerApres, stGeneral);
+    EXPECT_EQ(stGeneral.nNiveaux, stGeneral.bRun ? 1 : 0);
+    EXPECT_EQ(stGeneral.nImbrique, 0);
+    EXPECT_EQ(stGeneral.nBlocs, 0);
+  }
+}
+
+// A method whose member read finds a member the light road does not hold
+// (a real) is left to the general road from its first such read on: its
+// plan refuses its code (each call would give up at the same read), until
+// the tables' entries change and the plan is decided again; the values
+// stay the general road's.
+TEST_F(AppelLegerMethode, AMemberOfAnotherTypeLeavesItsMethodToTheGeneralRoad) {
+  Membres(m_pclUneBase, 0, 0, 0.25);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    STRunVu st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReelle", {3});
+    // (A method's treatment is loaded by its first call.)
+    CCodeTraitement* const pclReelle = pclTraitementMethode(L"Reelle");
+    ASSERT_NE(pclReelle, nullptr);
+    EXPECT_EQ(st.wType, 12);
+    EXPECT_EQ(st.nValeur, 4 * 6 + 3);
+    ASSERT_NE(pclReelle->pclGetPlanLeger(), nullptr);
+    EXPECT_TRUE(pclReelle->pclGetPlanLeger()->bLitMembres());
+    EXPECT_FALSE(pclReelle->pclGetPlanLeger()->bEligible());
+    // An integer member's method keeps its road.
+    st = stMethode(m_pclUneBase, m_pclBase, L"Boucle", {3});
+    st = stMethode(m_pclUneBase, m_pclBase, L"Boucle", {3});
+    EXPECT_EQ(st.nValeur, 6);
+    CCodeTraitement* const pclUn = pclTraitementMethode(L"Un");
+    ASSERT_NE(pclUn, nullptr);
+    ASSERT_NE(pclUn->pclGetPlanLeger(), nullptr);
+    EXPECT_TRUE(pclUn->pclGetPlanLeger()->bLitMembres());
+    EXPECT_TRUE(pclUn->pclGetPlanLeger()->bEligible());
+    // (The general road's run changes an entry: decided again after it.)
+    STRunVu stGeneral = stMethodeGeneral(m_pclUneBase, m_pclBase, L"BoucleReelle", {3});
+    EXPECT_EQ(stGeneral, (stMethode(m_pclUneBase, m_pclBase, L"BoucleReelle", {3})));
+  }
+}
+
+// A loop of method calls under a step budget ends the same way by both
+// roads, wherever the budget runs out (before a call, in its handler, in
+// the method's run), with the same steps left: Boucle's calls of Un (x +
+// K) by the light road against BoucleLourde's of UnLourd, the same code
+// with a string local more, which the light road does not take (the
+// return's entry left as it is: a replaced entry is a handler, one step
+// more at each return).
+TEST_F(AppelLegerMethode, MethodCallsUnderAStepBudgetEndTheSameWayByBothRoads) {
+  Membres(m_pclUneBase, 5, 0, 0);
+  // (The sites kept first.)
+  stMethode(m_pclUneBase, m_pclBase, L"Boucle", {10});
+  stMethode(m_pclUneBase, m_pclBase, L"BoucleLourde", {10});
+  for (i64 nBudget = 0; nBudget <= 60; ++nBudget) {
+    SCOPED_TRACE(nBudget);
+    m_vm->SetBudgetPas(nBudget);
+    const u64 nLegers = m_vm->nGetAppelsLegersMethode();
+    const STRunVu stLeger = stMethode(m_pclUneBase, m_pclBase, L"Boucle", {10});
+    const i64 nResteLeger = m_vm->nGetBudgetPas();
+    const u64 nAppelsLegers = m_vm->nGetAppelsLegersMethode() - nLegers;
+    m_vm->SetBudgetPas(nBudget);
+    const STRunVu stGeneral = stMethode(m_pclUneBase, m_pclBase, L"BoucleLourde", {10});
+    const i64 nResteGeneral = m_vm->nGetBudgetPas();
+    m_vm->SetBudgetPas(-1);
+    EXPECT_EQ(stLeger, stGeneral);
+    EXPECT_EQ(nResteLeger, nResteGeneral);
+    EXPECT_EQ(m_vm->nGetAppelsLegersMethode() - nLegers, nAppelsLegers);
+    if (stLeger.bRun) {
+      EXPECT_EQ(stLeger.nValeur, 55 + 50);
+      // (The two loops' sites may share an entry of the machine's caches,
+      // by their addresses: the first call of a run then searches again.)
+      EXPECT_GE(nAppelsLegers, 9u);
+    }
+  }
+}
+
+// The known answers, whichever road.
+TEST_F(AppelLegerMethode, AMethodOnThisGivesItsKnownAnswers) {
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Membres(m_pclUneBase, 5, 5000000000LL, 0.25);
+    Membres(m_pclUnDerive, 5, 0, 0);
+    STRunVu st = stMethode(m_pclUneBase, m_pclBase, L"Boucle", {10});
+    EXPECT_TRUE(st.bRun);
+    EXPECT_EQ(st.nValeur, 55 + 50);
+    st = stMethode(m_pclUnDerive, m_pclDerive, L"Boucle", {10});
+    EXPECT_EQ(st.nValeur, 3 * 55);
+    st = stMethode(m_pclUneBase, m_pclBase, L"Boucle8", {2});
+    EXPECT_EQ(st.wType, 9);
+    EXPECT_EQ(st.nValeur, 3 + 2 * 5000000000LL);
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReelle", {2});
+    EXPECT_EQ(st.wType, 12);
+    EXPECT_EQ(st.nValeur, 4 * 3 + 2);
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleFixe", {4});
+    EXPECT_EQ(st.nValeur, 2 * (1 + 2 + 3 + 4));
+    // 100 mod 1, 2, 3, 4.
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReste", {4, 0});
+    EXPECT_EQ(st.nValeur, 0 + 0 + 1 + 0);
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleAide", {4});
+    // (An internal procedure of a method designates no instance.)
+    EXPECT_FALSE(st.bRun);
+    EXPECT_EQ(st.nErreur, 2403u);
+    st = stMethode(m_pclUneBase, m_pclBase, L"BoucleReste", {9, 5});
+    EXPECT_FALSE(st.bRun);
+    EXPECT_EQ(st.nErreur, 1085u);
+  }
+}
+
+
+// The sum of Boucle(n) on the instance seen as a Base by machine pclVM (a
+// thread's), -1 when the call fails.
+i64 nBoucleSur(CVM* pclVM, CInstanceClasse* pcl, CKLClass* pclClasse, CKLClass* pclBase, i32 n) {
+  CManipuleInstance cl;
+  cl._SetInstanceClasse(pcl, pclClasse->pclGetManipulateur()->pclGetManipClasseBase(pclBase),
+                        CManipuleInstance::REFERENCE_AUCUNE);
+  const int nNiveaux = pclVM->nGetNbNiveaux();
+  pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
+  CSLevel* pclParam = pclVM->pclEmpileNiveau();
+  pclParam->SetTypeSimple(8, false);
+  pclParam->Ecrit<i32>(n);
+  CSLevel* pclCompte = pclVM->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(1);
+  const bool b = pclVM->__bGenericCallMeth(&cl, L"Boucle", 0, CVM::kAPPEL_EXPRESSION);
+  i64 nValeur = -1;
+  if (b && pclVM->nGetNbNiveaux() > nNiveaux) {
+    const CSLevel* pclValeur = pclVM->pclGetNiveau(1);
+    nValeur = pclValeur->wGetTypeMasque() == 9 ? pclValeur->Lit<i64>() : pclValeur->Lit<i32>();
+  }
+  pclVM->DepileVersNiveau(nNiveaux);
+  return nValeur;
+}
+
+// While several threads run, the light road is off: two language threads,
+// each on its machine, call the same sites at once, one on a Base and one
+// on a Derive, each finding its own class's method and member every time
+// (each machine keeps its own sites), and no call goes by the light road;
+// back to one thread, the same calls go by it again.
+TEST_F(AppelLegerMethode, TwoThreadsCallingTheSameSitesOnTwoClassesEachGetTheirOwn) {
+  Membres(m_pclUneBase, 5, 0, 0);
+  Membres(m_pclUnDerive, 5, 0, 0);
+  CThread clThreadA;
+  CThread clThreadB;
+  CVMTenue vmA(m_vm->pclCreeVMThread(&clThreadA));
+  CVMTenue vmB(m_vm->pclCreeVMThread(&clThreadB));
+  ASSERT_NE(vmA.pcl(), nullptr);
+  ASSERT_NE(vmB.pcl(), nullptr);
+  const signed char nMTAvant = gbMTEnCours;
+  gbMTEnCours = 1;
+  constexpr int kTOURS = 200;
+  int nFauxA = 0;
+  int nFauxB = 0;
+  std::thread clA([&] {
+    for (int i = 0; i < kTOURS; ++i) nFauxA += nBoucleSur(vmA.pcl(), m_pclUneBase, m_pclBase, m_pclBase, 10) != 105 ? 1 : 0;
+  });
+  std::thread clB([&] {
+    for (int i = 0; i < kTOURS; ++i) nFauxB += nBoucleSur(vmB.pcl(), m_pclUnDerive, m_pclDerive, m_pclBase, 10) != 165 ? 1 : 0;
+  });
+  clA.join();
+  clB.join();
+  gbMTEnCours = nMTAvant;
+  EXPECT_EQ(nFauxA, 0);
+  EXPECT_EQ(nFauxB, 0);
+  EXPECT_EQ(vmA->nGetAppelsLegersMethode(), 0u);
+  EXPECT_EQ(vmB->nGetAppelsLegersMethode(), 0u);
+  // (The first call of the site for that class on that machine searches it.)
+  EXPECT_EQ(nBoucleSur(vmA.pcl(), m_pclUnDerive, m_pclDerive, m_pclBase, 10), 165);
+  const u64 nLegers = vmA->nGetAppelsLegersMethode();
+  EXPECT_EQ(nBoucleSur(vmA.pcl(), m_pclUnDerive, m_pclDerive, m_pclBase, 10), 165);
+  EXPECT_EQ(vmA->nGetAppelsLegersMethode() - nLegers, 10u);
 }
 
 }  // namespace
