@@ -163,9 +163,19 @@ void COpExpression::SetRequete(ICommandeForOp* piCommande) {
 // ---- Duplication.
 
 COpExpression* COpExpression::Duplique(signed char b1, signed char b2) const {
-  COpExpression* pcl1 = m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr;
-  COpExpression* pcl2 = m_pclOp2 != nullptr ? m_pclOp2->Duplique(b1, b2) : nullptr;
+  // The first operand's copy is held while the second is made: a sub-query
+  // node's copy may throw (its statement's copy, the values it reads at
+  // once), and the first copy then goes with the error.
+  COpExpression* pcl1 = s_pclPrend(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr);
+  COpExpression* pcl2 = nullptr;
+  try {
+    pcl2 = m_pclOp2 != nullptr ? m_pclOp2->Duplique(b1, b2) : nullptr;
+  } catch (...) {
+    s_Libere(pcl1);
+    throw;
+  }
   auto* pcl = new COpExpression(m_eOp, pcl1, pcl2, m_piCommande);
+  s_Libere(pcl1);  // the node holds it now
   DuplicationVers(pcl);
   // The node's tables from its operands' copies: a copy made by this same
   // function has its tables already computed (recomputing the whole

@@ -164,8 +164,15 @@ void COpSRComp::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclVal
 
 COpExpression* COpSRComp::Duplique(signed char b1, signed char b2) const {
   auto* pcl = new COpSRComp();
-  pcl->SetOperande1(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr);
-  _DupliqueVers(pcl, b1, b2);
+  // The copy no slot holds yet goes with an error of its operand's or its
+  // statement's copy.
+  try {
+    pcl->SetOperande1(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr);
+    _DupliqueVers(pcl, b1, b2);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
   DuplicationVers(pcl);
   pcl->m_eComparaison = m_eComparaison;
   pcl->m_byEtat = static_cast<u8>(pcl->m_byEtat | (m_byEtat & kVIDE));
@@ -448,12 +455,21 @@ bool COpSRCompAnyAll::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcc
 
 COpExpression* COpSRCompAnyAll::Duplique(signed char b1, signed char b2) const {
   auto* pcl = new COpSRCompAnyAll();
-  pcl->SetOperande1(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr);
-  _DupliqueVers(pcl, b1, b2);
-  DuplicationVers(pcl);
-  pcl->m_eComparaison = m_eComparaison;
-  pcl->m_byEtat = static_cast<u8>(pcl->m_byEtat | (m_byEtat & kFORME_IN));
-  pcl->_xInit();
+  // The copy reads the values of an access already made, which may fail
+  // (a scalar sub-query of several rows inside): the copy no slot holds
+  // yet goes with the error, and so does one of its operand's or its
+  // statement's copy.
+  try {
+    pcl->SetOperande1(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr);
+    _DupliqueVers(pcl, b1, b2);
+    DuplicationVers(pcl);
+    pcl->m_eComparaison = m_eComparaison;
+    pcl->m_byEtat = static_cast<u8>(pcl->m_byEtat | (m_byEtat & kFORME_IN));
+    pcl->_xInit();
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
   return pcl;
 }
 
@@ -525,7 +541,13 @@ void COpSRExists::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclV
 
 COpExpression* COpSRExists::Duplique(signed char b1, signed char b2) const {
   auto* pcl = new COpSRExists();
-  _DupliqueVers(pcl, b1, b2);
+  // The copy no slot holds yet goes with an error of its statement's copy.
+  try {
+    _DupliqueVers(pcl, b1, b2);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
   DuplicationVers(pcl);
   pcl->m_byFlagsB = static_cast<u8>((pcl->m_byFlagsB & ~kB_NEGATION) | (m_byFlagsB & kB_NEGATION));
   pcl->m_eTypeQB = 37;

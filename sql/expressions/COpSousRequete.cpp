@@ -109,6 +109,14 @@ void COpSousRequete::SetDataAccessPrincipale(IDataAccess* piAcces) {
   if (piAcces != nullptr) RemplitRestantsImbriques(pclRequeteAcces(), 0);
 }
 
+void COpSousRequete::LibereAcces() {
+  if (m_pclRequeteAcces != nullptr) m_pclRequeteAcces->vRelease();
+  m_pclRequeteAcces = nullptr;
+  if (m_piAcces != nullptr) m_piAcces->dwRelease();
+  m_piAcces = nullptr;
+  m_byEtat = static_cast<u8>(m_byEtat & ~(kEXECUTEE | kREMPLIE));
+}
+
 void COpSousRequete::vTerm() {
   if (m_pclRequete != nullptr) m_pclRequete->vTerm(1);
 }
@@ -261,7 +269,14 @@ COpExpression* COpSousRequete::Duplique(signed char b1, signed char b2) const {
   COpExpression* pclGauche = m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr;
   auto* pcl = new COpSousRequete();
   pcl->SetOperande1(pclGauche);
-  _DupliqueVers(pcl, b1, b2);
+  // The copy no slot holds yet (its left operand's copy with it) goes with
+  // an error of its statement's copy.
+  try {
+    _DupliqueVers(pcl, b1, b2);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
   DuplicationVers(pcl);
   return pcl;
 }
@@ -402,7 +417,13 @@ void COpExpSousRequete::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser
 
 COpExpression* COpExpSousRequete::Duplique(signed char b1, signed char b2) const {
   auto* pcl = new COpExpSousRequete();
-  _DupliqueVers(pcl, b1, b2);
+  // The copy no slot holds yet goes with an error of its statement's copy.
+  try {
+    _DupliqueVers(pcl, b1, b2);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
   DuplicationVers(pcl);
   pcl->m_clPosition = m_clPosition;
   pcl->m_nUsage = kUSAGE_VALEUR;

@@ -58,6 +58,10 @@ class COpSousRequete : public COpExpression {
   // Keeps the enclosing statement's access and has the sub-query's access
   // bind the main-query columns of its conditions.
   void SetDataAccessPrincipale(IDataAccess* piAcces);
+  // Lets the access go, for a run of the enclosing statement that failed:
+  // its conditions' main-query columns would wait for an access that never
+  // comes, holding both statements (through this node) for good.
+  void LibereAcces();
   void vTerm();
 
   void vxNormalize(CXYString<wchar_t>*, CTabValParser*) const override {}

@@ -12,6 +12,7 @@
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/expressions/COpSousRequete.h"
 #include "sql/manager/CRequeteManager.h"
+#include "sql/manager/SousRequetesEnEchec.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/CGestionErreur.h"
@@ -371,6 +372,8 @@ IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, co
   // each materialised whatever the direct browse says: a condition reads
   // its sub-query by its first column, again for each row it weighs, which
   // a direct walk of the sub-query's plan does not give (it found no row).
+  STSousRequetesEnEchec stEchec;
+  stEchec.pcl = pclRequete;
   pclRequete->xCreeDataAccessSousRequete(this, static_cast<int>(nModeSuite & ~kMODE_DIRECT), piTM);
   // Not run at once: direct when it may be, no snapshot of its own kind.
   if ((nOption & kOPTION_EXECUTE) == 0) nMode = (nMode | kMODE_DIRECT) & ~kMODE_SNAPSHOT;

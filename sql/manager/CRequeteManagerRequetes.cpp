@@ -14,6 +14,7 @@
 #include "include/IVM.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
+#include "sql/manager/SousRequetesEnEchec.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
@@ -292,6 +293,7 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
   const bool bServeur = RMR_bAvecPlacement(e) && pcl->vbExecuteOnQuillbaseServer();
   CRequeteSelect* pclSelect = e == eRequeteSelect ? CRequeteSelect::s_pclDe(pcl) : nullptr;
   u32 nModeCourant = static_cast<u32>(nMode);
+  STSousRequetesEnEchec stEchec;
   if (RMR_bRouteModification(e)) {
     if (!bServeur) nModeCourant &= ~kRMR_MODE_JAMAIS_SERVEUR;
     // The statement's parts are read whole: only the statement's own view
@@ -317,6 +319,7 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
       }
       // Its conditions' sub-queries materialised whatever the direct browse
       // says, as a SELECT's are (`__xpclExecuteSelectLocal`).
+      stEchec.pcl = dynamic_cast<const CCommandeSqlRub*>(pcl);
       pcl->xCreeDataAccessSousRequete(this, static_cast<int>(nSecond & ~kRMR_MODE_DIRECT), piTables);
     }
   }

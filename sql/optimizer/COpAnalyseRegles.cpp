@@ -35,7 +35,23 @@ COpAnalyse* pclRGL_Fusion1T(int eOp, CSelection* a, CSelection* b, ICommandeForO
     delete (pclGarde == a ? b : a);
     return pclResultat;
   }
-  auto* pclOp = new COpExpression(eOp, pclA->Duplique(0, 0), pclB->Duplique(0, 0), piCommande);
+  // A condition's copy may throw (a quantified comparison reads its
+  // sub-query's values as it is copied): the first copy and both
+  // selections go with the error, as every rule destroys what it holds.
+  COpExpression* pclCopieA = nullptr;
+  COpExpression* pclCopieB = nullptr;
+  try {
+    pclCopieA = pclA->Duplique(0, 0);
+    pclCopieA->dwAddRef();
+    pclCopieB = pclB->Duplique(0, 0);
+  } catch (...) {
+    if (pclCopieA != nullptr) pclCopieA->dwRelease();
+    delete a;
+    delete b;
+    throw;
+  }
+  auto* pclOp = new COpExpression(eOp, pclCopieA, pclCopieB, piCommande);
+  pclCopieA->dwRelease();  // the node holds it now
   pclOp->dwAddRef();
   pclOp->AjouteTable(a);
   pclOp->AjouteColonne(a);

@@ -102,7 +102,12 @@ void CCommandeSqlRub::vTerm(signed char bComplet) {
     ICommandeForOp* pi = m_piPrincipale;
     m_piPrincipale = nullptr;
     m_byRub = static_cast<u8>(m_byRub & ~kPRINCIPALE_COMPTEE);
-    pi->vTerm(1);
+    // Ended by its last holder only: a union member's copy inside a copy of
+    // a condition goes while the main statement still runs (the rules' tree
+    // it replaced), and ending the statement there freed that very tree a
+    // second time.
+    const auto* pclCompte = dynamic_cast<const CVJUnknown*>(pi);
+    if (pclCompte == nullptr || pclCompte->dwGetRefCount() <= 1) pi->vTerm(1);
     pi->vRelease();
   }
   if (bComplet != 0) ICommandeForOp::vTerm(bComplet);

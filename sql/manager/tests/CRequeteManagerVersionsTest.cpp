@@ -3705,5 +3705,41 @@ TEST_F(CRequeteManagerVersionsTest, NestedFunctionsOfEachFamilyGiveTheRowsOfOneC
   }
 }
 
+// A statement whose run fails once its sub-queries have their accesses (a
+// scalar sub-query of several rows nested under them) gives every node back:
+// the copy of a quantified comparison that reads its values as it is made
+// (the rules' copy of the condition, two levels down, and their OR of two
+// conditions of one table), a correlated sub-query of the select list whose
+// condition waits for the statement's access the failure never made (in the
+// statement itself or in a union's member). Counted row by row. And a union
+// sub-query beside another condition, whose member's copy in the rules' tree
+// holds the statement, gives its rows.
+TEST_F(CRequeteManagerVersionsNulsTest, AFailedRunWithSubQueriesGivesBackEveryNode) {
+  const wchar_t* tabEchecs[] = {
+      L"SELECT id FROM T WHERE EXISTS (SELECT * FROM U s1 WHERE s1.v < 2 AND s1.ref < ANY "
+      L"(SELECT s2.a FROM T s2 WHERE s1.ref = (SELECT s3.ref FROM U s3)))",
+      L"SELECT (SELECT SUM(s1.v) FROM U s1 WHERE s1.ref = T.a) AS n FROM T WHERE T.b > (SELECT s2.v FROM U s2)",
+      L"SELECT id AS n FROM T UNION SELECT (SELECT SUM(s1.k) FROM U s1 WHERE s1.v = T.b) AS n FROM T "
+      L"WHERE T.a > (SELECT s2.v FROM U s2)",
+      L"SELECT id FROM T WHERE (T.b = 2 OR EXISTS (SELECT * FROM U s1 WHERE s1.ref < ANY "
+      L"(SELECT s2.a FROM T s2 WHERE s1.ref = (SELECT s3.ref FROM U s3))))",
+  };
+  for (const wchar_t* psz : tabEchecs) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      SCOPED_TRACE(test::sEtroit(psz));
+      const long nVivants = COpExpression::s_nGetNbVivants();
+      const std::string s = sLance(psz);
+      EXPECT_EQ(s.rfind("run ", 0), 0u) << s;
+      EXPECT_NE(s.find("IEVJ210SQL=4.0"), std::string::npos) << s;  // more than one row
+      Libere();
+      EXPECT_EQ(COpExpression::s_nGetNbVivants(), nVivants);
+    }
+  }
+  Verifie({L"SELECT U.ref FROM U WHERE U.ref IN (SELECT id FROM T UNION SELECT b FROM T) AND U.v > 150", {L"ref"},
+           "2;2", false});
+}
+
 }  // namespace
 }  // namespace vj
