@@ -37,6 +37,7 @@
 #include "sql/optimizer/CJoinInfo.h"
 #include "sql/optimizer/COptimizerTree.h"
 #include "sql/optimizer/CRestriction.h"
+#include "util/containers/CAllocateurRecycle.h"
 #include "util/containers/CIntrusiveList.h"
 #include "util/containers/CRegionAllocator.h"
 #include "util/containers/CTemplateHashTable.h"
@@ -276,9 +277,15 @@ class CJoinPlanifier {
   CRestriction* m_pclPremiere = nullptr;
   CRestriction* m_pclDerniere = nullptr;
   CAllocateur m_clAllocateur;
-  CXObjectPool<CJoinPath, CMallocAllocator, 4096> m_clJoinPaths;
-  CXObjectPool<CUnionPath, CMallocAllocator, 4096> m_clUnionPaths;
-  CXObjectPool<CJoinInfo, CMallocAllocator, 4096> m_clJoinInfos;
+  // The pools' blocks come from the recycler of the region allocator's
+  // blocks (one size, 4096): a planner lives one statement, and a block
+  // that size taken from the heap at each statement went by its slow road
+  // (the heap gathering every small block freed since its last such
+  // request).
+  using CSourcePool = CAllocateurRecycle<4096, 16>;
+  CXObjectPool<CJoinPath, CSourcePool, 4096> m_clJoinPaths;
+  CXObjectPool<CUnionPath, CSourcePool, 4096> m_clUnionPaths;
+  CXObjectPool<CJoinInfo, CSourcePool, 4096> m_clJoinInfos;
   CXArray<CJoinInfo*> m_tabJoinInfos;  // destroyed with the planner (they hold arrays)
 };
 

@@ -9,8 +9,11 @@
 // and the objects still out when the pool goes are not (the planners' paths
 // and relations, plain data, are freed that way with their run).
 //
-// Alloc is the block source (CMallocAllocator.h). Create throws
-// std::bad_alloc when the source refuses. Not thread-safe.
+// Alloc is the block source (CMallocAllocator.h). Every block asks it for
+// BlockSize bytes exactly, so that a source recycling blocks of one size
+// (CAllocateurRecycle.h) serves them; a source whose Free takes the size is
+// given it. Create throws std::bad_alloc when the source refuses. Not
+// thread-safe.
 #pragma once
 
 #include <new>
@@ -40,12 +43,10 @@ class CXObjectPool {
   CXObjectPool() = default;
   CXObjectPool(const CXObjectPool&) = delete;
   CXObjectPool& operator=(const CXObjectPool&) = delete;
+  // A pool that never made a block (a planner of one table) ends on the
+  // test alone.
   ~CXObjectPool() {
-    for (__Bloc* b = m_pBloc; b != nullptr;) {
-      __Bloc* pPrecedent = b->pPrecedent;
-      Alloc::Free(b);
-      b = pPrecedent;
-    }
+    if (m_pBloc != nullptr) __LibereBlocs();
   }
 
   // A free slot (a new block when there is none) with a T built in it.
@@ -79,8 +80,24 @@ class CXObjectPool {
   }
 
  private:
+  // Out of line, so that the destructor stays the one test where it is
+  // inlined.
+  [[gnu::noinline]] void __LibereBlocs() {
+    for (__Bloc* b = m_pBloc; b != nullptr;) {
+      __Bloc* pPrecedent = b->pPrecedent;
+      if constexpr (requires { Alloc::Free(static_cast<void*>(b), 0ul); }) {
+        Alloc::Free(b, BlockSize);
+      } else {
+        Alloc::Free(b);
+      }
+      b = pPrecedent;
+    }
+  }
+
   void __NouveauBloc() {
-    auto* b = static_cast<__Bloc*>(Alloc::Allocate(kDEBUT + kPAR_BLOC * sizeof(__Case)));
+    // The whole BlockSize: the slots fit in it (kPAR_BLOC), and a recycling
+    // source keeps blocks of that size only.
+    auto* b = static_cast<__Bloc*>(Alloc::Allocate(BlockSize));
     if (b == nullptr) throw std::bad_alloc();
     b->pPrecedent = m_pBloc;
     m_pBloc = b;

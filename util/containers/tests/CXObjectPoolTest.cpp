@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "util/containers/CAllocateurRecycle.h"
 #include "util/containers/CIntrusiveList.h"
 #include "util/containers/CRegionAllocator.h"
 #include "util/containers/CXObjectPool.h"
@@ -59,6 +60,53 @@ TEST(ObjectPool, BlocksHoldWhatFitsAndReleasedSlotsAreReused) {
     EXPECT_EQ(CSourceComptee::s_nBlocs, 2);
   }
   EXPECT_EQ(CSourceComptee::s_nBlocs, 0);
+}
+
+// A source whose Free takes the size, as a recycler of one size does.
+struct CSourceTaillee {
+  static inline std::vector<unsigned long> s_tabDemandes;
+  static inline std::vector<unsigned long> s_tabRendues;
+  static void* Allocate(unsigned long n) {
+    s_tabDemandes.push_back(n);
+    return CMallocAllocator::Allocate(n);
+  }
+  static void Free(void* p, unsigned long n) {
+    s_tabRendues.push_back(n);
+    CMallocAllocator::Free(p);
+  }
+};
+
+TEST(ObjectPool, EveryBlockIsBlockSizeAndASizedSourceIsGivenItBack) {
+  using CPool = CXObjectPool<STChemin, CSourceTaillee, 1010>;
+  CSourceTaillee::s_tabDemandes.clear();
+  CSourceTaillee::s_tabRendues.clear();
+  {
+    CPool cl;
+    // The slots leave room at the block's end (1000 - 8 is no multiple of
+    // the slot); the block asked is the whole size all the same.
+    ASSERT_NE((1010 - 8) % sizeof(STChemin), 0u);
+    for (unsigned long i = 0; i <= CPool::kPAR_BLOC; ++i) cl.Create(static_cast<double>(i));
+    EXPECT_EQ(cl.nGetNbBlocs(), 2);
+  }
+  EXPECT_EQ(CSourceTaillee::s_tabDemandes, (std::vector<unsigned long>{1010, 1010}));
+  EXPECT_EQ(CSourceTaillee::s_tabRendues, (std::vector<unsigned long>{1010, 1010}));
+}
+
+TEST(ObjectPool, APoolOverTheRecyclerTakesTheBlockTheOneBeforeGaveBack) {
+  using CSource = CAllocateurRecycle<4096, 16>;
+  using CPool = CXObjectPool<STChemin, CSource, 4096>;
+  const std::size_t nAvant = CSource::clRecycleur().nGetNbLibres();
+  STChemin* pPremier = nullptr;
+  {
+    CPool cl;
+    pPremier = cl.Create(1.0);
+    EXPECT_EQ(CSource::clRecycleur().nGetNbLibres(), nAvant > 0 ? nAvant - 1 : 0);
+  }
+  ASSERT_EQ(CSource::clRecycleur().nGetNbLibres(), nAvant > 0 ? nAvant : 1);
+  CPool cl;
+  // The same block, its first slot first.
+  EXPECT_EQ(cl.Create(2.0), pPremier);
+  EXPECT_EQ(cl.nGetNbBlocs(), 1);
 }
 
 struct STRefuse {
