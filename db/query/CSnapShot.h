@@ -332,6 +332,12 @@ class CSnapShot : public CTableAccess {
   void _ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs);
   virtual void _vxReportCurrentSourceRecordInSnapShot();
   void __CopyRecordFromTAToSS();
+  // The options of a fill's add into the view's own table: a memory table
+  // of a view that checks no duplicates is told so, decided once a fill at
+  // its second add (and again if the view's table changed), instead of
+  // asking the statuses at every row.
+  u64 __nOptionsAjoutRemplissage();
+  bool __bAjoutsSansDoublons() const;
   // A row's copy: each of the view's items that has a namesake in the
   // source, with it and how its value goes, in the view's order.
   struct STCopieItem {
@@ -639,6 +645,11 @@ class CSnapShot : public CTableAccess {
   u32 m_nSerieCiblesCopie = 0;
   u32 m_nSerieSourceCopie = 0;
   u32 m_nChangementsCopie = 0;
+  // What __nOptionsAjoutRemplissage decided, and for which table; the
+  // table of the fill's first add (null: to decide again).
+  const CTable* m_pclTableAjout = nullptr;
+  const CTable* m_pclTablePremierAjout = nullptr;
+  u64 m_nOptionsAjout = kAJOUT_REMPLISSAGE;
   std::unique_ptr<CXError> m_pclFillError;
   CSnapshotThread* m_pclThread = nullptr;
   int m_eSourceLockType = 0;

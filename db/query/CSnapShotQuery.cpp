@@ -870,11 +870,11 @@ void CSnapShotQuery::__xEcritGroupesTenus() {
 
 void CSnapShotQuery::__xAjouteGroupe() {
   if (m_nTenus == 0) {
-    _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
+    _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(__nOptionsAjoutRemplissage()); });
     return;
   }
   try {
-    CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+    CTableAccess::xHAjoute(__nOptionsAjoutRemplissage());
     return;
   } catch (const CXError& e) {
     if (e.nGetUserErrorCode() != kMEMOIRE_EPUISEE || !_bViewMayBeTransferredToDisk()) throw;
@@ -894,7 +894,7 @@ void CSnapShotQuery::__xAjouteGroupe() {
   CRecordQB* pclCible = pclCommeRecordQB(vpclGetCurrentRecord());
   if (pclCible == nullptr) xThrowError(kSOURCE, kGR_CALCUL + 7, kQB_ERREUR_GPF);
   pclCible->vxClone(pclNouveau, kCLONE_TENU);
-  _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
+  _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(__nOptionsAjoutRemplissage()); });
 }
 
 void CSnapShotQuery::vxInitGroup() {

@@ -17,6 +17,7 @@
 #include "db/query/CSnapShot.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableMemory.h"
+#include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
 #include "util/platform/WinTime.h"
 
@@ -185,6 +186,8 @@ void CSnapShot::_xFillTable(const std::wstring& sCondition, CItemData* pclParse,
     return;
   }
   m_pclSourceCopie = nullptr;
+  m_pclTableAjout = nullptr;
+  m_pclTablePremierAjout = nullptr;
   vxInitGroup();
   if (bFlag(kF_COMPTE_SEUL)) {
     __xCountOnly();
@@ -277,13 +280,51 @@ void CSnapShot::_ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs) {
   }
 }
 
+bool CSnapShot::__bAjoutsSansDoublons() const {
+  // The memory table checks a unique key when the table's status and the
+  // key's item value both ask it (an item without a value in the view is
+  // not checked there, but it is in a data file: here it counts as asking).
+  if (!bGetDuplicatesCheck(static_cast<const wchar_t*>(nullptr))) return true;
+  const CTableDesc* pclDesc = pclGetTable()->pclGetTableDesc();
+  if (pclDesc == nullptr) return false;
+  const u32 n = nGetNumItemData();
+  for (const CItem* pclItem : pclDesc->tabGetItems()) {
+    if (!pclItem->bUnique()) continue;
+    const CItemData* pclTenu = nullptr;
+    for (u32 i = 0; i < n && pclTenu == nullptr; ++i) {
+      const CItemData* pcl = pclGetNItemData(i);
+      if (pcl != nullptr && pcl->pclGetItem() == pclItem) pclTenu = pcl;
+    }
+    if (pclTenu == nullptr || pclTenu->bGetDuplicatesCheck()) return false;
+  }
+  return true;
+}
+
+u64 CSnapShot::__nOptionsAjoutRemplissage() {
+  // The statuses are the program's, set between fills: the fill's rows
+  // after its first are added under those its second add found (a fill of
+  // one row asks no more than the table's add does). Only a memory table
+  // is told (a data file's add reads its options for more than the check).
+  const CTable* pclTable = pclGetTable();
+  if (pclTable != nullptr && pclTable == m_pclTableAjout) return m_nOptionsAjout;
+  if (pclTable != m_pclTablePremierAjout) {
+    m_pclTablePremierAjout = pclTable;
+    return kAJOUT_REMPLISSAGE;
+  }
+  m_pclTableAjout = pclTable;
+  m_nOptionsAjout = kAJOUT_REMPLISSAGE;
+  if (pclTable != nullptr && dynamic_cast<const CTableMemory*>(pclTable) != nullptr && __bAjoutsSansDoublons())
+    m_nOptionsAjout |= CTableMemory::kOPT_AJOUT_SANS_DOUBLONS;
+  return m_nOptionsAjout;
+}
+
 void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
   __CopyRecordFromTAToSS();
   try {
     if (m_pclDistinct != nullptr)
       __xAddDistinct();
     else
-      CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+      CTableAccess::xHAjoute(__nOptionsAjoutRemplissage());
   } catch (const CXError& e) {
     // The memory of memory tables ran out: the rows go to the view's data
     // file, and this one after them.
@@ -293,7 +334,7 @@ void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
     if (m_pclDistinct != nullptr)
       __xAddDistinct();
     else
-      CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+      CTableAccess::xHAjoute(__nOptionsAjoutRemplissage());
   }
 }
 

@@ -247,6 +247,8 @@ void CSnapShot::vxThread_xFill(CSnapshotThread* pclThread) {
       pclThread->m_pclBuffer = pclGetTable() != nullptr ? pclGetTable()->vxpclNewDefaultRecord(0) : nullptr;
       if (pclThread->m_pclBuffer == nullptr) xThrowError(kSOURCE, 42, kQB_ERREUR_GPF);
       m_pclSourceCopie = nullptr;
+      m_pclTableAjout = nullptr;
+      m_pclTablePremierAjout = nullptr;
       vxInitGroup();
     }
     if (bFlag(kF_COMPTE_SEUL)) {

@@ -32,7 +32,7 @@ namespace {
 constexpr unsigned int kTABLEMEMOIRE_LIMITE = 71909;
 constexpr unsigned int kTABLEMEMOIRE_DOUBLON = 70907;
 constexpr unsigned int kTABLEMEMOIRE_REFUS = 72327;
-constexpr u64 kTABLEMEMOIRE_SANS_DOUBLONS = 0x8000;
+constexpr u64 kTABLEMEMOIRE_SANS_DOUBLONS = CTableMemory::kOPT_AJOUT_SANS_DOUBLONS;
 constexpr u64 kTABLEMEMOIRE_TOUS_DOUBLONS = 0x20000;
 
 // Adds the cost to the process-wide charge in one step, unless it would

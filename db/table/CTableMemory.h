@@ -45,6 +45,8 @@ class CTableMemory : public CTableGeneric, public CTable {
   // Internal references of the memory table kind's errors.
   static constexpr unsigned int kSOURCE = 33;
   static constexpr u8 kFLAG_COMPTE = 0x01;
+  // An add's or a write's option: no unique key checked for duplicates.
+  static constexpr u64 kOPT_AJOUT_SANS_DOUBLONS = 0x8000;
   // The serialised counts: the type byte, then four u32 (little-endian):
   //   +0 the caller's value, +4 active, +8 crossed out, +12 deleted.
   static constexpr u8 kTYPE_INFOS = 14;

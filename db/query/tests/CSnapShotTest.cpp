@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "db/access/CNomAcces.h"
+#include "db/access/CStatusTable.h"
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
@@ -679,6 +680,64 @@ TEST_F(Vues, ARecordThatCannotBeAddedIsListedWithoutNumberWhenTheSourceHasNoCurr
     EXPECT_EQ(llNumeroSous(cl, 0), -1);
   }
   EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 5);
+}
+
+// A fill's adds check the view's unique key by the statuses its first add
+// finds, asked again at each fill: the program's changes between fills
+// hold from the next one.
+TEST_F(Vues, AFillsAddsCheckTheViewsUniqueKeyByTheStatusesOfTheFill) {
+  Ajoute("B", 6);  // a second B
+  struct STCas {
+    const char* pszCas;
+    const wchar_t* pszItem;  // the status set before the fill (null: none)
+    int nDoublons;
+    bool bRefuse;
+  };
+  const std::vector<STCas> tabCas = {
+      {"as made", nullptr, 0, true},
+      {"the key's check off", L"NOM", 0, false},
+      {"the key's check on again", L"NOM", 1, true},
+      {"every key's check off", L"*", 0, false},
+      {"every key's check on again", L"*", 1, true},
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false, true);
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszCas);
+    pclVue->SetFlag(CSnapShot::kF_REMPLIE, true);
+    pclVue->xHEffaceVue();
+    ASSERT_EQ(m_pclTableVue->llGetRecordCount(), 0);
+    if (st.pszItem != nullptr)
+      (void)pclVue->vxnSetStatus(st.pszItem, CStatusTable::STATUS_DOUBLONS, st.nDoublons, false);
+    const STErreurDe stErreur = stErreurDe([&] { pclVue->__xFill(L"", 0); });
+    if (st.bRefuse) {
+      EXPECT_EQ(stErreur.nCode, 71910u);
+      EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    } else {
+      EXPECT_EQ(stErreur.nCode, 0u);
+      EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "B", "C", "D", "E"}));
+    }
+  }
+}
+
+// On a worker, a status changed while the fill runs holds from the next
+// fill: the rows of this one are added as its first was.
+TEST_F(Vues, AStatusChangedWhileAWorkerFillsHoldsFromTheNextFill) {
+  Ajoute("B", 6);
+  CPorteVue clPorte;
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&clPorte](int n) {
+    if (n == 2) clPorte.Attend();  // before the third record
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true, true);
+  (void)pclVue->vxnSetStatus(L"NOM", CStatusTable::STATUS_DOUBLONS, 0, false);
+  pclVue->__xFill(L"", 0);
+  clPorte.AttendArrivee();
+  (void)pclVue->vxnSetStatus(L"NOM", CStatusTable::STATUS_DOUBLONS, 1, false);
+  clPorte.Ouvre();
+  pclVue->vxWaitUntilFillTerminated();
+  EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 6);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "B", "C", "D", "E"}));
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_AUCUNE);
 }
 
 TEST_F(Vues, AFillWithAConditionReadsTheSourceThroughItsFilterAndLeavesNoFilterOnIt) {
