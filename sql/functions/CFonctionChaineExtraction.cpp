@@ -713,10 +713,14 @@ void CFonctionChaineExtraction::__Texte(CXYString<wchar_t>* pclSortie, IDataAcce
 
 bool CFonctionChaineExtraction::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
   if (m_eOp == kCONCAT_OP) {
-    ConcatExtraction(pclSortie, L" ");
+    // In parentheses, as every binary operator: "||" binds less than the
+    // arithmetic, and a + (b || c) written bare would read back as
+    // (a + b) || c.
+    ConcatExtraction(pclSortie, L"( ");
     if (m_pclOp1 != nullptr) m_pclOp1->vbGetSQL(pclSortie, piAcces);
-    ConcatExtraction(pclSortie, L" || ");
+    ConcatExtraction(pclSortie, L"|| ");
     if (m_pclOp2 != nullptr) m_pclOp2->vbGetSQL(pclSortie, piAcces);
+    ConcatExtraction(pclSortie, L") ");
     return true;
   }
   ConcatExtraction(pclSortie, pszNomExtraction(m_eOp));
@@ -727,10 +731,13 @@ bool CFonctionChaineExtraction::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAcc
 
 void CFonctionChaineExtraction::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const {
   if (m_eOp == kCONCAT_OP) {
-    ConcatExtraction(pclSortie, L" ");
+    // The normalised condition is parsed again (and sent to other
+    // drivers): parenthesised as the SQL text is.
+    ConcatExtraction(pclSortie, L" (");
     if (m_pclOp1 != nullptr) m_pclOp1->vxNormalize(pclSortie, pclValeurs);
-    ConcatExtraction(pclSortie, L" || ");
+    ConcatExtraction(pclSortie, L" ||");
     if (m_pclOp2 != nullptr) m_pclOp2->vxNormalize(pclSortie, pclValeurs);
+    ConcatExtraction(pclSortie, L" )");
     return;
   }
   ConcatExtraction(pclSortie, L" ");

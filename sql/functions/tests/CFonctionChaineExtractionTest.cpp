@@ -214,8 +214,8 @@ TEST_F(FonctionChaineExtraction, TextsWriteFoldedNumbersAndKeptOperands) {
   EXPECT_EQ(SQL(pcl), L"LEFT(X,3) ");
   EXPECT_EQ(Normal(pcl), L" LEFT(X,3)");
   EXPECT_EQ(SQL(Tient(F(kLPAD, X(), Lit(10)))), L"LPAD(X,10,' ') ");
-  EXPECT_EQ(SQL(Tient(F(kCONCAT_OP, X(), Y()))), L" X || Y");
-  EXPECT_EQ(Normal(Tient(F(kCONCAT_OP, X(), Y()))), L" X || Y");
+  EXPECT_EQ(SQL(Tient(F(kCONCAT_OP, X(), Y()))), L"( X|| Y) ");
+  EXPECT_EQ(Normal(Tient(F(kCONCAT_OP, X(), Y()))), L" (X ||Y )");
   EXPECT_EQ(SQL(Tient(F(kSUBSTRING_FROM, X(), Lit(2), Lit(3)))), L"SUBSTRING(X FROM 2 FOR 3) ");
   EXPECT_EQ(SQL(Tient(F(kSUBSTR, X(), Y()))), L"SUBSTR(X,Y) ");
   EXPECT_EQ(SQL(Tient(F(kTRIM_LEADING, X(), Y()))), L"TRIM(LEADING Y FROM X) ");

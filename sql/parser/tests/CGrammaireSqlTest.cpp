@@ -586,7 +586,15 @@ TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
       {L"'a\\'b'", L"'a''b' "},
       {L"[my col]", L"\"my col\" "},
       {L"count", L"COUNT "},
-      {L"a || b + c", L" a  || ( b + c ) "},
+      {L"a || b + c", L"( a || ( b + c ) ) "},
+      // The concatenation binds less than the arithmetic: in parentheses
+      // where it stands inside it, and each of two chained on its own.
+      {L"a + (b || c)", L"( a + ( b || c ) ) "},
+      {L"-(a || b) * c", L"( -( ( a || b ) ) * c ) "},
+      {L"a || (b || c)", L"( a || ( b || c ) ) "},
+      {L"a || b || c", L"( ( a || b ) || c ) "},
+      {L"a = count +(sum * database - extractvalue || castandeSqlEL)",
+       L"( a = ( COUNT + ( ( ( SUM * DATABASE ) - EXTRACTVALUE ) || castandeSqlEL ) ) ) "},
       {L"SUBSTRING(s FROM 2 FOR 3)", L"SUBSTRING(s  FROM 2 FOR 3) "},
       {L"SUBSTRING(s, p, 3)", L"SUBSTRING(s ,p ,3) "},
       // The search starts at 1 unless told otherwise.
@@ -599,20 +607,37 @@ TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
       // Names the scanner would read as another keyword's word stay quoted.
       {L"\"ET\" = \"ou\" + [int]", L"( \"ET\" = ( \"ou\" + \"int\" ) ) "},
   };
+  // The normalised text, parsed again, gives itself too.
+  auto Arbre = [](CParserSql* pclParser) -> COpExpression* {
+    if (pclParser->nCallBison() != 0) return nullptr;
+    return pclParser->pclGetExpression() != nullptr ? pclParser->pclGetExpression() : pclParser->pclGetFiltre();
+  };
   for (const Cas& c : tabCas) {
-    std::wstring sEcrit;
+    std::wstring sEcrit, sNormal;
     for (const wchar_t* psz : {c.pszTexte, static_cast<const wchar_t*>(nullptr)}) {
       const std::wstring sSource = psz != nullptr ? std::wstring(psz) : sEcrit;
       CSqlErreur clErreur;
       CParserSql clParser(CXYString<wchar_t>(sSource.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
-      ASSERT_EQ(clParser.nCallBison(), 0) << sSource;
-      COpExpression* pcl = clParser.pclGetExpression() != nullptr ? clParser.pclGetExpression() : clParser.pclGetFiltre();
+      COpExpression* pcl = Arbre(&clParser);
       ASSERT_NE(pcl, nullptr) << sSource;
       CXYString<wchar_t> s;
       ASSERT_TRUE(pcl->vbGetSQL(&s, nullptr)) << sSource;
       if (psz == nullptr) EXPECT_EQ(std::wstring(s.pszGet()), sEcrit) << c.pszTexte;
       sEcrit = s.pszGet();
       if (psz != nullptr) EXPECT_EQ(sEcrit, c.pszEcrit) << c.pszTexte;
+      CXYString<wchar_t> sN;
+      pcl->vxNormalize(&sN, nullptr);
+      if (psz != nullptr) {
+        sNormal = sN.pszGet();
+        continue;
+      }
+      CSqlErreur clErreurN;
+      CParserSql clParserN(CXYString<wchar_t>(sNormal.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreurN, 1, 0);
+      COpExpression* pclN = Arbre(&clParserN);
+      ASSERT_NE(pclN, nullptr) << sNormal;
+      CXYString<wchar_t> sN2;
+      pclN->vxNormalize(&sN2, nullptr);
+      EXPECT_EQ(std::wstring(sN2.pszGet()), sNormal) << c.pszTexte;
     }
   }
 }
