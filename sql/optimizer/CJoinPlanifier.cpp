@@ -40,6 +40,8 @@ void CJoinPlanifier::__FreeAll() {
   m_tabUnions.RemoveAll();
   for (i64 i = 0; i < m_tabJoinInfos.nGetCount(); ++i) m_clJoinInfos.Release(m_tabJoinInfos[i]);
   m_tabJoinInfos.RemoveAll();
+  m_nTablesAvantCopies = -1;
+  m_tabBlocs.clear();
 }
 
 CTableInfo* CJoinPlanifier::pclAddTable(int nTable, IDataAccess* piAcces) {

@@ -67,8 +67,16 @@ class CJoinPlanifier {
   // more (18 tables a condition each to the first: 2.6 s): past this many
   // tables, with neither an outer join nor an OR read as a union, every
   // level keeps only its cheapest join set, which the next level extends
-  // by one table (a greedy order from the same costs).
+  // by one table (a greedy order from the same costs). With outer joins or
+  // an OR read as a union, past this many tables of the statement (its
+  // union copies not counted), every level keeps its cheapest join set
+  // that a legal plan can still complete, one within each side that must
+  // be whole before it is joined (an outer join's null-supplied side, both
+  // sides of a full join, a union's branches and the union itself) and
+  // one for the rest; such a side, once whole, joins the other sets kept.
   static constexpr int kTABLES_RECHERCHE_COMPLETE = 12;
+  // The paths each set kept by that bounded search hands to the next level.
+  static constexpr unsigned long kCHEMINS_GARDES = 16;
 
   CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTableManager);
   CJoinPlanifier(const CJoinPlanifier&) = delete;
@@ -114,6 +122,18 @@ class CJoinPlanifier {
   // Keeps, of the current level, only its join set of cheapest best path
   // (the first of equal costs).
   void __GardeLeMeilleurDuNiveau();
+  // The bounded search's sides (sets of two tables or more that must be
+  // formed whole before they are joined), its level made from the sets
+  // kept, and its keeping of the cheapest set each side (and the rest)
+  // can still complete.
+  void __CalculeBlocs();
+  void __ConstructLevelJoinTreeBorne();
+  void __GardeLeMeilleurDeChaqueBloc();
+  // The smallest side holding S (-1: none, the statement's tables).
+  int __nBlocDe(const CDynamicBitSet& S) const;
+  // Whether S grows into B by legal joins of one table or of a whole side
+  // inside B at a time.
+  bool __bCompletable(const CDynamicBitSet& S, const CDynamicBitSet& B);
   // Whether R1 and R2 may be joined (T their union); the outer join the
   // join implements (null: none) and whether it takes R2 as its left side.
   virtual bool __bIsJoinLegal(const CJoinInfoBase* R1, const CJoinInfoBase* R2, const CDynamicBitSet& T,
@@ -272,6 +292,10 @@ class CJoinPlanifier {
   CXArraySingle<CTableInfo*> m_tabTables;
   CFixedBitSet<64u> m_stAllTables;
   int m_nCurrentLevel = 0;
+  // The statement's tables before the union copies (-1: not expanded).
+  int m_nTablesAvantCopies = -1;
+  std::vector<CDynamicBitSet> m_tabBlocs;
+  CDynamicBitSet m_clToutes;
   CXArray<COutterJoinInfo*> m_tabOuterJoins;
   CXArray<CJoinUnionInfo*> m_tabUnions;
   CRestriction* m_pclPremiere = nullptr;

@@ -1,7 +1,10 @@
 // The run of the cost-based planner: its steps in order, the search of the
 // join orders level by level, the legality of a join, the path cap and the
 // execution tree of the best path.
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "include/IDataAccess.h"
 #include "sql/module/ErreurSQL.h"
@@ -107,10 +110,16 @@ void CJoinPlanifier::__ConstructJoinTree() {
   for (int t = 0; t < n; ++t) {
     if (CTableInfo* pcl = pclGetTableInfo(t)) m_tabNiveaux[0].AjouteFin(pcl);
   }
-  const bool bGlouton =
-      n > kTABLES_RECHERCHE_COMPLETE && m_tabOuterJoins.nGetCount() == 0 && m_tabUnions.nGetCount() == 0;
+  const bool bLibre = m_tabOuterJoins.nGetCount() == 0 && m_tabUnions.nGetCount() == 0;
+  const bool bGlouton = n > kTABLES_RECHERCHE_COMPLETE && bLibre;
+  const int nTablesDuTexte = m_nTablesAvantCopies >= 0 ? m_nTablesAvantCopies : n;
+  const bool bBorne = nTablesDuTexte > kTABLES_RECHERCHE_COMPLETE && !bLibre;
+  if (bBorne) __CalculeBlocs();
   for (m_nCurrentLevel = 1; m_nCurrentLevel < n; ++m_nCurrentLevel) {
-    __ConstructLevelJoinTree();
+    if (bBorne)
+      __ConstructLevelJoinTreeBorne();
+    else
+      __ConstructLevelJoinTree();
     if (m_nCurrentLevel == n - 1) continue;
     if (m_nCurrentLevel != 1) {
       CNiveau& clNiveau = m_tabNiveaux[static_cast<std::size_t>(m_nCurrentLevel)];
@@ -119,6 +128,7 @@ void CJoinPlanifier::__ConstructJoinTree() {
       __LimitNumberOfPath();
     }
     if (bGlouton) __GardeLeMeilleurDuNiveau();
+    if (bBorne) __GardeLeMeilleurDeChaqueBloc();
   }
   if (m_tabNiveaux.back().nGetNombre() != 1) xThrowErrorSQL(18, 2, ERRSQL_PLANIFICATION);
 }
@@ -144,6 +154,138 @@ void CJoinPlanifier::__GardeLeMeilleurDuNiveau() {
     CJoinInfoBase* pclApres = pclSuivant(R);
     if (R != pclMeilleur) clNiveau.Retire(R);
     R = pclApres;
+  }
+}
+
+// ---- The bounded search under outer joins and unions.
+
+void CJoinPlanifier::__CalculeBlocs() {
+  m_tabBlocs.clear();
+  m_clToutes.ClearAlBits();
+  for (CJoinInfoBase* R = m_tabNiveaux[0].pPremier(); R != nullptr; R = pclSuivant(R))
+    m_clToutes.Union(R->clGetTables());
+  const auto Ajoute = [this](const CDynamicBitSet& B) {
+    if (B.nGetNbBit() < 2 || !B.IsSubSet(m_clToutes) || B == m_clToutes) return;
+    for (const CDynamicBitSet& C : m_tabBlocs) {
+      if (C == B) return;
+    }
+    m_tabBlocs.push_back(B);
+  };
+  for (i64 i = 0; i < m_tabOuterJoins.nGetCount(); ++i) {
+    const COutterJoinInfo* J = m_tabOuterJoins[i];
+    Ajoute(J->m_clMinRight);
+    if (J->m_eKind == jointure::kCOMPLETE) Ajoute(J->m_clMinLeft);
+  }
+  for (i64 i = 0; i < m_tabUnions.nGetCount(); ++i) {
+    const CJoinUnionInfo* U = m_tabUnions[i];
+    for (const CDynamicBitSet* B : {&U->m_clDirect, &U->m_clFirst, &U->m_clSecond, &U->m_clAll}) Ajoute(*B);
+  }
+}
+
+int CJoinPlanifier::__nBlocDe(const CDynamicBitSet& S) const {
+  int nBloc = -1;
+  for (std::size_t b = 0; b < m_tabBlocs.size(); ++b) {
+    if (!S.IsSubSet(m_tabBlocs[b])) continue;
+    if (nBloc < 0 || m_tabBlocs[b].nGetNbBit() < m_tabBlocs[static_cast<std::size_t>(nBloc)].nGetNbBit())
+      nBloc = static_cast<int>(b);
+  }
+  return nBloc;
+}
+
+bool CJoinPlanifier::__bCompletable(const CDynamicBitSet& S, const CDynamicBitSet& B) {
+  CJoinInfoBase clW(&S);
+  CJoinInfoBase clX;
+  CDynamicBitSet T;
+  const auto bEssaie = [&](const CDynamicBitSet& X) {
+    if (X.IsOverlap(clW.clGetTables())) return false;
+    clX.clGetTables() = X;
+    T.Union(clW.clGetTables(), X);
+    if (!__bIsJoinLegal(&clW, &clX, T, nullptr, nullptr)) return false;
+    clW.clGetTables() = T;
+    return true;
+  };
+  // A union is made whole by its own step from its branches, never by a
+  // join of one of them: its branches grow to themselves, and the union
+  // stands as one side.
+  bool bProgres = true;
+  while (bProgres && !(clW.clGetTables() == B)) {
+    bProgres = false;
+    for (auto it = B.IteratorBegin(); !it.bFin(); it.Next()) {
+      if (clW.clGetTables()[it.nGetBit()] != 0) continue;
+      CDynamicBitSet X;
+      X.SetBit(it.nGetBit());
+      if (bEssaie(X)) bProgres = true;
+    }
+    for (const CDynamicBitSet& C : m_tabBlocs) {
+      if (C.IsSubSet(B) && !(C == B) && bEssaie(C)) bProgres = true;
+    }
+  }
+  return clW.clGetTables() == B;
+}
+
+void CJoinPlanifier::__ConstructLevelJoinTreeBorne() {
+  const int k = m_nCurrentLevel;
+  CNiveau& clTables = m_tabNiveaux[0];
+  // Each set kept with each table, products too: the set kept may have
+  // no condition toward the tables its plan can still take.
+  for (CJoinInfoBase* R = m_tabNiveaux[static_cast<std::size_t>(k - 1)].pPremier(); R != nullptr; R = pclSuivant(R))
+    __JoinAvecListe(R, k == 1 ? pclSuivant(R) : clTables.pPremier(), true);
+  // A whole side with each set kept of the size that completes the level
+  // (each pair once).
+  std::vector<std::pair<CJoinInfoBase*, CJoinInfoBase*>> tabPaires;
+  for (int i = 1; i <= k - 2; ++i) {
+    for (CJoinInfoBase* R = m_tabNiveaux[static_cast<std::size_t>(i)].pPremier(); R != nullptr; R = pclSuivant(R)) {
+      const int b = __nBlocDe(R->clGetTables());
+      if (b < 0 || !(m_tabBlocs[static_cast<std::size_t>(b)] == R->clGetTables())) continue;
+      for (CJoinInfoBase* Q = m_tabNiveaux[static_cast<std::size_t>(k - 1 - i)].pPremier(); Q != nullptr;
+           Q = pclSuivant(Q)) {
+        if (!bDisjoints(R, Q)) continue;
+        std::pair<CJoinInfoBase*, CJoinInfoBase*> p = R < Q ? std::make_pair(R, Q) : std::make_pair(Q, R);
+        if (std::find(tabPaires.begin(), tabPaires.end(), p) != tabPaires.end()) continue;
+        tabPaires.push_back(p);
+        __MakeJoinRel(R, Q);
+      }
+    }
+  }
+  if (m_tabUnions.nGetCount() != 0) __ConstructLevelUnionTree();
+}
+
+void CJoinPlanifier::__GardeLeMeilleurDeChaqueBloc() {
+  CNiveau& clNiveau = m_tabNiveaux[static_cast<std::size_t>(m_nCurrentLevel)];
+  struct STCandidat {
+    CJoinInfoBase* R;
+    int nBloc;
+    double dCout;
+  };
+  std::vector<STCandidat> tab;
+  for (CJoinInfoBase* R = clNiveau.pPremier(); R != nullptr; R = pclSuivant(R)) {
+    CPath* p = R->pclGetBestPath(this);
+    const double d = p != nullptr ? p->dGetCost(this, std::numeric_limits<double>::max(), 0)
+                                  : std::numeric_limits<double>::max();
+    tab.push_back({R, __nBlocDe(R->clGetTables()), d});
+  }
+  // The cheapest first, the first of equal costs kept first.
+  std::stable_sort(tab.begin(), tab.end(), [](const STCandidat& a, const STCandidat& b) { return a.dCout < b.dCout; });
+  std::vector<int> tabPris;
+  std::vector<CJoinInfoBase*> tabGardes;
+  for (const STCandidat& c : tab) {
+    if (std::find(tabPris.begin(), tabPris.end(), c.nBloc) != tabPris.end()) continue;
+    const CDynamicBitSet& B = c.nBloc < 0 ? m_clToutes : m_tabBlocs[static_cast<std::size_t>(c.nBloc)];
+    if (!__bCompletable(c.R->clGetTables(), B)) continue;
+    tabPris.push_back(c.nBloc);
+    tabGardes.push_back(c.R);
+    // Its paths capped too: an inner join beside an outer one is tried in
+    // both orders, and the paths a set kept hands to the next would double
+    // at each level (INNER and LEFT JOINs alternating, 30 tables: 3.4 s).
+    c.R->LimitNumberOfPath(this, kCHEMINS_GARDES);
+  }
+  // The others leave the level only: the relation table keeps them, and
+  // frees them with the rest at the run's end. Should no set of a side
+  // (or of the rest) seem completable, that side's all stay, as the whole
+  // search keeps them: slower, never a statement left without a plan.
+  for (const STCandidat& c : tab) {
+    if (std::find(tabPris.begin(), tabPris.end(), c.nBloc) == tabPris.end()) continue;
+    if (std::find(tabGardes.begin(), tabGardes.end(), c.R) == tabGardes.end()) clNiveau.Retire(c.R);
   }
 }
 

@@ -40,6 +40,7 @@ void CJoinPlanifier::__ExpandOrJoin() {
   // entry a table for nothing. Made from the count of the start, the
   // copies of the ORs before it not yet among the tables.
   const int nTablesDebut = nGetNbTable();
+  m_nTablesAvantCopies = nTablesDebut;
   std::optional<CTableCopies> oCopies;
   auto Copies = [&]() -> CTableCopies& {
     if (!oCopies) {

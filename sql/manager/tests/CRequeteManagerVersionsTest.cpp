@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -3739,6 +3740,140 @@ TEST_F(CRequeteManagerVersionsNulsTest, AFailedRunWithSubQueriesGivesBackEveryNo
   }
   Verifie({L"SELECT U.ref FROM U WHERE U.ref IN (SELECT id FROM T UNION SELECT b FROM T) AND U.v > 150", {L"ref"},
            "2;2", false});
+}
+
+// Statements of many tables as reports write them (a main table and many
+// optional lookups): chains and stars of LEFT JOINs, INNER and LEFT
+// mixed, a RIGHT or a FULL join among them, an OR across two tables read
+// as a union beside them, and a comma list joined each to the one before.
+// Past the exhaustive search's table count each is planned by its
+// cheapest legal join sets within a generous time; at 12 tables and fewer
+// the same texts are searched whole and give the same rows, as the
+// optimiser's two older versions do.
+TEST_F(CRequeteManagerVersionsTest, ManyTablesWithOuterJoinsOrAUnionPlanInBoundedTime) {
+  using FTexte = std::wstring (*)(int);
+  static const auto sT = [](int i) { return L"t" + std::to_wstring(i); };
+  const struct {
+    const char* pszCas;
+    FTexte pfTexte;
+    std::vector<const wchar_t*> tabItems;
+    const char* pszLignes;
+  } tabCas[] = {
+      {"a chain of LEFT JOINs",
+       [](int n) {
+         std::wstring s = L"SELECT t0.id AS a, " + sT(n - 1) + L".id AS b FROM C t0";
+         s += L" LEFT JOIN C t1 ON t1.id = t0.id AND t1.ville < 30";
+         for (int i = 2; i < n; ++i) s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = " + sT(i - 1) + L".id";
+         return s;
+       },
+       {L"a", L"b"}, "1,1;2,2;3,3;4,NULL;5,5"},
+      {"a star of LEFT JOINs to the first table",
+       [](int n) {
+         std::wstring s = L"SELECT t0.id AS a, " + sT(n - 1) + L".id AS b FROM C t0";
+         for (int i = 1; i < n; ++i)
+           s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = t0.id AND " + sT(i) + L".ville = 10";
+         return s;
+       },
+       {L"a", L"b"}, "1,1;2,NULL;3,3;4,NULL;5,NULL"},
+      {"INNER and LEFT JOINs mixed",
+       [](int n) {
+         std::wstring s = L"SELECT t0.id AS a, t2.id AS b FROM C t0";
+         for (int i = 1; i < n; ++i) {
+           if (i % 2 == 1)
+             s += L" INNER JOIN C " + sT(i) + L" ON " + sT(i) + L".id = t0.id";
+           else
+             s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = " + sT(i - 1) + L".id AND " + sT(i) +
+                  L".ville = 20";
+         }
+         return s;
+       },
+       {L"a", L"b"}, "1,NULL;2,2;3,NULL;4,NULL;5,5"},
+      {"a RIGHT JOIN among LEFT JOINs",
+       [](int n) {
+         const int m = n / 2;
+         std::wstring s = L"SELECT " + sT(m) + L".num AS a, t0.id AS b, t1.id AS c, " + sT(n - 1) + L".id AS d";
+         s += L" FROM C t0";
+         for (int i = 1; i < m; ++i) s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = " + sT(i - 1) + L".id";
+         s += L" RIGHT JOIN K " + sT(m) + L" ON " + sT(m) + L".client = t0.id AND t0.ville = 10";
+         for (int i = m + 1; i < n; ++i)
+           s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = " + sT(m) + L".client";
+         return s;
+       },
+       {L"a", L"b", L"c", L"d"}, "100,1,1,1;101,1,1,1;102,NULL,NULL,2;103,3,3,3;104,3,3,3;105,3,3,3"},
+      {"a FULL JOIN among LEFT JOINs",
+       [](int n) {
+         const int m = n / 2;
+         std::wstring s = L"SELECT t0.id AS a, " + sT(m) + L".num AS b, " + sT(n - 1) + L".id AS c FROM C t0";
+         for (int i = 1; i < m; ++i) s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = t0.id";
+         s += L" FULL JOIN K " + sT(m) + L" ON " + sT(m) + L".client = t0.id AND " + sT(m) + L".montant > 4";
+         for (int i = m + 1; i < n; ++i) s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = t0.id";
+         return s;
+       },
+       {L"a", L"b", L"c"},
+       "1,100,1;1,101,1;2,102,2;3,NULL,3;4,NULL,4;5,NULL,5;NULL,103,NULL;NULL,104,NULL;NULL,105,NULL"},
+      {"an OR across two tables beside LEFT JOINs",
+       [](int n) {
+         std::wstring s = L"SELECT t0.id AS a, " + sT(n - 1) + L".id AS b FROM C t0 INNER JOIN C t1 ON t1.id = t0.id";
+         for (int i = 2; i < n; ++i)
+           s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = t0.id AND " + sT(i) + L".ville < 30";
+         return s + L" WHERE t0.ville = 30 OR t1.nom = 'abel'";
+       },
+       {L"a", L"b"}, "1,1;4,NULL"},
+      {"LEFT JOINs of inner pairs",
+       [](int n) {
+         std::wstring s = L"SELECT t0.id AS a, t2.id AS b FROM C t0";
+         int i = 1;
+         for (; i + 1 < n; i += 2)
+           s += L" LEFT JOIN (C " + sT(i) + L" INNER JOIN C " + sT(i + 1) + L" ON " + sT(i + 1) + L".id = " + sT(i) +
+                L".id) ON " + sT(i) + L".id = t0.id AND " + sT(i) + L".ville = 10";
+         if (i < n) s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = t0.id";
+         return s;
+       },
+       {L"a", L"b"}, "1,1;2,NULL;3,3;4,NULL;5,NULL"},
+      {"two ORs across tables beside LEFT JOINs",
+       [](int n) {
+         std::wstring s = L"SELECT t0.id AS a, " + sT(n - 1) + L".id AS b FROM C t0";
+         for (int i = 1; i < 4; ++i) s += L" INNER JOIN C " + sT(i) + L" ON " + sT(i) + L".id = t0.id";
+         for (int i = 4; i < n; ++i)
+           s += L" LEFT JOIN C " + sT(i) + L" ON " + sT(i) + L".id = t0.id AND " + sT(i) + L".ville < 30";
+         return s + L" WHERE (t0.ville = 30 OR t1.nom = 'abel') AND (t2.ville = 10 OR t3.nom = 'abby')";
+       },
+       {L"a", L"b"}, "1,1"},
+      {"an OR across two tables of a comma list",
+       [](int n) {
+         std::wstring s = L"SELECT t0.id AS a FROM C t0";
+         for (int i = 1; i < n; ++i) s += L", C " + sT(i);
+         s += L" WHERE (t0.ville = 30 OR t1.nom = 'abel')";
+         for (int i = 1; i < n; ++i) s += L" AND " + sT(i) + L".id = t0.id";
+         return s;
+       },
+       {L"a"}, "1;4"},
+      {"a comma list each joined to the one before",
+       [](int n) {
+         std::wstring s = L"SELECT t0.id AS a FROM C t0";
+         for (int i = 1; i < n; ++i) s += L", C " + sT(i);
+         s += L" WHERE t1.id = t0.id";
+         for (int i = 2; i < n; ++i) s += L" AND " + sT(i) + L".id = " + sT(i - 1) + L".id";
+         return s;
+       },
+       {L"a"}, "1;2;3;4;5"},
+  };
+  for (const auto& st : tabCas) {
+    for (const int n : {6, 10, 13, 16, 20, 30, 60}) {
+      SCOPED_TRACE(testing::Message() << st.pszCas << ", " << n << " tables");
+      const std::wstring s = st.pfTexte(n);
+      const STCas stCas = {s.c_str(), st.tabItems, st.pszLignes, false};
+      const auto clDebut = std::chrono::steady_clock::now();
+      Verifie(stCas, {eOptimiseurNouveau});
+      const auto clDuree = std::chrono::steady_clock::now() - clDebut;
+      // Not a measure: the search over every order of these took seconds
+      // at 16 tables and did not end in 90 s at 20 (60: 0.7 s at most here).
+      EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(clDuree).count(), 2000);
+      // The two older versions plan by their rules: the same rows (checked
+      // up to 20 tables, past which they only cost the suite time).
+      if (n <= 20) Verifie(stCas, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
+    }
+  }
 }
 
 }  // namespace
