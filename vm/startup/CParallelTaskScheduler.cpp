@@ -23,38 +23,53 @@ constexpr int kATTENTE_ARRET_MS = 5000;
 
 // ---- Queues ---------------------------------------------------------------------------------
 
+CParallelTaskQueue::~CParallelTaskQueue() {
+  if (m_pnComptePartage != nullptr && !m_tabTache.empty()) {
+    m_pnComptePartage->fetch_sub(static_cast<int>(m_tabTache.size()), std::memory_order_acq_rel);
+  }
+}
+
 void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   pclTache->AddRefDouble();
   m_tabTache.push_back(pclTache);
   m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+  if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_add(1, std::memory_order_acq_rel);
+}
+
+CParallelTask* CParallelTaskQueue::pclRetire() {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  if (m_tabTache.empty()) return nullptr;
+  CParallelTask* pclTache = m_tabTache.front();
+  m_tabTache.pop_front();
+  m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+  if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_sub(1, std::memory_order_acq_rel);
+  return pclTache;
+}
+
+bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
+  {
+    std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
+    if (pclTache->nGetEtat_DansSection() == CParallelTask::ETAT_FILE) {
+      if (pclTache->bValidePourExecution()) {
+        pclTache->SetEtat_DansSection(CParallelTask::ETAT_EXECUTION);
+        return true;
+      }
+      pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULE);
+    }
+  }
+  pclTache->LibereObjet();
+  return false;
 }
 
 CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
   if (bVide()) return nullptr;
-  for (;;) {
-    // The task leaves the queue under the queue's lock alone: a task's
-    // start holds the task's lock and then takes the queue's.
-    CParallelTask* pclTache = nullptr;
-    {
-      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-      if (m_tabTache.empty()) return nullptr;
-      pclTache = m_tabTache.front();
-      m_tabTache.pop_front();
-      m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
-    }
-    {
-      std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
-      if (pclTache->nGetEtat_DansSection() == CParallelTask::ETAT_FILE) {
-        if (pclTache->bValidePourExecution()) {
-          pclTache->SetEtat_DansSection(CParallelTask::ETAT_EXECUTION);
-          return pclTache;
-        }
-        pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULE);
-      }
-    }
-    pclTache->LibereObjet();
+  // The task leaves the queue under the queue's lock alone: a task's start
+  // holds the task's lock and then takes the queue's.
+  while (CParallelTask* pclTache = pclRetire()) {
+    if (s_bPrend(pclTache)) return pclTache;
   }
+  return nullptr;
 }
 
 // ---- The scheduler --------------------------------------------------------------------------
@@ -136,6 +151,7 @@ CThreadTacheWorker* CParallelTaskScheduler::__pclGetThreadPool() {
     wchar_t szNom[32];
     std::swprintf(szNom, sizeof szNom / sizeof szNom[0], L"Task - %03d", n);
     pcl = new CThreadTacheWorker(szNom, 0);
+    pcl->vpclGetFileAttenteTache()->SetComptePartage(&m_nNbFileWorker);
   } else {
     pcl->CZList::Detache();
     --m_nNbInactif;
@@ -205,24 +221,38 @@ void CParallelTaskScheduler::AnnuleWorker(CThreadTacheWorker* pclWorker) {
 }
 
 CParallelTask* CParallelTaskScheduler::__pclVoleTache() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  if (m_nNbOccupe < 1) return nullptr;
-  CParallelTask* pclTache = nullptr;
-  for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && pclTache == nullptr;
-       pcl = m_clListeOccupe.pSuivant(pcl)) {
-    pclTache = pcl->vpclGetFileAttenteTache()->pclGetTache(CParallelTaskQueue::TACHE_AUTRE);
+  // The busy list is walked and the entry taken out under the scheduler
+  // mutex; the task's own mutex is taken only once that one is let go: a
+  // thread that starts a task (or chains one after an ended task whose
+  // stale entry a queue still holds) holds task mutexes while it takes
+  // the scheduler's. An entry dropped sends the thief round again.
+  while (m_nNbFileWorker.load(std::memory_order_acquire) > 0) {
+    CParallelTask* pclTache = nullptr;
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      if (m_nNbOccupe < 1) return nullptr;
+      for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && pclTache == nullptr;
+           pcl = m_clListeOccupe.pSuivant(pcl)) {
+        pclTache = pcl->vpclGetFileAttenteTache()->pclRetire();
+      }
+      if (m_nNbOccupe >= 2) {
+        CThreadTacheWorker* pclTete = m_clListeOccupe.pPremier();
+        pclTete->CZList::Detache();
+        m_clListeOccupe.Ajoute(pclTete);
+      }
+    }
+    if (pclTache == nullptr) return nullptr;
+    if (CParallelTaskQueue::s_bPrend(pclTache)) return pclTache;
   }
-  if (m_nNbOccupe >= 2) {
-    CThreadTacheWorker* pclTete = m_clListeOccupe.pPremier();
-    pclTete->CZList::Detache();
-    m_clListeOccupe.Ajoute(pclTete);
-  }
-  return pclTache;
+  return nullptr;
 }
 
 bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
   for (;;) {
     CParallelTask* pclTache = pclWorker->vpclGetFileAttenteTache()->pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE);
+    // Nothing to steal while no worker's queue holds a task: the busy
+    // list is then not walked, nor the scheduler mutex taken for it (a
+    // task queued meanwhile is seen by the look under the mutex below).
     if (pclTache == nullptr) pclTache = __pclVoleTache();
     if (pclTache == nullptr) pclTache = m_clFileGlobale.pclGetTache(CParallelTaskQueue::TACHE_AUTRE);
     if (pclTache != nullptr) {
@@ -237,11 +267,15 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
         return false;
       }
       // A task queued while this worker looked would wait for ever: look
-      // again under the mutex before going idle.
+      // again under the mutex before going idle (tasks are queued under
+      // it). The busy workers' queues are looked at only while the count
+      // of workers' queues says one holds a task.
       bool bEncore = !m_clFileGlobale.bVide() || !pclWorker->vpclGetFileAttenteTache()->bVide();
-      for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && !bEncore;
-           pcl = m_clListeOccupe.pSuivant(pcl)) {
-        bEncore = !pcl->vpclGetFileAttenteTache()->bVide();
+      if (!bEncore && m_nNbFileWorker.load(std::memory_order_acquire) > 0) {
+        for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && !bEncore;
+             pcl = m_clListeOccupe.pSuivant(pcl)) {
+          bEncore = !pcl->vpclGetFileAttenteTache()->bVide();
+        }
       }
       if (bEncore) continue;
       pclWorker->CZList::Detache();

@@ -10,14 +10,18 @@
 // worker's own queue when a worker hands the task over, else the global
 // queue). A worker that finished its task takes, in order, the oldest task
 // of its own queue, a stolen one (busy workers visited from the head of the
-// busy list, which then rotates), the oldest of the global queue; with none
+// busy list, which then rotates; not looked for, nor the scheduler mutex
+// taken for it, while the count of tasks in workers' queues is 0; the
+// stolen task's mutex taken once the scheduler's is let go), the
+// oldest of the global queue; with none
 // it goes idle (looking at the queues again under the scheduler mutex
 // first, so that a task queued meanwhile is not left behind) and sleeps on
 // its semaphore.
 //
-// Locks: the scheduler mutex, then queue mutexes, then task mutexes (in
-// queues). A task's mutex may be held while the scheduler's is taken
-// (hand-over).
+// Locks: the scheduler mutex, then queue mutexes. A task's mutex may be
+// held while the scheduler's is taken (hand-over), so no task mutex is
+// taken under the scheduler's or a queue's: an entry leaves its queue
+// first, and is looked at under its task's mutex after.
 #pragma once
 
 #include <atomic>
@@ -43,8 +47,14 @@ class CParallelTaskQueue {
   CParallelTaskQueue() = default;
   CParallelTaskQueue(const CParallelTaskQueue&) = delete;
   CParallelTaskQueue& operator=(const CParallelTaskQueue&) = delete;
-  // Frees the entries left without touching their tasks.
-  ~CParallelTaskQueue() = default;
+  // Frees the entries left without touching their tasks (taken off the
+  // shared count, if any).
+  ~CParallelTaskQueue();
+
+  // A count shared by several queues (the scheduler's count of tasks in
+  // workers' queues), changed with this queue's own under its mutex; set
+  // while the queue is empty, before its first entry.
+  void SetComptePartage(std::atomic<int>* pnCompte) { m_pnComptePartage = pnCompte; }
 
   // Both counts of the task +1, then appended.
   void Ajoute(CParallelTask* pclTache);
@@ -52,6 +62,14 @@ class CParallelTaskQueue {
   // state 5; tasks found otherwise are dropped (state 3 of a stopping
   // application becomes 8), each giving back the queue's object count.
   CParallelTask* pclGetTache(ETache eTache);
+  // The oldest entry taken out as it stands (null when empty), under the
+  // queue's mutex alone: a thief holding the scheduler mutex takes no
+  // task's mutex (a task's start holds its own and then takes the
+  // scheduler's), and hands the entry to s_bPrend once it let go.
+  CParallelTask* pclRetire();
+  // An entry taken out: true, now in state 5, when it was in state 3 and
+  // its parent machine runs; else dropped as pclGetTache drops it (false).
+  static bool s_bPrend(CParallelTask* pclTache);
   // Read without the mutex (a look that may be stale at once): the many
   // empty queues a thief or an idling worker looks at are passed over
   // without locking them.
@@ -62,6 +80,7 @@ class CParallelTaskQueue {
   std::recursive_mutex m_clMutex;
   std::deque<CParallelTask*> m_tabTache;
   std::atomic<int> m_nNb{0};  // entries, changed under the mutex
+  std::atomic<int>* m_pnComptePartage = nullptr;
 };
 
 // What eParcourtThreadActif shows each active task thread to.
@@ -125,6 +144,8 @@ class CParallelTaskScheduler {
   i32 nGetNbInactif();
   i32 nGetNbBloque() const { return m_nNbBloque.load(); }
   CParallelTaskQueue& clGetFileGlobale() { return m_clFileGlobale; }
+  // The tasks in workers' queues (entries not yet taken or dropped).
+  int nGetNbFileWorker() const { return m_nNbFileWorker.load(std::memory_order_acquire); }
   // The worker that a start whose thread failed has left: the hand-over is
   // undone (the worker leaves the busy list and is destroyed).
   void AnnuleWorker(CThreadTacheWorker* pclWorker);
@@ -134,10 +155,15 @@ class CParallelTaskScheduler {
   ~CParallelTaskScheduler();
   // REQUIRES: the scheduler mutex held.
   CThreadTacheWorker* __pclGetThreadPool();
-  CParallelTask* __pclVoleTache();
   void __Arrete();
+  // A task stolen from a busy worker's queue, or null (at once while no
+  // worker's queue holds a task). REQUIRES: the scheduler mutex not held
+  // (it takes it, then the stolen task's own once it let it go).
+  CParallelTask* __pclVoleTache();
 
   std::recursive_mutex m_clMutex;
+  // Before the queues: a worker's queue holds it until its end.
+  std::atomic<int> m_nNbFileWorker{0};
   CParallelTaskQueue m_clFileGlobale;
   CTZList<CThreadTacheWorker> m_clListeOccupe;
   CTZList<CThreadTacheWrapper> m_clListeWrapper;

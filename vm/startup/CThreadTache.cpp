@@ -144,7 +144,9 @@ bool CThreadTacheWorker::Execute(CParallelTask* pclTache) {
   return false;
 }
 
-void CThreadTacheWorker::PosteReveil() { m_clSemaphore.__Post(1, nullptr, 1); }
+// The poster does not yield: it is most often the thread that starts the
+// next tasks, and the woken worker has a core of its own to run on.
+void CThreadTacheWorker::PosteReveil() { m_clSemaphore.__Post(1, nullptr, 0); }
 
 int CThreadTacheWorker::nGetReveilEnAttente() const {
   int n = 0;

@@ -62,7 +62,7 @@ class CThreadTacheWorker final : public CThreadTache, public CZList {
   // Whether the worker's thread runs (a task handed over then only needs
   // the semaphore posted).
   bool bDemarre() const { return m_bDemarre; }
-  // Posts the semaphore once and yields the processor.
+  // Posts the semaphore once (the poster runs on).
   void PosteReveil();
   // The semaphore's count: a wake-up posted and not yet taken (0 or 1).
   int nGetReveilEnAttente() const;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -343,6 +344,94 @@ TEST_F(CParallelTaskTest, AFullPoolQueuesAWorkersTaskInItsOwnQueueWhichItRunsNex
   EXPECT_TRUE(pclSeconde->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur));
   EXPECT_EQ(m_stPorte.tabThread, (std::vector<std::wstring>{L"Task - 001", L"Task - 001"}));
   for (CParallelTask* p : {pclPremiere, pclSeconde}) p->LibereReference(m_vm.pcl());
+}
+
+// The count of tasks in workers' queues decides whether a worker that
+// finished looks for one to steal: it follows the queue's entries as they
+// are taken, stolen or dropped.
+TEST_F(CParallelTaskTest, AWorkersQueuedTaskIsStolenByAWorkerThatFinishesWhileItsOwnerIsHeld) {
+  m_pclScheduler->SetMaximum(1);
+  CParallelTask* pclPremiere = pclTache(L"PORTE");
+  CParallelTask* pclSeconde = pclTache(L"PORTE");
+  m_stPorte.pclALancer = pclSeconde;
+  ASSERT_TRUE(bLance(pclPremiere));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  EXPECT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  EXPECT_EQ(m_pclScheduler->nGetNbFileWorker(), 1);
+  // A second worker, given a short task, steals the queued one after it,
+  // its owner still held.
+  m_pclScheduler->SetMaximum(2);
+  CParallelTask* pclCourte = pclTache(L"SOMME", {20, 22});
+  ASSERT_TRUE(bLance(pclCourte));
+  EXPECT_EQ(nResultat(pclCourte), 42);
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 2; }));
+  EXPECT_EQ(m_pclScheduler->nGetNbFileWorker(), 0);
+  {
+    std::lock_guard<std::mutex> clVerrou(m_stPorte.clMutex);
+    EXPECT_EQ(m_stPorte.tabThread, (std::vector<std::wstring>{L"Task - 001", L"Task - 002"}));
+  }
+  m_stPorte.bOuverte = true;
+  _CXErrorModule0 clErreur;
+  for (CParallelTask* p : {pclPremiere, pclSeconde}) {
+    EXPECT_TRUE(p->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur));
+    EXPECT_EQ(p->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  }
+  for (CParallelTask* p : {pclPremiere, pclSeconde, pclCourte}) p->LibereReference(m_vm.pcl());
+}
+
+// A thread that starts a task holds the task's mutex while it takes the
+// scheduler's: a thief that waited for a stolen task's mutex while holding
+// the scheduler's would block every start, end and look of the scheduler
+// (and deadlock with a thread holding both, as a chaining after an ended
+// task whose stale entry a queue still holds does).
+TEST_F(CParallelTaskTest, AThiefWaitingForTheStolenTasksMutexLeavesTheSchedulerFree) {
+  m_pclScheduler->SetMaximum(1);
+  CParallelTask* pclBloque = pclTache(L"PORTE");
+  CParallelTask* pcl = pclTache(L"SOMME", {20, 22});
+  m_stPorte.pclALancer = pcl;
+  ASSERT_TRUE(bLance(pclBloque));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  ASSERT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  pcl->clGetMutex().lock();
+  // A second worker ends a short task, then steals the queued one and
+  // waits for its mutex.
+  m_pclScheduler->SetMaximum(2);
+  CParallelTask* pclCourte = pclTache(L"SOMME", {1, 2});
+  ASSERT_TRUE(bLance(pclCourte));
+  EXPECT_EQ(nResultat(pclCourte), 3);
+  EXPECT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbFileWorker() == 0; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::future<i32> clOccupe = std::async(std::launch::async, [&] { return m_pclScheduler->nGetNbOccupe(); });
+  const bool bLibre = clOccupe.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  pcl->clGetMutex().unlock();
+  EXPECT_TRUE(bLibre);
+  EXPECT_EQ(clOccupe.get(), 2);
+  EXPECT_EQ(nResultat(pcl), 42);
+  m_stPorte.bOuverte = true;
+  for (CParallelTask* p : {pclBloque, pcl, pclCourte}) p->LibereReference(m_vm.pcl());
+}
+
+TEST_F(CParallelTaskTest, AWorkersQueuedTaskCancelledIsDroppedByItsOwnerWhichThenGoesIdle) {
+  m_pclScheduler->SetMaximum(1);
+  CParallelTask* pclBloque = pclTache(L"PORTE");
+  CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
+  m_stPorte.pclALancer = pcl;
+  ASSERT_TRUE(bLance(pclBloque));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  EXPECT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  pcl->DemandeAnnulation(m_vm.pcl());
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  // The entry stays until a taker drops it.
+  EXPECT_EQ(m_pclScheduler->nGetNbFileWorker(), 1);
+  m_stPorte.bOuverte = true;
+  // The owner drops it, finds nothing more and goes idle (a count left
+  // above 0 would keep it looking).
+  EXPECT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbInactif() == 1; }));
+  EXPECT_EQ(m_pclScheduler->nGetNbOccupe(), 0);
+  EXPECT_EQ(m_pclScheduler->nGetNbFileWorker(), 0);
+  EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  pcl->LibereReference(m_vm.pcl());
+  pclBloque->LibereReference(m_vm.pcl());
 }
 
 TEST_F(CParallelTaskTest, AQueuedTaskCancelledIsCancelledAtOnceAndDropped) {
