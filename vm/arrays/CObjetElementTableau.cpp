@@ -23,12 +23,12 @@ namespace vj {
 
 // ---- Recycling ------------------------------------------------------------------------------------
 
-unsigned int CObjetElementTableau::ms_dwIndexRecycleur = recyclage::POOL_ELEMENT_TABLEAU;
-unsigned int CObjetElementTableau::ms_dwIndexTlsTabRecycleur = 0;
+std::atomic<unsigned int> CObjetElementTableau::ms_dwIndexRecycleur{recyclage::POOL_ELEMENT_TABLEAU};
+std::atomic<unsigned int> CObjetElementTableau::ms_dwIndexTlsTabRecycleur{0};
 
 void CObjetElementTableau::InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum) {
-  ms_dwIndexRecycleur = nPool;
-  ms_dwIndexTlsTabRecycleur = nCleThread;
+  ms_dwIndexRecycleur.store(nPool, std::memory_order_relaxed);
+  ms_dwIndexTlsTabRecycleur.store(nCleThread, std::memory_order_relaxed);
   CRecyclageThread::s_SetMaximum(nPool, nMaximum);
   if (STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(nPool)) {
     CRecyclageThread::s_VidePool(pst);
@@ -36,13 +36,21 @@ void CObjetElementTableau::InitRecyclage(unsigned int nPool, unsigned int nCleTh
   }
 }
 
+namespace {
+
+// The calling thread's free list of the class's pool.
+STPoolRecyclage* pstPoolDuThread() {
+  return CRecyclageThread::s_pstGetPool(CObjetElementTableau::ms_dwIndexRecycleur.load(std::memory_order_relaxed));
+}
+
+}  // namespace
+
 void CObjetElementTableau::TermRecyclage(signed char) {
-  if (STPoolRecyclage* pst = CRecyclageThread::s_pstGetPool(ms_dwIndexRecycleur)) CRecyclageThread::s_VidePool(pst);
+  if (STPoolRecyclage* pst = pstPoolDuThread()) CRecyclageThread::s_VidePool(pst);
 }
 
 void* CObjetElementTableau::operator new(std::size_t n) {
-  STPoolRecyclage* pst = n == sizeof(CObjetElementTableau) ? CRecyclageThread::s_pstGetPool(ms_dwIndexRecycleur)
-                                                           : nullptr;
+  STPoolRecyclage* pst = n == sizeof(CObjetElementTableau) ? pstPoolDuThread() : nullptr;
   if (pst != nullptr && pst->pTete != nullptr) {
     void* p = pst->pTete;
     pst->pTete = *static_cast<void**>(p);
@@ -54,8 +62,7 @@ void* CObjetElementTableau::operator new(std::size_t n) {
 
 void CObjetElementTableau::operator delete(void* p, std::size_t n) noexcept {
   if (p == nullptr) return;
-  STPoolRecyclage* pst = n == sizeof(CObjetElementTableau) ? CRecyclageThread::s_pstGetPool(ms_dwIndexRecycleur)
-                                                           : nullptr;
+  STPoolRecyclage* pst = n == sizeof(CObjetElementTableau) ? pstPoolDuThread() : nullptr;
   if (pst == nullptr || pst->nNb >= pst->nMax) {
     ::operator delete(p);
     return;

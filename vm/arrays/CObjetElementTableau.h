@@ -19,6 +19,7 @@
 // are the class's ms_dwIndexRecycleur / ms_dwIndexTlsTabRecycleur).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "vm/utilities/PoolsRecyclage.h"
@@ -38,8 +39,10 @@ class CObjetElementTableau final : public CVariableSpecial {
   // ---- Recycling: records the pool number and the thread key and, when
   // the calling thread has a pool table, sets its entry to {empty, 0,
   // maximum}. TermRecyclage frees the calling thread's free list.
-  static unsigned int ms_dwIndexRecycleur;
-  static unsigned int ms_dwIndexTlsTabRecycleur;
+  // Written by every thread's start (the same values), read by every
+  // allocation: atomic, relaxed (nothing else is published through them).
+  static std::atomic<unsigned int> ms_dwIndexRecycleur;
+  static std::atomic<unsigned int> ms_dwIndexTlsTabRecycleur;
   static void InitRecyclage(unsigned int nPool, unsigned int nCleThread, int nMaximum);
   static void TermRecyclage(signed char b);
   static void* operator new(std::size_t n);
