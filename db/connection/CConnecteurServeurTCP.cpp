@@ -5,6 +5,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 
 namespace vj {
 

@@ -34,6 +34,7 @@
 #include "vm/components/StubsComposanteVM.h"
 #include "vm/components/TablesComposanteVM.h"
 #include "vm/module/CComposanteVM.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/startup/CThread.h"
 
 namespace vj {

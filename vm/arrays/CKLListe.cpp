@@ -10,6 +10,7 @@
 #include "vm/code/CContexteBoucle.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
