@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EcritureMembre.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
@@ -1010,15 +1011,7 @@ class AppelLegerMethode : public AppelLeger {
     Ecrit(pcl, L"R", nReel);
   }
   void Ecrit(CInstanceClasse* pcl, const wchar_t* pszNom, i64 nValeur) {
-    CManipuleInstance clMembre;
-    clMembre._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
-    CXError clErreur(&gstMyModuleInfo0);
-    CGeneriqueObjet* pclObjet = clMembre.pclGetMembre(CNomStandardPile(pszNom), &clErreur, 1, m_vm.pcl());
-    auto* pclVariable = dynamic_cast<CVariable*>(pclObjet);
-    ASSERT_NE(pclVariable, nullptr);
-    const u16 w = pclVariable->clGetType().wGetTypeMasque();
-    std::memcpy(pclVariable->pbyGetMemoire(), &nValeur, w == 9 || w == 12 ? 8 : 4);
-    pclObjet->vRelease();
+    ASSERT_TRUE(test::bEcritMembre(pcl, pszNom, nValeur, m_vm.pcl())) << "no variable for the member";
   }
   // The method called by name with its integer parameters on the instance
   // seen as a Base, and everything the run shows.
