@@ -12,6 +12,7 @@
 
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EcritureMembre.h"
+#include "tests/support/ErreurRunVue.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
@@ -345,13 +346,7 @@ class AppelLeger : public ::testing::Test {
     const int nNiveaux = m_vm->nGetNbNiveaux();
     const int nBlocs = m_clAllocateur.nBlocsVivants();
     st.bRun = p.bExecute(m_vm.pcl(), tabParam);
-    const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
-    const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
-    st.nErreur = clErreur.nGetUserErrorCode();
-    if (st.nErreur != 0) {
-      st.sMessage = clErreur.pszGetUserMessage() != nullptr ? clErreur.pszGetUserMessage() : L"";
-      st.sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
-    }
+    test::LitErreurRun(st, m_env, m_vm.pcl());
     CSLevel& cl = p.clResultat();
     st.wType = cl.wGetTypeMasque();
     if (st.nErreur == 0 && (st.wType == 8 || st.wType == 9)) st.nValeur = st.wType == 9 ? cl.Lit<i64>() : cl.Lit<i32>();
@@ -1034,13 +1029,7 @@ class AppelLegerMethode : public AppelLeger {
     pclCompte->Ecrit<i32>(static_cast<i32>(tabParam.size()));
     st.bRun = m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION) &&
               m_vm->eGetModeExecution() == MODEEXEC_EXECUTION;
-    const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
-    const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
-    st.nErreur = clErreur.nGetUserErrorCode();
-    if (st.nErreur != 0) {
-      st.sMessage = clErreur.pszGetUserMessage() != nullptr ? clErreur.pszGetUserMessage() : L"";
-      st.sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
-    }
+    test::LitErreurRun(st, m_env, m_vm.pcl());
     if (st.bRun && m_vm->nGetNbNiveaux() > nNiveaux) {
       CSLevel* pclValeur = m_vm->pclGetNiveau(1);
       st.wType = pclValeur->wGetTypeMasque();
