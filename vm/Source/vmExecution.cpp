@@ -634,6 +634,17 @@ bool bClasseEntierI4(const CSLevel* pcl) {
   return pclVariable->pbyGetMemoire();
 }
 
+// The wide string whose block address a local's memory holds (as
+// pbyChaineLocaleSTRW gives it) pushed into the slot as a shared
+// reference: the block counts one holder more, which the slot owns.
+[[gnu::always_inline]] inline void EmpileChainePartagee(CSLevel* pclSommet, const unsigned char* pbyChaine) {
+  void* pChaine = nullptr;
+  std::memcpy(&pChaine, pbyChaine, sizeof pChaine);
+  strblock::Partage(pChaine);
+  pclSommet->SetTypeSimple(16, true);
+  pclSommet->SetPointeur(pChaine);
+}
+
 // A store that a loop's body may run as a resolved step: a constant into
 // an I4 local (PushInt, then StoVarLoc of a plain variable holding an I4 in
 // place: wType 0, n the constant) or a string slot into a string local of
@@ -2034,11 +2045,7 @@ lPushVarLocSTRW : {
       VJ_DRAPEAU_SUIVANTE();
     }
   }
-  void* pChaine = nullptr;
-  std::memcpy(&pChaine, pbyChaine, sizeof pChaine);
-  strblock::Partage(pChaine);
-  pSommet->SetTypeSimple(16, true);
-  pSommet->SetPointeur(pChaine);
+  EmpileChainePartagee(pSommet, pbyChaine);
   ++pSommet;
   pc = p + 2;
   VJ_SUIVANTE();
@@ -3001,11 +3008,7 @@ lPushVarLocSTRW : {
       VJ_DRAPEAU_INSTRUCTION();
     }
   }
-  void* pChaine = nullptr;
-  std::memcpy(&pChaine, pbyChaine, sizeof pChaine);
-  strblock::Partage(pChaine);
-  pSommet->SetTypeSimple(16, true);
-  pSommet->SetPointeur(pChaine);
+  EmpileChainePartagee(pSommet, pbyChaine);
   ++pSommet;
   pc = p + 2;
   VJ_SUIVANTE();

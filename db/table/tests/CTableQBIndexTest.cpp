@@ -26,12 +26,13 @@ namespace vj::test {
 namespace {
 
 
-class IndexTableLocale : public FichiersQB {
+// A local table made of the description a fixture builds, created empty in
+// its file, the records a test makes released at its end.
+class TableLocaleCles : public FichiersQB {
  protected:
-  void SetUp() override {
-    FichiersQB::SetUp();
-    m_pclDesc = pclDescClesTest(bReplique(), false);
-    m_pclTable = std::make_unique<CTableQB>(W(L"client").c_str(), 1031, 1);
+  explicit TableLocaleCles(const wchar_t* pszAcces) : m_clAcces{pszAcces, nullptr, &m_clContexte} {}
+  void CreeTable(const wchar_t* pszFichier) {
+    m_pclTable = std::make_unique<CTableQB>(W(pszFichier).c_str(), 1031, 1);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
     m_clAcces.SetTableDesc(m_pclDesc);
     m_clAcces.xAddItemDatasToDataAccess(m_pclDesc);
@@ -42,13 +43,39 @@ class IndexTableLocale : public FichiersQB {
     m_pclTable.reset();
     m_pclDesc->dwRelease();
   }
+  // A new record numbered n, its values the default ones.
+  CRecordQB* pclNouvelEnr(i64 n) {
+    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
+    m_tabEnr.push_back(pcl);
+    pcl->m_llNumero = n;
+    return pcl;
+  }
+  void Ajoute(CRecordQB* pcl) {
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+    m_pclTable->_xInsertIndex(&m_clAcces, nullptr, pcl, 0);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+  }
+
+  CContext m_clContexte{1};
+  CDataAccess m_clAcces;
+  CTableDesc* m_pclDesc = nullptr;
+  std::unique_ptr<CTableQB> m_pclTable;
+  std::vector<CRecordQB*> m_tabEnr;
+};
+
+class IndexTableLocale : public TableLocaleCles {
+ protected:
+  IndexTableLocale() : TableLocaleCles(L"CLIENT") {}
+  void SetUp() override {
+    FichiersQB::SetUp();
+    m_pclDesc = pclDescClesTest(bReplique(), false);
+    CreeTable(L"client");
+  }
   virtual bool bReplique() const { return false; }
 
   // A record numbered n holding the two key values.
   CRecordQB* pclEnr(i64 n, const char* pszCode, const char* pszNom) {
-    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
-    m_tabEnr.push_back(pcl);
-    pcl->m_llNumero = n;
+    CRecordQB* pcl = pclNouvelEnr(n);
     Texte(pcl, 0, pszCode);
     Texte(pcl, 1, pszNom);
     return pcl;
@@ -64,11 +91,6 @@ class IndexTableLocale : public FichiersQB {
     return n;
   }
   void SetId(CRecordQB* pcl, i32 n) { std::memcpy((*pcl)[m_pclDesc->pclGetItem(2)->m_nOffset], &n, 4); }
-  void Ajoute(CRecordQB* pcl) {
-    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
-    m_pclTable->_xInsertIndex(&m_clAcces, nullptr, pcl, 0);
-    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
-  }
   // The record number the key's tree gives for a value, -1 none.
   i64 nCherche(std::size_t nCle, const char* psz) {
     CRecordQB* pcl = pclEnr(-1, psz, psz);
@@ -82,11 +104,6 @@ class IndexTableLocale : public FichiersQB {
     return nErreurDe([&] { m_pclTable->_xCheckDuplicates(&m_clAcces, pclNouveau, pclAncien, nOptions); });
   }
 
-  CContext m_clContexte{1};
-  CDataAccess m_clAcces{L"CLIENT", nullptr, &m_clContexte};
-  CTableDesc* m_pclDesc = nullptr;
-  std::unique_ptr<CTableQB> m_pclTable;
-  std::vector<CRecordQB*> m_tabEnr;
 };
 
 class IndexTableLocaleReplique : public IndexTableLocale {
@@ -99,8 +116,9 @@ class IndexTableLocaleReplique : public IndexTableLocale {
 // unsigned 4-byte ascending unique key, a signed 8-byte descending key with
 // duplicates, and a text key with duplicates (the general road beside
 // them).
-class IndexTableEntiers : public FichiersQB {
+class IndexTableEntiers : public TableLocaleCles {
  protected:
+  IndexTableEntiers() : TableLocaleCles(L"MESURE") {}
   void SetUp() override {
     FichiersQB::SetUp();
     m_pclDesc = new CTableDesc();
@@ -123,32 +141,16 @@ class IndexTableEntiers : public FichiersQB {
     m_pclDesc->ReComputeRecordSize();
     m_pclDesc->__UpdateTabKey();
     m_pclDesc->__UpdateTabMemo();
-    m_pclTable = std::make_unique<CTableQB>(W(L"mesure").c_str(), 1031, 1);
-    m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
-    m_clAcces.SetTableDesc(m_pclDesc);
-    m_clAcces.xAddItemDatasToDataAccess(m_pclDesc);
-    m_pclTable->xHCreation(&m_clAcces, CCreateParameters{}, nullptr);
-  }
-  void TearDown() override {
-    for (CRecordQB* pcl : m_tabEnr) pcl->dwRelease();
-    m_pclTable.reset();
-    m_pclDesc->dwRelease();
+    CreeTable(L"mesure");
   }
   CRecordQB* pclEnr(i64 n, i16 n2, u32 n4, i64 n8, const char* psz) {
-    CRecordQB* pcl = m_pclTable->vxpclNewDefaultRecord(0);
-    m_tabEnr.push_back(pcl);
-    pcl->m_llNumero = n;
+    CRecordQB* pcl = pclNouvelEnr(n);
     std::memcpy((*pcl)[m_pclDesc->pclGetItem(0)->m_nOffset], &n2, 2);
     std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &n4, 4);
     std::memcpy((*pcl)[m_pclDesc->pclGetItem(2)->m_nOffset], &n8, 8);
     std::memset((*pcl)[m_pclDesc->pclGetItem(3)->m_nOffset], 0, 6);
     std::memcpy((*pcl)[m_pclDesc->pclGetItem(3)->m_nOffset], psz, std::strlen(psz));
     return pcl;
-  }
-  void Ajoute(CRecordQB* pcl) {
-    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
-    m_pclTable->_xInsertIndex(&m_clAcces, nullptr, pcl, 0);
-    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
   }
   // The record numbers the key's tree holds for the record's value, by the
   // general computation of the key, in the tree's order.
@@ -172,11 +174,6 @@ class IndexTableEntiers : public FichiersQB {
     return nErreurDe([&] { m_pclTable->_xCheckDuplicates(&m_clAcces, pcl, nullptr, 0); });
   }
 
-  CContext m_clContexte{1};
-  CDataAccess m_clAcces{L"MESURE", nullptr, &m_clContexte};
-  CTableDesc* m_pclDesc = nullptr;
-  std::unique_ptr<CTableQB> m_pclTable;
-  std::vector<CRecordQB*> m_tabEnr;
 };
 
 }  // namespace

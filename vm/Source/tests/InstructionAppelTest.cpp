@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ErreurRunVue.h"
 #include "tests/support/EnvironnementVM.h"
 #include "util/strings/CXYString.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -157,8 +158,7 @@ TEST_F(InstructionAppel, AnInternalCallKeptAsAValueThatReturnsNoneIs1005WithTheT
   ASSERT_EQ(p.sErreur(), "");
   const int nAvant = m_vm->nGetNbNiveaux();
   p.bExecute(m_vm.pcl(), {2});
-  const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
-  const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
+  const CXError& clErreur = test::clErreurRun(m_env, m_vm.pcl());
   EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_PROCEDURE_SANS_VALEUR));
   EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"SansValeur"), std::wstring::npos)
       << clErreur.pszGetUserMessage();
@@ -876,13 +876,7 @@ TEST_F(InstructionAppel, ALentParentRunsAsACapturedOneOverATableOfProcedures) {
       const int nNiveaux = m_vm->nGetNbNiveaux();
       const int nBlocs = m_clAllocateur.nBlocsVivants();
       st.bRun = p.bExecute(m_vm.pcl(), {cas.n});
-      const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
-      const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
-      st.nErreur = clErreur.nGetUserErrorCode();
-      if (st.nErreur != 0) {
-        st.sMessage = clErreur.pszGetUserMessage() != nullptr ? clErreur.pszGetUserMessage() : L"";
-        st.sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
-      }
+      test::LitErreurRun(st, m_env, m_vm.pcl());
       CSLevel& cl = p.clResultat();
       st.wType = cl.wGetTypeMasque();
       if (st.nErreur == 0 && (st.wType == 8 || st.wType == 9)) st.nValeur = st.wType == 9 ? cl.Lit<i64>() : cl.Lit<i32>();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EcritureMembre.h"
+#include "tests/support/ErreurRunVue.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
@@ -344,13 +346,7 @@ class AppelLeger : public ::testing::Test {
     const int nNiveaux = m_vm->nGetNbNiveaux();
     const int nBlocs = m_clAllocateur.nBlocsVivants();
     st.bRun = p.bExecute(m_vm.pcl(), tabParam);
-    const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
-    const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
-    st.nErreur = clErreur.nGetUserErrorCode();
-    if (st.nErreur != 0) {
-      st.sMessage = clErreur.pszGetUserMessage() != nullptr ? clErreur.pszGetUserMessage() : L"";
-      st.sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
-    }
+    test::LitErreurRun(st, m_env, m_vm.pcl());
     CSLevel& cl = p.clResultat();
     st.wType = cl.wGetTypeMasque();
     if (st.nErreur == 0 && (st.wType == 8 || st.wType == 9)) st.nValeur = st.wType == 9 ? cl.Lit<i64>() : cl.Lit<i32>();
@@ -857,270 +853,136 @@ TEST_F(AppelLeger, OnlyAProcedureOfNumbersWhoseCodeTheRoadRunsWhollyIsEligible) 
 // (an I8 member), Reelle(x) = x + R (a real member: not the road's
 // number), Reste(x) = 100 mod x; Derive overrides Un with x * 3 (numbers
 // alone).
-constexpr const char* kCLASSES_LEGER = R"(
-.classe Base code=0x700
-.membre K I4
-.membre G I8
-.membre R R8
-.methode Boucle code=0x10
-.methode Un code=0x11 virtuelle
-.methode Huit code=0x12
-.methode Reste code=0x13
-.methode Boucle8 code=0x14
-.methode BoucleReste code=0x15
-.methode BoucleFixe code=0x16
-.methode Reelle code=0x17
-.methode BoucleReelle code=0x18
-.methode ParAide code=0x19
-.methode BoucleAide code=0x1A
-.methode UnLourd code=0x1B
-.methode BoucleLourde code=0x1C
-.classe Derive code=0x800
-.base Base
-.methode Un code=0x11
-.traitement Boucle objet=0x700 code=0x10
-.parametre n I4
-.locale i I4
-.locale s I4
-    PushInt 0
-    StoVarLoc s
-    PushInt 1
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushVarLocI4 n
-    AboveI4_If corps
-    PushVarLoc s
-    Return
-corps:
-    PushVarLocI4 s
-    PushVoid
-    PushVarLocI4 i
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"Un" d:0 d:2
-    Add
-    StoVarLoc s
-    IncVarLocI4 i
-    Jump boucle
-.traitement Boucle8 objet=0x700 code=0x14
-.parametre n I4
-.locale i I4
-.locale s I8
-    PushInt 0
-    StoVarLoc s
-    PushInt 1
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushVarLocI4 n
-    AboveI4_If corps
-    PushVarLoc s
-    Return
-corps:
-    PushVarLoc s
-    PushVoid
-    PushVarLocI4 i
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"Huit" d:0 d:2
-    Add
-    StoVarLoc s
-    IncVarLocI4 i
-    Jump boucle
-.traitement BoucleReelle objet=0x700 code=0x18
-.parametre n I4
-.locale i I4
-.locale s R8
-    PushInt 0
-    StoVarLoc s
-    PushInt 1
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushVarLocI4 n
-    AboveI4_If corps
-    PushVarLoc s
-    Return
-corps:
-    PushVarLoc s
-    PushVoid
-    PushVarLocI4 i
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"Reelle" d:0 d:2
-    Add
-    StoVarLoc s
-    IncVarLocI4 i
-    Jump boucle
-.traitement BoucleReste objet=0x700 code=0x15
-.parametre n I4
-.parametre k I4
-.locale i I4
-.locale s I4
-    PushInt 0
-    StoVarLoc s
-    PushInt 1
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushVarLocI4 n
-    AboveI4_If corps
-    PushVarLoc s
-    Return
-corps:
-    PushVarLocI4 s
-    PushVoid
-    PushVarLocI4 i
-    PushVarLocI4 k
-    SubI4
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"Reste" d:0 d:2
-    Add
-    StoVarLoc s
-    IncVarLocI4 i
-    Jump boucle
-.traitement BoucleFixe objet=0x700 code=0x16
-.parametre n I4
-.locale i I4
-.locale s I4
-    PushInt 0
-    StoVarLoc s
-    PushInt 1
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushVarLocI4 n
-    AboveI4_If corps
-    PushVarLoc s
-    Return
-corps:
-    POOPushThis
-    PushVarLocI4 i
-    FindMembre_ParNomStd a:"K" a:"K"
-    StoVar
-    PushVarLocI4 s
-    PushVoid
-    PushVarLocI4 i
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"Un" d:0 d:2
-    Add
-    StoVarLoc s
-    IncVarLocI4 i
-    Jump boucle
-.traitement UnBase objet=0x700 code=0x11
-.parametre x I4
-    PushVarLocI4 x
-    POOPushThis
-    PushMembreGeneriqueInstanceStd a:"K" a:"K"
-    Add
-    Return
-.traitement Huit objet=0x700 code=0x12
-.parametre x I4
-    PushVarLocI4 x
-    POOPushThis
-    PushMembreGeneriqueInstanceStd a:"G" a:"G"
-    Add
-    Return
-.traitement Reelle objet=0x700 code=0x17
-.parametre x I4
-    PushVarLocI4 x
-    POOPushThis
-    PushMembreGeneriqueInstanceStd a:"R" a:"R"
-    Add
-    Return
-.traitement Reste objet=0x700 code=0x13
-.parametre x I4
-    PushInt 100
-    PushVarLocI4 x
-    ModuloI4
-    Return
-.traitement ParAide objet=0x700 code=0x19
-.parametre x I4
-    PushVoid
-    PushVarLocI4 x
-    PushInt 1
-    AppelProcInterne w:0 d:2
-    Return
-.interne Aide
-.parametre y I4
-    PushVarLocI4 y
-    POOPushThis
-    PushMembreGeneriqueInstanceStd a:"K" a:"K"
-    Add
-    Return
-.traitement BoucleAide objet=0x700 code=0x1A
-.parametre n I4
-.locale i I4
-.locale s I4
-    PushInt 0
-    StoVarLoc s
-    PushInt 1
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushVarLocI4 n
-    AboveI4_If corps
-    PushVarLoc s
-    Return
-corps:
-    PushVarLocI4 s
-    PushVoid
-    PushVarLocI4 i
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"ParAide" d:0 d:2
-    Add
-    StoVarLoc s
-    IncVarLocI4 i
-    Jump boucle
-.traitement UnLourd objet=0x700 code=0x1B
-.parametre x I4
-.locale t DSTRW
-    PushVarLocI4 x
-    POOPushThis
-    PushMembreGeneriqueInstanceStd a:"K" a:"K"
-    Add
-    Return
-.traitement BoucleLourde objet=0x700 code=0x1C
-.parametre n I4
-.locale i I4
-.locale s I4
-    PushInt 0
-    StoVarLoc s
-    PushInt 1
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushVarLocI4 n
-    AboveI4_If corps
-    PushVarLoc s
-    Return
-corps:
-    PushVarLocI4 s
-    PushVoid
-    PushVarLocI4 i
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"UnLourd" d:0 d:2
-    Add
-    StoVarLoc s
-    IncVarLocI4 i
-    Jump boucle
-.traitement UnDerive objet=0x800 code=0x11
-.parametre x I4
-    PushVarLocI4 x
-    PushInt 3
-    MulI4
-    Return
-)";
+// A method of Base that loops on i from 1 to n, adding to its sum s (of
+// the type given) what this.<method>(argument) gives at each turn: the
+// loops differ only by these.
+struct STBoucleMethode {
+  const char* pszNom;
+  const char* pszCode;
+  const char* pszMethode;
+  const char* pszSomme = "I4";
+  const char* pszParametres = "";                     // after n
+  const char* pszAvantAppel = "";                     // at each turn, before the call
+  const char* pszArgument = "    PushVarLocI4 i\n";  // the call's argument
+};
+std::string sBoucleMethode(const STBoucleMethode& st) {
+  const std::string sSomme = st.pszSomme;
+  return std::string(".traitement ") + st.pszNom + " objet=0x700 code=" + st.pszCode +
+         "\n"
+         ".parametre n I4\n" +
+         st.pszParametres +
+         ".locale i I4\n"
+         ".locale s " +
+         sSomme +
+         "\n"
+         "    PushInt 0\n"
+         "    StoVarLoc s\n"
+         "    PushInt 1\n"
+         "    StoVarLoc i\n"
+         "boucle:\n"
+         "    PushVarLocI4 i\n"
+         "    PushVarLocI4 n\n"
+         "    AboveI4_If corps\n"
+         "    PushVarLoc s\n"
+         "    Return\n"
+         "corps:\n" +
+         st.pszAvantAppel + (sSomme == "I4" ? "    PushVarLocI4 s\n" : "    PushVarLoc s\n") + "    PushVoid\n" +
+         st.pszArgument +
+         "    PushInt 1\n"
+         "    POOPushThis\n"
+         "    GenericCallMeth a:\"" +
+         st.pszMethode +
+         "\" d:0 d:2\n"
+         "    Add\n"
+         "    StoVarLoc s\n"
+         "    IncVarLocI4 i\n"
+         "    Jump boucle\n";
+}
+// A treatment or internal procedure (its header line given) that returns
+// its I4 parameter plus a member of this read by name.
+std::string sPlusMembre(const char* pszEntete, const char* pszParametre, const char* pszMembre,
+                        const char* pszLocales = "") {
+  return std::string(pszEntete) + "\n.parametre " + pszParametre + " I4\n" + pszLocales + "    PushVarLocI4 " +
+         pszParametre +
+         "\n"
+         "    POOPushThis\n"
+         "    PushMembreGeneriqueInstanceStd a:\"" +
+         pszMembre + "\" a:\"" + pszMembre +
+         "\"\n"
+         "    Add\n"
+         "    Return\n";
+}
+
+const std::string ksCLASSES_LEGER =
+    std::string("\n"
+                ".classe Base code=0x700\n"
+                ".membre K I4\n"
+                ".membre G I8\n"
+                ".membre R R8\n"
+                ".methode Boucle code=0x10\n"
+                ".methode Un code=0x11 virtuelle\n"
+                ".methode Huit code=0x12\n"
+                ".methode Reste code=0x13\n"
+                ".methode Boucle8 code=0x14\n"
+                ".methode BoucleReste code=0x15\n"
+                ".methode BoucleFixe code=0x16\n"
+                ".methode Reelle code=0x17\n"
+                ".methode BoucleReelle code=0x18\n"
+                ".methode ParAide code=0x19\n"
+                ".methode BoucleAide code=0x1A\n"
+                ".methode UnLourd code=0x1B\n"
+                ".methode BoucleLourde code=0x1C\n"
+                ".classe Derive code=0x800\n"
+                ".base Base\n"
+                ".methode Un code=0x11\n") +
+    sBoucleMethode({.pszNom = "Boucle", .pszCode = "0x10", .pszMethode = "Un"}) +
+    sBoucleMethode({.pszNom = "Boucle8", .pszCode = "0x14", .pszMethode = "Huit", .pszSomme = "I8"}) +
+    sBoucleMethode({.pszNom = "BoucleReelle", .pszCode = "0x18", .pszMethode = "Reelle", .pszSomme = "R8"}) +
+    sBoucleMethode({.pszNom = "BoucleReste",
+                    .pszCode = "0x15",
+                    .pszMethode = "Reste",
+                    .pszParametres = ".parametre k I4\n",
+                    .pszArgument = "    PushVarLocI4 i\n"
+                                   "    PushVarLocI4 k\n"
+                                   "    SubI4\n"}) +
+    sBoucleMethode({.pszNom = "BoucleFixe",
+                    .pszCode = "0x16",
+                    .pszMethode = "Un",
+                    .pszAvantAppel = "    POOPushThis\n"
+                                     "    PushVarLocI4 i\n"
+                                     "    FindMembre_ParNomStd a:\"K\" a:\"K\"\n"
+                                     "    StoVar\n"}) +
+    sPlusMembre(".traitement UnBase objet=0x700 code=0x11", "x", "K") +
+    sPlusMembre(".traitement Huit objet=0x700 code=0x12", "x", "G") +
+    sPlusMembre(".traitement Reelle objet=0x700 code=0x17", "x", "R") +
+    ".traitement Reste objet=0x700 code=0x13\n"
+    ".parametre x I4\n"
+    "    PushInt 100\n"
+    "    PushVarLocI4 x\n"
+    "    ModuloI4\n"
+    "    Return\n"
+    ".traitement ParAide objet=0x700 code=0x19\n"
+    ".parametre x I4\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 x\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:0 d:2\n"
+    "    Return\n" +
+    sPlusMembre(".interne Aide", "y", "K") +
+    sBoucleMethode({.pszNom = "BoucleAide", .pszCode = "0x1A", .pszMethode = "ParAide"}) +
+    sPlusMembre(".traitement UnLourd objet=0x700 code=0x1B", "x", "K", ".locale t DSTRW\n") +
+    sBoucleMethode({.pszNom = "BoucleLourde", .pszCode = "0x1C", .pszMethode = "UnLourd"}) +
+    ".traitement UnDerive objet=0x800 code=0x11\n"
+    ".parametre x I4\n"
+    "    PushVarLocI4 x\n"
+    "    PushInt 3\n"
+    "    MulI4\n"
+    "    Return\n";
 
 class AppelLegerMethode : public AppelLeger {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_clClasses.bCharge(kCLASSES_LEGER, m_vm.pcl())) << m_clClasses.sErreur();
+    ASSERT_TRUE(m_clClasses.bCharge(ksCLASSES_LEGER, m_vm.pcl())) << m_clClasses.sErreur();
     m_pclBase = m_clClasses.pclClasse(L"Base");
     m_pclDerive = m_clClasses.pclClasse(L"Derive");
     ASSERT_NE(m_pclBase, nullptr);
@@ -1144,15 +1006,7 @@ class AppelLegerMethode : public AppelLeger {
     Ecrit(pcl, L"R", nReel);
   }
   void Ecrit(CInstanceClasse* pcl, const wchar_t* pszNom, i64 nValeur) {
-    CManipuleInstance clMembre;
-    clMembre._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
-    CXError clErreur(&gstMyModuleInfo0);
-    CGeneriqueObjet* pclObjet = clMembre.pclGetMembre(CNomStandardPile(pszNom), &clErreur, 1, m_vm.pcl());
-    auto* pclVariable = dynamic_cast<CVariable*>(pclObjet);
-    ASSERT_NE(pclVariable, nullptr);
-    const u16 w = pclVariable->clGetType().wGetTypeMasque();
-    std::memcpy(pclVariable->pbyGetMemoire(), &nValeur, w == 9 || w == 12 ? 8 : 4);
-    pclObjet->vRelease();
+    ASSERT_TRUE(test::bEcritMembre(pcl, pszNom, nValeur, m_vm.pcl())) << "no variable for the member";
   }
   // The method called by name with its integer parameters on the instance
   // seen as a Base, and everything the run shows.
@@ -1175,13 +1029,7 @@ class AppelLegerMethode : public AppelLeger {
     pclCompte->Ecrit<i32>(static_cast<i32>(tabParam.size()));
     st.bRun = m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION) &&
               m_vm->eGetModeExecution() == MODEEXEC_EXECUTION;
-    const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
-    const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
-    st.nErreur = clErreur.nGetUserErrorCode();
-    if (st.nErreur != 0) {
-      st.sMessage = clErreur.pszGetUserMessage() != nullptr ? clErreur.pszGetUserMessage() : L"";
-      st.sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
-    }
+    test::LitErreurRun(st, m_env, m_vm.pcl());
     if (st.bRun && m_vm->nGetNbNiveaux() > nNiveaux) {
       CSLevel* pclValeur = m_vm->pclGetNiveau(1);
       st.wType = pclValeur->wGetTypeMasque();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/ClassesAssemblees.h"
+#include "tests/support/EcritureMembre.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/errors/CXError.h"
@@ -182,15 +183,7 @@ class LectureMembreAssemblee : public ::testing::Test {
   // The member's variable, as the search gives it (no property before it),
   // its value written: the road the kept site must answer as.
   void Ecrit(CInstanceClasse* pcl, const wchar_t* pszNom, i64 nValeur) {
-    CManipuleInstance clMembre;
-    clMembre._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
-    CXError clErreur(&gstMyModuleInfo0);
-    CGeneriqueObjet* pclObjet = clMembre.pclGetMembre(CNomStandardPile(pszNom), &clErreur, 1, m_vm.pcl());
-    auto* pclVariable = dynamic_cast<CVariable*>(pclObjet);
-    ASSERT_NE(pclVariable, nullptr);
-    const u16 w = pclVariable->clGetType().wGetTypeMasque();
-    std::memcpy(pclVariable->pbyGetMemoire(), &nValeur, w == 9 || w == 12 ? 8 : 4);
-    pclObjet->vRelease();
+    ASSERT_TRUE(test::bEcritMembre(pcl, pszNom, nValeur, m_vm.pcl())) << "no variable for the member";
   }
   // What the member's variable pushes (the search's own answer).
   STIssue stParVariable(CInstanceClasse* pcl, const wchar_t* pszNom) {
