@@ -1,7 +1,15 @@
 // Any SQL text through the token stream and the parse, one character a
 // byte (bytes from 0x80 up become characters that the scanner reads as
 // several UTF-8 bytes; a zero byte is the character 0, which a comment
-// holds and anything else refuses).
+// holds and anything else refuses). An input whose first byte is 0xFF is
+// read past it the same way, but for the byte 0xFE, which takes the 4 bytes
+// after it (little-endian) as one wide code unit of any value: surrogates,
+// alone, in pairs or in the wrong order, values past U+10FFFF.
+//
+// A code unit that is no character (a surrogate outside a pair in its
+// order, a value past U+10FFFF) is refused wherever it stands: a token
+// stream that reaches the end and an accepted parse hold none. A pair is
+// one character: a token's text is its slice with its pairs joined.
 //
 // Invariants: the token stream's positions follow each other inside the
 // text (each token starts right after the previous one) and a token's text
@@ -147,6 +155,42 @@ std::wstring sEcrit(const std::wstring& sTexte, bool* pbAccepte) {
   return s.pszGet();
 }
 
+// Whether the wide code unit i of the text starts a surrogate pair in its
+// order.
+bool bPaire(const std::wstring& s, std::size_t i) {
+  const auto c = static_cast<uint32_t>(s[i]);
+  return c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && static_cast<uint32_t>(s[i + 1]) >= 0xDC00 &&
+         static_cast<uint32_t>(s[i + 1]) <= 0xDFFF;
+}
+
+// Whether the text holds a code unit that is no character.
+bool bUniteInvalide(const std::wstring& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (bPaire(s, i)) {
+      ++i;
+      continue;
+    }
+    const auto c = static_cast<uint32_t>(s[i]);
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return true;
+  }
+  return false;
+}
+
+// The text with each surrogate pair in its order made the character it is.
+std::wstring sPairesJointes(const std::wstring& s) {
+  std::wstring r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (bPaire(s, i)) {
+      r.push_back(static_cast<wchar_t>(0x10000 + ((static_cast<uint32_t>(s[i]) - 0xD800) << 10) +
+                                       (static_cast<uint32_t>(s[i + 1]) - 0xDC00)));
+      ++i;
+    } else {
+      r.push_back(s[i]);
+    }
+  }
+  return r;
+}
+
 // The text with its ASCII letters in upper case.
 std::wstring sMajuscules(std::wstring s) {
   for (wchar_t& c : s) {
@@ -175,13 +219,16 @@ void VerifieJetons(const std::wstring& sTexte) {
       Verifie(clErreur.stGetPosition().left >= 0 && clErreur.stGetPosition().right < nLongueur);
       return;
     }
-    if (nCode == 0) return;
+    if (nCode == 0) {
+      Verifie(!bUniteInvalide(sTexte));
+      return;
+    }
     // The skipped tokens lie between two tokens.
     Verifie(stPosition.first_column > nFinPrecedente);
     Verifie(stPosition.first_column <= stPosition.last_column && stPosition.last_column < nLongueur);
     nFinPrecedente = stPosition.last_column;
     const std::wstring sTranche =
-        sTexte.substr(stPosition.first_column, stPosition.last_column - stPosition.first_column + 1);
+        sPairesJointes(sTexte.substr(stPosition.first_column, stPosition.last_column - stPosition.first_column + 1));
     const std::wstring sJeton = clParser.clGetTokenCourant().pszGetTexte();
     if (nCode == SQL_STRINGW && sTranche.size() > sJeton.size()) {
       Verifie(sTranche.compare(sTranche.size() - sJeton.size(), sJeton.size(), sJeton) == 0);
@@ -198,13 +245,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   vj::fuzz::InstalleAllocateurChaines();
   if (vj::SectionCritique_pGet() == nullptr) vj::SectionCritique_Init();
   std::wstring sTexte;
-  for (size_t i = 0; i < nTaille; ++i) sTexte.push_back(static_cast<wchar_t>(pData[i]));
+  const bool bUnites = nTaille > 0 && pData[0] == 0xFF;
+  for (size_t i = bUnites ? 1 : 0; i < nTaille; ++i) {
+    if (bUnites && pData[i] == 0xFE && i + 4 < nTaille) {
+      const uint32_t c = static_cast<uint32_t>(pData[i + 1]) | (static_cast<uint32_t>(pData[i + 2]) << 8) |
+                         (static_cast<uint32_t>(pData[i + 3]) << 16) | (static_cast<uint32_t>(pData[i + 4]) << 24);
+      sTexte.push_back(static_cast<wchar_t>(c));
+      i += 4;
+      continue;
+    }
+    sTexte.push_back(static_cast<wchar_t>(pData[i]));
+  }
   VerifieJetons(sTexte);
 
   static CUtilMoteur s_clUtil;
   if (vj::CSQLManager::s_piGetQBUtil() == nullptr) vj::CSQLManager::ms_piQBUtil.store(&s_clUtil);
   bool bAccepte = false;
   const std::wstring sPremier = sEcrit(sTexte, &bAccepte);
+  if (bAccepte) Verifie(!bUniteInvalide(sTexte));
   if (!sPremier.empty()) {
     // Some written forms have no spelling the scanner reads (a negated
     // starts-with or contains, "!]=" and "!]"): those are refused; any

@@ -56,6 +56,57 @@ int nCaracteresUTF8(const char* p, int n) {
   return nCaracteres;
 }
 
+// The byte that stands, in the scanner's text, for a wide code unit that is
+// no character: no UTF-8 holds it. The scanner reads it as a letter, as it
+// reads every byte from 0x80 up (it cuts 8-bit texts of code pages too,
+// where it is one); the token stream refuses any token that holds it.
+constexpr unsigned char kOCTET_INVALIDE = 0xFF;
+
+// The scanner's UTF-8 form of n wide characters. Each character is its
+// bytes; a high surrogate followed by a low one is the character the two
+// make (its first byte's place goes to tabPaires: it stands over two
+// columns of the text); any other surrogate, and a value past U+10FFFF, is
+// no character and becomes kOCTET_INVALIDE (*pbInvalide then set). (The
+// general conversion writes "?" for the first, a positional parameter to
+// the scanner, and the second's bytes, read as a letter of names.)
+bool bVersUTF8DuScanneur(const wchar_t* psz, int n, CXYString<char>& s, std::vector<int>& tabPaires,
+                         signed char* pbInvalide) {
+  if (n <= 0) return true;
+  if (s.__nAlloueBloc(n * 4, 0) != STRMEM_OK) return false;
+  auto* p = reinterpret_cast<unsigned char*>(s.pszGetBuffer());
+  int nPos = 0;
+  for (int i = 0; i < n; ++i) {
+    u32 c = static_cast<u32>(psz[i]);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && static_cast<u32>(psz[i + 1]) >= 0xDC00 &&
+        static_cast<u32>(psz[i + 1]) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<u32>(psz[i + 1]) - 0xDC00);
+      tabPaires.push_back(nPos);
+      ++i;
+    } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+      p[nPos++] = kOCTET_INVALIDE;
+      *pbInvalide = 1;
+      continue;
+    }
+    if (c < 0x80) {
+      p[nPos++] = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      p[nPos++] = static_cast<unsigned char>(0xC0 | (c >> 6));
+      p[nPos++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      p[nPos++] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      p[nPos++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      p[nPos++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else {
+      p[nPos++] = static_cast<unsigned char>(0xF0 | (c >> 18));
+      p[nPos++] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      p[nPos++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      p[nPos++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+  }
+  s.__FixeLongueur(nPos);
+  return true;
+}
+
 }  // namespace
 
 // ---- CParserBison.
@@ -83,7 +134,10 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
     }
   }
   if (m_bAscii == 0) {
-    if (nLongueur <= kLONGUEUR_MAX) m_sUTF8 = CWString_To_UTF8(sTexte);
+    if (nLongueur <= kLONGUEUR_MAX &&
+        !bVersUTF8DuScanneur(sTexte.pszGet(), nLongueur, m_sUTF8, m_tabPaires, &m_bInvalide)) {
+      throw std::bad_alloc();
+    }
     const auto* pby = reinterpret_cast<const unsigned char*>(m_sUTF8.pszGet());
     const int nOctets = m_sUTF8.nGetLongueur();
     unsigned char nOu = 0;
@@ -196,10 +250,22 @@ void CParserBison::NextToken(signed char bUnicode) {
       }
     }
     // A statement of ASCII alone has as many characters as bytes.
-    const int nCaracteres =
+    int nCaracteres =
         (m_bAscii ? m_pclLexer->nGetLongueurTexte()
                   : nCaracteresUTF8(m_pclLexer->pszGetTexte(), m_pclLexer->nGetLongueurTexte())) +
         m_pclLexer->nGetLongueurPrefixe();
+    // A surrogate pair of the text is one character over two columns: the
+    // token's bytes (the blanks before it, then its prefix and text, all
+    // it read) are followed in the text's to count those it holds.
+    // The tokens come in their order: a cursor passes each pair once.
+    int nDebut = 0;
+    const std::size_t nPremierePaire = m_nPaire;
+    if (!m_tabPaires.empty() || m_bInvalide) {
+      nDebut = m_nOctet + m_pclLexer->nGetBlancsAvant();
+      m_nOctet = nDebut + m_pclLexer->nGetLongueurTexte() + m_pclLexer->nGetLongueurPrefixe();
+      while (m_nPaire < m_tabPaires.size() && m_tabPaires[m_nPaire] < m_nOctet) ++m_nPaire;
+      nCaracteres += static_cast<int>(m_nPaire - nPremierePaire);
+    }
     // Columns run on from the previous token; the texts are at most 65,535
     // characters, so they never wrap.
     if (m_bPremier) {
@@ -209,6 +275,23 @@ void CParserBison::NextToken(signed char bUnicode) {
     } else {
       m_clToken.nColonneDebut = static_cast<u16>(m_clToken.nColonneFin + 1);
       m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + nCaracteres);
+    }
+    // A token holding a code unit that is no character (a name, a string,
+    // a comment, one alone: the scanner reads it as a letter) is refused
+    // from its start to the unit, whatever token it is part of.
+    if (m_bInvalide) {
+      const char* p = m_pclLexer->pszGetTexte();
+      const int n = m_pclLexer->nGetLongueurTexte();
+      if (const void* q = std::memchr(p, kOCTET_INVALIDE, static_cast<std::size_t>(n))) {
+        const int k = static_cast<int>(static_cast<const char*>(q) - p);
+        const int nFinAvant = nDebut + m_pclLexer->nGetLongueurPrefixe() + k;
+        int nAvant = m_pclLexer->nGetLongueurPrefixe() + nCaracteresUTF8(p, k);
+        for (std::size_t i = nPremierePaire; i < m_nPaire && m_tabPaires[i] < nFinAvant; ++i) ++nAvant;
+        m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneDebut + nAvant);
+        m_bErreurUnite = 1;
+        nCode = LEX_ERREUR_2;
+        break;
+      }
     }
   } while (nCode == m_nIgnore && nCode != 0);
   m_nToken = nCode;
@@ -302,7 +385,9 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
       bLeveErreur(bMemoBinaire(__clTokenTexte().pszGetTexte()) ? 39 : 14);
       throw _CXErrorModule28();
     case LEX_ERREUR_2:
-      if (m_pclLexer->bErreurFinLigne()) {
+      if (m_bErreurUnite) {
+        bLeveErreur(14);
+      } else if (m_pclLexer->bErreurFinLigne()) {
         // A line end inside a braced parameter ends it: the error is at the
         // line end.
         CInfoTokenTexte cl;

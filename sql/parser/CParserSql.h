@@ -203,6 +203,15 @@ class CParserBison {
   signed char m_bAscii = 0;  // the statement's text is ASCII alone
   CXYString<wchar_t> m_sTexte;
   CXYString<char> m_sUTF8;
+  // The places in m_sUTF8 of the characters the text wrote as a surrogate
+  // pair (two columns each), in order; the bytes read up to the current
+  // token's end and the first pair past it (followed only when there are
+  // pairs or units that are no character).
+  std::vector<int> m_tabPaires;
+  int m_nOctet = 0;
+  std::size_t m_nPaire = 0;
+  signed char m_bInvalide = 0;     // the text holds a code unit that is no character
+  signed char m_bErreurUnite = 0;  // the current token is refused for holding one
   // Taken from the thread's scanners, given back with the parser.
   CSqlFlexLexerParser* m_pclLexer = nullptr;
   int m_nIgnore;

@@ -573,6 +573,71 @@ TEST_F(CGrammaireSqlTest, AStringOrANameHoldingAZeroCharacterIsRefusedNotCut) {
   }
 }
 
+TEST_F(CGrammaireSqlTest, ACodeUnitThatIsNoCharacterIsRefusedWhereItStands) {
+  // A surrogate not in a pair in its order, or a value past U+10FFFF, is no
+  // character: the text's conversion wrote "?" for the first (read as a
+  // positional parameter, a parameter nobody wrote) and the second's bytes
+  // as a letter of names. Wherever it stands, the text is refused at it,
+  // from the start of the token it is part of (a name, a string, a braced
+  // parameter, a comment) to it.
+  auto u = [](unsigned int n) { return std::wstring(1, static_cast<wchar_t>(n)); };
+  struct Cas {
+    std::wstring sTexte;
+    int nGauche, nDroite;
+  };
+  const Cas tabCas[] = {
+      {L"a = " + u(0xD800), 4, 4},
+      {L"x" + u(0xD800) + L"y", 0, 1},
+      {L"a = " + u(0xDC00), 4, 4},
+      {L"a = " + u(0xDFFF) + u(0xDBFF), 4, 4},   // the two halves in the wrong order
+      {L"a = " + u(0xD800) + L"1", 4, 4},       // a high half without its low one
+      {L"a" + u(0x110000) + L" = 1", 0, 1},
+      {L"a" + u(0xFFFFFFFF) + L" = 1", 0, 1},
+      {u(0xD83D) + u(0xDE00) + u(0xD800) + L" = 1", 0, 2},   // after a pair, its two columns
+      {L"a = 'x" + u(0xD800) + L"y'", 4, 6},
+      {L"a = L'x" + u(0xDC00) + L"y'", 4, 7},
+      {L"a = utf8'x" + u(0x110000) + L"y'", 4, 10},
+      {L"\"x" + u(0xD800) + L"\" = 1", 0, 2},
+      {L"[x" + u(0x110000) + L"] = 1", 0, 2},
+      {L"a = {x" + u(0xDC00) + L"}", 4, 6},
+      {L"a = 1 -- x" + u(0xD800) + L"\n", 6, 10},
+      {L"\u00e9 = " + u(0xD800), 4, 4},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.sTexte);
+    EXPECT_FALSE(r.bAccepte) << r.sFiltre;
+    EXPECT_EQ(r.sFiltre, L"");
+    EXPECT_EQ(r.nEntree, 14) << c.nGauche;
+    EXPECT_EQ(r.stPosition.left, c.nGauche) << c.nGauche;
+    EXPECT_EQ(r.stPosition.right, c.nDroite) << c.nGauche;
+  }
+}
+
+TEST_F(CGrammaireSqlTest, CharactersPastTheBasicPlaneStayInNamesAndStrings) {
+  // A surrogate pair in its order is the one character it makes, in a name
+  // and in a string; U+10FFFF is a character like any other. (The strings
+  // are wide ones: a plain string is converted to the code page, which
+  // holds neither.)
+  const std::wstring sPaire = {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
+  const std::wstring sJoint(1, static_cast<wchar_t>(0x1F600));
+  const std::wstring sDernier(1, static_cast<wchar_t>(0x10FFFF));
+  struct Cas {
+    std::wstring sTexte;
+    std::wstring sFiltre;
+  };
+  const Cas tabCas[] = {
+      {L"a = L'" + sPaire + L"'", L"(9 a L'" + sJoint + L"')"},
+      {L"a" + sPaire + L" = 1", L"(9 a" + sJoint + L" 1)"},
+      {L"[" + sPaire + L"] = L'x" + sPaire + L"'", L"(9 " + sJoint + L" L'x" + sJoint + L"')"},
+      {L"a" + sDernier + L" = L'" + sDernier + L"'", L"(9 a" + sDernier + L" L'" + sDernier + L"')"},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.sTexte);
+    EXPECT_TRUE(r.bAccepte) << r.nEntree;
+    EXPECT_EQ(r.sFiltre, c.sFiltre);
+  }
+}
+
 TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
   struct Cas {
     const wchar_t* pszTexte;

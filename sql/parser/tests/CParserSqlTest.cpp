@@ -172,6 +172,35 @@ TEST_F(CParserSqlTest, LexicalErrorsEndTheParseAtTheirPlace) {
   }
 }
 
+TEST_F(CParserSqlTest, ASurrogatePairIsOneCharacterOverTwoColumns) {
+  // A pair in its order is the character it makes (a name's letter, a
+  // string's character); it stands over its two units, so the places after
+  // it are still those of the text.
+  const std::wstring sPaire = {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
+  const std::wstring s = L"x" + sPaire + L" = '" + sPaire + L"' " + std::wstring(1, static_cast<wchar_t>(0x10FFFF)) + L" ?";
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(s.c_str(), static_cast<int>(s.size())), 0, nullptr, eOptimiseurNouveau, 0,
+                      &clErreur, 1, 0);
+  SQL_YYSTYPE st{};
+  yyltype stPosition{};
+  struct Attendu {
+    int nCode;
+    int nDebut, nFin;
+    std::wstring sTexte;
+  };
+  const std::wstring sCaractere(1, static_cast<wchar_t>(0x1F600));
+  for (const Attendu& a : {Attendu{SQL_NAME, 0, 2, L"x" + sCaractere}, Attendu{COMP_EGAL, 4, 4, L"="},
+                           Attendu{SQL_STRING, 6, 9, L"'" + sCaractere + L"'"},
+                           Attendu{SQL_NAME, 11, 11, std::wstring(1, static_cast<wchar_t>(0x10FFFF))},
+                           Attendu{SQL_PARAM_ODBC, 13, 13, L"?"}, Attendu{0, 14, 13, L""}}) {
+    EXPECT_EQ(clParser.nNextToken(&st, &stPosition), a.nCode) << a.nDebut;
+    EXPECT_EQ(stPosition.first_column, a.nDebut);
+    EXPECT_EQ(stPosition.last_column, a.nFin);
+    if (a.nCode != 0) EXPECT_EQ(std::wstring(clParser.clGetTokenCourant().pszGetTexte()), a.sTexte) << a.nDebut;
+  }
+  EXPECT_FALSE(clErreur.bErreurLevee());
+}
+
 TEST_F(CParserSqlTest, AZeroCharacterInACommentCountsAsOneForTheTokensAfterIt) {
   // A comment takes any character to its line end; the tokens after one
   // holding a zero stand at their characters (a count stopping at the zero
