@@ -631,9 +631,16 @@ void COpLitteral::LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CX
   }
   const u16 w = pclValeur->nGetTypeCode();
   CXYString<wchar_t> sTexte;
-  pclValeur->__nFillString(&sTexte, nullptr);
+  const int nTexte = pclValeur->__nFillString(&sTexte, nullptr);
   NombreQuiSeRelit(*pclValeur, &sTexte);
   const wchar_t* psz = sTexte.pszGet() != nullptr ? sTexte.pszGet() : L"";
+  // A value whose text could not be made (no conversion bound, no memory)
+  // is refused too: written empty, a number would vanish from the
+  // statement (an argument dropped from its call, an operand from its
+  // operation) and a quoted value become another one. A value of no type
+  // at all has no text and is written as none, as the callers that put a
+  // parameter's value in a text expect.
+  if (nTexte >= 100 && *psz == 0 && w != 0) xThrowErrorSQL(kFAMILLE_TEXTE, 3, ERRSQL_NON_SUPPORTE);
   // A value the text cannot hold is refused rather than written as another
   // value or a name: an infinite real or NaN (no literal reads back as it;
   // the language's inf and nan are columns' names) and a text holding the

@@ -95,8 +95,9 @@ class COpLitteral final : public COpExpression {
   // asked, *pnPosition and *pnLongueur get the place of the value in the
   // text: its first character (a quote or the prefix included) and its
   // length ("+hMaxVal" excluded). A value no SQL text holds (an infinite
-  // real, NaN, a text holding the character 0) throws the library's error
-  // 28000015; so do the node's text and normal form.
+  // real, NaN, a text holding the character 0) or whose text cannot be
+  // made (no conversion bound) throws the library's error 28000015; so do
+  // the node's text and normal form.
   static void LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CXYString<wchar_t>* pclSortie,
                              int* pnPosition, unsigned* pnLongueur, signed char bBorneSup);
   static void __BinaireVersSQL(CAny* pclValeur, CXYString<wchar_t>* pclSortie, int* pnPosition, unsigned* pnLongueur);

@@ -734,5 +734,38 @@ TEST_F(Litteral, AValueNoSqlTextHoldsIsRefused) {
   EXPECT_EQ(SQLValeur(&m_clCommande, AnyTexte(L"ab")), L" L'ab'");
 }
 
+// A value whose text the conversion cannot make (none bound) is refused
+// rather than written empty: a number dropped from the text would take an
+// argument out of its call ("X(2)" written "X ( )"). A real and a
+// duration, whose digits this library writes itself, and a text are
+// written as before.
+TEST_F(Litteral, AValueWhoseTextCannotBeMadeIsRefused) {
+  const STLiaisonConversion stAvant = gstLiaisonConversion;
+  gstLiaisonConversion.pfnConversion = nullptr;
+  struct STRemet {
+    STLiaisonConversion st;
+    ~STRemet() { gstLiaisonConversion = st; }
+  } stRemet{stAvant};
+  const double d = 1.5;
+  const struct {
+    CAny clValeur;
+    const char* pszCas;
+  } kCAS[] = {
+      {AnyEntier32(2), "4-byte integer"},
+  };
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(c.pszCas);
+    EXPECT_EQ(nErreurDe([&] { SQLValeur(&m_clCommande, c.clValeur); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+    COpLitteral* pclLit = static_cast<COpLitteral*>(Tient(Lit(c.clValeur)));
+    CXYString<wchar_t> s;
+    EXPECT_EQ(nErreurDe([&] { pclLit->vbGetSQL(&s, nullptr); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+    CTabValParser clValeurs;
+    EXPECT_EQ(nErreurDe([&] { pclLit->vxNormalize(&s, &clValeurs); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+  }
+  EXPECT_EQ(SQLValeur(&m_clCommande, AnyNatif(12, &d)), L" 1.5");
+  EXPECT_EQ(SQLValeur(&m_clCommande, AnyEntier(27, 5000)), L" 5000");
+  EXPECT_EQ(SQLValeur(&m_clCommande, AnyTexte(L"ab")), L" L'ab'");
+}
+
 }  // namespace
 }  // namespace vj::test
