@@ -22,7 +22,12 @@
 // are), the other statements meet the builders that come later (the
 // not-supported error),
 // bare conditions and expressions become trees; such a tree without literals, written back as
-// text and read again, gives the same text.
+// text and read again, gives the same text. The machine library is bound
+// for the process, as the machine binds a library holding values: the
+// literals of a sub-query (which the tree's walk does not reach) are
+// written with their digits and read back with the rest.
+#include <dlfcn.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,6 +50,8 @@
 #include "sql/statements/CRequeteInsert.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CRequeteUpdate.h"
+#include "util/any/LiaisonVM.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace {
 
@@ -61,8 +68,26 @@ bool bErreurDuParse(int n) {
          n == 68;
 }
 
-// Whether no literal stands in the tree (their texts come from the
-// machine's conversions, which this target has not), nor a LIKE, whose
+// The machine library bound once for the process: its string allocator
+// becomes this process's and its conversions give the values their texts.
+void LieMachine() {
+  static const bool s_b = [] {
+    void* h = dlopen(VJ_MACHINE_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (h == nullptr) return false;
+    if (const auto pfnInit = reinterpret_cast<bool (*)(void*)>(dlsym(h, "bInitLibrary"))) pfnInit(h);
+    if (const auto pfnExecution = reinterpret_cast<vj::PFN_Execution>(dlsym(h, "Execution"))) {
+      auto* pi = reinterpret_cast<vj::IStrMemAlloc*>(
+          pfnExecution(3053, reinterpret_cast<void*>(static_cast<std::intptr_t>(vj::INFOVM_STR_MEM_ALLOC))));
+      if (pi != nullptr) vj::CInformationModule::ms_piStrMemAlloc = pi;
+    }
+    if (vj::CInformationModule::ms_piStrMemAlloc == nullptr) vj::fuzz::InstalleAllocateurChaines();
+    return vj::bInitKLConvFromVM(h, 2, 1) && vj::bInitKLCalcFromVM(h, 2, 1);
+  }();
+  Verifie(s_b);
+}
+
+// Whether no literal stands in the tree's walk (a sub-query's literals lie
+// beyond it: written through the machine's conversions), nor a LIKE, whose
 // pattern is one, nor a column of an empty quoted name ("", which writes
 // back as nothing).
 bool bSansLitteral(const vj::COpExpression* pcl) {
@@ -242,7 +267,7 @@ void VerifieJetons(const std::wstring& sTexte) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
-  vj::fuzz::InstalleAllocateurChaines();
+  LieMachine();
   if (vj::SectionCritique_pGet() == nullptr) vj::SectionCritique_Init();
   std::wstring sTexte;
   const bool bUnites = nTaille > 0 && pData[0] == 0xFF;

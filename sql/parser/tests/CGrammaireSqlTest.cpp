@@ -671,6 +671,14 @@ TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
       {L"a LIKE 'it''s'", L"a LIKE 'it''s' "},
       // Names the scanner would read as another keyword's word stay quoted.
       {L"\"ET\" = \"ou\" + [int]", L"( \"ET\" = ( \"ou\" + \"int\" ) ) "},
+      // A name called keeps its arguments, in a sub-query's select list as
+      // on its own.
+      {L"X(2)", L" X (2  )"},
+      {L"X(2, b)", L" X (2 ,b  )"},
+      {L"X()", L" X ( )"},
+      {L"(SELECT X(2))", L"( ( SELECT  X (2  ) AS Expr1  )  ) "},
+      {L"(SELECT X(2, b))", L"( ( SELECT  X (2 ,b  ) AS Expr1  )  ) "},
+      {L"(SELECT X())", L"( ( SELECT  X ( ) AS Expr1  )  ) "},
   };
   // The normalised text, parsed again, gives itself too.
   auto Arbre = [](CParserSql* pclParser) -> COpExpression* {
