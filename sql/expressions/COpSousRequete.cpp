@@ -222,7 +222,31 @@ void AjouteColonnesParNom(CRequeteSelect* pclRequete, std::vector<CRequeteSelect
   tabEntre.pop_back();
 }
 
+// The enclosing statement whose FROM names a correlated column's table,
+// the nearest first, an entry written with that name before one that
+// renames the table (as the binder found it); null when none does.
+ICommandeForOp* piNiveauDeLaTable(ICommandeForOp* piPrincipale, const wchar_t* pszTable) {
+  for (ICommandeForOp* pi = piPrincipale; pi != nullptr; pi = pi->vpclGetRequetePrincipale())
+    if (pi->vnNumTable(pszTable) >= 0) return pi;
+  for (ICommandeForOp* pi = piPrincipale; pi != nullptr; pi = pi->vpclGetRequetePrincipale())
+    if (pi->vnNumTableParNom(pszTable) >= 0) return pi;
+  return nullptr;
+}
+
 }  // namespace
+
+bool COpSousRequete::_bNiveauxCorrelesPrets() const {
+  if (m_pclRequete == nullptr || !m_pclRequete->bCorrelee()) return true;
+  std::vector<CInfoAccesQB*> tab;
+  std::vector<CRequeteSelect*> tabEntre;
+  AjouteColonnesParNom(m_pclRequete, tabEntre, tab);
+  ICommandeForOp* piPrincipale = m_pclRequete->vpclGetRequetePrincipale();
+  for (const CInfoAccesQB* pcl : tab) {
+    ICommandeForOp* piNiveau = piNiveauDeLaTable(piPrincipale, pcl->pszGetNomFichier());
+    if (piNiveau != nullptr && piNiveau->vpiGetDataAccessCorrelation() == nullptr) return false;
+  }
+  return true;
+}
 
 void COpSousRequete::_AjouteTablesCorrelees() {
   if (m_piCommande == nullptr || m_pclRequete == nullptr) return;
