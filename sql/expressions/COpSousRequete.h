@@ -114,9 +114,9 @@ class COpSousRequete : public COpExpression {
   // (a column two levels up), which the node reads too: it is evaluated
   // where their records are.
   void _AjouteTablesCorrelees();
-  // Whether every enclosing statement whose table a correlated statement
-  // (or one nested in it) reads has the access its columns are bound to:
-  // until then its columns of that statement have no value.
+  // Whether every enclosing statement whose table the node's statement
+  // (or one nested in it, at any depth) reads has the access its columns
+  // are bound to: until then those columns have no value.
   bool _bNiveauxCorrelesPrets() const;
 
   // The statement whose run made the access (one reference), for a node

@@ -2349,6 +2349,10 @@ TEST_F(CRequeteManagerVersionsCorreleesTest, AQuantifiedComparisonOfAColumnThree
       {L"SELECT B.id FROM B WHERE B.id = 13 OR EXISTS (SELECT 1 FROM E WHERE E.a = ANY (SELECT s.x FROM A s WHERE "
        L"B.z > ANY (SELECT s2.id FROM A s2 WHERE s2.id > s.x)))",
        {L"id"}, "10;12;13", false},
+      // B.z three levels up from the statement that compares it.
+      {L"SELECT B.id FROM B WHERE EXISTS (SELECT 1 FROM E WHERE E.a IN (SELECT s.id FROM A s WHERE EXISTS "
+       L"(SELECT 1 FROM D WHERE D.p = s.id AND B.z IN (SELECT s2.id FROM A s2))))",
+       {L"id"}, "10;13", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
