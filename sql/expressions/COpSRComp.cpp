@@ -465,7 +465,13 @@ COpExpression* COpSRCompAnyAll::Duplique(signed char b1, signed char b2) const {
     DuplicationVers(pcl);
     pcl->m_eComparaison = m_eComparaison;
     pcl->m_byEtat = static_cast<u8>(pcl->m_byEtat | (m_byEtat & kFORME_IN));
-    pcl->_xInit();
+    // A statement reading an enclosing one is filled again when its
+    // records change. Its columns (or a nested statement's) of a statement
+    // further up whose access is not made yet (two levels up or more, the
+    // copy made while that statement's filter is built) are still unbound:
+    // filled here, it would compare a value of no type, which a key search
+    // of a sub-query inside refuses.
+    if (pcl->_bNiveauxCorrelesPrets()) pcl->_xInit();
   } catch (...) {
     delete pcl;
     throw;

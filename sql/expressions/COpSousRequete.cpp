@@ -203,11 +203,10 @@ bool COpSousRequete::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
 
 namespace {
 
-// The columns by name of pclRequete and of its nested sub-queries that
-// none of the statements from the first of tabEntre down names.
-void AjouteColonnesParNom(CRequeteSelect* pclRequete, std::vector<CRequeteSelect*>& tabEntre,
-                          std::vector<CInfoAccesQB*>& tab) {
-  if (pclRequete == nullptr || tabEntre.size() > 64) return;
+// The columns by name of pclRequete itself that none of the statements
+// of tabEntre names.
+void AjouteColonnesPropres(CRequeteSelect* pclRequete, const std::vector<CRequeteSelect*>& tabEntre,
+                           std::vector<CInfoAccesQB*>& tab) {
   for (int c = 0; c < pclRequete->vnGetNbColonne(); ++c) {
     CInfoAccesQB* pcl = pclRequete->vpclGetAccesQB(c);
     if (pcl == nullptr || pcl->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM) continue;
@@ -216,13 +215,69 @@ void AjouteColonnesParNom(CRequeteSelect* pclRequete, std::vector<CRequeteSelect
       bEntre = bEntre || pclEntre->vnNumParAliasPuisNom(pcl->pszGetNomFichier()) >= 0;
     if (!bEntre) tab.push_back(pcl);
   }
+}
+
+// The columns by name of pclRequete and of its nested sub-queries that
+// none of the statements from the first of tabEntre down names.
+void AjouteColonnesParNom(CRequeteSelect* pclRequete, std::vector<CRequeteSelect*>& tabEntre,
+                          std::vector<CInfoAccesQB*>& tab) {
+  if (pclRequete == nullptr || tabEntre.size() > 64) return;
+  AjouteColonnesPropres(pclRequete, tabEntre, tab);
   tabEntre.push_back(pclRequete);
   for (const COpSousRequete* pclSous : pclRequete->clGetOperateursSousRequete())
     if (pclSous != nullptr) AjouteColonnesParNom(pclSous->pclGetRequete(), tabEntre, tab);
   tabEntre.pop_back();
 }
 
+// The enclosing statement whose FROM names a correlated column's table,
+// the nearest first, an entry written with that name before one that
+// renames the table (as the binder found it); null when none does.
+ICommandeForOp* piNiveauDeLaTable(ICommandeForOp* piPrincipale, const wchar_t* pszTable) {
+  for (ICommandeForOp* pi = piPrincipale; pi != nullptr; pi = pi->vpclGetRequetePrincipale())
+    if (pi->vnNumTable(pszTable) >= 0) return pi;
+  for (ICommandeForOp* pi = piPrincipale; pi != nullptr; pi = pi->vpclGetRequetePrincipale())
+    if (pi->vnNumTableParNom(pszTable) >= 0) return pi;
+  return nullptr;
+}
+
+void AjouteColonnesParNomDeLaCopie(CRequeteSelect* pclRequete, std::vector<CRequeteSelect*>& tabEntre,
+                                   std::vector<CInfoAccesQB*>& tab);
+
+// The same over the sub-query nodes of a condition's tree: a statement's
+// copy does not list its nested statements' nodes until it is checked.
+void AjouteColonnesParNomDeLArbre(const COpExpression* pcl, std::vector<CRequeteSelect*>& tabEntre,
+                                  std::vector<CInfoAccesQB*>& tab, int nProfondeur) {
+  if (pcl == nullptr || nProfondeur > 256) return;
+  if (const auto* pclSous = dynamic_cast<const COpSousRequete*>(pcl))
+    AjouteColonnesParNomDeLaCopie(pclSous->pclGetRequete(), tabEntre, tab);
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n))
+    AjouteColonnesParNomDeLArbre(pclOp, tabEntre, tab, nProfondeur + 1);
+}
+
+void AjouteColonnesParNomDeLaCopie(CRequeteSelect* pclRequete, std::vector<CRequeteSelect*>& tabEntre,
+                                   std::vector<CInfoAccesQB*>& tab) {
+  if (pclRequete == nullptr || tabEntre.size() > 64) return;
+  AjouteColonnesPropres(pclRequete, tabEntre, tab);
+  tabEntre.push_back(pclRequete);
+  AjouteColonnesParNomDeLArbre(pclRequete->pclGetWhere(), tabEntre, tab, 0);
+  tabEntre.pop_back();
+}
+
 }  // namespace
+
+bool COpSousRequete::_bNiveauxCorrelesPrets() const {
+  if (m_pclRequete == nullptr) return true;
+  std::vector<CInfoAccesQB*> tab;
+  std::vector<CRequeteSelect*> tabEntre;
+  AjouteColonnesParNomDeLaCopie(m_pclRequete, tabEntre, tab);
+  ICommandeForOp* piPrincipale = m_pclRequete->vpclGetRequetePrincipale();
+  for (const CInfoAccesQB* pcl : tab) {
+    ICommandeForOp* piNiveau = piNiveauDeLaTable(piPrincipale, pcl->pszGetNomFichier());
+    if (piNiveau != nullptr && piNiveau->vpiGetDataAccessCorrelation() == nullptr) return false;
+  }
+  return true;
+}
 
 void COpSousRequete::_AjouteTablesCorrelees() {
   if (m_piCommande == nullptr || m_pclRequete == nullptr) return;

@@ -114,6 +114,10 @@ class COpSousRequete : public COpExpression {
   // (a column two levels up), which the node reads too: it is evaluated
   // where their records are.
   void _AjouteTablesCorrelees();
+  // Whether every enclosing statement whose table the node's statement
+  // (or one nested in it, at any depth) reads has the access its columns
+  // are bound to: until then those columns have no value.
+  bool _bNiveauxCorrelesPrets() const;
 
   // The statement whose run made the access (one reference), for a node
   // duplicated with its access, whose statement is a duplicate without

@@ -2322,6 +2322,41 @@ TEST_F(CRequeteManagerVersionsCorreleesTest, ANestedSubQueryReadingAProductsTabl
   for (const STCas& st : tab) Verifie(st);
 }
 
+// An IN, ANY or ALL of a sub-query nested in a sub-query, whose statement
+// compares a column of the outermost table (B.z, two levels up from it)
+// by IN or ANY: that statement is filled for each record of B, with B's
+// value, not when the condition is copied (before B.z is bound). The
+// rows are SQLite's, ANY and ALL written there as EXISTS and NOT EXISTS.
+TEST_F(CRequeteManagerVersionsCorreleesTest, AQuantifiedComparisonOfAColumnThreeLevelsUpReadsTheOuterRecord) {
+  const STCas tab[] = {
+      {L"SELECT B.id FROM B WHERE B.z IN (2, 2) OR EXISTS (SELECT 1 FROM E WHERE E.id NOT IN (SELECT s.id FROM A s "
+       L"WHERE B.z > ANY (SELECT s2.id FROM A s2 WHERE s2.id > s.x)))",
+       {L"id"}, "10;11;12;13;14;15", false},
+      {L"SELECT B.id FROM B WHERE EXISTS (SELECT 1 FROM E WHERE E.a IN (SELECT s.id FROM A s WHERE B.z > ANY "
+       L"(SELECT s2.id FROM A s2 WHERE s2.id > s.x)))",
+       {L"id"}, "10;12;13", false},
+      {L"SELECT B.id FROM B WHERE EXISTS (SELECT 1 FROM E WHERE E.a IN (SELECT s.id FROM A s WHERE B.z IN "
+       L"(SELECT s2.id FROM A s2)))",
+       {L"id"}, "10;13", false},
+      {L"SELECT B.id FROM B WHERE EXISTS (SELECT 1 FROM E WHERE E.a NOT IN (SELECT s.id FROM A s WHERE B.z > ANY "
+       L"(SELECT s2.id FROM A s2 WHERE s2.id > s.x)))",
+       {L"id"}, "10;11;12;13;14;15", false},
+      // B.z among A's ids (10 and 13): no E.a above them all, E.34's NULL
+      // unknown; elsewhere the statement is empty.
+      {L"SELECT B.id FROM B WHERE EXISTS (SELECT 1 FROM E WHERE E.a > ALL (SELECT s.id FROM A s WHERE B.z IN "
+       L"(SELECT s2.id FROM A s2)))",
+       {L"id"}, "11;12;14;15", false},
+      {L"SELECT B.id FROM B WHERE B.id = 13 OR EXISTS (SELECT 1 FROM E WHERE E.a = ANY (SELECT s.x FROM A s WHERE "
+       L"B.z > ANY (SELECT s2.id FROM A s2 WHERE s2.id > s.x)))",
+       {L"id"}, "10;12;13", false},
+      // B.z three levels up from the statement that compares it.
+      {L"SELECT B.id FROM B WHERE EXISTS (SELECT 1 FROM E WHERE E.a IN (SELECT s.id FROM A s WHERE EXISTS "
+       L"(SELECT 1 FROM D WHERE D.p = s.id AND B.z IN (SELECT s2.id FROM A s2))))",
+       {L"id"}, "10;13", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A full join whose ON tests the right side alone (B.a IS NOT NULL): the
 // left side's records with a partner come once, those without once with
 // nulls.
