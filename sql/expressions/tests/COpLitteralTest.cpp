@@ -61,6 +61,16 @@ class Litteral : public CTestArbresSQL {
     m_clQBUtil.xCalculateGenericKeyValue(&clCle, &clValeur, 39, 0, 0);
     return Octets(clCle);
   }
+  // The value refused (not supported) as a value's text, as a literal's
+  // text and as its normal form.
+  void VerifieRefuse(const CAny& clValeur) {
+    EXPECT_EQ(nErreurDe([&] { SQLValeur(&m_clCommande, clValeur); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+    COpLitteral* pclLit = static_cast<COpLitteral*>(Tient(Lit(clValeur)));
+    CXYString<wchar_t> s;
+    EXPECT_EQ(nErreurDe([&] { pclLit->vbGetSQL(&s, nullptr); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+    CTabValParser clValeurs;
+    EXPECT_EQ(nErreurDe([&] { pclLit->vxNormalize(&s, &clValeurs); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+  }
   static std::string Octets(const CAny& cl) {
     void* p = nullptr;
     unsigned long n = 0;
@@ -723,12 +733,7 @@ TEST_F(Litteral, AValueNoSqlTextHoldsIsRefused) {
   };
   for (const auto& c : kCAS) {
     SCOPED_TRACE(c.pszCas);
-    EXPECT_EQ(nErreurDe([&] { SQLValeur(&m_clCommande, c.clValeur); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
-    COpLitteral* pclLit = static_cast<COpLitteral*>(Tient(Lit(c.clValeur)));
-    CXYString<wchar_t> s;
-    EXPECT_EQ(nErreurDe([&] { pclLit->vbGetSQL(&s, nullptr); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
-    CTabValParser clValeurs;
-    EXPECT_EQ(nErreurDe([&] { pclLit->vxNormalize(&s, &clValeurs); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+    VerifieRefuse(c.clValeur);
   }
   // The texts that hold no character 0 are written as before.
   EXPECT_EQ(SQLValeur(&m_clCommande, AnyTexte(L"ab")), L" L'ab'");
@@ -755,12 +760,7 @@ TEST_F(Litteral, AValueWhoseTextCannotBeMadeIsRefused) {
   };
   for (const auto& c : kCAS) {
     SCOPED_TRACE(c.pszCas);
-    EXPECT_EQ(nErreurDe([&] { SQLValeur(&m_clCommande, c.clValeur); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
-    COpLitteral* pclLit = static_cast<COpLitteral*>(Tient(Lit(c.clValeur)));
-    CXYString<wchar_t> s;
-    EXPECT_EQ(nErreurDe([&] { pclLit->vbGetSQL(&s, nullptr); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
-    CTabValParser clValeurs;
-    EXPECT_EQ(nErreurDe([&] { pclLit->vxNormalize(&s, &clValeurs); }), static_cast<unsigned>(ERRSQL_NON_SUPPORTE));
+    VerifieRefuse(c.clValeur);
   }
   EXPECT_EQ(SQLValeur(&m_clCommande, AnyNatif(12, &d)), L" 1.5");
   EXPECT_EQ(SQLValeur(&m_clCommande, AnyEntier(27, 5000)), L" 5000");

@@ -175,6 +175,15 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
     _CXErrorModule0 clErreur;
     return pcl->bExecute(m_vm.pcl(), &clErreur);
   }
+  // One worker: pclPremiere (a task of the gate) runs and, from its
+  // procedure, starts pclSeconde, which finds no free worker and is queued
+  // in that worker's own queue (its state then told by the gate).
+  bool bSecondeEnFileDuWorker(CParallelTask* pclPremiere, CParallelTask* pclSeconde) {
+    m_pclScheduler->SetMaximum(1);
+    m_stPorte.pclALancer = pclSeconde;
+    return bLance(pclPremiere) && bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }) &&
+           m_stPorte.nEtatLance.load() == CParallelTask::ETAT_FILE;
+  }
   i32 nResultat(CParallelTask* pcl) {
     CSLevel cl;
     _CXErrorModule0 clErreur;
@@ -320,13 +329,9 @@ TEST_F(CParallelTaskTest, AFullPoolQueuesGloballyAndAQueuedTaskWaitedForRunsOnTh
 }
 
 TEST_F(CParallelTaskTest, AFullPoolQueuesAWorkersTaskInItsOwnQueueWhichItRunsNext) {
-  m_pclScheduler->SetMaximum(1);
   CParallelTask* pclPremiere = pclTache(L"PORTE");
   CParallelTask* pclSeconde = pclTache(L"PORTE");
-  m_stPorte.pclALancer = pclSeconde;
-  ASSERT_TRUE(bLance(pclPremiere));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
-  EXPECT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  ASSERT_TRUE(bSecondeEnFileDuWorker(pclPremiere, pclSeconde));
   EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);
   // The busy workers, offered to a visitor.
   struct CNoms final : CVisiteurThread {
@@ -350,13 +355,9 @@ TEST_F(CParallelTaskTest, AFullPoolQueuesAWorkersTaskInItsOwnQueueWhichItRunsNex
 // finished looks for one to steal: it follows the queue's entries as they
 // are taken, stolen or dropped.
 TEST_F(CParallelTaskTest, AWorkersQueuedTaskIsStolenByAWorkerThatFinishesWhileItsOwnerIsHeld) {
-  m_pclScheduler->SetMaximum(1);
   CParallelTask* pclPremiere = pclTache(L"PORTE");
   CParallelTask* pclSeconde = pclTache(L"PORTE");
-  m_stPorte.pclALancer = pclSeconde;
-  ASSERT_TRUE(bLance(pclPremiere));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
-  EXPECT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  ASSERT_TRUE(bSecondeEnFileDuWorker(pclPremiere, pclSeconde));
   EXPECT_EQ(m_pclScheduler->nGetNbFileWorker(), 1);
   // A second worker, given a short task, steals the queued one after it,
   // its owner still held.
@@ -385,13 +386,9 @@ TEST_F(CParallelTaskTest, AWorkersQueuedTaskIsStolenByAWorkerThatFinishesWhileIt
 // (and deadlock with a thread holding both, as a chaining after an ended
 // task whose stale entry a queue still holds does).
 TEST_F(CParallelTaskTest, AThiefWaitingForTheStolenTasksMutexLeavesTheSchedulerFree) {
-  m_pclScheduler->SetMaximum(1);
   CParallelTask* pclBloque = pclTache(L"PORTE");
   CParallelTask* pcl = pclTache(L"SOMME", {20, 22});
-  m_stPorte.pclALancer = pcl;
-  ASSERT_TRUE(bLance(pclBloque));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
-  ASSERT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  ASSERT_TRUE(bSecondeEnFileDuWorker(pclBloque, pcl));
   pcl->clGetMutex().lock();
   // A second worker ends a short task, then steals the queued one and
   // waits for its mutex.
@@ -412,13 +409,9 @@ TEST_F(CParallelTaskTest, AThiefWaitingForTheStolenTasksMutexLeavesTheSchedulerF
 }
 
 TEST_F(CParallelTaskTest, AWorkersQueuedTaskCancelledIsDroppedByItsOwnerWhichThenGoesIdle) {
-  m_pclScheduler->SetMaximum(1);
   CParallelTask* pclBloque = pclTache(L"PORTE");
   CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
-  m_stPorte.pclALancer = pcl;
-  ASSERT_TRUE(bLance(pclBloque));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
-  EXPECT_EQ(m_stPorte.nEtatLance.load(), CParallelTask::ETAT_FILE);
+  ASSERT_TRUE(bSecondeEnFileDuWorker(pclBloque, pcl));
   pcl->DemandeAnnulation(m_vm.pcl());
   EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
   // The entry stays until a taker drops it.
