@@ -40,6 +40,15 @@ class ContexteMoteurReel : public test::CMachineMoteurReel {
     ASSERT_TRUE(test::bEcritFichierAnalyse(sAnalyse, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
     DemarreShop(VJ_DELIVERABLE_PATH);
   }
+  // A context of the machine over the engine library, and its extended
+  // interface (a fatal failure without either).
+  void NouveauContexte(CExecContexteQB*& pcl, IQBContextExtended*& pi) {
+    _CXErrorModule0 e;
+    pcl = CExecContexteQB::s_pclCreeContexteQB(m_pclMain->m_pclLibShop, &e);
+    ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
+    pi = pcl->piGetIQBContextExtended();
+    ASSERT_NE(pi, nullptr);
+  }
   bool bExiste(const char* pszNom) const {
     struct stat st {};
     return ::stat((m_clDossier.sChemin() + "/" + pszNom).c_str(), &st) == 0;
@@ -50,10 +59,9 @@ class ContexteMoteurReel : public test::CMachineMoteurReel {
 
 TEST_F(ContexteMoteurReel, TheMachinesContextOpensAndClosesARealFileAndReadsItsError) {
   _CXErrorModule0 e;
-  CExecContexteQB* pcl = CExecContexteQB::s_pclCreeContexteQB(m_pclMain->m_pclLibShop, &e);
-  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
-  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
-  ASSERT_NE(pi, nullptr);
+  CExecContexteQB* pcl = nullptr;
+  IQBContextExtended* pi = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NouveauContexte(pcl, pi));
   ASSERT_TRUE(pi->bHOuvreAnalyse((m_sDossier + L"/a.vjd").c_str(), nullptr));
   // No file yet: a level-2 error of the engine context, copied as it is
   // read by the machine.
@@ -99,10 +107,9 @@ TEST_F(ContexteMoteurReel, TheRealMachineLoadsTheAnalysisOfTheContext) {
     EXPECT_EQ(std::wstring(szTrouve), sChemin);
   }
   ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage();
-  CExecContexteQB* pcl = CExecContexteQB::s_pclCreeContexteQB(m_pclMain->m_pclLibShop, &e);
-  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
-  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
-  ASSERT_NE(pi, nullptr);
+  CExecContexteQB* pcl = nullptr;
+  IQBContextExtended* pi = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NouveauContexte(pcl, pi));
   EXPECT_FALSE(pi->bHOuvreAnalyse(L"", nullptr));
   EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 70133u);
   EXPECT_TRUE(pi->bHOuvreAnalyse((m_sDossier + L"/a.vjd").c_str(), nullptr)) << pi->pclGetError()->pszGetUserMessage()
@@ -159,11 +166,9 @@ class ContexteMoteurReelSignaux : public ContexteMoteurReel {
 }  // namespace
 
 TEST_F(ContexteMoteurReelSignaux, AMachineEndedGivesBackTheSignalsHandlersItFound) {
-  _CXErrorModule0 e;
-  CExecContexteQB* pcl = CExecContexteQB::s_pclCreeContexteQB(m_pclMain->m_pclLibShop, &e);
-  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
-  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
-  ASSERT_NE(pi, nullptr);
+  CExecContexteQB* pcl = nullptr;
+  IQBContextExtended* pi = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NouveauContexte(pcl, pi));
   ASSERT_TRUE(pi->bHOuvreAnalyse((m_sDossier + L"/a.vjd").c_str(), nullptr));
   pi->FixeAutoCreateMode(true);
   EXPECT_TRUE(pi->bHOuvre(L"Client", nullptr, 3)) << pi->pclGetError()->pszGetUserMessage();

@@ -118,6 +118,17 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
       }
     }
   }
+  // Each case in memory and in a view on disk (mode 0x4000); the mode is 0
+  // again after.
+  template <std::size_t N>
+  void VerifieEnMemoireEtSurDisque(const STCas (&tab)[N]) {
+    for (const u32 nMode : {0u, 0x4000u}) {
+      m_nMode = nMode;
+      SCOPED_TRACE(testing::Message() << "mode " << nMode);
+      for (const STCas& st : tab) Verifie(st);
+    }
+    m_nMode = 0;
+  }
   CRequeteManager m_clManager;
   // The query mode of the run.
   u32 m_nMode = 0;
@@ -510,12 +521,7 @@ TEST_F(CRequeteManagerVersionsTest, GroupingByColumnsOfOneNameOfTwoAliasesGroups
        L"GROUP BY k1.montant, k2.montant HAVING k2.montant > 4",
        {L"montant", L"b"}, "11,102;5,100;5,101;7,100;7,101", false},
   };
-  for (const u32 nMode : {0u, 0x4000u}) {
-    m_nMode = nMode;
-    SCOPED_TRACE(testing::Message() << "mode " << nMode);
-    for (const STCas& st : tabGroupes) Verifie(st);
-  }
-  m_nMode = 0;
+  VerifieEnMemoireEtSurDisque(tabGroupes);
   for (const STCas& st : tabHaving) Verifie(st);
 }
 
@@ -543,11 +549,7 @@ TEST_F(CRequeteManagerVersionsTest, HavingOverColumnsOfOneNameOfTwoAliasesReadsE
        L"GROUP BY k1.montant, k2.montant HAVING k1.montant > k2.montant",
        {L"a", L"b"}, "101,100;104,103;105,103;105,104", false},
   };
-  for (const u32 nMode : {0u, 0x4000u}) {
-    m_nMode = nMode;
-    SCOPED_TRACE(testing::Message() << "mode " << nMode);
-    for (const STCas& st : tab) Verifie(st);
-  }
+  VerifieEnMemoireEtSurDisque(tab);
 }
 
 // A composite key (vn, of ville and nom) is no value of a result: the
@@ -1624,11 +1626,7 @@ TEST_F(CRequeteManagerVersionsNullsTest, AGroupingsViewOnDiskFinishesItsGroups) 
       {L"SELECT TOP 2 a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY 1", {L"c1", L"c2"},
        "3,1;4,1", true},
   };
-  for (const u32 nMode : {0u, 0x4000u}) {
-    m_nMode = nMode;
-    SCOPED_TRACE(testing::Message() << "mode " << nMode);
-    for (const STCas& st : tab) Verifie(st);
-  }
+  VerifieEnMemoireEtSurDisque(tab);
 }
 
 // A NULL of no type (the literal, a COALESCE of NULLs, its sign) reads
@@ -1699,11 +1697,7 @@ TEST_F(CRequeteManagerVersionsNullsTest, AViewOnDisksHavingReadsAGroupedColumnTh
       {L"SELECT COUNT(*) AS c1 FROM T GROUP BY id HAVING id > 6", {L"c1"}, "1;1;1", false},
       {L"SELECT COUNT(*) AS c1 FROM T INNER JOIN U ON T.a = U.k GROUP BY U.v HAVING U.v > 150", {L"c1"}, "2", false},
   };
-  for (const u32 nMode : {0u, 0x4000u}) {
-    m_nMode = nMode;
-    SCOPED_TRACE(testing::Message() << "mode " << nMode);
-    for (const STCas& st : tab) Verifie(st);
-  }
+  VerifieEnMemoireEtSurDisque(tab);
 }
 
 // The same beside a SUM, whose groups are held in memory and read back
@@ -1818,12 +1812,7 @@ TEST_F(CRequeteManagerVersionsJointuresTest, GroupingByColumnsOfOneNameOfTwoTabl
        L"HAVING B.id > 10",
        {L"n", L"a", L"b"}, "1,2,11;1,4,11;1,5,13", false},
   };
-  for (const u32 nMode : {0u, 0x4000u}) {
-    m_nMode = nMode;
-    SCOPED_TRACE(testing::Message() << "mode " << nMode);
-    for (const STCas& st : tabGroupes) Verifie(st);
-  }
-  m_nMode = 0;
+  VerifieEnMemoireEtSurDisque(tabGroupes);
   for (const STCas& st : tabHaving) Verifie(st);
 }
 
@@ -1841,11 +1830,7 @@ TEST_F(CRequeteManagerVersionsJointuresTest, HavingOverColumnsOfOneNameOfTwoTabl
       {L"SELECT COUNT(*) AS n, MIN(A.id) AS a FROM A, B WHERE A.x = B.a GROUP BY A.id, B.id HAVING A.id < B.id - 8",
        {L"n", L"a"}, "1,1;1,2", false},
   };
-  for (const u32 nMode : {0u, 0x4000u}) {
-    m_nMode = nMode;
-    SCOPED_TRACE(testing::Message() << "mode " << nMode);
-    for (const STCas& st : tab) Verifie(st);
-  }
+  VerifieEnMemoireEtSurDisque(tab);
 }
 
 // An OR across the two tables, one branch on a key of the inner side and
