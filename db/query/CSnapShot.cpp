@@ -303,8 +303,18 @@ bool CSnapShot::__xbLitLigneStockee(i64 n, u64 nOptions) {
       vpclGetNextCurrentRecord() != nullptr || vpclGetCurrentRecord() != CDataAccess::vpclGetCurrentRecord())
     return false;
   CRecordQB* pclCourant = pclCommeRecordQB(CDataAccess::vpclGetCurrentRecord());
-  if (!pclMemoire->xbCopieLigneTerminee(this, n, nOptions, pclCourant, pclCommeRecordQB(vpclGetOriginalRecord())))
-    return false;
+  if (!pclMemoire->xbCopieLigneTerminee(this, n, nOptions, pclCourant, pclCommeRecordQB(vpclGetOriginalRecord()))) {
+    // Past the last row of a fill that is over (the read that ends every
+    // browse): the end of the rows, the current record, the position and
+    // the count of reads as they were, as the table access's read leaves
+    // them, unless a fill error waits for the reader, which that read
+    // hands over. The fill seen over first, its error read after, as there.
+    if (!pclMemoire->bApresDerniereLigneTerminee(this, n) ||
+        (m_eEtatErreur.load(std::memory_order_acquire) == kERREUR_EN_ATTENTE && m_pclFillError != nullptr))
+      return false;
+    CDataAccess::SetHEnDehors(true);
+    return true;
+  }
   m_llCurrentPosition = pclCourant->vllGetRecnum();
   CDataAccess::SetHEnDehors(false);
   return true;

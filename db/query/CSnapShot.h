@@ -303,6 +303,14 @@ class CSnapShot : public CTableAccess {
   // The records already in the own table, and whether the fill still runs.
   i64 vxllNbEnrWhileFilling(bool* pbEnCours) override;
   bool vbCanGiveNbEnrWhileFilling() const override;
+  // The out-of-range mark, asked after every read of a browse: in the
+  // view's section while a threaded fill runs (its thread writes the
+  // view's marks under it); once the fill is over, seen in the order of
+  // its end, no other thread writes them until this access starts
+  // another fill from its own thread, and the mark is read as it stands.
+  bool bGetHEnDehors() const override {
+    return bFillTerminated() ? CDataAccess::bGetHEnDehors() : CTableAccess::bGetHEnDehors();
+  }
   // True while the fill runs; after it, whether a filter expression or the
   // bounds of the item (the sort item for an empty name; none for a null
   // one) or of the filtered item make the count need a browse.
@@ -601,9 +609,11 @@ class CSnapShot : public CTableAccess {
   void __xLitParNumero(int eDirection, i64 nNombre, u64 nOptions);
   // Record n of a view in memory whose fill is over, its stored row copied
   // straight into the current and original records (the memory table's
-  // copy), leaving the view as xHLit leaves it; false where that road
-  // does not hold (a journal, a record handed and not copied yet, the
-  // fill's own thread, another table), nothing done, for xHLit's.
+  // copy), leaving the view as xHLit leaves it, and a number past its
+  // last row answered as the end of the rows, as xHLit answers it; false
+  // where that road does not hold (a journal, a record handed and not
+  // copied yet, the fill's own thread, another table, a fill error
+  // pending), nothing done, for xHLit's.
   bool __xbLitLigneStockee(i64 n, u64 nOptions);
   void __Flag(u32 n, bool b) {
     if (b)

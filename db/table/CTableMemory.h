@@ -187,6 +187,12 @@ class CTableMemory : public CTableGeneric, public CTable {
   // nor counted, for xbHLit's road. A failed copy is thrown as xbHLit's.
   bool xbCopieLigneTerminee(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecordQB* pclCourant,
                             CRecordQB* pclOriginal);
+  // Whether a read by number of an access whose fill is over finds no row
+  // at n, past the table's last one (under the table's section): xbHLit's
+  // road answers it with the end of the rows after asking the view for a
+  // fill error pending for its reader, which the caller asks instead.
+  // Nothing read nor counted.
+  bool bApresDerniereLigneTerminee(const CDataAccess* pclAccess, i64 n);
   int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
   void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
   void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,

@@ -190,6 +190,11 @@ bool CTableMemory::xbCopieLigneTerminee(CDataAccess* pclAccess, i64 n, u64 nOpti
   return true;
 }
 
+bool CTableMemory::bApresDerniereLigneTerminee(const CDataAccess* pclAccess, i64 n) {
+  CSectionTable cs(this);
+  return s_bFillOver(pclAccess) && n >= 1 && n > llGetRecordCount();
+}
+
 int CTableMemory::xeHEtat(CDataAccess* pclAccess, i64 n, u32 /*nOptions*/) {
   CSectionTable cs(this);
   if (n == 0 && pclAccess != nullptr) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -583,6 +584,88 @@ TEST_F(Vues, ByNumberOnceFilledARowIsReadAsTheTableAccessReadsIt) {
   EXPECT_NE(Image(pclCourant), tabStocke);
 }
 
+// Read by number once filled, a read past the last row (the read that ends
+// every browse, by one row or by several) ends as the table access's read
+// of that number ends: out of range, not found, the current and original
+// records, their numbers, the position and the count of reads as the last
+// row left them.
+TEST_F(Vues, ByNumberOnceFilledAReadPastTheLastRowEndsAsTheTableAccessReadEndsIt) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  pclVue->__xFill(L"", 0);
+  struct STFin {
+    std::vector<u8> tabCourant, tabOriginal;
+    i64 llCourant = 0, llOriginal = 0, llOrigine = 0, llPosition = 0;
+    bool bDehors = false;
+    u64 nLus = 0;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Image = [](const CRecord* pcl) {
+    const auto* pclQB = pclCommeRecordQB(pcl);
+    return std::vector<u8>(pclQB->pbyGetImage(), pclQB->pbyGetImage() + pclQB->nGetFirstCodedByte() + pcl->nGetDataSize());
+  };
+  const auto Etat = [&](u64 nAvant) {
+    STFin st;
+    st.tabCourant = Image(pclVue->vpclGetCurrentRecord());
+    st.tabOriginal = Image(pclVue->vpclGetOriginalRecord());
+    st.llCourant = pclVue->vpclGetCurrentRecord()->vllGetRecnum();
+    st.llOriginal = pclVue->vpclGetOriginalRecord()->vllGetRecnum();
+    st.llOrigine = pclVue->vllGetOriginalRecNum();
+    st.llPosition = pclVue->llGetCurrentPosition();
+    st.bDehors = pclVue->bGetHEnDehors();
+    st.nLus = CTable::s_nGetNbEnregistrementsLus() - nAvant;
+    return st;
+  };
+  const auto Sur = [&](i64 n) {
+    pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+    if (n > 1) pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, n - 1, 0);
+    ASSERT_EQ(pclVue->llGetCurrentPosition(), n);
+  };
+  // From the row, by how many rows.
+  const struct {
+    i64 llDepuis, llPas;
+  } tabCas[] = {{5, 1}, {5, 2}, {4, 2}, {1, 5}, {3, 1000}};
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << c.llDepuis << " + " << c.llPas);
+    Sur(c.llDepuis);
+    const STFin stAvant = Etat(CTable::s_nGetNbEnregistrementsLus());
+    u64 nAvant = CTable::s_nGetNbEnregistrementsLus();
+    pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, c.llPas, 0);
+    const STFin stVue = Etat(nAvant);
+    EXPECT_FALSE(pclVue->bGetHTrouve());
+    Sur(c.llDepuis);
+    nAvant = CTable::s_nGetNbEnregistrementsLus();
+    pclVue->CTableAccess::xHLit(c.llDepuis + c.llPas, 0, 0, false);
+    const STFin stTable = Etat(nAvant);
+    EXPECT_TRUE(stVue == stTable);
+    EXPECT_TRUE(stVue.bDehors);
+    EXPECT_EQ(stVue.nLus, 0u);
+    EXPECT_EQ(stVue.llPosition, c.llDepuis);
+    EXPECT_EQ(stVue.tabCourant, stAvant.tabCourant);
+    EXPECT_EQ(stVue.tabOriginal, stAvant.tabOriginal);
+    EXPECT_EQ(stVue.llOrigine, stAvant.llOrigine);
+  }
+}
+
+// Read by number, past the rows of a view cut by a failure that is no
+// engine error: its rows, then the failure, taken, then the end.
+TEST_F(Vues, ByNumberAReadPastTheRowsOfAViewCutByAFailureGetsItOnceThenTheEnd) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclCoupee = pclNouvelleVue(pclSel, true);
+  pclCoupee->__xFill(L"", 0);
+  EXPECT_EQ(stErreurDe([&] { pclCoupee->vxWaitUntilFillTerminated(); }).nCode, 72326u);
+  pclCoupee->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  pclCoupee->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0);
+  EXPECT_FALSE(pclCoupee->bGetHEnDehors());
+  EXPECT_EQ(pclCoupee->llGetCurrentPosition(), 2);
+  EXPECT_EQ(stErreurDe([&] { pclCoupee->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0); }).nCode, 72326u);
+  EXPECT_EQ(pclCoupee->eGetFillErrorState(), CSnapShot::kERREUR_PRISE);
+  EXPECT_EQ(stErreurDe([&] { pclCoupee->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0); }).nCode, 0u);
+  EXPECT_TRUE(pclCoupee->bGetHEnDehors());
+}
+
 TEST_F(Vues, CountsWhileFillingAreRefusedUnderARowLimitAndNoCurrentRecordHasNoOriginalNumber) {
   CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
   EXPECT_TRUE(pclVue->vbCanGiveNbEnrWhileFilling());
@@ -915,6 +998,55 @@ TEST_F(Vues, OnAWorkerTheCreatorReturnsBeforeTheLastRecordAndAReaderWaitsForItsR
 // the last is waited for out of it, so the worker held at the door goes on
 // adding (a reader holding the section would stop it) and the reader gets
 // the fifth row.
+// The out-of-range mark each read of a browse leaves: while a threaded
+// fill runs it is asked in the view's section (a thread that holds the
+// section makes the question wait for it); once the fill is over it is
+// read as it stands, whoever holds the section. Either way it says the
+// same: in range on each row, out of range past the last.
+TEST_F(Vues, TheOutOfRangeMarkIsAskedInTheSectionWhileAFillRunsAndReadAsItStandsOnceItIsOver) {
+  CPorteVue clPorte;
+  CSnapShot* pclVue = pclVueArreteeALaPorte(clPorte);
+  // A thread holding the view's section until it is let go, or for two
+  // seconds at most; it says so just before it gives the section back.
+  std::atomic<bool> bTenue{false}, bLache{false}, bRendue{false};
+  const auto Teneur = [&] {
+    return std::thread([&] {
+      CDataAccess::CSection cs(pclVue);
+      bTenue = true;
+      for (int i = 0; i < 200 && !bLache.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      bRendue = true;
+    });
+  };
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  EXPECT_FALSE(pclVue->bGetHEnDehors());
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0);
+  ASSERT_EQ(pclVue->llGetCurrentPosition(), 2);
+  std::thread clTeneur = Teneur();
+  while (!bTenue.load()) std::this_thread::yield();
+  bLache = true;
+  EXPECT_FALSE(pclVue->bGetHEnDehors());
+  EXPECT_TRUE(bRendue.load());
+  clTeneur.join();
+  clPorte.Ouvre();
+  pclVue->vxWaitUntilFillTerminated();
+  std::vector<i64> tab;
+  for (pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0); !pclVue->bGetHEnDehors();
+       pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0))
+    tab.push_back(pclVue->llGetCurrentPosition());
+  EXPECT_EQ(tab, (std::vector<i64>{3, 4, 5}));
+  bTenue = false;
+  bLache = false;
+  bRendue = false;
+  clTeneur = Teneur();
+  while (!bTenue.load()) std::this_thread::yield();
+  EXPECT_TRUE(pclVue->bGetHEnDehors());
+  EXPECT_FALSE(bRendue.load());
+  bLache = true;
+  clTeneur.join();
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, 0);
+  EXPECT_FALSE(pclVue->bGetHEnDehors());
+}
+
 TEST_F(Vues, ByNumberTheNextRowsComeWhileFillingAndTheLastIsWaitedForOutOfTheSection) {
   CPorteVue clPorte;
   CSnapShot* pclVue = pclVueArreteeALaPorte(clPorte);
