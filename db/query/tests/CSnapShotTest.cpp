@@ -993,11 +993,6 @@ TEST_F(Vues, OnAWorkerTheCreatorReturnsBeforeTheLastRecordAndAReaderWaitsForItsR
   EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
 }
 
-// Read by record number while a worker fills: the first rows and the
-// next ones come as they are added, each read in one section of the view;
-// the last is waited for out of it, so the worker held at the door goes on
-// adding (a reader holding the section would stop it) and the reader gets
-// the fifth row.
 // The out-of-range mark each read of a browse leaves: while a threaded
 // fill runs it is asked in the view's section (a thread that holds the
 // section makes the question wait for it); once the fill is over it is
@@ -1047,6 +1042,11 @@ TEST_F(Vues, TheOutOfRangeMarkIsAskedInTheSectionWhileAFillRunsAndReadAsItStands
   EXPECT_FALSE(pclVue->bGetHEnDehors());
 }
 
+// Read by record number while a worker fills: the first rows and the
+// next ones come as they are added, each read in one section of the view;
+// the last is waited for out of it, so the worker held at the door goes on
+// adding (a reader holding the section would stop it) and the reader gets
+// the fifth row.
 TEST_F(Vues, ByNumberTheNextRowsComeWhileFillingAndTheLastIsWaitedForOutOfTheSection) {
   CPorteVue clPorte;
   CSnapShot* pclVue = pclVueArreteeALaPorte(clPorte);
