@@ -24,6 +24,7 @@
 
 namespace vj {
 
+class CCondition;
 class CConditionSimple;
 class CTString;
 class IDataAccess;
@@ -115,6 +116,10 @@ class COptimizerSelection : public COptimizerTree {
   // The condition handed to the key-range filter (null before BuildFilter
   // or without conditions).
   CConditionSimple* pclGetFilterCondition() const { return m_pclCondition; }
+  // The condition the table's base cost was counted through, made of the
+  // restriction as the filter makes it (one reference taken over): the
+  // filter takes it when that restriction is its only condition.
+  void SetConditionCout(CCondition* pcl, const CRestriction* pclRestriction);
 
  private:
   void _SetFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, IDataAccess* piAcces,
@@ -128,6 +133,8 @@ class COptimizerSelection : public COptimizerTree {
   void __AddResetSubQueryColumns(const COpExpression* e, IDataAccess* piJoin, const COptimizerTree* pclExterne);
 
   CConditionSimple* m_pclCondition = nullptr;  // one reference
+  CCondition* m_pclConditionCout = nullptr;    // one reference
+  const CRestriction* m_pclRestrictionCout = nullptr;
 };
 
 class COptimizerJoin : public COptimizerTree {
