@@ -13,6 +13,7 @@
 #include "sql/filters/CFilter.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/optimizer/CRestriction.h"
+#include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/ICommandeForOp.h"
@@ -24,6 +25,20 @@ namespace vj {
 STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande) {
   const IOptionsFiltre* pi = piCommande != nullptr ? piCommande->vpiGetOptionsFiltre() : nullptr;
   return pi != nullptr ? pi->vstGetOptionsFiltre() : STOptionsFiltre();
+}
+
+namespace {
+
+bool bSansSousRequete(const ICommandeForOp* pi) {
+  const auto* pcl = dynamic_cast<const CCommandeSqlRub*>(pi);
+  return pcl != nullptr && pcl->vnGetNbSousRequete() == 0 && pcl->clGetOperateursSousRequete().empty();
+}
+
+}  // namespace
+
+bool bGardeCopieEcrite(ICommandeForOp* piCommande, const COpExpression* pclExpression) {
+  const ICommandeForOp* piExpression = pclExpression != nullptr ? pclExpression->pclGetRequete() : nullptr;
+  return !bSansSousRequete(piCommande) || (piExpression != piCommande && !bSansSousRequete(piExpression));
 }
 
 namespace {
@@ -138,7 +153,8 @@ void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* 
     // this table's own columns read this access, not another access of
     // the same table that the join finds first (a union's first member).
     if (!bLocale && pclOwner != nullptr) cl->SetOwnAccess(piAcces);
-    cl->xSetDataAccess(bLocale || pclOwner == nullptr ? piAcces : pclOwner->piGetDataAccess(), true, true);
+    cl->xSetDataAccess(bLocale || pclOwner == nullptr ? piAcces : pclOwner->piGetDataAccess(), true,
+                       bGardeCopieEcrite(piCommande, pclExpr));
     CXUnknown<CCondition>& clCible = bLocale ? clLocale : clParametree;
     if (!clCible) {
       clCible.Set(cl.pcl());

@@ -213,4 +213,12 @@ class CEnumInfoRubriqueLight : public CEnumInfoRubriqueNop {
 // The statement's filter options (IOptionsFiltre), none when it gives none.
 STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande);
 
+// Whether a plan's condition over the expression keeps its copy as written.
+// Nothing reads that copy (the filters evaluate the disjunctive form), but
+// the copy of a sub-query node reads its statement (it copies it, reads
+// its values at once, and may fail there): the copy is kept while the
+// statement, or the expression's, holds a sub-query or is not known to
+// hold none.
+bool bGardeCopieEcrite(ICommandeForOp* piCommande, const COpExpression* pclExpression);
+
 }  // namespace vj

@@ -178,7 +178,9 @@ double CTableInfo::__dComputeBaseTableCost(CJoinPlanifier* pclPlanner, const CTa
   }
   i64 llRows = m_llNbRec;
   if (clCondition) {
-    clCondition->xSetDataAccess(m_piAcces, true, bPourFiltre);
+    const bool bEcrite =
+        bPourFiltre && bGardeCopieEcrite(pclPlanner->piGetCommande(), tabRestrictions[0]->pclGetExpression());
+    clCondition->xSetDataAccess(m_piAcces, true, bEcrite);
     clCondition->xCreationPreFilter(false, false, nullptr, nullptr);
     CPreFilter* pclFiltre = clCondition->pclGetPreFilter();
     if (pclFiltre != nullptr) {

@@ -75,10 +75,10 @@ class CTableInfo : public CJoinInfoBase {
 
   // The condition the base cost was counted through, when it is the one the
   // table's filter would make of its single base restriction (that
-  // restriction alone, kept as written, bound on the table's access, its
-  // pre-filter asked for statistics and still on its first range): handed
-  // over once (one reference, the caller's; null when there is none or it
-  // was taken), with the restriction it stands for.
+  // restriction alone, bound on the table's access, its pre-filter asked
+  // for statistics and still on its first range): handed over once (one
+  // reference, the caller's; null when there is none or it was taken),
+  // with the restriction it stands for.
   CCondition* pclPrendConditionFiltre(const CRestriction** ppclRestriction);
   const CCondition* pclGetConditionFiltre() const { return m_pclConditionFiltre; }
 
