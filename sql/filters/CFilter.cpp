@@ -429,16 +429,22 @@ void CFilter::__xBuildTabInterval() {
           }
           CInterval* pclI = __pclIntervalleNeuf();
           try {
-            CAny clMin, clMax;
+            CAny clMin, clMaxTravail;
             const bool bMin = bMinDonne && nHorsMin == 0;
             const bool bMax = bMaxDonne && nHorsMax == 0;
+            // A new interval's upper side is made in its own room, no other
+            // value sharing it yet; a reserve's values (which its sides may
+            // share) are replaced as a whole.
+            CAny* pclMax = bMax && pclI->pclGetValMin() == nullptr && pclI->pclGetValMax() == nullptr
+                               ? pclI->pclPlaceMax()
+                               : &clMaxTravail;
             // An equality's one value converted once, both sides that value;
             // a join's outer value is not read again.
-            const bool bEgalite = pcl->bConvertBorneEgalite(&clMax, pclJoint);
-            if (!bEgalite) pcl->ConvertBorne(m_piAcces, &clMin, &clMax, false);
+            const bool bEgalite = pcl->bConvertBorneEgalite(pclMax, pclJoint);
+            if (!bEgalite) pcl->ConvertBorne(m_piAcces, &clMin, pclMax, false);
             // A side without bound has no value (a reserve's is let go).
-            pclI->SetValMin(bMin ? (bEgalite ? &clMax : &clMin) : nullptr);
-            pclI->SetValMax(bMax ? &clMax : nullptr);
+            pclI->SetValMin(bMin ? (bEgalite ? pclMax : &clMin) : nullptr);
+            if (pclMax == &clMaxTravail) pclI->SetValMax(bMax ? &clMaxTravail : nullptr);
             pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR || (bMin && pcl->bFractionTronquee(false)));
             pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR || (bMax && pcl->bFractionTronquee(true)));
             pclI->SetActif(true);

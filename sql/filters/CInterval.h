@@ -52,6 +52,12 @@ class CInterval : public ISQLInterval, public CVJUnknown {
   // both are there), none for null.
   void SetValMin(const CAny* pcl) { __Remplace(&m_pclMin, pcl); }
   void SetValMax(const CAny* pcl) { __Remplace(&m_pclMax, pcl); }
+  // The upper side's own room, an empty value made when there is none, for
+  // a value written there in place.
+  CAny* pclPlaceMax() {
+    if (m_pclMax == nullptr) m_pclMax = new CAny();
+    return m_pclMax;
+  }
   void SetMinIn(bool b) { m_bMinIn = b; }
   void SetMaxIn(bool b) { m_bMaxIn = b; }
   void SetActif(bool b) { m_bActif = b; }

@@ -24,6 +24,7 @@
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -117,7 +118,10 @@ bool bAParametreInterne(const COpExpression* pcl) {
   return pcl->bIsParamInterne();
 }
 
-void ColonnesDe(const COpExpression* pcl, std::vector<const COpColonne*>* ptab) {
+// A leaf's columns, and the tables they name: a few, held in place.
+using CColonnesFeuille = CVecteurCourt<const COpColonne*, 4>;
+
+void ColonnesDe(const COpExpression* pcl, CColonnesFeuille* ptab) {
   if (pcl == nullptr) return;
   if (pcl->eGetOperateur() == op::kCOLONNE) {
     if (const auto* pclCol = dynamic_cast<const COpColonne*>(pcl)) {
@@ -175,7 +179,7 @@ bool bColonneCompareeAuCalculAutre(const COpExpression* pclFeuille, IDataAccess*
         return eN == op::kSOUS_REQUETE || eN == op::kFULLTEXT || (eN >= op::kAVG && eN <= op::kCOUNT);
       }))
     return false;
-  std::vector<const COpColonne*> tab;
+  CColonnesFeuille tab;
   ColonnesDe(pclCalcul, &tab);
   // A column without a table's name is one of the access's.
   return !tab.empty() && std::none_of(tab.begin(), tab.end(), [piAcces](const COpColonne* p) {
@@ -312,7 +316,7 @@ void CPreFilter::__AjouteBorneMeilleureColonne(IDataAccess* piAcces) {
 }
 
 void CPreFilter::__xAjouteBorneInfiniePourChaqueColonne(IDataAccess* piAcces, COpExpression* pclNoeud) {
-  std::vector<const COpColonne*> tab;
+  CColonnesFeuille tab;
   ColonnesDe(pclNoeud, &tab);
   std::vector<const wchar_t*> tabVus;
   for (const COpColonne* pcl : tab) {
@@ -410,9 +414,9 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
     pclAutre = pclFeuille->pclGetOperande2()->vpclGetPremiereColonne();
   }
   // The source tables of the leaf.
-  std::vector<const COpColonne*> tab;
+  CColonnesFeuille tab;
   ColonnesDe(pclFeuille, &tab);
-  std::vector<const wchar_t*> tabTables;
+  CVecteurCourt<const wchar_t*, 4> tabTables;
   bool bRepete = false;
   bool bAcces = false;
   for (const COpColonne* pcl : tab) {

@@ -13,6 +13,7 @@
 #include "sql/filters/CFilter.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/optimizer/CRestriction.h"
+#include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/ICommandeForOp.h"
@@ -24,6 +25,20 @@ namespace vj {
 STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande) {
   const IOptionsFiltre* pi = piCommande != nullptr ? piCommande->vpiGetOptionsFiltre() : nullptr;
   return pi != nullptr ? pi->vstGetOptionsFiltre() : STOptionsFiltre();
+}
+
+namespace {
+
+bool bSansSousRequete(const ICommandeForOp* pi) {
+  const auto* pcl = dynamic_cast<const CCommandeSqlRub*>(pi);
+  return pcl != nullptr && pcl->vnGetNbSousRequete() == 0 && pcl->clGetOperateursSousRequete().empty();
+}
+
+}  // namespace
+
+bool bGardeCopieEcrite(ICommandeForOp* piCommande, const COpExpression* pclExpression) {
+  const ICommandeForOp* piExpression = pclExpression != nullptr ? pclExpression->pclGetRequete() : nullptr;
+  return !bSansSousRequete(piCommande) || (piExpression != piCommande && !bSansSousRequete(piExpression));
 }
 
 namespace {
@@ -81,6 +96,13 @@ COptimizerSelection::COptimizerSelection(CAllocateur& clAllocateur, IDataAccess*
 
 COptimizerSelection::~COptimizerSelection() {
   if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
+  if (m_pclConditionCout != nullptr) m_pclConditionCout->dwRelease();
+}
+
+void COptimizerSelection::SetConditionCout(CCondition* pcl, const CRestriction* pclRestriction) {
+  if (m_pclConditionCout != nullptr) m_pclConditionCout->dwRelease();
+  m_pclConditionCout = pcl;
+  m_pclRestrictionCout = pcl != nullptr ? pclRestriction : nullptr;
 }
 
 void COptimizerSelection::AddCondition(const CTabRestriction& tab) {
@@ -108,7 +130,19 @@ void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* 
   }
   const STOptionsFiltre stOptions = stGetOptionsFiltre(piCommande);
   CXUnknown<CCondition> clLocale, clParametree;
-  for (i64 i = 0; i < m_tabConditions.nGetCount(); ++i) {
+  // The base cost's condition, when it is the one the loop below would
+  // make: the same restriction alone, read on this access, local, under
+  // the same statistics option. Taken once.
+  CXUnknown<CCondition> clCout;
+  clCout.Set(m_pclConditionCout);
+  if (m_pclConditionCout != nullptr) m_pclConditionCout->dwRelease();
+  m_pclConditionCout = nullptr;
+  const bool bCout = clCout && !m_bDuplicate && !stOptions.bSansStat && m_tabConditions.nGetCount() == 1 &&
+                     m_tabConditions[0].pclRestriction == m_pclRestrictionCout &&
+                     clCout->piGetDataAccess() == piAcces && clCout->pclGetPreFilter() != nullptr &&
+                     m_pclRestrictionCout->pclGetExpression()->stGetTables().IsSubSet(m_stTables);
+  if (bCout) clLocale.Set(clCout.pcl());
+  for (i64 i = 0; !bCout && i < m_tabConditions.nGetCount(); ++i) {
     CXUnknown<COpExpression> clTenue;
     COpExpression* pclExpr = pclExpression(m_tabConditions[i], m_bDuplicate, clTenue);
     const bool bLocale = pclExpr->stGetTables().IsSubSet(m_stTables);
@@ -119,7 +153,8 @@ void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* 
     // this table's own columns read this access, not another access of
     // the same table that the join finds first (a union's first member).
     if (!bLocale && pclOwner != nullptr) cl->SetOwnAccess(piAcces);
-    cl->xSetDataAccess(bLocale || pclOwner == nullptr ? piAcces : pclOwner->piGetDataAccess(), true, true);
+    cl->xSetDataAccess(bLocale || pclOwner == nullptr ? piAcces : pclOwner->piGetDataAccess(), true,
+                       bGardeCopieEcrite(piCommande, pclExpr));
     CXUnknown<CCondition>& clCible = bLocale ? clLocale : clParametree;
     if (!clCible) {
       clCible.Set(cl.pcl());
@@ -127,7 +162,7 @@ void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* 
       clCible->Fusionne(cl.pcl());
     }
   }
-  if (clLocale) clLocale->xCreationPreFilter(false, stOptions.bSansStat, stOptions.ptabFichiers, nullptr);
+  if (clLocale && !bCout) clLocale->xCreationPreFilter(false, stOptions.bSansStat, stOptions.ptabFichiers, nullptr);
   if (clParametree) {
     if (clLocale) clParametree->Fusionne(clLocale.pcl());
     clParametree->SetDataAccessTerminal(piAcces);

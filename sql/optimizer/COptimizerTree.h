@@ -24,6 +24,7 @@
 
 namespace vj {
 
+class CCondition;
 class CConditionSimple;
 class CTString;
 class IDataAccess;
@@ -115,6 +116,10 @@ class COptimizerSelection : public COptimizerTree {
   // The condition handed to the key-range filter (null before BuildFilter
   // or without conditions).
   CConditionSimple* pclGetFilterCondition() const { return m_pclCondition; }
+  // The condition the table's base cost was counted through, made of the
+  // restriction as the filter makes it (one reference taken over): the
+  // filter takes it when that restriction is its only condition.
+  void SetConditionCout(CCondition* pcl, const CRestriction* pclRestriction);
 
  private:
   void _SetFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, IDataAccess* piAcces,
@@ -128,6 +133,8 @@ class COptimizerSelection : public COptimizerTree {
   void __AddResetSubQueryColumns(const COpExpression* e, IDataAccess* piJoin, const COptimizerTree* pclExterne);
 
   CConditionSimple* m_pclCondition = nullptr;  // one reference
+  CCondition* m_pclConditionCout = nullptr;    // one reference
+  const CRestriction* m_pclRestrictionCout = nullptr;
 };
 
 class COptimizerJoin : public COptimizerTree {
@@ -205,5 +212,13 @@ class CEnumInfoRubriqueLight : public CEnumInfoRubriqueNop {
 
 // The statement's filter options (IOptionsFiltre), none when it gives none.
 STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande);
+
+// Whether a plan's condition over the expression keeps its copy as written.
+// Nothing reads that copy (the filters evaluate the disjunctive form), but
+// the copy of a sub-query node reads its statement (it copies it, reads
+// its values at once, and may fail there): the copy is kept while the
+// statement, or the expression's, holds a sub-query or is not known to
+// hold none.
+bool bGardeCopieEcrite(ICommandeForOp* piCommande, const COpExpression* pclExpression);
 
 }  // namespace vj

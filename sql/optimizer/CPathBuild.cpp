@@ -138,6 +138,11 @@ COptimizerTree* CTablePath::__BuildSelection(CJoinPlanifier* pclPlanner, ITableM
   }
   if (piSecond != nullptr) piSecond->dwRelease();  // the node holds its own
   pcl->AddCondition(pclTable->tabGetBaseRestrictions());
+  if (piSecond == nullptr && !bDuplicate) {
+    const CRestriction* pclRestriction = nullptr;
+    CCondition* pclCout = pclTable->pclPrendConditionFiltre(&pclRestriction);
+    pcl->SetConditionCout(pclCout, pclRestriction);
+  }
   if (ptabExtra != nullptr) pcl->AddCondition(*ptabExtra);
   pcl->SetProjection(piCommande, pclTable->stGetPhysical(), clNeeded);
   return pcl;

@@ -82,7 +82,16 @@ CTableInfo::~CTableInfo() {
   unsigned int nPos = 0;
   __CCacheStatRange* pclKey = nullptr;
   while (m_clRangeCache.bParseTable(&nPos, 0, nullptr, &pclKey)) delete pclKey;
+  if (m_pclConditionFiltre != nullptr) m_pclConditionFiltre->dwRelease();
   __SetAcces(nullptr);
+}
+
+CCondition* CTableInfo::pclPrendConditionFiltre(const CRestriction** ppclRestriction) {
+  CCondition* pcl = m_pclConditionFiltre;
+  if (ppclRestriction != nullptr) *ppclRestriction = pcl != nullptr ? m_pclRestrictionFiltre : nullptr;
+  m_pclConditionFiltre = nullptr;
+  m_pclRestrictionFiltre = nullptr;
+  return pcl;
 }
 
 void CTableInfo::__SetAcces(IDataAccess* pi) {
@@ -139,6 +148,17 @@ void CTableInfo::InitBaseTableCost(CJoinPlanifier* pclPlanner, const CFixedBitSe
 
 double CTableInfo::__dComputeBaseTableCost(CJoinPlanifier* pclPlanner, const CTabRestriction& tabRestrictions,
                                            const CFixedBitSet<64u>& stAllTables) {
+  if (m_pclConditionFiltre != nullptr) m_pclConditionFiltre->dwRelease();
+  m_pclConditionFiltre = nullptr;
+  m_pclRestrictionFiltre = nullptr;
+  // A single restriction read through the statistics makes the condition
+  // the table's filter makes of it later, on a duplicate (the restriction
+  // keeps its form for the search): the filter takes it, its binding and
+  // its pre-filter, instead of making them again.
+  const bool bPourFiltre = tabRestrictions.nGetCount() == 1 && m_piAcces != nullptr &&
+                           tabRestrictions[0]->pclGetExpression() != nullptr &&
+                           !tabRestrictions[0]->pclGetExpression()->vbFromMainQuery() &&
+                           !stGetOptionsFiltre(pclPlanner->piGetCommande()).bSansStat;
   CTabRestriction tabEstimees;
   CXUnknown<CCondition> clCondition;
   for (i64 i = 0; i < tabRestrictions.nGetCount(); ++i) {
@@ -148,17 +168,29 @@ double CTableInfo::__dComputeBaseTableCost(CJoinPlanifier* pclPlanner, const CTa
       Ajoute(tabEstimees, tabRestrictions[i]);
       continue;
     }
+    if (bPourFiltre) {
+      // As the filter's: the statement held for the condition's life.
+      clCondition.Set(new CCondition(pclExpression->Duplique(0, 0), false));
+      continue;
+    }
     if (!clCondition) clCondition.Set(new CCondition());
     clCondition->Fusionne(pclExpression, false);
   }
   i64 llRows = m_llNbRec;
   if (clCondition) {
-    clCondition->xSetDataAccess(m_piAcces, true, false);
+    const bool bEcrite =
+        bPourFiltre && bGardeCopieEcrite(pclPlanner->piGetCommande(), tabRestrictions[0]->pclGetExpression());
+    clCondition->xSetDataAccess(m_piAcces, true, bEcrite);
     clCondition->xCreationPreFilter(false, false, nullptr, nullptr);
     CPreFilter* pclFiltre = clCondition->pclGetPreFilter();
     if (pclFiltre != nullptr) {
       if (pclFiltre->nGetNbPlage() <= 1) {
         llRows = pclFiltre->llGetNbEnr();
+        if (bPourFiltre) {
+          m_pclConditionFiltre = clCondition.pcl();
+          m_pclConditionFiltre->dwAddRef();
+          m_pclRestrictionFiltre = tabRestrictions[0];
+        }
       } else {
         pclFiltre->xPremierePlage(m_piAcces, nullptr);
         llRows = pclFiltre->llGetNbEnr();

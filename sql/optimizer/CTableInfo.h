@@ -23,7 +23,9 @@
 
 namespace vj {
 
+class CCondition;
 class CCorrecteurSqlQBExec;
+class CRestriction;
 class IDataAccess;
 
 class CTableInfo : public CJoinInfoBase {
@@ -71,6 +73,15 @@ class CTableInfo : public CJoinInfoBase {
   // restrictions, else counted through the key ranges of the restrictions.
   void InitBaseTableCost(CJoinPlanifier* pclPlanner, const CFixedBitSet<64u>& stAllTables);
 
+  // The condition the base cost was counted through, when it is the one the
+  // table's filter would make of its single base restriction (that
+  // restriction alone, bound on the table's access, its pre-filter asked
+  // for statistics and still on its first range): handed over once (one
+  // reference, the caller's; null when there is none or it was taken),
+  // with the restriction it stands for.
+  CCondition* pclPrendConditionFiltre(const CRestriction** ppclRestriction);
+  const CCondition* pclGetConditionFiltre() const { return m_pclConditionFiltre; }
+
   bool bIsKey(CJoinPlanifier* pclPlanner, int nColonne, signed char& bUnique);
   i64 llGetTableNbDistinct(CJoinPlanifier* pclPlanner, int nColonne);
   bool bGetStatRange(CJoinPlanifier* pclPlanner, int nColonne, const CAny* pclLow, const CAny* pclHigh,
@@ -108,6 +119,10 @@ class CTableInfo : public CJoinInfoBase {
   IDataAccess* m_piAcces = nullptr;
   double m_dBaseCost = -1.0;
   i64 m_llNbRec = -1;
+  // The base cost's condition kept for the filter (one reference) and its
+  // restriction (the planner's).
+  CCondition* m_pclConditionFiltre = nullptr;
+  const CRestriction* m_pclRestrictionFiltre = nullptr;
   CDynamicBitSet m_clKeyCache;
   // The two caches of statistics start without storage: most statements
   // (a search on one key) ask for none, and their first entry makes it.

@@ -130,6 +130,41 @@ TEST_F(FilterTest, TheBoundsOfTheParseKeyBecomeTheIntervalsOfTheRange) {
   EXPECT_TRUE(pcl->bConditionDansFiltre());
 }
 
+// A new interval's sides as each kind of bound gives them (its upper side
+// made in its own room, the lower one its copy for an equality), then the
+// intervals of the next ranges made in the reserve the first one left.
+TEST_F(FilterTest, EachKindOfBoundGivesTheSidesOfANewIntervalAndOfTheNextRanges) {
+  const struct {
+    const char* pszCas;
+    COpExpression* pclCondition;
+    std::vector<V> tabPlages;  // the ranges' intervals, sorted
+  } tab[] = {
+      {"C = 4", Cmp(op::kEGAL, L"C", 4), {{"[4,4]"}}},
+      {"C >= 3", Cmp(op::kSUP_EGAL, L"C", 3), {{"[3,]"}}},
+      {"C < 7", Cmp(op::kINFERIEUR, L"C", 7), {{"[,7)"}}},
+      {"C > 2 AND C < 6", Op(op::kET, Cmp(op::kSUPERIEUR, L"C", 2), Cmp(op::kINFERIEUR, L"C", 6)), {{"(2,6)"}}},
+      {"C = 1 OR C >= 5 AND C < 8 OR C = 9",
+       Op(op::kOU,
+          Op(op::kOU, Cmp(op::kEGAL, L"C", 1),
+             Op(op::kET, Cmp(op::kSUP_EGAL, L"C", 5), Cmp(op::kINFERIEUR, L"C", 8))),
+          Cmp(op::kEGAL, L"C", 9)),
+       {{"[1,1]"}, {"[5,8)"}, {"[9,9]"}}},
+  };
+  for (const auto& st : tab) {
+    CFilter* pcl = Filtre(st.pclCondition);
+    pcl->xPremierePlage();
+    std::vector<V> tabVus{Intervalles()};
+    while (pcl->xbPlageSuivante()) tabVus.push_back(Intervalles());
+    std::sort(tabVus.begin(), tabVus.end());
+    EXPECT_EQ(tabVus, st.tabPlages) << st.pszCas;
+    // Walked back, each range gives its intervals again.
+    std::vector<V> tabRetour{Intervalles()};
+    while (pcl->xbPlagePrecedente()) tabRetour.push_back(Intervalles());
+    std::sort(tabRetour.begin(), tabRetour.end());
+    EXPECT_EQ(tabRetour, st.tabPlages) << st.pszCas;
+  }
+}
+
 TEST_F(FilterTest, SeveralRangesAreWalkedOnceEachInBothDirections) {
   CFilter* pcl =
       Filtre(Op(op::kOU, Op(op::kOU, Cmp(op::kEGAL, L"C", 1), Cmp(op::kEGAL, L"C", 2)), Cmp(op::kEGAL, L"C", 3)));

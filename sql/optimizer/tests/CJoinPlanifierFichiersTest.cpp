@@ -20,6 +20,7 @@
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/expressions/CConditionSimple.h"
 #include "sql/expressions/COpBetween.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpIn.h"
@@ -663,6 +664,78 @@ TEST_F(JoinPlanifierCoutsTest, AnOrOfAKeyRangeAndAKeyIsReadAsAUnionWhenTheStatis
     }
     EXPECT_EQ(nLignes(Where(st.nJointure)), st.nLignes) << st.pszCas;
   }
+}
+
+
+// A table of one restriction is counted through the condition its filter
+// takes: the filter of P reads the very condition P's base cost was
+// counted through (its binding and pre-filter made once), where that
+// condition is the one the filter would make; a new one where it is not
+// (two ranges walked for the count, the statistics option off). The rows
+// are the nested loop's either way, and so are the costs.
+TEST_F(JoinPlanifierCoutsTest, TheFilterOfATableOfOneRestrictionReadsTheConditionItsCostWasCountedThrough) {
+  const auto Where = [&](int nCas) -> COpExpression* {
+    COpExpression* pclJointure = N(op::kEGAL, C(0), C(3));
+    switch (nCas) {
+      case 0: return N(op::kET, pclJointure, N(op::kEGAL, C(1), Lit(2)));
+      case 1: return N(op::kET, pclJointure, N(op::kINFERIEUR, C(2), Lit(10)));
+      case 2: return N(op::kET, N(op::kET, pclJointure, N(op::kEGAL, C(1), Lit(2))), N(op::kSUPERIEUR, C(2), Lit(22)));
+      default: return N(op::kET, pclJointure, N(op::kOU, N(op::kEGAL, C(1), Lit(2)), N(op::kEGAL, C(1), Lit(3))));
+    }
+  };
+  struct {
+    const char* pszCas;
+    int nCas;
+    bool bSansStat;
+    bool bPartage;
+    bool bPremiere;  // P read first, by the statistics
+    int nLignes;
+  } tab[] = {
+      {"P.x = 2", 0, false, true, true, 4},
+      {"P.y < 10 (no key)", 1, false, true, false, 9},
+      {"P.x = 2 AND P.y > 22 (one restriction)", 2, false, true, true, 2},
+      {"P.x = 2 OR P.x = 3 (two ranges)", 3, false, false, true, 20},
+      {"P.x = 2 without statistics", 0, true, false, true, 4},
+  };
+  for (int nStat = 0; nStat < 2; ++nStat) {
+    if (nStat == 1) ASSERT_NO_FATAL_FAILURE(Statistiques());
+    for (auto& st : tab) {
+      m_clCommande.m_stOptionsFiltre.bSansStat = st.bSansStat;
+      CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+      clPlanner.SetWhere(Tient(Where(st.nCas)));
+      CPath* p = clPlanner.xpclPlanifie(0, nullptr);
+      ASSERT_NE(p, nullptr) << st.pszCas;
+      const CCondition* pclCout = clPlanner.pclGetTableInfo(0)->pclGetConditionFiltre();
+      EXPECT_EQ(pclCout != nullptr, st.bPartage) << st.pszCas;
+      CDynamicBitSet clTout;
+      clTout.SetBitsInterval(0, 6);
+      COptimizerTree* pclArbre = p->pclBuildExecTree(&clPlanner, m_piTM, &m_clCommande, nullptr, clTout, 0);
+      ASSERT_NE(pclArbre, nullptr) << st.pszCas;
+      try {
+        pclArbre->BuildQuillbaseTree(&m_clCommande, m_piTM);
+        pclArbre->BuildFilter(&m_clCommande, m_piTM, nullptr, ordre::kASCENDANT, nullptr);
+      } catch (const CXError& e) {
+        const wchar_t* p1 = e.pszGetUserMessage();
+        ADD_FAILURE() << st.pszCas << ": " << std::string(p1, p1 + wcslen(p1));
+      }
+      const COptimizerSelection* pclP = nullptr;
+      if (auto* pclJoin = dynamic_cast<COptimizerJoin*>(pclArbre)) {
+        for (COptimizerTree* pcl : {pclJoin->pclGetLeft(), pclJoin->pclGetRight()})
+          if (pcl->stGetTables()[0]) pclP = dynamic_cast<const COptimizerSelection*>(pcl);
+      }
+      ASSERT_NE(pclP, nullptr) << st.pszCas;
+      ASSERT_NE(pclP->pclGetFilterCondition(), nullptr) << st.pszCas;
+      // P read first has its restriction alone; read inside the join, the
+      // join's condition beside it, on which it is set again each row.
+      const bool bSeule = pclP->tabGetConditions().nGetCount() == 1;
+      EXPECT_EQ(bSeule, nStat == 1 && st.bPremiere) << st.pszCas;
+      EXPECT_EQ(pclP->pclGetFilterCondition() == pclCout, st.bPartage && bSeule) << st.pszCas;
+      if (bSeule) EXPECT_NE(pclP->pclGetFilterCondition()->pclGetPreFilter(), nullptr) << st.pszCas;
+      clPlanner.clGetAllocateur().Destroy(pclArbre);
+      EXPECT_EQ(nLignes(Where(st.nCas)), st.nLignes) << st.pszCas;
+    }
+  }
+  m_clCommande.m_stOptionsFiltre.bSansStat = false;
 }
 
 }  // namespace
