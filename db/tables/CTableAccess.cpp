@@ -1185,10 +1185,14 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   const auto Note = [&](u32 nTrouve) {
     if (bTel) __NoteSeul(nTel, nTrouve == nTel, pLocale, nSerie, nChangements);
   };
-  // The locale's comparisons an answer kept took are not made again.
+  // The locale's comparisons an answer kept took are not made again: the
+  // access's answers, then the thread's by the names alone (read under the
+  // access's lock too, so that what they teach is noted under the same).
+  STNomsTrouvesFil* pstFil = nullptr;
   {
     const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
     if (bTel && __nSeul(nTel, pLocale, nSerie, nChangements) == 1) return pclGetNItemData(nTel);
+    pstFil = pstNomsTrouvesFil();
     for (const STNomTrouve& st : m_astNomsTrouves) {
       if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
       if (bNomsGardes(*this, st.sNoms, st.tabItems.size(), &st.tabItems)) {
@@ -1196,19 +1200,14 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
         return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
       }
     }
-  }
-  // The thread's answers, by the names alone.
-  STNomsTrouvesFil* pstFil = pstNomsTrouvesFil();
-  for (u32 k = 0; pstFil != nullptr && k < kNOMS_TROUVES_FIL; ++k) {
-    const STNomTrouveFil& st = pstFil->ast[k];
-    if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
-    const u32 nVus = st.nTrouve < n ? st.nTrouve + 1 : n;
-    if (bNomsGardes(*this, st.sNoms, nVus, nullptr)) {
-      if (bTel) {
-        const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
+    for (u32 k = 0; pstFil != nullptr && k < kNOMS_TROUVES_FIL; ++k) {
+      const STNomTrouveFil& st = pstFil->ast[k];
+      if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
+      const u32 nVus = st.nTrouve < n ? st.nTrouve + 1 : n;
+      if (bNomsGardes(*this, st.sNoms, nVus, nullptr)) {
         Note(st.nTrouve);
+        return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
       }
-      return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
     }
   }
   u32 nTrouve = nTel;
