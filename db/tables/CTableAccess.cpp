@@ -1099,7 +1099,7 @@ CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
   const void* pLocale = &STR_InfoLocale();
   const u32 nSerie = nGetSerieItemData();
   const u32 nChangements = CItemData::s_nGetChangementsItem();
-  CItemData* pcl = __pclItemDataParNomCherche(pszNom, pLocale);
+  CItemData* pcl = __pclItemDataParNomCherche(pszNom, pLocale, nSerie, nChangements);
   __RetiensDernierNom(pszNom, pcl, pLocale, nSerie, nChangements);
   return pcl;
 }
@@ -1136,7 +1136,34 @@ bool bNomsGardes(const CTableAccess& cl, const std::wstring& sNoms, std::size_t 
 
 }  // namespace
 
-CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale) const {
+int CTableAccess::__nSeul(u32 i, const void* pLocale, u32 nSerie, u32 nChangements) const {
+  const STSeuls& st = m_stSeuls;
+  if (i >= kSEULS || st.pLocale != pLocale || st.nSerie != nSerie || st.nChangements != nChangements) return -1;
+  const u64 nBit = u64{1} << i;
+  if ((st.nConnus & nBit) == 0) return -1;
+  return (st.nSeuls & nBit) != 0 ? 1 : 0;
+}
+
+void CTableAccess::__NoteSeul(u32 i, bool bSeul, const void* pLocale, u32 nSerie, u32 nChangements) const {
+  if (i >= kSEULS || pLocale == nullptr) return;
+  STSeuls& st = m_stSeuls;
+  if (st.pLocale != pLocale || st.nSerie != nSerie || st.nChangements != nChangements) {
+    st.pLocale = pLocale;
+    st.nSerie = nSerie;
+    st.nChangements = nChangements;
+    st.nConnus = 0;
+    st.nSeuls = 0;
+  }
+  const u64 nBit = u64{1} << i;
+  st.nConnus |= nBit;
+  if (bSeul)
+    st.nSeuls |= nBit;
+  else
+    st.nSeuls &= ~nBit;
+}
+
+CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale, u32 nSerie,
+                                                    u32 nChangements) const {
   // The name as the item writes it, the form programs pass, is found first
   // by a plain comparison: the locale's comparison (case and accents aside)
   // then runs on the items before it alone, which it may find equal first.
@@ -1150,22 +1177,38 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
     }
   }
   if (nTel == 0) return n > 0 ? pclGetNItemData(0) : nullptr;
-  // The locale's comparisons an answer kept took are not made again.
+  // Found as written at nTel: its answer is nTel itself exactly when no
+  // name before it is equal under the comparison, which a search of it
+  // learnt once for these item values (the search's answer is the first
+  // equal one, nTel when none).
+  const bool bTel = nTel < n && nTel < kSEULS;
+  const auto Note = [&](u32 nTrouve) {
+    if (bTel) __NoteSeul(nTel, nTrouve == nTel, pLocale, nSerie, nChangements);
+  };
+  // The locale's comparisons an answer kept took are not made again: the
+  // access's answers, then the thread's by the names alone (read under the
+  // access's lock too, so that what they teach is noted under the same).
+  STNomsTrouvesFil* pstFil = nullptr;
   {
     const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
+    if (bTel && __nSeul(nTel, pLocale, nSerie, nChangements) == 1) return pclGetNItemData(nTel);
+    pstFil = pstNomsTrouvesFil();
     for (const STNomTrouve& st : m_astNomsTrouves) {
       if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
-      if (bNomsGardes(*this, st.sNoms, st.tabItems.size(), &st.tabItems))
+      if (bNomsGardes(*this, st.sNoms, st.tabItems.size(), &st.tabItems)) {
+        Note(st.nTrouve);
         return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
+      }
     }
-  }
-  // The thread's answers, by the names alone.
-  STNomsTrouvesFil* pstFil = pstNomsTrouvesFil();
-  for (u32 k = 0; pstFil != nullptr && k < kNOMS_TROUVES_FIL; ++k) {
-    const STNomTrouveFil& st = pstFil->ast[k];
-    if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
-    const u32 nVus = st.nTrouve < n ? st.nTrouve + 1 : n;
-    if (bNomsGardes(*this, st.sNoms, nVus, nullptr)) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
+    for (u32 k = 0; pstFil != nullptr && k < kNOMS_TROUVES_FIL; ++k) {
+      const STNomTrouveFil& st = pstFil->ast[k];
+      if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
+      const u32 nVus = st.nTrouve < n ? st.nTrouve + 1 : n;
+      if (bNomsGardes(*this, st.sNoms, nVus, nullptr)) {
+        Note(st.nTrouve);
+        return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
+      }
+    }
   }
   u32 nTrouve = nTel;
   for (u32 i = 0; i < nTel; ++i) {
@@ -1180,6 +1223,7 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   for (u32 i = 0; bGarde && i < nVus; ++i) bGarde = pclGetNItemData(i)->pszGetName() != nullptr;
   if (bGarde) {
     const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
+    Note(nTrouve);
     STNomTrouve& st = m_astNomsTrouves[m_nProchainNomTrouve];
     m_nProchainNomTrouve = (m_nProchainNomTrouve + 1) % kNOMS_TROUVES;
     st.pLocale = nullptr;  // unusable until whole

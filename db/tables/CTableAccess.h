@@ -756,8 +756,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   // The first item value of the name (its own first, then the locale's
   // comparison on those before it); the section held.
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
-  // The same without the last answer (pLocale: the thread's locale).
-  CItemData* __pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale) const;
+  // The same without the last answer (pLocale: the thread's locale; the
+  // series of item values and the count of changes as they were before).
+  CItemData* __pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale, u32 nSerie,
+                                        u32 nChangements) const;
   // The last answer (m_stDernierNom) when it still stands for that very
   // name: the same item values and changes, the same locale; else null.
   CItemData* __pclDernierNom(const wchar_t* pszNom) const;
@@ -787,6 +789,30 @@ class CTableAccess : public CDataAccessRoutingTable {
   mutable CVerrouLeger m_clVerrouNomsTrouves;
   mutable STNomTrouve m_astNomsTrouves[kNOMS_TROUVES];
   mutable u32 m_nProchainNomTrouve = 0;
+  // Which of the first kSEULS item values bear a name that no item value
+  // before them equals under the locale's comparison (bit i of nSeuls),
+  // for the series of item values, the count of changes and the locale
+  // noted; nConnus: the bits learnt. A name written as an item value
+  // writes it, found first there by the plain comparison, is that item
+  // value's when its bit is set: the comparisons of the names before it
+  // are not made, nor a kept answer's names compared again. Each bit is
+  // learnt from a search that took its answer (a walk or a kept answer),
+  // at no comparison of its own. Under m_clVerrouNomsTrouves.
+  struct STSeuls {
+    const void* pLocale = nullptr;
+    u32 nSerie = 0;
+    u32 nChangements = 0;
+    u64 nConnus = 0;
+    u64 nSeuls = 0;
+  };
+  static constexpr u32 kSEULS = 64;
+  mutable STSeuls m_stSeuls;
+  // What is learnt of item value i (below kSEULS) under those keys: 1 its
+  // name is alone, 0 it is not, -1 not known. The lock held.
+  int __nSeul(u32 i, const void* pLocale, u32 nSerie, u32 nChangements) const;
+  // Notes what a search found for the name of item value i: alone when its
+  // answer is i itself. The lock held; other keys forget the bits learnt.
+  void __NoteSeul(u32 i, bool bSeul, const void* pLocale, u32 nSerie, u32 nChangements) const;
   // The last answer of all, asked again at each step of a browse by its
   // key's name: it stands while the name asked, the locale, the list of
   // item values (its series) and every item value's item (the process's

@@ -254,4 +254,100 @@ TEST_F(TableAccesRubriquesParNom, TwoThreadsLookingNamesUpAtOnceGetTheirOwnAnswe
   EXPECT_STREQ(pszTrouve(L"nom"), L"NOM");
 }
 
+namespace {
+
+// A description of seventy items R0 ... R69, but for two written otherwise
+// whose names the comparison finds equal to one before them: item 40 is
+// r7 (R7's), item 64 r63 (R63's, the first past the 64 names of which the
+// access notes which stand alone).
+class TableAccesRubriquesLarges : public TableAccesLocale {
+ protected:
+  static constexpr int kITEMS = 70;
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    auto* pcl = new CTableDesc();
+    pcl->m_sNomLogique = L"CLIENT";
+    pcl->m_sNomPhysique = L"client";
+    for (int i = 0; i < kITEMS; ++i) {
+      const std::wstring s = i == 40 ? L"r7" : i == 64 ? L"r63" : L"R" + std::to_wstring(i);
+      pcl->pclAddItem(new CItem(s.c_str(), CItem::TYPE_TEXTE, 4));
+    }
+    pcl->ReComputeRecordSize();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+  }
+  // The place of the item value found, -1 for none.
+  int nTrouve(const wchar_t* psz) const {
+    const CItemData* pcl = m_pclAcces->pclGetItemData(psz);
+    for (u32 i = 0; pcl != nullptr && i < m_pclAcces->nGetNumItemData(); ++i)
+      if (m_pclAcces->pclGetNItemData(i) == pcl) return static_cast<int>(i);
+    return -1;
+  }
+  // Item value i takes an item of that name (the one it had given back
+  // by Rend).
+  void Renomme(u32 i, const wchar_t* psz) {
+    CItemData* pcl = m_pclAcces->pclGetNItemData(i);
+    m_pclAncien = pcl->pclGetItem();
+    m_pclAncien->AddRef();
+    auto* pclAutre = new CItem(psz, CItem::TYPE_TEXTE, 4);
+    pclAutre->AddRef();
+    pcl->ChangeItem(pclAutre);
+    pclAutre->dwRelease();
+  }
+  void Rend(u32 i) {
+    m_pclAcces->pclGetNItemData(i)->ChangeItem(m_pclAncien);
+    m_pclAncien->dwRelease();
+    m_pclAncien = nullptr;
+  }
+  CItem* m_pclAncien = nullptr;
+};
+
+}  // namespace
+
+// Names written as their item values write them, alone under the
+// comparison or after an equal one, within the 64 first item values, at
+// their end and past them, asked in rounds: each finds the first item
+// value the comparison finds equal; then an item value before one found
+// alone takes a name equal to it, and gives it back: the answers follow.
+TEST_F(TableAccesRubriquesLarges, ANameWrittenAsItsItemFindsTheFirstEqualOneWhereverItStands) {
+  const struct {
+    const wchar_t* psz;
+    int nTrouve;
+  } tab[] = {
+      {L"R0", 0},   {L"R7", 7},   {L"r7", 7},   {L"R39", 39}, {L"R41", 41}, {L"R62", 62}, {L"R63", 63},
+      {L"r63", 63}, {L"R65", 65}, {L"R69", 69}, {L"r8", 8},   {L"R40", -1}, {L"R64", -1}, {L"R70", -1},
+  };
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    SCOPED_TRACE(nTour);
+    for (const auto& st : tab) EXPECT_EQ(nTrouve(st.psz), st.nTrouve) << static_cast<const void*>(st.psz);
+  }
+  // R7, found alone, now has an equal name before it; so has R65.
+  Renomme(3, L"r7");
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    EXPECT_EQ(nTrouve(L"R7"), 3);
+    EXPECT_EQ(nTrouve(L"r7"), 3);
+    EXPECT_EQ(nTrouve(L"R39"), 39);
+  }
+  Rend(3);
+  Renomme(5, L"r65");
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    EXPECT_EQ(nTrouve(L"R65"), 5);
+    EXPECT_EQ(nTrouve(L"R7"), 7);
+    EXPECT_EQ(nTrouve(L"R3"), 3);
+  }
+  Rend(5);
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    EXPECT_EQ(nTrouve(L"R65"), 65);
+    EXPECT_EQ(nTrouve(L"R5"), 5);
+    EXPECT_EQ(nTrouve(L"R7"), 7);
+  }
+  // A new access of the same table, the thread's kept answers behind it:
+  // the same answers.
+  CTableAccess* pcl = pclAcces(nullptr);
+  std::swap(pcl, m_pclAcces);
+  for (const auto& st : tab) EXPECT_EQ(nTrouve(st.psz), st.nTrouve);
+  std::swap(pcl, m_pclAcces);
+  delete pcl;
+}
+
 }  // namespace vj::test
