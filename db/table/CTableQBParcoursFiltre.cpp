@@ -111,10 +111,14 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
     bool bCherche = false;
     {
       CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
-      bCherche = pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, pbyBorne, true, CBTree::NEIGHBOUR_NONE,
+      // The bound is only where to start: the state's position forgotten as
+      // the search's start would, without the searched value it would make
+      // of the bound for the browse to forget below.
+      pclEtatArbre->OubliePosition();
+      bCherche = pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, pbyBorne, false, CBTree::NEIGHBOUR_NONE,
                                     nLongueur, bDebut, false, nMode);
     }
-    // The bound was only where to start: the browse tests the range alone.
+    // The browse tests the range alone.
     pclEtat->vForgetSearch();
     if (bCherche && n == -1) throw CXException_EOF(&gstMyModuleInfo7);
     if (n != -1) {

@@ -378,8 +378,8 @@ TEST_F(ParcoursCleEntiere, AStepHandsTheBrowseItsEntrysTestInAFileOfOneUsersOnly
 // test cannot differ (a whole number key, a file of one user's): the same
 // records and answers as the record's test (an inactive record not found)
 // in both modes, over inclusive and exclusive bounds, a range of one value,
-// an empty range, crossed bounds, a text key, and a crossed record met at
-// the range's start.
+// an empty range, crossed bounds, a text key, a state that held a search,
+// and a crossed record met at the range's start.
 TEST_F(ParcoursCleEntiere, AFirstStepAnswersForItsRecordAsTheRecordsOwnTestInBothModes) {
   Remplit();
   const i32 aI4[] = {nI4(3), nI4(9), nI4(5) + 1, nI4(5) + 2, nI4(7), nI4(5)};
@@ -445,6 +445,25 @@ TEST_F(ParcoursCleEntiere, AFirstStepAnswersForItsRecordAsTheRecordsOwnTestInBot
       EXPECT_EQ(Premier(cl, c.pszCle, true), c.pszPremier);
       EXPECT_EQ(Premier(cl, c.pszCle, false), c.pszDernier);
     }
+    // A state that held a search starts at the range's bound without it:
+    // no mode, no searched value, its place the entry found, from which
+    // the browse goes on.
+    SCOPED_TRACE("search");
+    CItemData* pclI4 = pclAcces->pclGetItemData(L"I4");
+    pclAcces->xpzHFiltre(L"I4", &aI4[0], 4, true, &aI4[1], 4, true, nullptr, 0);
+    const i32 nCherche = nI4(8);
+    pclAcces->xHRecherche(L"I4", &nCherche, 4, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+    ASSERT_TRUE(pclAcces->bGetHTrouve());
+    EXPECT_EQ(Nom(pclAcces), "N08");
+    const CLastItem* pclEtat = pclI4->pclGetLastItem();
+    ASSERT_NE(pclEtat, nullptr);
+    EXPECT_NE(pclEtat->eGetMode(), CLastItem::kMODE_AUCUN);
+    EXPECT_EQ(Premier(cl, L"I4", true), "N03");
+    EXPECT_EQ(pclEtat->eGetMode(), CLastItem::kMODE_AUCUN);
+    EXPECT_TRUE(pclEtat->tabGetSearchValue().empty());
+    EXPECT_EQ(pclEtat->llGetRecNum(), 3);
+    ASSERT_TRUE(cl.pclTable()->xbHLitxxx(pclAcces, pclI4, CTable::PARSE_SUIVANT, 1, nullptr));
+    EXPECT_EQ(Nom(pclAcces), "N04");
   }
   // Record 5 crossed: the range that starts at it starts at record 6, and
   // the one of its value alone holds none.
