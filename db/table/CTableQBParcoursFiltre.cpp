@@ -108,16 +108,16 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
     std::memset(pbyBorne + tabSource.size(), 0, nCopie - tabSource.size());
     const u32 nMode = bDebut ? (pclEtat->bStartInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_APRES)
                              : (pclEtat->bEndInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_AVANT_STRICT);
-    bool bCherche = false;
-    {
-      CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
+    // In a read parse that does not ask the run time for the exceptions
+    // under way (a join's inner side starts here at each outer record).
+    const bool bCherche = CFileNdx::s_xEnParcoursLecture(m_pclNdx.get(), [&] {
       // The bound is only where to start: the state's position forgotten as
       // the search's start would, without the searched value it would make
       // of the bound for the browse to forget below.
       pclEtatArbre->OubliePosition();
-      bCherche = pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, pbyBorne, false, CBTree::NEIGHBOUR_NONE,
-                                    nLongueur, bDebut, false, nMode);
-    }
+      return pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, pbyBorne, false, CBTree::NEIGHBOUR_NONE, nLongueur,
+                                bDebut, false, nMode);
+    });
     // The browse tests the range alone.
     pclEtat->vForgetSearch();
     if (bCherche && n == -1) throw CXException_EOF(&gstMyModuleInfo7);
