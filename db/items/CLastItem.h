@@ -287,6 +287,13 @@ class CLastItemKeyBTree : public CLastItem {
   void xInitParsing(const u8* pKey, u32 nLength, int nOptions);
   // The start of a browse from an end: no position yet.
   void InitParsing();
+  // No position yet, as xInitParsing leaves it, the searched value and the
+  // mode kept: a search whose value its caller forgets at once (a filtered
+  // browse's first step, which starts at its bound) makes none.
+  void OubliePosition() {
+    __ClearPosition();
+    vUnvalidate();
+  }
   // Record number and key record number of entry nIndex, the node's offset
   // and write counter, the entry's key (at most key size bytes).
   void xSetBTreePosition(const CNode* pclNode, int nIndex);

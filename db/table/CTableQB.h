@@ -439,6 +439,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // no bound longer than the tree's key.
   void __DonneTestDeLEntree(CDataAccess* pclAccess, const CItemData* pclCle, const CLastItemKeyBTree* pclEtat,
                             const CBTree* pclArbre, bool bTrouve, bool bIntervalle) const;
+  // Whether the record's test (CTable::xEvalHTrouve) of the record just
+  // read whole at the state's entry, in a file of one user's, cannot
+  // differ from the entry's own key's test: the rule above.
+  bool __bEntreeVautEnregistrement(const CDataAccess* pclAccess, const CItemData* pclCle,
+                                   const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre) const;
   void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   // The same, false at the end of the key's ranges.
   bool __xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);

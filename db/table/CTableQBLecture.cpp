@@ -249,33 +249,50 @@ bool CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const
   return true;
 }
 
-void CTableQB::__DonneTestDeLEntree(CDataAccess* pclAccess, const CItemData* pclCle,
-                                    const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre, bool bTrouve,
-                                    bool bIntervalle) const {
-  // The browse's test (CTable::xEvalHTrouve, option 0) reads the key of the
-  // current record of the item value's access: for a plain whole number
-  // that the record keeps no key value of, its bytes reordered
-  // (bIntegerKeyOfRecord), compared with the bounds over the bounds'
-  // lengths (no linguistic order in a number). The entry's test compared
-  // the same bounds with the entry's key over the tree's key length. In a
-  // file of one user's, read under the table's section from the tree's
-  // step to the record's read, the record read is the one its entry was
-  // made from, with that key (the step asks no other proof of it,
-  // __xbHorsDeSonEntree): both answers are one when no bound is longer than
-  // the tree's key and no searched value compares lengths.
+namespace {
+
+// CTableQB::__bEntreeVautEnregistrement's rule, in both its callers.
+[[gnu::always_inline]] inline bool bEntreeVautEnregistrement(const CDataAccess* pclAccess, const CItemData* pclCle,
+                                                             const CLastItemKeyBTree* pclEtat,
+                                                             const CBTree* pclArbre) {
+  // The browse's test (CTable::xEvalHTrouve) reads the key of the current
+  // record of the item value's access: for a plain whole number that the
+  // record keeps no key value of, its bytes reordered (bIntegerKeyOfRecord),
+  // compared with the bounds over the bounds' lengths (no linguistic order
+  // in a number). The entry's test compares the same bounds with the
+  // entry's key over the tree's key length. In a file of one user's, read
+  // under the table's section from the tree's step to the record's read,
+  // the record read is the one its entry was made from, with that key (the
+  // step asks no other proof of it, __xbHorsDeSonEntree): both answers are
+  // one when no bound is longer than the tree's key and no searched value
+  // compares lengths.
   const CItem* pclItem = pclCle->pclGetItem();
   if (pclEtat->eGetMode() != CLastItem::kMODE_AUCUN || pclItem == nullptr || pclCle->pclGetDataAccess() != pclAccess ||
       !pclItem->bIsKey() || pclCle->bMemoState())
-    return;
+    return false;
   const u32 nCle = pclArbre->nGetKeyLength();
   if (pclEtat->nGetFullKeyLength() < nCle || pclEtat->tabGetStart().size() > nCle ||
       pclEtat->tabGetEnd().size() > nCle || !CTableGeneric::bIntegerKeyItem(pclItem, nCle))
-    return;
-  CRecordQB* pclQB = pclCommeRecordQB(pclAccess->vpclGetCurrentRecord());
-  if (pclQB == nullptr || static_cast<u64>(pclItem->nGetOffset(0)) + nCle > pclQB->nGetDataSize() ||
-      pclQB->bKeyValueKept(pclItem))
-    return;
-  pclAccess->DonneTestEnregistrement(pclCle, bTrouve, bIntervalle);
+    return false;
+  const CRecordQB* pclQB = pclCommeRecordQB(pclAccess->vpclGetCurrentRecord());
+  return pclQB != nullptr && static_cast<u64>(pclItem->nGetOffset(0)) + nCle <= pclQB->nGetDataSize() &&
+         !pclQB->bKeyValueKept(pclItem);
+}
+
+}  // namespace
+
+// Out of line: inlined into the step, it made every step's frame dearer,
+// a browse that hands nothing (GROUP BY's) too.
+[[gnu::noinline]] void CTableQB::__DonneTestDeLEntree(CDataAccess* pclAccess, const CItemData* pclCle,
+                                                      const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre,
+                                                      bool bTrouve, bool bIntervalle) const {
+  if (bEntreeVautEnregistrement(pclAccess, pclCle, pclEtat, pclArbre))
+    pclAccess->DonneTestEnregistrement(pclCle, bTrouve, bIntervalle);
+}
+
+bool CTableQB::__bEntreeVautEnregistrement(const CDataAccess* pclAccess, const CItemData* pclCle,
+                                           const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre) const {
+  return bEntreeVautEnregistrement(pclAccess, pclCle, pclEtat, pclArbre);
 }
 
 void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {

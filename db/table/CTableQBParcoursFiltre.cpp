@@ -30,6 +30,30 @@ constexpr u32 kPARCOURSFILTRE_INCLUS = 0;
 constexpr u32 kPARCOURSFILTRE_APRES = 1;
 constexpr u32 kPARCOURSFILTRE_AVANT_STRICT = 2;
 
+// CTable::xbHTrouve's answer of found for a record whose key's test is
+// its entry's (the range's, made apart): its early answers, and an inactive
+// record not found; its interval's answer is the entry's too, so true when
+// found.
+bool bTrouveSelonEntree(const CDataAccess* pclAccess, const CItemData* pclCle, const CLastItemKeyBTree& clEtat) {
+  if (!clEtat.bNeedTestParseSuccess() || (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0) return true;
+  const u8 byTests = clEtat.byGetTestFlags();
+  constexpr u8 kConnus = CLastItem::kTEST_RECHERCHE_CONNU | CLastItem::kTEST_INTERVALLE_CONNU;
+  if ((byTests & kConnus) == kConnus) return (byTests & CLastItem::kTEST_RECHERCHE_OK) != 0;
+  const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  const CItem* pcl = pclCle->pclGetItem();
+  return (pcl->m_wCle & 0xF000) != 0 || pclCourant == nullptr || pclCourant->bIsActive();
+}
+
+// CLastItemKeyBTree::bInRange of a state without a searched value whose
+// bounds are in order (bMinInferiorToMax): the entry's key in its range.
+bool bEntreeDansBornesEnOrdre(const CLastItemKeyBTree& clEtat) {
+  if (!clEtat.bHasRange() || clEtat.nGetFullKeyLength() == 0) return true;
+  bool bCherche = true;
+  bool bIntervalle = true;
+  clEtat.xTestParseSuccess(clEtat.pGetFullKey(), clEtat.nGetFullKeyLength(), &bCherche, &bIntervalle);
+  return bIntervalle;
+}
+
 }  // namespace
 
 bool CTableQB::xbBeginFilteredParse_First(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) {
@@ -84,13 +108,17 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
     std::memset(pbyBorne + tabSource.size(), 0, nCopie - tabSource.size());
     const u32 nMode = bDebut ? (pclEtat->bStartInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_APRES)
                              : (pclEtat->bEndInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_AVANT_STRICT);
-    bool bCherche = false;
-    {
-      CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
-      bCherche = pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, pbyBorne, true, CBTree::NEIGHBOUR_NONE,
-                                    nLongueur, bDebut, false, nMode);
-    }
-    // The bound was only where to start: the browse tests the range alone.
+    // In a read parse that does not ask the run time for the exceptions
+    // under way (a join's inner side starts here at each outer record).
+    const bool bCherche = CFileNdx::s_xEnParcoursLecture(m_pclNdx.get(), [&] {
+      // The bound is only where to start: the state's position forgotten as
+      // the search's start would, without the searched value it would make
+      // of the bound for the browse to forget below.
+      pclEtatArbre->OubliePosition();
+      return pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, pbyBorne, false, CBTree::NEIGHBOUR_NONE, nLongueur,
+                                bDebut, false, nMode);
+    });
+    // The browse tests the range alone.
     pclEtat->vForgetSearch();
     if (bCherche && n == -1) throw CXException_EOF(&gstMyModuleInfo7);
     if (n != -1) {
@@ -100,8 +128,15 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
       // A key outside the range is no find either. The answers for a record
       // found go to the browse that asked, which would test the same record
       // again (its test differs only for an inactive record, never found).
+      // Where the record's test cannot differ from its entry's, the
+      // entry's range test answers for both, the record's key not made;
+      // the bounds, found in order above, are not compared again.
       bool bIntervalle = true;
-      bTrouve = xbHTrouve(pclAccess, pclCle, &bIntervalle) && pclEtatArbre->bInRange();
+      if (bLire && m_pclFic->bLectureAvanceExclue() &&
+          __bEntreeVautEnregistrement(pclAccess, pclCle, pclEtatArbre, pclArbre))
+        bTrouve = bTrouveSelonEntree(pclAccess, pclCle, *pclEtatArbre) && bEntreeDansBornesEnOrdre(*pclEtatArbre);
+      else
+        bTrouve = xbHTrouve(pclAccess, pclCle, &bIntervalle) && pclEtatArbre->bInRange();
       if (bTrouve) pclAccess->DonneTestEnregistrement(pclCle, true, bIntervalle);
       // A record outside the range is not handed out: it keeps the lock it
       // had.

@@ -373,4 +373,117 @@ TEST_F(ParcoursCleEntiere, AStepHandsTheBrowseItsEntrysTestInAFileOfOneUsersOnly
   }
 }
 
+// The first step of a filtered browse, at either end, answers for the
+// record it found by the test its tree's entry made where the record's own
+// test cannot differ (a whole number key, a file of one user's): the same
+// records and answers as the record's test (an inactive record not found)
+// in both modes, over inclusive and exclusive bounds, a range of one value,
+// an empty range, crossed bounds, a text key, a state that held a search,
+// and a crossed record met at the range's start.
+TEST_F(ParcoursCleEntiere, AFirstStepAnswersForItsRecordAsTheRecordsOwnTestInBothModes) {
+  Remplit();
+  const i32 aI4[] = {nI4(3), nI4(9), nI4(5) + 1, nI4(5) + 2, nI4(7), nI4(5)};
+  const u16 aU2[] = {nU2(10), nU2(4)};
+  const i64 aD8[] = {nD8(9), nD8(3)};
+  struct STCas {
+    const wchar_t* pszCle;
+    const void* pMin;
+    const void* pMax;
+    int nTaille;
+    bool bMinInclus;
+    bool bMaxInclus;
+    const char* pszPremier;  // empty: none
+    const char* pszDernier;
+  };
+  const STCas cas[] = {
+      {L"I4", &aI4[0], &aI4[1], 4, true, true, "N03", "N09"},
+      {L"I4", &aI4[0], &aI4[1], 4, false, false, "N04", "N08"},
+      {L"I4", &aI4[4], &aI4[4], 4, true, true, "N07", "N07"},
+      {L"I4", &aI4[2], &aI4[3], 4, true, true, "", ""},
+      {L"I4", &aI4[1], &aI4[0], 4, true, true, "", ""},
+      {L"U2", &aU2[0], &aU2[1], 2, true, true, "N10", "N04"},
+      {L"U2", &aU2[0], &aU2[1], 2, false, false, "N09", "N05"},
+      {L"D8", &aD8[0], &aD8[1], 8, true, true, "N09", "N03"},
+      {L"NOM", "N04", "N07", 3, true, true, "N04", "N07"},
+  };
+  // Each end's first step through the table, its answers beside the
+  // record's test made again.
+  const auto Premier = [](CTableQBOuverte& cl, const wchar_t* pszCle, bool bDebut) -> std::string {
+    CTableAccess* pclAcces = cl.pclAcces();
+    CItemData* pclCle = pclAcces->pclGetItemData(pszCle);
+    bool bTrouve = false;
+    try {
+      bTrouve = bDebut ? cl.pclTable()->xbBeginFilteredParse_First(pclAcces, pclCle, 1, nullptr)
+                       : cl.pclTable()->xbBeginFilteredParse_Last(pclAcces, pclCle, 1, nullptr);
+    } catch (const CXException_EOF&) {
+      bool b1 = false, b2 = false;
+      EXPECT_FALSE(pclAcces->bPrendTestEnregistrement(pclCle, &b1, &b2));
+      return "";
+    }
+    bool bTrouveTest = false, bIntervalleTest = false;
+    cl.pclTable()->xEvalHTrouve(pclAcces, pclCle, &bTrouveTest, &bIntervalleTest, 1);
+    bool bTrouveDonne = false, bIntervalleDonne = false;
+    const bool bDonne = pclAcces->bPrendTestEnregistrement(pclCle, &bTrouveDonne, &bIntervalleDonne);
+    EXPECT_EQ(bDonne, bTrouve);
+    if (!bTrouve) {
+      EXPECT_FALSE(bTrouveTest && bIntervalleTest);
+      return "";
+    }
+    EXPECT_TRUE(bTrouveTest && bIntervalleTest);
+    EXPECT_TRUE(bTrouveDonne && bIntervalleDonne);
+    return Nom(pclAcces);
+  };
+  for (const int eMode : {CQBFile::HMODE_MONO, CQBFile::HMODE_MULTI}) {
+    CTableQBOuverte cl(W(L"client"), pclDescription(), L"CLIENT", false, eMode, true);
+    CTableAccess* pclAcces = cl.pclAcces();
+    for (const STCas& c : cas) {
+      SCOPED_TRACE(std::to_string(eMode) + " " + std::string(c.pszPremier) + " " + c.pszDernier);
+      pclAcces->xpzHFiltre(c.pszCle, c.pMin, c.nTaille, c.bMinInclus, c.pMax, c.nTaille, c.bMaxInclus, nullptr, 0);
+      // The access's own first step makes the key's browse state.
+      pclAcces->xHLitxxx(c.pszCle, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+      EXPECT_EQ(pclAcces->bGetHEnDehors() ? "" : Nom(pclAcces), c.pszPremier);
+      EXPECT_EQ(Premier(cl, c.pszCle, true), c.pszPremier);
+      EXPECT_EQ(Premier(cl, c.pszCle, false), c.pszDernier);
+    }
+    // A state that held a search starts at the range's bound without it:
+    // no mode, no searched value, its place the entry found, from which
+    // the browse goes on.
+    SCOPED_TRACE("search");
+    CItemData* pclI4 = pclAcces->pclGetItemData(L"I4");
+    pclAcces->xpzHFiltre(L"I4", &aI4[0], 4, true, &aI4[1], 4, true, nullptr, 0);
+    const i32 nCherche = nI4(8);
+    pclAcces->xHRecherche(L"I4", &nCherche, 4, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+    ASSERT_TRUE(pclAcces->bGetHTrouve());
+    EXPECT_EQ(Nom(pclAcces), "N08");
+    const CLastItem* pclEtat = pclI4->pclGetLastItem();
+    ASSERT_NE(pclEtat, nullptr);
+    EXPECT_NE(pclEtat->eGetMode(), CLastItem::kMODE_AUCUN);
+    EXPECT_EQ(Premier(cl, L"I4", true), "N03");
+    EXPECT_EQ(pclEtat->eGetMode(), CLastItem::kMODE_AUCUN);
+    EXPECT_TRUE(pclEtat->tabGetSearchValue().empty());
+    EXPECT_EQ(pclEtat->llGetRecNum(), 3);
+    ASSERT_TRUE(cl.pclTable()->xbHLitxxx(pclAcces, pclI4, CTable::PARSE_SUIVANT, 1, nullptr));
+    EXPECT_EQ(Nom(pclAcces), "N04");
+  }
+  // Record 5 crossed: the range that starts at it starts at record 6, and
+  // the one of its value alone holds none.
+  {
+    CTableQBOuverte cl(W(L"client"), pclDescription(), L"CLIENT", false, CQBFile::HMODE_MULTI, true);
+    cl.pclAcces()->xHRaye(5, 0);
+  }
+  for (const int eMode : {CQBFile::HMODE_MONO, CQBFile::HMODE_MULTI}) {
+    SCOPED_TRACE(eMode);
+    CTableQBOuverte cl(W(L"client"), pclDescription(), L"CLIENT", false, eMode, true);
+    CTableAccess* pclAcces = cl.pclAcces();
+    pclAcces->xpzHFiltre(L"I4", &aI4[5], 4, true, &aI4[4], 4, true, nullptr, 0);
+    pclAcces->xHLitxxx(L"I4", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+    EXPECT_EQ(Premier(cl, L"I4", true), "N06");
+    EXPECT_EQ(Premier(cl, L"I4", false), "N07");
+    pclAcces->xpzHFiltre(L"I4", &aI4[5], 4, true, &aI4[5], 4, true, nullptr, 0);
+    pclAcces->xHLitxxx(L"I4", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+    EXPECT_TRUE(pclAcces->bGetHEnDehors());
+    EXPECT_EQ(Premier(cl, L"I4", true), "");
+  }
+}
+
 }  // namespace vj::test
