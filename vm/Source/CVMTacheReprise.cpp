@@ -14,9 +14,10 @@
 //   procedures by name), the light frames' block.
 // - What a new machine takes from its instance machine when made: the copy
 //   of the element context, the element words, the global option; taken
-//   again by bRepriseParTache, which also refuses a machine whose instance
-//   machine stopped or whose element instance or global variables are no
-//   longer those of its instance machine.
+//   again by bRepriseParTache, which also refuses a machine of another
+//   instance machine, one whose instance machine stopped or whose element
+//   instance or global variables are no longer those of its instance
+//   machine, and one that another holder took while it was kept.
 // - Everything else a task can set, found as a new machine has it or the
 //   machine is not kept: another holder of the machine, a mode other than
 //   running, a frame, a save or a nested run left, an error (level, number
@@ -184,6 +185,9 @@ bool CVMTache::bRemetANeuf() {
 }
 
 bool CVMTache::bRepriseParTache(CVM* pclParent) {
+  // Held since it was kept (a walker of the machines): no longer only the
+  // worker's.
+  if (m_nNbReference.load(std::memory_order_acquire) != 1) return false;
   if (pclParent == nullptr || pclParent != m_pclVMParent || pclParent != m_pclVMAppelante || !pclParent->bVivante()) {
     return false;
   }

@@ -11,14 +11,15 @@
 // cancelled. 6 and 8 are final.
 //
 // Two counts (CDoubleAddRefRelease): the use count keeps the contents
-// (parameters, procedure, machine, returned value, continuations); the
-// object count keeps the object. Holders (each one unit of both unless
-// said): the creator (the language task value); a thread the task is
-// handed to, until the end of its run; a queue (an entry dropped by its
-// taker gives back the object count only); a waiter running a queued task
-// in place (object count only); a predecessor's continuation list; a
-// successor's preceding list. LibereReference gives back one unit of both
-// and releases the contents when the use count reaches 0.
+// (parameters, procedure, instance machine, returned value,
+// continuations); the object count keeps the object. Holders (each one
+// unit of both unless said): the creator (the language task value); a
+// thread the task is handed to, until the end of its run; a queue (an
+// entry dropped by its taker gives back the object count only); a waiter
+// running a queued task in place (object count only); a predecessor's
+// continuation list; a successor's preceding list. LibereReference gives
+// back one unit of both and releases the contents when the use count
+// reaches 0.
 //
 // Options: bit 0 run on the main thread; bits 1 and 2 run with a copy of
 // the caller's engine context.

@@ -968,6 +968,8 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
          pclTenue = pclVM;
        },
        [&](CVM* pclVM) { return pclVM != pclTenue.load(); }},
+      {"another user of its own globals", false, [](CVM* pclVM) { pclVM->AjouteUtilisateurGestVar(); },
+       [](CVM* pclVM) { return pclVM->clGetGestVarPropre().nGetNbVariable() == 0; }},
       {"a procedure that failed", false,
        [](CVM*) {
          _CXErrorModule0 clErreur;
@@ -1015,6 +1017,26 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
     if (CVM* pcl = pclTenue.exchange(nullptr)) pcl->Release();
   }
   pclQB->LibereReference_PourMacro(nullptr);
+}
+
+// A machine that another holder took while the worker kept it is not taken
+// again: the next task makes its own; the kept one ends with its last
+// holder.
+TEST_F(CVMGardeeTest, AKeptMachineThatAnotherHolderTookIsNotTakenAgain) {
+  CVM* pclGardee = nullptr;
+  EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclGardee = pclVM; }), CParallelTask::ETAT_TERMINE);
+  ASSERT_NE(pclGardee, nullptr);
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  pclGardee->AddRef();
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  CVM* pclSuivante = nullptr;
+  EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclSuivante = pclVM; }), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  EXPECT_NE(pclSuivante, pclGardee);
+  // The worker let it go: the holder's reference is its last.
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes + 1);
+  pclGardee->Release();
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
 }
 
 // A task of another instance machine does not run in the machine kept for
