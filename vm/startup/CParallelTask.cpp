@@ -628,6 +628,7 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
   LibereReference(pclMachine != nullptr ? pclMachine : pclParent);
   // A worker keeps the machine of a task that ended normally for its next
   // task, made as new (CVMTache::bRemetANeuf); any other is ended here.
+  // (Kind 2 is the scheduler's worker, and only it.)
   if (pclMachine != nullptr) {
     auto* pclWorker = pclThread != nullptr && pclThread->eGetType() == CThread::TYPE_TACHE_WORKER
                           ? static_cast<CThreadTacheWorker*>(pclThread)
