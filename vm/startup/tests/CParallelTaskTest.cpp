@@ -810,15 +810,16 @@ TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
 // idle, so that it is handed to that worker (not queued, nor run in place
 // by its waiter).
 //
-// The worker's first task's machine becomes the worker's machine in the
-// project's execution context (its thread record holds it until the
-// context ends): held there, it is not kept, and the second task's is.
-// Each test starts with that first task run.
+// A worker's first task's machine may become the worker's machine in the
+// project's execution context (the context's record of the thread, made
+// by the thread's first run there, holds it until the context ends): held
+// there, it is not kept, and the second task's is. Each test starts with
+// two tasks run, after which the worker keeps a machine.
 class CVMGardeeTest : public CParallelTaskTest {
  protected:
   CVMGardeeTest() {
     m_pclScheduler->SetMaximum(1);
-    nLanceSurLeWorker([](CVM*) {});
+    for (int i = 0; i < 2; ++i) nLanceSurLeWorker([](CVM*) {});
   }
   // Runs a task of the gate (open) whose procedure calls fn with the
   // task's machine; the task's final state.
@@ -858,14 +859,11 @@ class CVMGardeeTest : public CParallelTaskTest {
 // of the same instance machine run in it; it ends with the worker when the
 // scheduler stops.
 TEST_F(CVMGardeeTest, AWorkerRunsItsNextTasksInTheMachineItKeptWhichEndsWithTheScheduler) {
-  const i64 nVivantesAvant = CVMTache::ms_nNbVivantes.load();
-  const u64 nFaitesAvant = CVMTache::ms_nNbFaites.load();
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
   CVM* pclPremiere = nullptr;
   EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclPremiere = pclVM; }), CParallelTask::ETAT_TERMINE);
   ASSERT_NE(pclPremiere, nullptr);
-  const u64 nFaites = CVMTache::ms_nNbFaites.load();
-  EXPECT_EQ(nFaites, nFaitesAvant + 1);
-  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantesAvant + 1);
   for (int i = 0; i < 3; ++i) {
     CVM* pcl = nullptr;
     EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pcl = pclVM; }), CParallelTask::ETAT_TERMINE);
@@ -881,10 +879,10 @@ TEST_F(CVMGardeeTest, AWorkerRunsItsNextTasksInTheMachineItKeptWhichEndsWithTheS
   }
   ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
   EXPECT_EQ(CVMTache::ms_nNbFaites.load(), nFaites);
-  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantesAvant + 1);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
   CParallelTaskScheduler::s_Arrete();
   m_pclScheduler = nullptr;
-  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantesAvant);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes - 1);
 }
 
 // Every state a task can leave in its machine, and what the next task on
@@ -1043,18 +1041,18 @@ TEST_F(CVMGardeeTest, AKeptMachineThatAnotherHolderTookIsNotTakenAgain) {
 // the first one's: that machine is ended and the task makes its own.
 TEST_F(CVMGardeeTest, ATaskOfAnotherInstanceMachineMakesItsOwnMachine) {
   CVMTenue clAutre(CVM::s_pclCreeVM_ContexteSecondaire(m_env.pclNouveauContexte(L"AUTRE")));
-  const i64 nVivantesAvant = CVMTache::ms_nNbVivantes.load();
   CVM* pclParent1 = nullptr;
   EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclParent1 = pclVM->pclGetVMParent(); }), CParallelTask::ETAT_TERMINE);
   const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
   CVM* pclParent2 = nullptr;
   ASSERT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclParent2 = pclVM->pclGetVMParent(); }, clAutre.pcl()),
             CParallelTask::ETAT_TERMINE);
   EXPECT_EQ(pclParent1, m_vm.pcl());
   EXPECT_EQ(pclParent2, clAutre.pcl());
   EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
-  // One machine kept: the second task's.
-  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantesAvant + 1);
+  // One machine kept, the second task's: the first one's was ended.
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
   CParallelTaskScheduler::s_Arrete();
   m_pclScheduler = nullptr;
 }
