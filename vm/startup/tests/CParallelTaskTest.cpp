@@ -3,13 +3,14 @@
 // order (own queue, theft, global queue), a queued task run by its waiter,
 // two waiters released, cancellation of queued and running tasks, chaining
 // after all of three with one cancelled, results of preceding tasks as
-// parameters, main-thread tasks refused to the main thread.
+// parameters, main-thread tasks refused to the main thread; the machine a
+// worker keeps for its next task, and what that task finds in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -823,11 +824,13 @@ class CVMGardeeTest : public CParallelTaskTest {
   }
   // Runs a task of the gate (open) whose procedure calls fn with the
   // task's machine; the task's final state.
-  i32 nLanceSurLeWorker(std::function<void(CVM*)> fn, CVM* pclVMAppelante = nullptr) {
+  // With pclVMInstance, the procedure is looked for in that machine (its
+  // task's machine belongs to it).
+  i32 nLanceSurLeWorker(std::function<void(CVM*)> fn, CVM* pclVMInstance = nullptr) {
     EXPECT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
     m_stPorte.bOuverte = true;
     m_stPorte.fnDans = std::move(fn);
-    CParallelTask* pcl = pclVMAppelante != nullptr ? pclTacheDe(pclVMAppelante) : pclTache(L"PORTE");
+    CParallelTask* pcl = pclVMInstance != nullptr ? pclTacheDe(pclVMInstance) : pclTache(L"PORTE");
     EXPECT_NE(pcl, nullptr);
     if (pcl == nullptr) return 0;
     EXPECT_TRUE(bLance(pcl));
