@@ -17,7 +17,8 @@
 // Each side runs three rounds in turns; the best wall time of each is kept,
 // and printed in microseconds a task beside the ratio to the anchor.
 // A round starts every task before it awaits the first: all of them are
-// alive at once, their machines with them.
+// alive at once (a task's machine only while it runs: a worker keeps one
+// for its next task).
 //
 // Measured in Release (clang) on 4 pinned cores of a shared machine loaded
 // to 30-35, six runs: ours 9.2 to 22.8 us a task, the stealing pool 0.14 to

@@ -30,6 +30,11 @@ namespace vj {
 class CCacheMembre {
  public:
   static constexpr std::size_t kNB_ENTREE = 16;
+  // Every entry empty, as a new cache's (a machine made as new for its
+  // next task).
+  void Vide() noexcept {
+    for (STEntree& st : m_tabEntree) st.nGeneration = 0;
+  }
 
   // The holder's two fields that the search reads (the class held, the
   // node it starts at).

@@ -32,6 +32,11 @@ class CCacheMethode {
  public:
   static constexpr std::size_t kNB_ENTREE = 16;
   static constexpr std::size_t kLONGUEUR_NOM = 31;
+  // Every entry empty, as a new cache's (a machine made as new for its
+  // next task).
+  void Vide() noexcept {
+    for (STEntree& st : m_tabEntree) st.nGeneration = 0;
+  }
 
   struct STCle {
     const void* pReelle = nullptr;

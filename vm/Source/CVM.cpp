@@ -188,7 +188,10 @@ CVM::CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThrea
   if (pclContexte != nullptr) {
     m_nInfoElement = pclContexte->m_nInfoElement;
     m_nInfoElement2 = reinterpret_cast<std::uintptr_t>(pclContexte->m_pclCompatObjet);
-    if (pclParent != nullptr) pclParent->m_nInfoElement = 0;
+    // Cleared only when set: a task's machine, made on a worker, would
+    // otherwise write its instance machine's word under that machine's own
+    // thread (the task's preparation already cleared it there).
+    if (pclParent != nullptr && pclParent->m_nInfoElement != 0) pclParent->m_nInfoElement = 0;
     if (pclTroisieme != nullptr) pclTroisieme->m_nInfoElement = 0;
   }
 }
@@ -388,9 +391,11 @@ CVMTache::CVMTache(CVM* pclVMInstance)
   // counts itself among their users when it is prepared).
   SetGestVar(&pclVMInstance->clGetGestVarPropre());
   __RejointInstance(pclVMInstance->pclGetInstanceElement());
+  ms_nNbFaites.fetch_add(1, std::memory_order_relaxed);
+  ms_nNbVivantes.fetch_add(1, std::memory_order_relaxed);
 }
 
-CVMTache::~CVMTache() = default;
+CVMTache::~CVMTache() { ms_nNbVivantes.fetch_sub(1, std::memory_order_relaxed); }
 
 constexpr std::size_t kNB_BLOC_VM_TACHE = 256;  // blocks of ended task machines kept
 

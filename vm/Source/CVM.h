@@ -3830,6 +3830,8 @@ class CVM : public IVM,
 
   CVM& operator=(const CVM&) = delete;
 
+  // The task machine made as new reads and resets the machine's state.
+  friend class CVMTache;
   // Joins the element instance's list of machines.
   void __RejointInstance(CInstanceElement* pclInstance);
   // The global variables in use.
@@ -4220,6 +4222,22 @@ class CVMTache final : public CVM {
  public:
   explicit CVMTache(CVM* pclVMInstance);
   CVM* vpclGetVMContexte() override;
+  // A worker keeps the machine of the task it ran for its next task of the
+  // same instance machine (CThreadTacheWorker::pclPrendVMTache), rather
+  // than ending it and making another. Once its task ended (run, end,
+  // release and Termine done), bRemetANeuf makes it what a new machine of
+  // its instance machine is, or answers false for a state it does not
+  // reset (the machine is then ended, the next task making its own). The
+  // rule, state by state, is beside the reset (CVMTacheReprise.cpp).
+  bool bRemetANeuf();
+  // Whether the machine, made as new, serves a task of pclParent: the same
+  // instance machine, still running, with the same element instance and
+  // global variables; the element context's copy and the global option are
+  // taken again as a new machine takes them. False: end it.
+  bool bRepriseParTache(CVM* pclParent);
+  // Task machines made since the process started, and those not ended yet.
+  static inline std::atomic<u64> ms_nNbFaites{0};
+  static inline std::atomic<i64> ms_nNbVivantes{0};
   // A task's machine is made by the thread that starts the task and ended
   // by the worker that ran it: its block is kept for the next one (a few
   // hundred blocks at most) rather than given back to the heap, whose lock

@@ -14,6 +14,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 

@@ -18,6 +18,7 @@
 #include "vm/startup/CObjetTacheParallele.h"
 #include "vm/startup/CParallelTaskScheduler.h"
 #include "vm/startup/CThread.h"
+#include "vm/startup/CThreadTache.h"
 #include "vm/startup/CWaitableObject.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CompteMT.h"
@@ -105,6 +106,7 @@ void CParallelTask::__AjouteContinuation(i32 nIndice, CParallelTask* pclSuivante
 
 CParallelTask::~CParallelTask() {
   if (m_pclSignalFin != nullptr) m_pclSignalFin->Release();
+  if (m_pclVMParent != nullptr) m_pclVMParent->Release();
   m_clValeurRetour.__Vide();
 }
 
@@ -126,18 +128,26 @@ CParallelTask* CParallelTask::s_pclConstruit(CDelegue* pclProcedure, IConstruitP
 }
 
 bool CParallelTask::bPrepareTache(CVM* pclAppelant, CXError* pclErreur) {
-  // 1.
+  // 1. The machine of the procedure's element instance, which the task's
+  // machine belongs to. That machine itself is made (or a worker's kept one
+  // taken) by the thread that runs the task: nothing of it is needed
+  // before, the task keeping its instance machine, parameters and engine
+  // context copy itself.
   CInstanceElement* pclInstance = m_pclProcedure->pclGetElement();
-  m_pclVM = CVM::s_pclCreeVM_TacheParallele(pclInstance);
-  if (m_pclVM == nullptr) {
+  CVM* pclParent = pclInstance != nullptr ? pclInstance->pclGetVM() : nullptr;
+  if (pclParent == nullptr) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_SANS_PROCEDURE);
     return false;
   }
+  pclParent->AddRef();
+  m_pclVMParent = pclParent;
+  // The element words go to the task's machine, whose copy of the element
+  // context holds none: they are cleared here, on the starting thread, as
+  // the making of that machine here cleared them.
+  if (pclParent->pGetContexteVM() != nullptr && pclParent->nGetInfoElement() != 0) pclParent->SetInfoElement(0);
   // 2.
-  if (CVM* pclParent = m_pclVM->pclGetVMParent()) {
-    pclParent->AjouteUtilisateurGestVar();
-    m_bUtiliseVariable = true;
-  }
+  pclParent->AjouteUtilisateurGestVar();
+  m_bUtiliseVariable = true;
   // 3.
   if ((m_nOptions & (kOPTION_COPIE_QB_1 | kOPTION_COPIE_QB_2)) != 0) {
     CExecContexteQB* pclSource = pclAppelant != nullptr ? pclAppelant->pclCreeContexteQB(pclErreur) : nullptr;
@@ -151,7 +161,6 @@ bool CParallelTask::bPrepareTache(CVM* pclAppelant, CXError* pclErreur) {
       }
       return false;
     }
-    m_pclVM->SetContexteQB(m_pclContexteQBCopie->vpclGetContexteExec());
   }
   return true;
 }
@@ -175,9 +184,11 @@ void CParallelTask::__LibereApresExecution(CVM* pclVM) {
     m_pclParametre = nullptr;
   }
   m_nNbParametre = 0;
-  if (m_bUtiliseVariable && m_pclVM != nullptr && m_pclVM->pclGetVMParent() != nullptr) {
+  // The globals' use given back with the task's machine, or, for a task
+  // that never ran, with the machine they belong to.
+  if (m_bUtiliseVariable && m_pclVMParent != nullptr) {
     m_bUtiliseVariable = false;
-    m_pclVM->pclGetVMParent()->TermineVariable(m_pclVM);
+    m_pclVMParent->TermineVariable(m_pclVM != nullptr ? m_pclVM : m_pclVMParent);
   }
   if (m_pclProcedure != nullptr) {
     CDelegue* pcl = m_pclProcedure;
@@ -194,6 +205,7 @@ void CParallelTask::LibereReference(CVM* pclVM) {
   if (nAjouteUtilisation(-1) == 0) {
     std::vector<STContinuation> tabSuite;
     CVM* pclMachine = nullptr;
+    CVM* pclParent = nullptr;
     {
       std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
       tabSuite.swap(m_tabContinuation);
@@ -202,9 +214,12 @@ void CParallelTask::LibereReference(CVM* pclVM) {
       m_clValeurRetour.__Vide();
       pclMachine = m_pclVM;
       m_pclVM = nullptr;
+      pclParent = m_pclVMParent;
+      m_pclVMParent = nullptr;
     }
     for (const STContinuation& st : tabSuite) st.pclSuivante->LibereReference(pclVM);
     if (pclMachine != nullptr) pclMachine->Release();
+    if (pclParent != nullptr) pclParent->Release();
   }
   LibereObjet();
 }
@@ -222,8 +237,7 @@ i32 CParallelTask::nGetEtat() {
 }
 
 bool CParallelTask::bValidePourExecution() const {
-  CVM* pclParent = m_pclVM != nullptr ? m_pclVM->pclGetVMParent() : nullptr;
-  return pclParent == nullptr || pclParent->bVivante();
+  return m_pclVMParent == nullptr || m_pclVMParent->bVivante();
 }
 
 i32 CParallelTask::GetEtatExterne() {
@@ -464,13 +478,18 @@ void CParallelTask::__AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pc
     if (pcl != nullptr) pcl->LibereReference(pclVM);
     pcl = nullptr;
   }
-  __LibereApresExecution(m_pclVM);
+  __LibereApresExecution(m_pclVM != nullptr ? m_pclVM : m_pclVMParent);
   tabSuite.insert(tabSuite.end(), m_tabContinuation.begin(), m_tabContinuation.end());
   m_tabContinuation.clear();
   m_eChainage = CHAINAGE_AUCUN;
   if (m_pclVM != nullptr) {
     CVM* pcl = m_pclVM;
     m_pclVM = nullptr;
+    pcl->Release();
+  }
+  if (m_pclVMParent != nullptr) {
+    CVM* pcl = m_pclVMParent;
+    m_pclVMParent = nullptr;
     pcl->Release();
   }
   __SignaleFin();
@@ -570,7 +589,9 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
 // ---- Running --------------------------------------------------------------------------------
 
 void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
-  CVM* pclVM = m_pclVM;
+  // The task's machine, or for a run not made its instance machine: the
+  // machine the releases below name.
+  CVM* pclVM = m_pclVM != nullptr ? m_pclVM : m_pclVMParent;
   std::vector<STContinuation> tabSuite;
   {
     std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
@@ -595,21 +616,58 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
     }
   }
   CVM* pclMachine = nullptr;
+  CVM* pclParent = nullptr;
   {
     std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
     pclMachine = m_pclVM;
     m_pclVM = nullptr;
+    pclParent = m_pclVMParent;
+    m_pclVMParent = nullptr;
   }
   if (pclMachine != nullptr) pclMachine->Termine();
-  LibereReference(pclMachine);
-  if (pclMachine != nullptr) pclMachine->Release();
+  LibereReference(pclMachine != nullptr ? pclMachine : pclParent);
+  // A worker keeps the machine of a task that ended normally for its next
+  // task, made as new (CVMTache::bRemetANeuf); any other is ended here.
+  // (Kind 2 is the scheduler's worker, and only it.)
+  if (pclMachine != nullptr) {
+    auto* pclWorker = pclThread != nullptr && pclThread->eGetType() == CThread::TYPE_TACHE_WORKER
+                          ? static_cast<CThreadTacheWorker*>(pclThread)
+                          : nullptr;
+    auto* pclTache = static_cast<CVMTache*>(pclMachine);
+    if (pclWorker != nullptr && nEtatFinal == ETAT_TERMINE && pclTache->bRemetANeuf()) {
+      pclWorker->GardeVMTache(pclTache);
+    } else {
+      pclMachine->Release();
+    }
+  }
+  if (pclParent != nullptr) pclParent->Release();
+}
+
+CVM* CParallelTask::__pclPrendVM(CThread* pclThread) {
+  if (m_pclVMParent == nullptr || m_pclProcedure == nullptr) return nullptr;
+  CVM* pclVM = nullptr;
+  if (pclThread != nullptr && pclThread->eGetType() == CThread::TYPE_TACHE_WORKER) {
+    pclVM = static_cast<CThreadTacheWorker*>(pclThread)->pclPrendVMTache(m_pclVMParent);
+  }
+  if (pclVM == nullptr) {
+    // A machine refused to memory: the run is not made and ends cancelled.
+    try {
+      pclVM = new CVMTache(m_pclVMParent);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  if (m_pclContexteQBCopie != nullptr) pclVM->SetContexteQB(m_pclContexteQBCopie->vpclGetContexteExec());
+  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  m_pclVM = pclVM;
+  return pclVM;
 }
 
 void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
-  CVM* pclVM = m_pclVM;
   bool bSucces = false;
   CVM* pclVMAvant = pclThread != nullptr ? pclThread->m_pclVMCourante : nullptr;
-  if (pclVM != nullptr && m_pclProcedure != nullptr) {
+  CVM* pclVM = __pclPrendVM(pclThread);
+  if (pclVM != nullptr) {
     // 1.
     pclVM->SetThread(pclThread);
     pclVM->InitialisePileExecution();

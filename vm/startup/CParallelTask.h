@@ -11,17 +11,26 @@
 // cancelled. 6 and 8 are final.
 //
 // Two counts (CDoubleAddRefRelease): the use count keeps the contents
-// (parameters, procedure, machine, returned value, continuations); the
-// object count keeps the object. Holders (each one unit of both unless
-// said): the creator (the language task value); a thread the task is
-// handed to, until the end of its run; a queue (an entry dropped by its
-// taker gives back the object count only); a waiter running a queued task
-// in place (object count only); a predecessor's continuation list; a
-// successor's preceding list. LibereReference gives back one unit of both
-// and releases the contents when the use count reaches 0.
+// (parameters, procedure, instance machine, returned value,
+// continuations); the object count keeps the object. Holders (each one
+// unit of both unless said): the creator (the language task value); a
+// thread the task is handed to, until the end of its run; a queue (an
+// entry dropped by its taker gives back the object count only); a waiter
+// running a queued task in place (object count only); a predecessor's
+// continuation list; a successor's preceding list. LibereReference gives
+// back one unit of both and releases the contents when the use count
+// reaches 0.
 //
 // Options: bit 0 run on the main thread; bits 1 and 2 run with a copy of
 // the caller's engine context.
+//
+// The task's machine lives on the thread that runs the task: made there
+// (or the one a worker kept from its previous task, made as new, taken)
+// when the run starts, and ended there, or kept by the worker, once it
+// ended. Before the run the task holds what the starting thread prepares
+// (its instance machine, the use of that machine's globals, the parameters,
+// the engine context copy); after it, what the waiter reads (the returned
+// value, the state).
 //
 // Concurrency: every field but the counts is guarded by the task's
 // recursive mutex; several task mutexes are taken together in ascending
@@ -184,7 +193,15 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   void LibereReference(CCtxInfo* pclCtx);
   void LibereReferenceSansLiberation();
 
+  // The task's machine while it runs (made, or a worker's kept one taken,
+  // by the thread that runs it); null before and after.
   CVM* pclGetVM() const { return m_pclVM; }
+  // The machine of the procedure's element instance, which the task's
+  // machine belongs to (held from the preparation to the end of the run).
+  CVM* pclGetVMParent() const { return m_pclVMParent; }
+  // The copy of the caller's engine context made for the task (options 1
+  // and 2), or none.
+  CContexteQB* pclGetContexteQBCopie() const { return m_pclContexteQBCopie; }
   CDelegue* pclGetProcedure() const { return m_pclProcedure; }
   // The engine context copy of the task (a previous one given back with
   // the machine); owned, given back at the task's end.
@@ -217,6 +234,10 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // context (copy mode 1 with bit 2, else 2) that becomes the task
   // machine's. False with the error filled.
   bool bPrepareTache(CVM* pclAppelant, CXError* pclErreur);
+  // The machine the run uses, now the task's (m_pclVM): the worker's kept
+  // one when it serves this task's instance machine, else a new one; null
+  // when none can be had (the run is then not made).
+  CVM* __pclPrendVM(CThread* pclThread);
   void __LibereApresExecution(CVM* pclVM);
   // REQUIRES: the mutex held. See DemandeAnnulation.
   void __AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pclVM);
@@ -241,7 +262,8 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   CSLevel* m_pclParametre = nullptr;  // new CSLevel[n]
   i32 m_nNbParametre = 0;
   u32 m_nOptions;
-  CVM* m_pclVM = nullptr;
+  CVM* m_pclVM = nullptr;        // while the task runs
+  CVM* m_pclVMParent = nullptr;  // the instance machine (one reference), from the preparation to the run's end
   CContexteQB* m_pclContexteQBCopie = nullptr;  // the copy of the caller's engine context (options 1, 2), or none
   bool m_bUtiliseVariable = false;  // the parent's variables are in use by the task machine
   CSLevel m_clValeurRetour;

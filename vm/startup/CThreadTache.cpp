@@ -128,7 +128,26 @@ CThreadTacheWorker::CThreadTacheWorker(const wchar_t* pszNom, signed char bFlag)
   m_clSemaphore.Init(0, 1);
 }
 
-CThreadTacheWorker::~CThreadTacheWorker() { CZList::Detache(); }
+CThreadTacheWorker::~CThreadTacheWorker() {
+  if (m_pclVMGardee != nullptr) m_pclVMGardee->Release();
+  m_pclVMGardee = nullptr;
+  CZList::Detache();
+}
+
+CVM* CThreadTacheWorker::pclPrendVMTache(CVM* pclParent) {
+  CVMTache* pcl = m_pclVMGardee;
+  m_pclVMGardee = nullptr;
+  if (pcl == nullptr) return nullptr;
+  if (pcl->bRepriseParTache(pclParent)) return pcl;
+  pcl->Release();
+  return nullptr;
+}
+
+void CThreadTacheWorker::GardeVMTache(CVMTache* pclVM) {
+  CVMTache* pclAvant = m_pclVMGardee;
+  m_pclVMGardee = pclVM;
+  if (pclAvant != nullptr && pclAvant != pclVM) pclAvant->Release();
+}
 
 bool CThreadTacheWorker::Execute(CParallelTask* pclTache) {
   m_pclTache = pclTache;

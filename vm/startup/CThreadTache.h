@@ -9,7 +9,10 @@
 // the scheduler's busy and idle lists, with its own task queue and a wake-up
 // semaphore (count 0, maximum 1). Its loop runs its current task, asks the
 // scheduler for the next one (which may keep it asleep on the semaphore)
-// and destroys its record when the scheduler answers stop.
+// and destroys its record when the scheduler answers stop. It keeps the
+// machine of a task that ended normally, made as new, for its next task of
+// the same instance machine; that machine ends with the worker (the
+// scheduler's stop waits for every worker's end).
 //
 // CThreadTacheWrapper: a record that lends an existing thread to one task
 // (CThread::ExecuteTache): CThreadTacheWrapperPrincipal (kind 3) on the main
@@ -24,6 +27,9 @@
 #include "vm/utilities/CZList.h"
 
 namespace vj {
+
+class CVM;
+class CVMTache;
 
 class CThreadTache : public CThread {
  public:
@@ -73,6 +79,14 @@ class CThreadTacheWorker final : public CThreadTache, public CZList {
   void __ExecuteTache();
   // Waits on the semaphore; true unless the stop flag is set.
   bool bAttendReveil();
+  // The machine this worker kept from its last task, for a task of
+  // pclParent: taken out when it serves it (CVMTache::bRepriseParTache),
+  // else ended; null when none is kept or it was ended (the task makes its
+  // own). Only the worker's own thread calls these two.
+  CVM* pclPrendVMTache(CVM* pclParent);
+  // Keeps the machine, made as new, for the next task (one kept machine at
+  // most: one kept before is ended). The worker's end ends it.
+  void GardeVMTache(CVMTache* pclVM);
   void Reveille(bool bArret);
   static CThreadTacheWorker* s_pclDepuisListe(CZList* p) { return static_cast<CThreadTacheWorker*>(p); }
 
@@ -84,6 +98,7 @@ class CThreadTacheWorker final : public CThreadTache, public CZList {
   CVJSemNoInit m_clSemaphore;
   std::atomic<bool> m_bArret{false};
   bool m_bDemarre = false;
+  CVMTache* m_pclVMGardee = nullptr;  // the machine kept from the last task (one reference), or none
 };
 
 class CThreadTacheWrapper : public CThreadTache, public CZList {

@@ -144,5 +144,30 @@ TEST(CacheMethode, AKeyDifferingInOnePointerFindsNothing) {
   }
 }
 
+// Emptied (a task's machine made as new for its worker's next task), the
+// cache finds nothing it kept, by name or by site, as a new one; it keeps
+// and finds again after.
+TEST(CacheMethode, AnEmptiedCacheFindsNothingItKeptAndKeepsAgain) {
+  static const u8 tabCode[8] = {};
+  const CCacheMethode::STSite stSite{3, tabCode + 2};
+  const u64 nGeneration = nGenerationResolution();
+  CCacheMethode cl;
+  const CKLCommunClass::STInfoMethode* pst = nullptr;
+  const CCodeInfo* pclInfo = nullptr;
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    SCOPED_TRACE(nTour);
+    cl.Garde(L"Calcule", Cle(0x60000), nGeneration, kpstMethode, kpclInfo, &stSite);
+    pclInfo = nullptr;
+    ASSERT_TRUE(cl.bCherche(L"Calcule", Cle(0x60000), pst, pclInfo));
+    EXPECT_EQ(pclInfo, kpclInfo);
+    pclInfo = nullptr;
+    ASSERT_TRUE(cl.bChercheSite(stSite, Cle(0x60000), pst, pclInfo));
+    EXPECT_EQ(pclInfo, kpclInfo);
+    cl.Vide();
+    EXPECT_FALSE(cl.bCherche(L"Calcule", Cle(0x60000), pst, pclInfo));
+    EXPECT_FALSE(cl.bChercheSite(stSite, Cle(0x60000), pst, pclInfo));
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -30,6 +30,7 @@
 #include "vm/components/CChargeurDLL.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposanteExecution.h"
+#include "vm/components/IVisiteurElementKL.h"
 #include "vm/components/CLibShop.h"
 #include "vm/module/CXErrorModule0.h"
 

@@ -3,12 +3,14 @@
 // order (own queue, theft, global queue), a queued task run by its waiter,
 // two waiters released, cancellation of queued and running tasks, chaining
 // after all of three with one cancelled, results of preceding tasks as
-// parameters, main-thread tasks refused to the main thread.
+// parameters, main-thread tasks refused to the main thread; the machine a
+// worker keeps for its next task, and what that task finds in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -774,8 +776,11 @@ TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(manager.m_nDernieresOptions, 32);
   ASSERT_EQ(manager.m_tabCopies.size(), nCopiesAvant + 1);
-  ASSERT_NE(pcl->pclGetVM()->pclGetContexteQB(), nullptr);
-  EXPECT_NE(pcl->pclGetVM()->pclGetContexteQB(), pclQB);
+  // The copy is the task's until a thread runs it in the task's machine.
+  EXPECT_EQ(pcl->pclGetVM(), nullptr);
+  ASSERT_NE(pcl->pclGetContexteQBCopie(), nullptr);
+  ASSERT_NE(pcl->pclGetContexteQBCopie()->vpclGetContexteExec(), nullptr);
+  EXPECT_NE(pcl->pclGetContexteQBCopie()->vpclGetContexteExec(), pclQB);
   ASSERT_TRUE(bLance(pcl));
   EXPECT_FALSE(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
   EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
@@ -798,6 +803,261 @@ TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
   m_vm->SetContexteQB(nullptr);
   pclQB->LibereReference_PourMacro(nullptr);
   m_env.m_clMain.InitQBManager(nullptr);
+}
+
+// ---- The machine a worker keeps ------------------------------------------------------------
+
+// One worker runs every task; each task is started once the worker went
+// idle, so that it is handed to that worker (not queued, nor run in place
+// by its waiter).
+//
+// A worker's first task's machine may become the worker's machine in the
+// project's execution context (the context's record of the thread, made
+// by the thread's first run there, holds it until the context ends): held
+// there, it is not kept, and the second task's is. Each test starts with
+// two tasks run, after which the worker keeps a machine.
+class CVMGardeeTest : public CParallelTaskTest {
+ protected:
+  CVMGardeeTest() {
+    m_pclScheduler->SetMaximum(1);
+    for (int i = 0; i < 2; ++i) nLanceSurLeWorker([](CVM*) {});
+  }
+  // Runs a task of the gate (open) whose procedure calls fn with the
+  // task's machine; the task's final state.
+  // With pclVMInstance, the procedure is looked for in that machine (its
+  // task's machine belongs to it).
+  i32 nLanceSurLeWorker(std::function<void(CVM*)> fn, CVM* pclVMInstance = nullptr) {
+    EXPECT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+    m_stPorte.bOuverte = true;
+    m_stPorte.fnDans = std::move(fn);
+    CParallelTask* pcl = pclVMInstance != nullptr ? pclTacheDe(pclVMInstance) : pclTache(L"PORTE");
+    EXPECT_NE(pcl, nullptr);
+    if (pcl == nullptr) return 0;
+    EXPECT_TRUE(bLance(pcl));
+    _CXErrorModule0 clErreur;
+    pcl->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur);
+    // The worker's end of the task (its machine kept or ended) is over
+    // once it is idle again.
+    EXPECT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+    m_stPorte.fnDans = nullptr;
+    const i32 e = pcl->GetEtatExterne();
+    pcl->LibereReference(m_vm.pcl());
+    return e;
+  }
+  // A task of the gate whose procedure is looked for in pclVM.
+  CParallelTask* pclTacheDe(CVM* pclVM) {
+    STChercheTraitement st;
+    st.pszNom = L"PORTE";
+    _CXErrorModule0 clErreur;
+    CDelegue* pclProc = pclVM->pclChercheDelegue(&st, 1, &clErreur);
+    if (pclProc == nullptr) return nullptr;
+    CConstruitParametrePile clParam(nullptr, 0);
+    CParallelTask* pcl = CParallelTask::s_pclConstruit(pclProc, clParam, 0, m_vm.pcl(), &clErreur);
+    pclProc->Release();
+    return pcl;
+  }
+};
+
+// The machine is made by the first task's worker and kept: the next tasks
+// of the same instance machine run in it; it ends with the worker when the
+// scheduler stops.
+TEST_F(CVMGardeeTest, AWorkerRunsItsNextTasksInTheMachineItKeptWhichEndsWithTheScheduler) {
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  CVM* pclPremiere = nullptr;
+  EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclPremiere = pclVM; }), CParallelTask::ETAT_TERMINE);
+  ASSERT_NE(pclPremiere, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    CVM* pcl = nullptr;
+    EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pcl = pclVM; }), CParallelTask::ETAT_TERMINE);
+    EXPECT_EQ(pcl, pclPremiere);
+  }
+  // Results as before, in the kept machine too.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+    CParallelTask* pcl = pclTache(L"SOMME", {i, 40});
+    ASSERT_TRUE(bLance(pcl));
+    EXPECT_EQ(nResultat(pcl), i + 40);
+    pcl->LibereReference(m_vm.pcl());
+  }
+  ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load(), nFaites);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes - 1);
+}
+
+// Every state a task can leave in its machine, and what the next task on
+// the same worker finds: the state of a new machine, in the kept machine
+// made as new (bGardee) or in a new one, the kept one ended.
+struct STEtatLaisse {
+  const char* pszNom;
+  bool bGardee;
+  std::function<void(CVM*)> fnLaisse;
+  std::function<bool(CVM*)> fnNeuve;
+};
+
+TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft) {
+  test::CMoteurCompte qb;
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  std::atomic<CVM*> pclTenue{nullptr};
+  constexpr int kHAUT = 300;  // a slot well above what the gate's run writes
+  auto bSlotNul = [](const CSLevel* p) {
+    static const unsigned char kZERO[sizeof(CSLevel)] = {};
+    return std::memcmp(static_cast<const void*>(p), kZERO, sizeof(CSLevel)) == 0;
+  };
+  const std::vector<STEtatLaisse> tabCas = {
+      {"nothing", true, [](CVM*) {}, [](CVM*) { return true; }},
+      {"slots written above the top (the stack's high slot)", true,
+       [&](CVM* pclVM) {
+         CSLevel* p = pclVM->pclGetDebutPile() + kHAUT;
+         p->SetTypeSimple(8, false);
+         p->Ecrit<i32>(77);
+       },
+       [&](CVM* pclVM) { return bSlotNul(pclVM->pclGetDebutPile() + kHAUT); }},
+      {"a search by name recorded in the machine's cache", true,
+       [](CVM* pclVM) {
+         const bool bActif = CVM::ms_bCacheTraitementActif.exchange(true);
+         STChercheTraitement st;
+         st.pszNom = L"SOMME";
+         _CXErrorModule0 clErreur;
+         if (CDelegue* pcl = pclVM->pclChercheDelegue(&st, 1, &clErreur)) pcl->Release();
+         EXPECT_TRUE(pclVM->clGetCacheTraitement().bCacheAlloue());
+         CVM::ms_bCacheTraitementActif = bActif;
+       },
+       [](CVM* pclVM) { return !pclVM->clGetCacheTraitement().bCacheAlloue(); }},
+      {"the error set with its text", false,
+       [](CVM* pclVM) {
+         pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+         pclVM->pclGetErreur()->AddDebugMessagePrintf(L"%s", L"left by the task");
+       },
+       [](CVM* pclVM) {
+         const CXError& cl = *pclVM->pclGetErreur();
+         return cl.nGetUserErrorCode() == 0 && cl.eGetErrorLevel() == CXError::ERRORLEVEL_NONE &&
+                (cl.pszGetUserMessage() == nullptr || cl.pszGetUserMessage()[0] == L'\0');
+       }},
+      {"a non-fatal error", false,
+       [](CVM* pclVM) {
+         pclVM->clGetErreurNonFatale().SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+         pclVM->SetErreurNonFatale(true);
+       },
+       [](CVM* pclVM) { return pclVM->clGetErreurNonFatale().nGetUserErrorCode() == 0; }},
+      {"the profiler turned off", false, [](CVM* pclVM) { pclVM->SetProfilerTemporairementInactif(1); },
+       [](CVM* pclVM) { return pclVM->nGetOptionVM() == CVM::kOPTIONVM_PROFILER; }},
+      // The run's end gives back the context it started with.
+      {"an engine context set while it runs", true, [&](CVM* pclVM) { pclVM->SetContexteQB(pclQB); },
+       [](CVM* pclVM) { return pclVM->pclGetContexteQB() == nullptr; }},
+      {"the declaration option", false, [](CVM* pclVM) { pclVM->SetOptionDeclaration(2); },
+       [](CVM* pclVM) { return pclVM->nGetOptionDeclaration() == 0; }},
+      {"the external-call option", false, [](CVM* pclVM) { pclVM->SetOptionAppelExterne(1); },
+       [](CVM* pclVM) { return pclVM->nGetOptionAppelExterne() == 0; }},
+      {"the processing state", false, [](CVM* pclVM) { pclVM->SetEtatTraitement(1); },
+       [](CVM* pclVM) { return pclVM->nGetEtatTraitement() == 0; }},
+      {"a step budget", false, [](CVM* pclVM) { pclVM->SetBudgetPas(1000000); },
+       [](CVM* pclVM) { return pclVM->nGetBudgetPas() == -1; }},
+      {"the text compatibility forced", false,
+       [](CVM* pclVM) { pclVM->SetCompatAnsiUnicodeForce(CCompatAnsiUnicode::Compat16); },
+       [](CVM* pclVM) {
+         CCompatAnsiUnicode cl;
+         pclVM->vGetCompatAnsiUnicode(cl);
+         return !(cl == CCompatAnsiUnicode::Compat16);
+       }},
+      {"another holder of the machine", false,
+       [&](CVM* pclVM) {
+         pclVM->AddRef();
+         pclTenue = pclVM;
+       },
+       [&](CVM* pclVM) { return pclVM != pclTenue.load(); }},
+      {"another user of its own globals", false, [](CVM* pclVM) { pclVM->AjouteUtilisateurGestVar(); },
+       [](CVM* pclVM) { return pclVM->clGetGestVarPropre().nGetNbVariable() == 0; }},
+      {"a procedure that failed", false,
+       [](CVM*) {
+         _CXErrorModule0 clErreur;
+         clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+         throw clErreur;
+       },
+       [](CVM* pclVM) { return pclVM->pclGetErreur()->nGetUserErrorCode() == 0; }},
+      {"a cancellation asked while it ran", false,
+       [](CVM* pclVM) {
+         auto* pclThread = dynamic_cast<CThreadTache*>(CThread::s_pclGetThreadCourant());
+         if (pclThread != nullptr && pclThread->m_pclTache != nullptr) pclThread->m_pclTache->DemandeAnnulation(pclVM);
+       },
+       [](CVM* pclVM) { return pclVM->bValide(); }},
+      {"a stop of its thread", false,
+       [](CVM*) {
+         _CXErrorModule0 clErreur;
+         CThread::s_pclGetThreadCourant()->vbArreteExecutionInterne(&clErreur);
+       },
+       [](CVM* pclVM) { return pclVM->bValide(); }},
+      // The run's end gives back the mode it started with.
+      {"the machine's run mode at the end of its procedure", true,
+       [](CVM* pclVM) { pclVM->SetModeExecution(MODEEXEC_FIN, false); },
+       [](CVM* pclVM) { return pclVM->bValide(); }},
+  };
+  for (const STEtatLaisse& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    // A machine kept, made as new, before each row.
+    nLanceSurLeWorker([](CVM*) {});
+    CVM* pclAvant = nullptr;
+    nLanceSurLeWorker([&](CVM* pclVM) {
+      pclAvant = pclVM;
+      st.fnLaisse(pclVM);
+    });
+    const u64 nFaites = CVMTache::ms_nNbFaites.load();
+    CVM* pclApres = nullptr;
+    bool bNeuve = false;
+    EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) {
+                pclApres = pclVM;
+                bNeuve = st.fnNeuve(pclVM);
+              }),
+              CParallelTask::ETAT_TERMINE);
+    EXPECT_TRUE(bNeuve);
+    EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, st.bGardee ? 0u : 1u);
+    if (st.bGardee) EXPECT_EQ(pclApres, pclAvant);
+    if (CVM* pcl = pclTenue.exchange(nullptr)) pcl->Release();
+  }
+  pclQB->LibereReference_PourMacro(nullptr);
+}
+
+// A machine that another holder took while the worker kept it is not taken
+// again: the next task makes its own; the kept one ends with its last
+// holder.
+TEST_F(CVMGardeeTest, AKeptMachineThatAnotherHolderTookIsNotTakenAgain) {
+  CVM* pclGardee = nullptr;
+  EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclGardee = pclVM; }), CParallelTask::ETAT_TERMINE);
+  ASSERT_NE(pclGardee, nullptr);
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  pclGardee->AddRef();
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  CVM* pclSuivante = nullptr;
+  EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclSuivante = pclVM; }), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  EXPECT_NE(pclSuivante, pclGardee);
+  // The worker let it go: the holder's reference is its last.
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes + 1);
+  pclGardee->Release();
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+}
+
+// A task of another instance machine does not run in the machine kept for
+// the first one's: that machine is ended and the task makes its own.
+TEST_F(CVMGardeeTest, ATaskOfAnotherInstanceMachineMakesItsOwnMachine) {
+  CVMTenue clAutre(CVM::s_pclCreeVM_ContexteSecondaire(m_env.pclNouveauContexte(L"AUTRE")));
+  CVM* pclParent1 = nullptr;
+  EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclParent1 = pclVM->pclGetVMParent(); }), CParallelTask::ETAT_TERMINE);
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  CVM* pclParent2 = nullptr;
+  ASSERT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pclParent2 = pclVM->pclGetVMParent(); }, clAutre.pcl()),
+            CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(pclParent1, m_vm.pcl());
+  EXPECT_EQ(pclParent2, clAutre.pcl());
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  // One machine kept, the second task's: the first one's was ended.
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
 }
 
 // ---- Task values and the language functions ------------------------------------------------

@@ -1,0 +1,217 @@
+// A parallel task's machine kept by its worker for the next task of the
+// same instance machine, made as new between the two.
+//
+// The rule. Once its task ended, a kept machine must be what the machine a
+// new task would make is: the next task sees nothing of the one before.
+// Every state a run can leave falls in one of three groups:
+// - What every run leaves and the reset gives back as a new machine has it:
+//   the stack (ended as a machine's end ends it, its slots back to the
+//   thread's kept stacks, taken again by the next run), the thread, the
+//   registers of a run (return slot, code version and its table, text
+//   compatibility), the empty errors' leftovers, the counts of the call
+//   roads taken, the generations of the handlers' proofs and the resolved
+//   steps' counts, the caches of look-ups (methods and members by name,
+//   procedures by name), the light frames' block.
+// - What a new machine takes from its instance machine when made: the copy
+//   of the element context, the element words, the global option; taken
+//   again by bRepriseParTache, which also refuses a machine of another
+//   instance machine, one whose instance machine stopped or whose element
+//   instance or global variables are no longer those of its instance
+//   machine, and one that another holder took while it was kept.
+// - Everything else a task can set, found as a new machine has it or the
+//   machine is not kept: another holder of the machine, a mode other than
+//   running, a frame, a save or a nested run left, an error (level, number
+//   or module) or a handler (error and exception frames, their machines,
+//   the exception's dump), a non-fatal error's flags, globals of its own,
+//   the users of its globals, child machines, timers, started threads,
+//   external threads' machines, deferred treatments, owned objects,
+//   callbacks, information slots, attached objects (report, object, window,
+//   access, element object, child window), hooks, the engine contexts
+//   (current, element's, SetQBContext's, the nation context), the profiler
+//   and the other settings a task can change (options of the machine, of
+//   declarations, generic and external-call options, processing state, the
+//   step budget, the compatibility settings, the density factor, the
+//   assertion byte), a loop, an instance register or a borrowed instance
+//   left, a pending host action or callback, the mapping manager and the
+//   saved contexts' block. A task that failed, was cancelled or stopped
+//   never gets here: its worker ends its machine (CParallelTask).
+#include <cstring>
+
+#include "vm/Source/CVM.h"
+#include "vm/context/CContexteElement.h"
+#include "vm/startup/CGlobalInfo.h"
+#include "vm/startup/CThread.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo0;
+
+namespace {
+
+// An error as a new machine's: nothing set, the machine's own module. Its
+// texts, if any were left, are freed by the reset.
+bool bErreurVide(const CXError& cl) {
+  return cl.eGetErrorLevel() == CXError::ERRORLEVEL_NONE && cl.nGetUserErrorCode() == 0 &&
+         cl.nGetModuleNumber() == gstMyModuleInfo0.nModule && cl.nGetNbSubError() == 0;
+}
+
+bool bCallbackVide(const STCallbackExterne& st) {
+  for (std::uintptr_t n : st.tabMot) {
+    if (n != 0) return false;
+  }
+  for (std::uintptr_t n : st.tabValeur) {
+    if (n != 0) return false;
+  }
+  return st.nFlags == 0;
+}
+
+bool bBoucleVide(const CContexteBoucle& cl) {
+  return cl.m_pclIterateur == nullptr && cl.m_pszFichier == nullptr && cl.m_pszRubrique == nullptr &&
+         cl.m_pParcours == nullptr && cl.m_tabSuivi[0] == nullptr && cl.m_tabSuivi[1] == nullptr &&
+         cl.m_pclVariableSauvee == nullptr;
+}
+
+}  // namespace
+
+bool CVMTache::bRemetANeuf() {
+  // Kept only by the worker, still running, out of every run.
+  if (m_nNbReference.load(std::memory_order_acquire) != 1 || m_nNbReferenceArretAuto != 0) return false;
+  if (!bValide() || !m_bExecution.load(std::memory_order_relaxed)) return false;
+  if (m_pclCodeExec != nullptr || m_pclCodeExecProcedure != nullptr || m_pclListeAny != nullptr ||
+      m_pSauveContexteLocal != nullptr || m_pSauveContexte != nullptr || m_nNbSauveContexte != 0 ||
+      m_nNbAppelImbrique != 0 || m_pclRetourAny != nullptr || m_pclVMPrecedenteThread != nullptr ||
+      m_piObjetAPCode != nullptr || m_piObjetAPCodeTroisieme != nullptr || m_piObjetAPCodeOrigine != nullptr ||
+      m_pclInfoTimer != nullptr || m_pclContexteComposant != nullptr || m_pclCodeExecRecherche != nullptr ||
+      m_pclAppelCourant != nullptr || m_pclInstancePretee != nullptr || m_bInstancePreteeEmpruntee ||
+      m_bParametresEmpruntes || m_bAppelSansEffet || m_pclFrameSansEffet != nullptr) {
+    return false;
+  }
+  // Errors and handlers.
+  if (!bErreurVide(m_clErreur) || !bErreurVide(m_clErreurNonFatale) || !bErreurVide(m_clErreurProprieteDINO) ||
+      !bErreurVide(m_clErreurMethodeDINO)) {
+    return false;
+  }
+  if (m_pclCodeExecErreur != nullptr || m_pclCodeExecErreurEnAttente != nullptr || m_pclCodeExecException != nullptr ||
+      m_pclCodeExecExceptionEnAttente != nullptr || m_pclVMTraitementErreur != nullptr ||
+      m_pclVMTraitementException != nullptr || m_pclDumpException != nullptr || m_bErreurNonFatale != 0 ||
+      m_bErreurPropagee != 0 || m_bExecutionInterdite != 0 || m_bTraitementErreurEnCours != 0 ||
+      m_bTraitementExceptionEnCours != 0 || m_bRechercheActionEnCours != 0 || m_bRemplitPileEnCours != 0 ||
+      m_bRechercheFenetreAppelante != 0 || m_nMarqueAppelInterne != 0) {
+    return false;
+  }
+  // Globals: the instance machine's in use, none of its own.
+  if (m_pclVMParent == nullptr || m_pclGestVar != &m_pclVMParent->m_clGestVar || m_clGestVar.nGetNbVariable() != 0 ||
+      m_nNbUtilisateurGestVar.load(std::memory_order_acquire) != 1) {
+    return false;
+  }
+  // What the machine holds or started.
+  if (!m_listeVMFille.bVide() || m_clListeTimer.nGetNbTimer() != 0 || m_tabThread.nGetNbElement() != 0 ||
+      !m_listeTraitementDiffere.bVide() || !m_listeTraitementDiffere1.bVide() || !m_listeTraitementDiffere2.bVide() ||
+      !m_listeObjet1.bVide() || !m_listeObjet2.bVide() || !m_tabCallBack.empty() || !m_tabCacheObjet.empty() ||
+      !m_tabParametreFrame.empty() || m_pclBlocMemoirePropre != nullptr || m_pclManagerMappingObjet != nullptr) {
+    return false;
+  }
+  for (int i = 0; i < CStockage::kNB_INFORMATION; ++i) {
+    if (m_clStockage.pclGetInformation(static_cast<eINFOCONTEXTE>(i)) != nullptr) return false;
+  }
+  for (CVM* pcl : m_tabVMThreadExterne) {
+    if (pcl != nullptr) return false;
+  }
+  if (m_pclEtat != nullptr || m_pclObjetOBJ != nullptr || m_pclAccesElement != nullptr || m_piObjetElement != nullptr ||
+      m_pclFenetre != nullptr || m_piFenetreFille != nullptr || m_piExtension != nullptr || m_bExtensionLog ||
+      m_pclCallbackAdapte != nullptr || m_pclContexteCallback != nullptr || m_pclElementExecution != nullptr) {
+    return false;
+  }
+  // Engine contexts: the task gave its copy back before.
+  if (m_pclContexteQB != nullptr || m_pclContexteQBElement != nullptr || m_pclContexteQBAppel != nullptr ||
+      m_pclContexteNation != nullptr) {
+    return false;
+  }
+  // The settings a task can change, and the profiler.
+  if (m_nOptionVM != kOPTIONVM_PROFILER || m_nOptionDeclaration != 0 || m_nOptionGenerique != 0 ||
+      m_nOptionAppelExterne != 0 || m_nEtatTraitement != 0 || m_nBudgetPas != -1 ||
+      m_clCompatAnsiUnicodeForce != CCompatAnsiUnicode::Invalide ||
+      m_clCompatAnsiUnicodeDefaut != CCompatAnsiUnicode::Invalide ||
+      m_clCompatAnsiUnicodeAppelant != CCompatAnsiUnicode::Invalide || m_eFacteurDPI != EFacteurDPIImage{} ||
+      m_bAssertion != 0 || m_nNbParametreThread != -2 || m_bRetourUtilisateur != 1 || m_nValeurPilotage != 0 ||
+      m_bActionExterne != 0 || !m_pszActionExterne.empty() || !bCallbackVide(m_stCallbackExterne) ||
+      m_bVMSpeciale != 0) {
+    return false;
+  }
+  // A loop or an instance left.
+  if (!bBoucleVide(m_clContexteBoucle) || m_clManipuleInstance.bDesigne()) return false;
+  // Its own context element: the copy it was made with, nothing written.
+  if (m_pclContexteElement != nullptr &&
+      (!m_pclContexteElement->m_strNom.bEstVide() || m_pclContexteElement->m_nCompagnonNom != 0 ||
+       m_pclContexteElement->m_nInfoElement != 0 || m_pclContexteElement->m_pclElementExecution != nullptr ||
+       !m_pclContexteElement->m_strFichierPhysique.bEstVide() || m_pclContexteElement->m_nType != 0)) {
+    return false;
+  }
+
+  // The reset of what every run leaves.
+  TermineVM();
+  m_pclThread = nullptr;
+  m_pclValeurRetour = nullptr;
+  m_clCompatAnsiUnicode = CCompatAnsiUnicode::Invalide;
+  m_nVersionCode = 0;
+  m_pTabInst = gpTabInst_17_N;
+  m_clErreur.RAZ();
+  m_clErreurNonFatale.RAZ();
+  m_clErreurProprieteDINO.RAZ();
+  m_clErreurMethodeDINO.RAZ();
+  m_clInfoProchainAppel = CInfoProchainAppel();
+  m_clContexteBoucle = CContexteBoucle();
+  m_nTypeEvenementLog = 0;
+  m_nNumEvenementLog = 0;
+  m_nRaisonExecutionLog = 0;
+  m_nAppelsIntegresDirects = 0;
+  m_nAppelsEmpruntes = 0;
+  m_nAppelsLegersMethode = 0;
+  m_nGenerationGarde = 0;
+  m_nGenerationGardeVide = ~u64{1};
+  m_nGenerationSansAnalyse = ~u64{1};
+  m_nGenerationProuvee = ~u64{1};
+  m_nNbGenerationsProuvees = 0;
+  m_nNonProuveesGardeVide = ~u64{1};
+  m_nPasGestionnaire = 0;
+  m_stPasResolus.nNbRun = 0;
+  m_stPasResolus.nNbRunPreuve = ~u64{0};
+  m_clCacheMethode.Vide();
+  m_clCacheMembre.Vide();
+  if (m_clCacheTraitement.bCacheAlloue()) m_clCacheTraitement._PurgeCacheTraitement();
+  m_pbyCadresLegers.reset();
+  m_nInfoElement = 0;
+  return true;
+}
+
+bool CVMTache::bRepriseParTache(CVM* pclParent) {
+  // Held since it was kept (a walker of the machines): no longer only the
+  // worker's.
+  if (m_nNbReference.load(std::memory_order_acquire) != 1) return false;
+  if (pclParent == nullptr || pclParent != m_pclVMParent || pclParent != m_pclVMAppelante || !pclParent->bVivante()) {
+    return false;
+  }
+  if (m_pclInstanceElement != pclParent->pclGetInstanceElement() || m_pclGestVar != &pclParent->m_clGestVar) {
+    return false;
+  }
+  // The element context copied again, as the machine's making copies it.
+  const CContexteElement* pclSource = pclParent->pGetContexteVM();
+  if ((pclSource == nullptr) != (m_pclContexteElement == nullptr)) return false;
+  if (pclSource != nullptr) {
+    CContexteElement& cl = *m_pclContexteElement;
+    cl.m_pclContexteExecution = pclSource->m_pclContexteExecution;
+    cl.m_piComposant = pclSource->m_piComposant;
+    cl.m_nMot = pclSource->m_nMot;
+    cl.m_pclContexteGlobalClient = pclSource->m_pclContexteGlobalClient;
+    cl.m_pclCompatObjet = pclSource->m_pclCompatObjet;
+    cl.m_piContexteClient = pclSource->m_piContexteClient;
+    cl.m_pclEnsemble = pclSource->m_pclEnsemble;
+    m_nInfoElement = cl.m_nInfoElement;
+    m_nInfoElement2 = reinterpret_cast<std::uintptr_t>(cl.m_pclCompatObjet);
+    if (pclParent->m_nInfoElement != 0) pclParent->m_nInfoElement = 0;
+  }
+  m_bOptionGlobale = gpclGlobalInfo != nullptr ? gpclGlobalInfo->m_bOptionGlobale : 0;
+  return true;
+}
+
+}  // namespace vj
