@@ -46,6 +46,13 @@ namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo0;
 
+// The rule above names every member of the machine. A member added to
+// CVM or CVMTache changes these sizes: sort it into one of the rule's three
+// groups (reset below, taken again, or refused unless as new), then write
+// the new size here.
+static_assert(sizeof(CVM) == 9856, "a member of the machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVMTache) == 9856, "a member of the task machine not sorted into the kept machine's rule");
+
 namespace {
 
 // An error as a new machine's: nothing set, the machine's own module. Its
