@@ -5,6 +5,7 @@
 #include "vm/startup/CCallbackExterneElement.h"
 #include "vm/context/CContexteQB.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -250,8 +251,13 @@ CVM::~CVM() {
     m_pclVMSuivante = m_pclVMPrecedente = nullptr;
   }
   // 7.
-  delete m_pclContexteElement;
+  if (m_bContexteElementDansBloc) {
+    m_pclContexteElement->~CContexteElement();
+  } else {
+    delete m_pclContexteElement;
+  }
   m_pclContexteElement = nullptr;
+  m_bContexteElementDansBloc = false;
   // 8.
   ReleaseFrame(m_pclCodeExecErreur);
   ReleaseFrame(m_pclCodeExecErreurEnAttente);
@@ -382,11 +388,30 @@ CVM* CVM::s_pclCreeVM_TacheParallele(CInstanceElement* pclInstance) {
   return new CVMTache(pclInstance->pclGetVM());
 }
 
+namespace {
+constexpr std::size_t kNB_BLOC_VM_TACHE = 256;  // blocks of ended task machines kept
+// A task machine's block: the machine, then its context element's copy.
+constexpr std::size_t kDECALAGE_CONTEXTE_TACHE =
+    (sizeof(CVMTache) + alignof(CContexteElement) - 1) / alignof(CContexteElement) * alignof(CContexteElement);
+constexpr std::size_t kTAILLE_BLOC_VM_TACHE = kDECALAGE_CONTEXTE_TACHE + sizeof(CContexteElement);
+static_assert(alignof(CContexteElement) <= alignof(std::max_align_t));
+CRecycleurMemoire& clRecycleurVMTache() {
+  return clRecycleurPermanent<CVMTache, kTAILLE_BLOC_VM_TACHE, kNB_BLOC_VM_TACHE>();
+}
+// The room of the copy in the block of the machine at p (its address only:
+// the machine may still be under construction).
+void* pPlaceContexteTache(void* p) { return static_cast<unsigned char*>(p) + kDECALAGE_CONTEXTE_TACHE; }
+}  // namespace
+
+// The copy is made in the block before the machine's own construction reads
+// it (the block is the class's operator new's: the room past the object is
+// no other object's).
 CVMTache::CVMTache(CVM* pclVMInstance)
     : CVM(pclVMInstance, pclVMInstance, nullptr, nullptr, TYPEVM_TACHE_PARALLELE,
           pclVMInstance->pGetContexteVM() != nullptr
-              ? CContexteElement::s_pclCopieThread(*pclVMInstance->pGetContexteVM())
+              ? CContexteElement::s_pclCopieThreadDans(pPlaceContexteTache(this), *pclVMInstance->pGetContexteVM())
               : nullptr) {
+  __SetContexteElementDansBloc();
   // The task runs with its instance machine's global variables (the task
   // counts itself among their users when it is prepared).
   SetGestVar(&pclVMInstance->clGetGestVarPropre());
@@ -397,11 +422,9 @@ CVMTache::CVMTache(CVM* pclVMInstance)
 
 CVMTache::~CVMTache() { ms_nNbVivantes.fetch_sub(1, std::memory_order_relaxed); }
 
-constexpr std::size_t kNB_BLOC_VM_TACHE = 256;  // blocks of ended task machines kept
+void* CVMTache::operator new(std::size_t) { return clRecycleurVMTache().pAlloueOuLance(); }
 
-void* CVMTache::operator new(std::size_t) { return clRecycleurDe<CVMTache, kNB_BLOC_VM_TACHE>().pAlloueOuLance(); }
-
-void CVMTache::operator delete(void* p) noexcept { clRecycleurDe<CVMTache, kNB_BLOC_VM_TACHE>().Libere(p); }
+void CVMTache::operator delete(void* p) noexcept { clRecycleurVMTache().Libere(p); }
 
 // The task's machine has no field of its own: its parent is the machine
 // its task belongs to.
@@ -776,7 +799,12 @@ namespace vj {
 
 void CVM::RemplaceContexteElement(CContexteElement* pclContexte) {
   if (pclContexte == m_pclContexteElement) return;
-  delete m_pclContexteElement;
+  if (m_bContexteElementDansBloc) {
+    m_pclContexteElement->~CContexteElement();
+  } else {
+    delete m_pclContexteElement;
+  }
+  m_bContexteElementDansBloc = false;
   m_pclContexteElement = pclContexte;
 }
 

@@ -476,6 +476,9 @@ class CVM : public IVM,
   // Gives the machine another element context (owned from then on; null:
   // none); the previous one is deleted.
   void RemplaceContexteElement(CContexteElement* pclContexte);
+  // The context element given at construction lies in the machine's own
+  // block (a task machine's): it is ended in place, not deleted.
+  void __SetContexteElementDansBloc() { m_bContexteElementDansBloc = m_pclContexteElement != nullptr; }
   CContexteExecution* pclGetContexteExecution() const;
   IComposant* piGetComposant() const override;
   IComposant* piGetComposantInterne() const override;
@@ -4167,6 +4170,9 @@ class CVM : public IVM,
   u8 m_bRetourUtilisateur = 1;              // the user return is still allowed
   unsigned long m_nValeurPilotage = 0;      // kept from the last piloting callback
   CContexteElement* m_pclContexteElement = nullptr;  // owned (claimed from the main machine's list)
+  // The context element lies in the machine's own block (a parallel task's
+  // copy): it is ended by its destructor alone, never deleted.
+  bool m_bContexteElementDansBloc = false;
   CTZListDelete<CZList> m_listeTraitementDiffere;  // deferred treatments (owned): list 0
   CTZListDelete<CZList> m_listeTraitementDiffere1;  // list 1 (end of the event)
   CTZListDelete<CZList> m_listeTraitementDiffere2;  // list 2 (end of an initialisation)
@@ -4241,7 +4247,9 @@ class CVMTache final : public CVM {
   // A task's machine is made by the thread that starts the task and ended
   // by the worker that ran it: its block is kept for the next one (a few
   // hundred blocks at most) rather than given back to the heap, whose lock
-  // the two threads would otherwise take in turn for every task.
+  // the two threads would otherwise take in turn for every task. The block
+  // also holds, past the machine, the copy of its instance machine's
+  // context element: one block a task where there were two.
   static void* operator new(std::size_t n);
   static void operator delete(void* p) noexcept;
 

@@ -149,7 +149,7 @@ void CSLevel::PurgeValeurMultiple(CVM* pclVM) {
 }
 
 void CSLevel::Copie(const CSLevel* pclSource) {
-  if (pclSource == this) return;
+  if (pclSource == this || bCopieSimple(pclSource)) return;
   const u16 w = pclSource->wGetTypeMasque();
   if (w == kTYPE_MULTI_TYPE) {
     // A multi-type slot copies into its first value.

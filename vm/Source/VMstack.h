@@ -156,6 +156,23 @@ class CSLevel {
   // the copy needs by the source's type. REQUIRES: this slot holds nothing
   // to release.
   void Copie(const CSLevel* pclSource);
+  // The copy of a plain value: a base type's word, with or without the null
+  // flag, of no type whose copy counts, shares, duplicates, borrows or
+  // refuses anything, and no extra information on either side. Its bytes,
+  // its word and its owner flag, as Copie ends with for it; false, nothing
+  // done, for any other value (or a slot copied into itself).
+  [[gnu::always_inline]] bool bCopieSimple(const CSLevel* pclSource) noexcept {
+    const u16 w = pclSource->wGetType();
+    if ((w & CTypeCommun::kMASQUE_NULL) >= 0x100 || !ms_tabCopieSimple[w & 0xFF] ||
+        pclSource->m_clType.pGetExtra() != nullptr || m_clType.pGetExtra() != nullptr || pclSource == this) {
+      return false;
+    }
+    std::memcpy(m_abyValeur, pclSource->m_abyValeur, sizeof m_abyValeur);
+    m_clType.__Oublie();
+    m_clType.SetType(w);
+    m_bProprietaire = pclSource->m_bProprietaire;
+    return true;
+  }
   // Moves another slot into this one; the source holds nothing afterwards.
   // No count changes. A slot taken into itself is left as it is.
   void Take(CSLevel* pclSource) noexcept;
@@ -505,6 +522,19 @@ class CSLevel {
   // The array of slots of word 0 (count in word 1).
   CSLevel* __pclTableau() const noexcept { return static_cast<CSLevel*>(pGetPointeur()); }
   void __PrepareTableau(u16 wType, int n);
+
+  // The base types whose copy is their value's bytes (see bCopieSimple):
+  // all but those the copy treats by type and those whose descriptor may
+  // share a description or a name.
+  static constexpr std::array<bool, 256> ms_tabCopieSimple = [] {
+    std::array<bool, 256> tab{};
+    for (bool& b : tab) b = true;
+    for (int w : {13, 16, 19, 28, 30, 34, 35, 36, 37, 53, 54, 55, 57, 58, 61, 62, 64, 65, 70, 82, 83, 89, 107, 108,
+                  109, 111, 113, 124, 125, 133, 136, 138, 139, 140, 144, 146, 148, 149}) {
+      tab[static_cast<std::size_t>(w)] = false;
+    }
+    return tab;
+  }();
 
   alignas(8) unsigned char m_abyValeur[kTAILLE_VALEUR];
   CTypeCommun m_clType;

@@ -242,6 +242,9 @@ void CVM::__CacheAjouteObjet(IObjetAPCode* piObjet, const wchar_t* pszNom, IObje
 int CVM::__nGetNbCacheObjet() const { return static_cast<int>(m_tabCacheObjet.size()); }
 
 void CVM::__CacheVideObjet() {
+  // (Most machines end with an empty cache, a task's always: its move and
+  // end would be done for nothing, twice a machine.)
+  if (m_tabCacheObjet.empty()) return;
   auto tab = std::move(m_tabCacheObjet);
   m_tabCacheObjet.clear();
   for (auto& [sNom, st] : tab) st.piObjet->vRelease();

@@ -452,7 +452,10 @@ void CVM::__DeplacePile(CVM* pclSource, int n) {
 void CVM::CopiePile(CSLevel*& pclCible, const CSLevel* pclSource, int n) {
   for (int i = 0; i < n; ++i) {
     const CSLevel& cl = pclSource[i];
-    if (cl.wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
+    // (A plain value, the most common parameter, copied in line.)
+    if (pclCible->bCopieSimple(&cl)) {
+      ++pclCible;
+    } else if (cl.wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
       const auto* tab = static_cast<const CSLevel*>(cl.pGetPointeur());
       for (int j = 0; j < cl.nGetCompte(); ++j) (pclCible++)->Copie(&tab[j]);
     } else {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
@@ -41,14 +42,17 @@ class CContexteElement final {
   // context, the component, the global client context and the two other
   // words; the name and the two element words empty.
   static CContexteElement* s_pclCopieThread(const CContexteElement& clSource);
+  // The same copy made in the storage given (room and alignment for one
+  // context element), which the caller ends with the destructor alone: a
+  // parallel task's machine keeps its copy in its own block.
+  static CContexteElement* s_pclCopieThreadDans(void* pPlace, const CContexteElement& clSource);
   // In a debug dump: a section holding a section with the uses of the
   // component interface and of the execution element; 0.
   int eSauveDumpDebogage(CDumpBuffer& clDump);
-  // The copy of a parallel task's machine is made by the thread that starts
-  // the task and deleted by the worker that ran it: the blocks of deleted
-  // context elements are kept for the next ones (a bounded number) rather
-  // than given back to the heap, whose lock the two threads would otherwise
-  // take in turn for every task.
+  // A copy is often made by one thread and deleted by another (a thread's
+  // machine, a component's): the blocks of deleted context elements are
+  // kept for the next ones (a bounded number) rather than given back to the
+  // heap, whose lock the two threads would otherwise take in turn.
   static void* operator new(std::size_t n);
   static void operator delete(void* p) noexcept;
 
@@ -67,10 +71,13 @@ class CContexteElement final {
   CElementExecution* m_pclElementExecution = nullptr;       // the loaded element; not owned
   CTString m_strFichierPhysique;  // the element file it was loaded from (empty: a library's element)
   u32 m_nType = 0;                // the kind of that element
+
+ private:
+  // The fields of a thread's copy written into a new context element.
+  static CContexteElement* __s_pclRemplitCopieThread(CContexteElement* pcl, const CContexteElement& clSource);
 };
 
-inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteElement& clSource) {
-  auto* pcl = new CContexteElement();
+inline CContexteElement* CContexteElement::__s_pclRemplitCopieThread(CContexteElement* pcl, const CContexteElement& clSource) {
   pcl->m_pclContexteExecution = clSource.m_pclContexteExecution;
   pcl->m_piComposant = clSource.m_piComposant;
   pcl->m_nMot = clSource.m_nMot;
@@ -79,6 +86,14 @@ inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteEleme
   pcl->m_piContexteClient = clSource.m_piContexteClient;
   pcl->m_pclEnsemble = clSource.m_pclEnsemble;
   return pcl;
+}
+
+inline CContexteElement* CContexteElement::s_pclCopieThread(const CContexteElement& clSource) {
+  return __s_pclRemplitCopieThread(new CContexteElement(), clSource);
+}
+
+inline CContexteElement* CContexteElement::s_pclCopieThreadDans(void* pPlace, const CContexteElement& clSource) {
+  return __s_pclRemplitCopieThread(::new (pPlace) CContexteElement(), clSource);
 }
 
 }  // namespace vj

@@ -47,10 +47,11 @@ bool bThreadPrincipal(CThread* pclThread) { return pclThread != nullptr && pclTh
 // ---- Parameters -------------------------------------------------------------------------------
 
 int CConstruitParametrePile::vnConstruitParametreValeur(CSLevel*& pclTableau, CVM*, CXError*) {
+  CSLevel* const pclPlace = pclTableau;
   pclTableau = nullptr;
   const int n = CVM::s_nNbNiveauCopiePile(m_tabNiveau, m_nNiveau);
   if (n <= 0) return 0;
-  pclTableau = new CSLevel[static_cast<std::size_t>(n)];
+  pclTableau = pclPlace != nullptr && n <= kNB_NIVEAU_PLACE ? pclPlace : new CSLevel[static_cast<std::size_t>(n)];
   CSLevel* pcl = pclTableau;
   CVM::CopiePile(pcl, m_tabNiveau, m_nNiveau);
   return static_cast<int>(pcl - pclTableau);
@@ -63,7 +64,11 @@ int CParallelTask::vnEmpileParametreAppel(CSLevel*& pclSommet) {
   for (i32 i = 0; i < m_nNbParametre; ++i) {
     const CSLevel& cl = m_pclParametre[i];
     if ((cl.wGetType() & ~u16{0x0100}) != kTYPE_RESULTAT_PRECEDENTE) {
-      CVM::CopiePile(pclSommet, &cl, 1);
+      if (pclSommet->bCopieSimple(&cl)) {
+        ++pclSommet;
+      } else {
+        CVM::CopiePile(pclSommet, &cl, 1);
+      }
       continue;
     }
     const i32 nMot = cl.Lit<i32>(0);
@@ -119,6 +124,7 @@ CParallelTask* CParallelTask::s_pclConstruit(CDelegue* pclProcedure, IConstruitP
   }
   // 2.
   auto* pclTache = new CParallelTask(pclProcedure, nOptions);
+  pclTache->m_pclParametre = pclTache->m_tabParametreTenu;
   const int n = clParametres.vnConstruitParametreValeur(pclTache->m_pclParametre, pclAppelant, pclErreur);
   pclTache->m_nNbParametre = n > 0 ? n : 0;
   // 3.
@@ -180,7 +186,7 @@ void CParallelTask::__LibereApresExecution(CVM* pclVM) {
   }
   if (m_pclParametre != nullptr) {
     for (i32 i = 0; i < m_nNbParametre; ++i) m_pclParametre[i].PurgeEtVide(pclVM);
-    delete[] m_pclParametre;
+    if (m_pclParametre != m_tabParametreTenu) delete[] m_pclParametre;
     m_pclParametre = nullptr;
   }
   m_nNbParametre = 0;
@@ -576,8 +582,10 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
     case ETAT_TERMINE:
       if (pclResultat != nullptr) {
         pclResultat->PurgeEtVide(nullptr);
-        CSLevel* pcl = pclResultat;
-        CVM::CopiePile(pcl, &m_clValeurRetour, 1);
+        if (!pclResultat->bCopieSimple(&m_clValeurRetour)) {
+          CSLevel* pcl = pclResultat;
+          CVM::CopiePile(pcl, &m_clValeurRetour, 1);
+        }
       }
       return true;
     default:

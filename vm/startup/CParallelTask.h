@@ -90,18 +90,22 @@ class CDoubleAddRefRelease {
   std::atomic<i32> m_nObjet{1};
 };
 
-// What builds a task's parameters: fills a new array of slots (allocated
-// with new CSLevel[n]; null for none) and returns the number of values, or
-// a negative number with the error filled.
+// What builds a task's parameters: fills an array of slots and returns the
+// number of values, or a negative number with the error filled. pclTableau
+// comes in as room for kNB_NIVEAU_PLACE empty slots (or null for none): a
+// builder may leave it there and fill that room when its values fit, else
+// it sets a new array (new CSLevel[n]) or null for none.
 class IConstruitParametreValeur {
  public:
+  static constexpr int kNB_NIVEAU_PLACE = 4;
   virtual int vnConstruitParametreValeur(CSLevel*& pclTableau, CVM* pclVM, CXError* pclErreur) = 0;
 
  protected:
   ~IConstruitParametreValeur() = default;
 };
 
-// Builds the parameters as copies of given slots.
+// Builds the parameters as copies of given slots (in the room given when
+// they fit).
 class CConstruitParametrePile final : public IConstruitParametreValeur {
  public:
   CConstruitParametrePile(const CSLevel* tabNiveau, int nNiveau) : m_tabNiveau(tabNiveau), m_nNiveau(nNiveau) {}
@@ -259,7 +263,10 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   i32 m_nEtat = ETAT_CREE;
   u32 m_nIdentifiant;
   CDelegue* m_pclProcedure;
-  CSLevel* m_pclParametre = nullptr;  // new CSLevel[n]
+  // The parameters: m_tabParametreTenu when they fit there (a task's few
+  // values live in its own block), else new CSLevel[n].
+  CSLevel* m_pclParametre = nullptr;
+  CSLevel m_tabParametreTenu[IConstruitParametreValeur::kNB_NIVEAU_PLACE];
   i32 m_nNbParametre = 0;
   u32 m_nOptions;
   CVM* m_pclVM = nullptr;        // while the task runs

@@ -153,6 +153,41 @@ TEST_F(CVMTest, AParallelTasksMachineHasNoStackAndIsNoChild) {
   EXPECT_EQ(CVM::s_pclCreeVM_TacheParallele(nullptr), nullptr);
 }
 
+// The task machine's copy of its instance machine's context element lies in
+// the machine's own block (past the object): the thread's copy of the
+// fields, the name and the element words empty; another context given in
+// its place is owned and deleted as any machine's; the machine's end ends
+// the copy in place (the address checker sees any free of it).
+TEST_F(CVMTest, AParallelTasksMachineKeepsItsContextCopyInItsOwnBlock) {
+  CVMTenue projet(m_env.pclCreeProjet());
+  CContexteElement* pclSource = projet->pGetContexteVM();
+  ASSERT_NE(pclSource, nullptr);
+  const u32 nMotAvant = pclSource->m_nMot;
+  pclSource->m_nMot = 0x5a;
+  for (bool bRemplace : {false, true}) {
+    CVMTenue tache(CVM::s_pclCreeVM_TacheParallele(projet->pclGetInstanceElement()));
+    ASSERT_NE(tache.pcl(), nullptr);
+    CContexteElement* pclCopie = tache->pGetContexteVM();
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_NE(pclCopie, pclSource);
+    const auto* pbyMachine = reinterpret_cast<const unsigned char*>(tache.pcl());
+    const auto* pbyCopie = reinterpret_cast<const unsigned char*>(pclCopie);
+    EXPECT_GE(pbyCopie, pbyMachine + sizeof(CVMTache)) << bRemplace;
+    EXPECT_LT(pbyCopie, pbyMachine + sizeof(CVMTache) + alignof(CContexteElement)) << bRemplace;
+    EXPECT_EQ(pclCopie->m_pclContexteExecution, pclSource->m_pclContexteExecution);
+    EXPECT_EQ(pclCopie->m_nMot, 0x5au);
+    EXPECT_TRUE(pclCopie->m_strNom.bEstVide());
+    EXPECT_EQ(pclCopie->m_nInfoElement, 0u);
+    EXPECT_EQ(tache->pclGetContexteExecution(), &m_env.m_clContexte);
+    if (bRemplace) {
+      auto* pclAutre = new CContexteElement();
+      tache->RemplaceContexteElement(pclAutre);
+      EXPECT_EQ(tache->pGetContexteVM(), pclAutre);
+    }
+  }
+  pclSource->m_nMot = nMotAvant;
+}
+
 TEST_F(CVMTest, ExternalAndDatabaseServerThreadMachines) {
   CVMTenue projet(m_env.pclCreeProjet());
   CThread clThread;

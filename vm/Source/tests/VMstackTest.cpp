@@ -83,6 +83,58 @@ TEST_F(VMstackTest, TakeMovesAndPurgeOfTheSourceFreesNothing) {
   n.PurgeEtVide(nullptr);
 }
 
+// A plain value (a base type's word, with or without the null flag, and no
+// extra information on either side) is copied as its bytes, its word and its
+// owner flag; with extra information on either side the copy is the general
+// one: the source's plain extra word is carried, and a target's description
+// is released before the value lands.
+TEST_F(VMstackTest, APlainValuesCopyIsItsBytesWordAndOwnerFlag) {
+  struct STCas {
+    u16 wType;
+    bool bProprietaire;
+  };
+  const STCas tabCas[] = {{0, false}, {8, false}, {8 | CTypeCommun::kFLAG_NULL, false}, {8, true},
+                          {24, false}, {26, false}, {81, false}, {128, false}, {151, false}};
+  for (const STCas& st : tabCas) {
+    CSLevel s, t;
+    s.SetTypeSimple(st.wType, st.bProprietaire);
+    for (int i = 0; i < CSLevel::kTAILLE_VALEUR; ++i) s.Ecrit<u8>(static_cast<u8>(0xa0 + i), i);
+    t.Ecrit<u64>(~u64{0});
+    t.Copie(&s);
+    EXPECT_EQ(t.wGetType(), st.wType) << st.wType;
+    EXPECT_EQ(t.bProprietaire(), st.bProprietaire) << st.wType;
+    EXPECT_EQ(t.clGetType().pGetExtra(), nullptr) << st.wType;
+    EXPECT_FALSE(t.clGetType().bSansReference()) << st.wType;
+    EXPECT_EQ(std::memcmp(t.pbyGetValeur(), s.pbyGetValeur(), CSLevel::kTAILLE_VALEUR), 0) << st.wType;
+    t.__Vide();
+  }
+  // A plain word with an extra word: carried as it stands.
+  CSLevel e, f;
+  e.clGetType() = CTypeCommun(8, 0x77);
+  e.Ecrit<i32>(5);
+  f.Copie(&e);
+  EXPECT_EQ(f.wGetType(), 8);
+  EXPECT_EQ(f.clGetType().dwGetExtra(), 0x77u);
+  EXPECT_EQ(f.Lit<i32>(), 5);
+  e.__Vide();
+  f.__Vide();
+  // A target holding a description: released, then the integer lands.
+  auto* pclDescription = new test::CClasseDeuxMembres(L"S");
+  CSLevel d, i4;
+  d.SetTypeSimple(36, false);
+  d.clGetType().SetTypeStructure(pclDescription);
+  pclDescription->AddRef();  // the test's
+  EXPECT_EQ(pclDescription->nGetCompteur(), 2);
+  i4.SetTypeSimple(8, false);
+  i4.Ecrit<i32>(9);
+  d.Copie(&i4);
+  EXPECT_EQ(pclDescription->nGetCompteur(), 1);
+  EXPECT_EQ(d.wGetType(), 8);
+  EXPECT_EQ(d.clGetType().pGetExtra(), nullptr);
+  EXPECT_EQ(d.Lit<i32>(), 9);
+  pclDescription->Release();
+}
+
 TEST_F(VMstackTest, CopiesOfStructuresObjectsAndDecimals) {
   // A type-36 slot shares its description.
   CSLevel s, t;

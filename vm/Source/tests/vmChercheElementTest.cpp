@@ -590,6 +590,16 @@ TEST_F(vmChercheElement, TwoControlsOfOneNameAreCachedUnderTheirOwnParents) {
   EXPECT_EQ(m_vm.__nGetNbCacheObjet(), 0);
   EXPECT_EQ(pclA1->nGetRef(), 1);
   EXPECT_EQ(pclB1->nGetRef(), 1);
+  // Emptied again, empty: nothing to give back, and the cache takes objects
+  // as before.
+  m_vm.VideCacheOBJ();
+  EXPECT_EQ(m_vm.__nGetNbCacheObjet(), 0);
+  EXPECT_EQ(pclA1->nGetRef(), 1);
+  m_vm.__CacheAjouteObjet(pclA1, L"ZONE_A", m_pclFenetre);
+  EXPECT_EQ(m_vm.__nGetNbCacheObjet(), 1);
+  EXPECT_EQ(pclA1->nGetRef(), 2);
+  m_vm.VideCacheOBJ();
+  EXPECT_EQ(pclA1->nGetRef(), 1);
   m_vm.SetObjetElement(nullptr);
 }
 

@@ -131,7 +131,50 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
                                           "    AddI4\n"
                                           "    Return\n"
                                           ".traitement PORTE objet=0x702 code=0x20007\n"
-                                          "    .octets FE\n",
+                                          "    .octets FE\n"
+                                          ".traitement QUATRE objet=0x703 code=0x20008\n"
+                                          ".parametre a I4\n"
+                                          ".parametre b I4\n"
+                                          ".parametre c I4\n"
+                                          ".parametre d I4\n"
+                                          "    PushVarLocI4 a\n"
+                                          "    PushInt 10\n"
+                                          "    MulI4\n"
+                                          "    PushVarLocI4 b\n"
+                                          "    AddI4\n"
+                                          "    PushInt 10\n"
+                                          "    MulI4\n"
+                                          "    PushVarLocI4 c\n"
+                                          "    AddI4\n"
+                                          "    PushInt 10\n"
+                                          "    MulI4\n"
+                                          "    PushVarLocI4 d\n"
+                                          "    AddI4\n"
+                                          "    Return\n"
+                                          ".traitement CINQ objet=0x704 code=0x20009\n"
+                                          ".parametre a I4\n"
+                                          ".parametre b I4\n"
+                                          ".parametre c I4\n"
+                                          ".parametre d I4\n"
+                                          ".parametre e I4\n"
+                                          "    PushVarLocI4 a\n"
+                                          "    PushInt 10\n"
+                                          "    MulI4\n"
+                                          "    PushVarLocI4 b\n"
+                                          "    AddI4\n"
+                                          "    PushInt 10\n"
+                                          "    MulI4\n"
+                                          "    PushVarLocI4 c\n"
+                                          "    AddI4\n"
+                                          "    PushInt 10\n"
+                                          "    MulI4\n"
+                                          "    PushVarLocI4 d\n"
+                                          "    AddI4\n"
+                                          "    PushInt 10\n"
+                                          "    MulI4\n"
+                                          "    PushVarLocI4 e\n"
+                                          "    AddI4\n"
+                                          "    Return\n",
                                           v, &err))
         << err.nLigne << ": " << err.sMessage;
     CVJBufferMark b;
@@ -217,6 +260,96 @@ TEST_F(CParallelTaskTest, ATaskRunsOnAWorkerAndItsValueIsWaitedFor) {
   EXPECT_FALSE(pcl->bExecute(m_vm.pcl(), &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
   pcl->LibereReference(m_vm.pcl());
+}
+
+// A task's parameters: up to the room a task holds (four slots) they are
+// copied there, beyond it into an array of their own; either way the
+// procedure gets them in order and the task's end gives them back (the
+// address checker sees a room freed as an array, or an array left).
+TEST_F(CParallelTaskTest, ATasksParametersFitItsRoomOrTakeAnArrayOfTheirOwn) {
+  static_assert(IConstruitParametreValeur::kNB_NIVEAU_PLACE == 4);
+  struct STCas {
+    const wchar_t* pszProcedure;
+    std::initializer_list<i32> tabParam;
+    i32 nAttendu;
+  };
+  const STCas tabCas[] = {
+      {L"SOMME", {2, 3}, 5},
+      {L"TROIS", {1, 2, 3}, 123},
+      {L"QUATRE", {1, 2, 3, 4}, 1234},
+      {L"CINQ", {1, 2, 3, 4, 5}, 12345},
+  };
+  for (const STCas& st : tabCas) {
+    CParallelTask* pcl = pclTache(st.pszProcedure, st.tabParam);
+    ASSERT_NE(pcl, nullptr) << static_cast<int>(st.tabParam.size());
+    ASSERT_TRUE(bLance(pcl));
+    EXPECT_EQ(nResultat(pcl), st.nAttendu) << static_cast<int>(st.tabParam.size());
+    pcl->LibereReference(m_vm.pcl());
+  }
+  // A task built and released without a run gives its parameters back too.
+  for (std::initializer_list<i32> tab : {std::initializer_list<i32>{1, 2, 3, 4}, {1, 2, 3, 4, 5}}) {
+    CParallelTask* pcl = pclTache(tab.size() == 4 ? L"QUATRE" : L"CINQ", tab);
+    ASSERT_NE(pcl, nullptr);
+    pcl->LibereReference(m_vm.pcl());
+  }
+}
+
+// The builder from given slots fills the room it is given when the values
+// fit (a multi-value slot counting as its values), else a new array; no
+// room given, always a new array; no value, none.
+TEST_F(CParallelTaskTest, TheBuilderFromSlotsFillsTheRoomGivenWhenTheValuesFit) {
+  constexpr int kPLACE = IConstruitParametreValeur::kNB_NIVEAU_PLACE;
+  CSLevel tabSource[kPLACE + 1];
+  for (int i = 0; i < kPLACE + 1; ++i) {
+    tabSource[i].SetTypeSimple(8, false);
+    tabSource[i].Ecrit<i32>(10 + i);
+  }
+  struct STCas {
+    int nSource;
+    bool bPlace;
+    int nAttendu;
+    bool bDansPlace;
+  };
+  const STCas tabCas[] = {{0, true, 0, false},      {1, true, 1, true},       {kPLACE, true, kPLACE, true},
+                          {kPLACE + 1, true, kPLACE + 1, false}, {1, false, 1, false}};
+  for (const STCas& st : tabCas) {
+    CSLevel tabPlace[kPLACE];
+    CSLevel* pcl = st.bPlace ? tabPlace : nullptr;
+    CConstruitParametrePile clParam(tabSource, st.nSource);
+    _CXErrorModule0 clErreur;
+    ASSERT_EQ(clParam.vnConstruitParametreValeur(pcl, m_vm.pcl(), &clErreur), st.nAttendu) << st.nSource;
+    EXPECT_EQ(pcl == tabPlace, st.bDansPlace) << st.nSource << " " << st.bPlace;
+    if (st.nAttendu == 0) EXPECT_EQ(pcl, nullptr) << st.nSource;
+    for (int i = 0; i < st.nAttendu; ++i) EXPECT_EQ(pcl[i].Lit<i32>(), 10 + i) << st.nSource << " " << i;
+    if (pcl != nullptr && pcl != tabPlace) delete[] pcl;
+  }
+  // A multi-value slot of three values beside two plain ones: five values,
+  // beyond the room.
+  CSLevel tabMulti[3];
+  for (int i = 0; i < 3; ++i) {
+    tabMulti[i].SetTypeSimple(8, false);
+    tabMulti[i].Ecrit<i32>(20 + i);
+  }
+  CSLevel tabAvecMulti[3];
+  tabAvecMulti[0].SetTypeSimple(8, false);
+  tabAvecMulti[0].Ecrit<i32>(1);
+  tabAvecMulti[1].SetTypeSimple(CSLevel::kTYPE_MULTI_VALEUR, false);
+  tabAvecMulti[1].SetPointeur(tabMulti);
+  tabAvecMulti[1].Ecrit<int>(3, CSLevel::kOFFSET_MOT1);
+  tabAvecMulti[2].SetTypeSimple(8, false);
+  tabAvecMulti[2].Ecrit<i32>(2);
+  for (int nSlots : {2, 3}) {
+    CSLevel tabPlace[kPLACE];
+    CSLevel* pcl = tabPlace;
+    CConstruitParametrePile clParam(tabAvecMulti, nSlots);
+    _CXErrorModule0 clErreur;
+    const int n = clParam.vnConstruitParametreValeur(pcl, m_vm.pcl(), &clErreur);
+    ASSERT_EQ(n, nSlots == 2 ? 4 : 5);
+    EXPECT_EQ(pcl == tabPlace, nSlots == 2);
+    const i32 tabAttendu[] = {1, 20, 21, 22, 2};
+    for (int i = 0; i < n; ++i) EXPECT_EQ(pcl[i].Lit<i32>(), tabAttendu[i]) << nSlots << " " << i;
+    if (pcl != tabPlace) delete[] pcl;
+  }
 }
 
 TEST_F(CParallelTaskTest, WithoutProcedureOrNeverStarted) {
