@@ -4244,12 +4244,13 @@ class CVMTache final : public CVM {
   // Task machines made since the process started, and those not ended yet.
   static inline std::atomic<u64> ms_nNbFaites{0};
   static inline std::atomic<i64> ms_nNbVivantes{0};
-  // A task's machine is made by the thread that starts the task and ended
-  // by the worker that ran it: its block is kept for the next one (a few
-  // hundred blocks at most) rather than given back to the heap, whose lock
-  // the two threads would otherwise take in turn for every task. The block
-  // also holds, past the machine, the copy of its instance machine's
-  // context element: one block a task where there were two.
+  // A task's machine is made by the thread that runs the task, kept by a
+  // worker for its next task and ended by the thread that gives it up
+  // (a waiter that ran the task in place, a worker's end): its block is
+  // kept for the next one (a few hundred blocks at most) rather than given
+  // back to the heap, whose lock those threads would otherwise take in
+  // turn. The block also holds, past the machine, the copy of its instance
+  // machine's context element: one block a machine where there were two.
   static void* operator new(std::size_t n);
   static void operator delete(void* p) noexcept;
 

@@ -33,8 +33,11 @@
 //   step budget, the compatibility settings, the density factor, the
 //   assertion byte), a loop, an instance register or a borrowed instance
 //   left, a pending host action or callback, the mapping manager and the
-//   saved contexts' block. A task that failed, was cancelled or stopped
-//   never gets here: its worker ends its machine (CParallelTask).
+//   saved contexts' block. Whether the context element lies in the
+//   machine's own block describes its storage and stays right whatever a
+//   task replaced it with (RemplaceContexteElement clears it).
+// A task that failed, was cancelled or stopped never gets here: its worker
+// ends its machine (CParallelTask).
 #include <cstring>
 
 #include "vm/Source/CVM.h"
@@ -50,8 +53,8 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 // CVM or CVMTache changes these sizes: sort it into one of the rule's three
 // groups (reset below, taken again, or refused unless as new), then write
 // the new size here.
-static_assert(sizeof(CVM) == 9856, "a member of the machine not sorted into the kept machine's rule");
-static_assert(sizeof(CVMTache) == 9856, "a member of the task machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVM) == 9864, "a member of the machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVMTache) == 9864, "a member of the task machine not sorted into the kept machine's rule");
 
 namespace {
 
