@@ -165,6 +165,8 @@ void CSLevel::Copie(const CSLevel* pclSource) {
   m_clType.Copy(pclSource->m_clType);
   m_bProprietaire = pclSource->m_bProprietaire;
   void* p = pGetPointeur();
+  // Every type treated below is one bCopieSimple refuses
+  // (ms_tabCopieSimple): a type added here is added there too.
   switch (w) {
     case kTYPE_OBJET:
       if (p != nullptr) static_cast<CGeneriqueObjet*>(p)->vAddRef();
