@@ -8,7 +8,8 @@
 // at the first non-digit, no digits read as 0). Every text target first
 // gives the source a text form (STTexte): the characters of a text source
 // where they stand, or the digits of a number, date or duration built in a
-// buffer on the stack.
+// buffer on the stack; a plain ASCII 8-bit text into a wide shared string
+// alone is widened on a road of its own (nLargitTexteAscii).
 #include "vm/Source/Conversion.h"
 
 #include <dlfcn.h>
@@ -1110,6 +1111,61 @@ int nVersBin(const void* p, u16 nSource, void* pCible, u32 nOptions) {
   }
 }
 
+// An 8-bit text of bytes 1 to 127 in a code page that reads them as
+// themselves (Windows-1252, UTF-8, the pages the table falls back on)
+// widened into a new wide shared string byte by byte, its length measured
+// once: what the text targets' road (the text's view, then the string's
+// conversion) makes of it, without its layers, for the conversion a stored
+// text takes each time the program reads it. kPAS_ASCII for any other text
+// (a byte above 127, a zero byte inside a shared string, a text past the
+// limit) or page (those read by iconv, those of several bytes): the general
+// road converts it then, the target untouched here.
+constexpr int kPAS_ASCII = -1;
+
+// Out of line: the other pairs' road keeps its shape.
+[[gnu::noinline]] int nLargitTexteAscii(const void* p, u16 nSource, void* pCible, u32 nCodePage) {
+  const char* psz = nullptr;
+  std::size_t n = 0;
+  if (nSource == KLT_PSTRA) {
+    psz = Lit<const char*>(p);
+    if (psz != nullptr) n = std::strlen(psz);
+  } else {
+    const auto* pcl = static_cast<const CAString*>(p);
+    psz = pcl->pszGet();
+    n = static_cast<std::size_t>(std::max(pcl->nGetLongueur(), 0));
+  }
+  // An empty text (none at all among them) is the empty string.
+  if (n == 0) {
+    ::new (pCible) CWString();
+    return CONV_OK;
+  }
+  if (n > static_cast<std::size_t>(STRMEM_LONGUEUR_MAX)) return kPAS_ASCII;
+  // Eight bytes at a time: a word with a high bit set, or a zero byte (its
+  // byte less one borrows into the high bit where the byte's own is clear).
+  constexpr u64 kHAUTS = 0x8080808080808080ull;
+  constexpr u64 kUNS = 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const u64 w = Lit<u64>(psz + i);
+    if (((w | ((w - kUNS) & ~w)) & kHAUTS) != 0) return kPAS_ASCII;
+  }
+  for (; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(psz[i]);
+    if (c == 0 || c >= 0x80) return kPAS_ASCII;
+  }
+  if (nCodePage != kCodePageWindows1252 && nCodePage != kCodePageUTF8 && !bPageLitAsciiTelQuel(nCodePage)) {
+    return kPAS_ASCII;
+  }
+  // A block refused leaves the target empty with the string's failure, as
+  // the general road leaves it.
+  auto* pcl = ::new (pCible) CWString();
+  if (const int r = pcl->__nAlloueBloc(static_cast<int>(n), 0); r != STRMEM_OK) return r;
+  wchar_t* pszCible = pcl->pszGetBuffer();
+  for (i = 0; i < n; ++i) pszCible[i] = static_cast<wchar_t>(static_cast<unsigned char>(psz[i]));
+  pcl->__FixeLongueur(static_cast<int>(n));
+  return CONV_OK;
+}
+
 }  // namespace
 
 int nConversionDepassementInterne(const void* pSource, u16 nTypeSource, void* pCible, u16 nTypeCible, u32 nOptions,
@@ -1151,7 +1207,13 @@ int nConversionDepassementInterne(const void* pSource, u16 nTypeSource, void* pC
       return n;
     }
     case KLT_HWND: Ecrit<u32>(pCible, Lit<u32>(pSource)); return CONV_OK;
-    case KLT_DSTRW: return nVersDSTRW(pSource, nTypeSource, pCible, nOptions, nCodePage());
+    case KLT_DSTRW: {
+      const u32 nPage = nCodePage();
+      if (nTypeSource == KLT_PSTRA || nTypeSource == KLT_DSTRA) {
+        if (const int n = nLargitTexteAscii(pSource, nTypeSource, pCible, nPage); n != kPAS_ASCII) return n;
+      }
+      return nVersDSTRW(pSource, nTypeSource, pCible, nOptions, nPage);
+    }
     case KLT_DSTRA: return nVersDSTRA(pSource, nTypeSource, pCible, nOptions, nCodePage());
     case KLT_PSTRA: return nVersPSTRA(pSource, nTypeSource, pCible, nOptions, nCodePage());
     case KLT_PSTRW: return nVersPSTRW(pSource, nTypeSource, pCible, nOptions, nCodePage());

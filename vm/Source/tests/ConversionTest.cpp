@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeInfoLocale.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CodePages.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/values/CDecimal.h"
 #include "util/values/CMoney.h"
@@ -380,6 +382,80 @@ TEST_F(Conversion, DecimalsComeFromTheFactoryAndFailedOnesGoBack) {
   const CDateTimeBase dt;
   EXPECT_EQ(nConvertit(&dt, KLT_DATETIME, z, KLT_DECIMAL), 104);
   EXPECT_EQ(Lit<void*>(z), nullptr);
+}
+
+
+// An 8-bit text into a wide shared string, by pointer and by shared
+// string: the status, the characters and the length the string's own
+// conversion makes of the same text in the same page (what the text
+// targets' road hands it), for plain ASCII, which is widened byte by byte,
+// and for everything else, which is not: characters above 127, a zero byte
+// inside, UTF-8's several bytes, pages of several bytes, the empty text,
+// none at all, a text longer than any block kept, the page of the options
+// and the locale's.
+TEST_F(Conversion, AnEightBitTextWidenedIsWhatTheStringsConversionMakesOfIt) {
+  const std::string sLong(100000, 'q');
+  const std::vector<std::string> tabTextes = {
+      "",        "a",           "n0001234",          "seventeen bytes!!", "caf\xe9", "\xc3\xa9t\xc3\xa9",
+      "\x80",    "ab\x7f""cd", std::string("a\0b", 3), "0123456\xff",      sLong,     sLong + "\xe9",
+  };
+  test::CFakeInfoLocale clLocale;
+  test::CInfoLocaleScope clScope(&clLocale);
+  // 0 and 1252 by the table, 65001 read here, 1251 and 28605 by iconv,
+  // 932 and 1047 of several bytes or other letters, -1 the current one.
+  const unsigned int tabPages[] = {1252, 65001, 0, 1251, 28605, 932, 1047, kCodePageCourant};
+  for (const bool bOptions : {true, false}) {
+    for (const unsigned int nPage : tabPages) {
+      // Without options the page is the locale's.
+      clLocale.SetCodePage(static_cast<int>(nPage));
+      const STOCAW st{nPage};
+      for (const std::string& s : tabTextes) {
+        for (const u16 nSource : {KLT_PSTRA, KLT_DSTRA}) {
+          const std::string sCas = "page " + std::to_string(static_cast<int>(nPage)) + (bOptions ? " options" : "") +
+                                   " source " + std::to_string(nSource) + " text of " + std::to_string(s.size());
+          if (nSource == KLT_PSTRA && s.find('\0') != std::string::npos) continue;
+          const CAString sA(s.data(), static_cast<int>(s.size()));
+          const char* psz = s.c_str();
+          CWString sAttendu;
+          const int nAttendu = nSource == KLT_PSTRA
+                                   ? sAttendu.__nConversion(psz, static_cast<int>(s.size()), 0,
+                                                            static_cast<int>(nPage), 0, nullptr)
+                                   : sAttendu.nAffecteConversionExplicite(sA, static_cast<int>(nPage), 0, nullptr);
+          STZone z;
+          const void* pSource = nSource == KLT_PSTRA ? static_cast<const void*>(&psz) : &sA;
+          const int n = nConversionDepassementInterne(pSource, nSource, z.ab, KLT_DSTRW, 0, bOptions ? &st : nullptr);
+          EXPECT_EQ(n, nAttendu) << sCas;
+          const auto* pcl = reinterpret_cast<const CWString*>(z.ab);
+          if (n < 100) {
+            ASSERT_EQ(pcl->nGetLongueur(), sAttendu.nGetLongueur()) << sCas;
+            EXPECT_EQ(std::wmemcmp(pcl->pszGet(), sAttendu.pszGet(), static_cast<std::size_t>(sAttendu.nGetLongueur()) + 1),
+                      0)
+                << sCas;
+            EXPECT_EQ(pcl->nGetCompteur(), sAttendu.nGetCompteur()) << sCas;
+          }
+          FinConversion(z.ab, KLT_DSTRW);
+        }
+      }
+    }
+  }
+  // None at all is the empty string, the page never asked.
+  const char* pszAucun = nullptr;
+  STZone z;
+  ASSERT_EQ(nConversionDepassementInterne(&pszAucun, KLT_PSTRA, z.ab, KLT_DSTRW, 0, nullptr), 0);
+  EXPECT_EQ(Lit<void*>(z), nullptr);
+}
+
+// A block refused to a widened text leaves the target empty with the
+// allocator's failure, the text of characters above 127 too.
+TEST_F(Conversion, AnEightBitTextWidenedWithoutABlockFailsEmpty) {
+  const STOCAW st{1252};
+  for (const char* psz : {"n0001234", "caf\xe9"}) {
+    m_alloc.nAccordees = 0;
+    STZone z;
+    EXPECT_EQ(nConversionDepassementInterne(&psz, KLT_PSTRA, z.ab, KLT_DSTRW, 0, &st), 100) << psz;
+    EXPECT_EQ(Lit<void*>(z), nullptr) << psz;
+    m_alloc.nAccordees = -1;
+  }
 }
 
 }  // namespace
