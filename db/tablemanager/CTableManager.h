@@ -741,7 +741,7 @@ class CTableManager : public ITableManager {
   // __pclFindParameters for a caller that holds the section, through the
   // parameters found last (a statement asks for a table's several times).
   // REQUIRES: pszNom not empty.
-  CDataAccessParameters* __pclParametresRetenus(const wchar_t* pszNom);
+  CDataAccessParameters* __pclParametresRetenus(const wchar_t* pszNom) const;
   void __xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl);
   int __xhRemindPosition(CIndexedBagRecordedPosition* pclBag, CRecordedPosition* pclPosition);
   static CRecordedPosition* __xpclGetPosition(const CIndexedBagRecordedPosition* pclBag, int hPosition);
@@ -843,7 +843,7 @@ class CTableManager : public ITableManager {
     std::size_t n = 0;
     wchar_t szNom[kNOM_RETENU] = {};
   };
-  STParametresRetenus m_stParametresRetenus;
+  mutable STParametresRetenus m_stParametresRetenus;
   u32 m_nSerieParametres = 0;  // adds and removals of m_hashDataAccessParameters
   CHashTableBounce m_hashTableRef{7};              // CTable* to count
   mutable CSectionReentrante m_clSection;  // the critical section

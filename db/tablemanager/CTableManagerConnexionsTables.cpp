@@ -107,7 +107,9 @@ CNAQBConnectionDescription* CTableManager::__xpclGetHDecritConnectionDesc(CNAQBC
 CNAQBConnectionDescription* CTableManager::pclGetHChangeConnectionDesc(const wchar_t* pszNom) {
   const CSection cs(this);
   CNAQBConnectionDescription* pclDesc = nullptr;
-  if (CDataAccessParameters* pclParametres = __pclFindParameters(pszNom)) {
+  // Through the parameters found last: each phase of a statement asks for
+  // its table's connection (its kind, its path, its opening).
+  if (CDataAccessParameters* pclParametres = TMT_bVide(pszNom) ? nullptr : __pclParametresRetenus(pszNom)) {
     pclDesc = pclParametres->xpclGetConnectionDescription(false);
     if (pclDesc == nullptr) return nullptr;
   } else {
