@@ -8,6 +8,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
 #include "util/strings/StringCase.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 
@@ -90,8 +91,32 @@ void CAnalysis::__VideCache(CHashTableBounce* pcl) {
 
 void CAnalysis::FreeTableDescCache(bool bAvecLiens, bool bSansLiens) {
   std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
-  if (bAvecLiens) __VideCache(&m_clDescAvecLiens);
-  if (bSansLiens) __VideCache(&m_clDescSansLiens);
+  if (bAvecLiens) {
+    m_tabRetenues[1].pcl = nullptr;
+    __VideCache(&m_clDescAvecLiens);
+  }
+  if (bSansLiens) {
+    m_tabRetenues[0].pcl = nullptr;
+    __VideCache(&m_clDescSansLiens);
+  }
+}
+
+CTableDesc* CAnalysis::__pclDescRetenue(const wchar_t* pszNom, bool bAvecLiens) const {
+  const STDescRetenue& st = m_tabRetenues[bAvecLiens ? 1 : 0];
+  if (st.pcl == nullptr || st.pLocale != &STR_InfoLocale()) return nullptr;
+  const std::size_t n = std::wcslen(pszNom);
+  return st.n == n && std::wmemcmp(st.szNom, pszNom, n) == 0 ? st.pcl : nullptr;
+}
+
+void CAnalysis::__RetiensDesc(const wchar_t* pszNom, bool bAvecLiens, CTableDesc* pcl) {
+  STDescRetenue& st = m_tabRetenues[bAvecLiens ? 1 : 0];
+  st.pcl = nullptr;
+  const std::size_t n = std::wcslen(pszNom);
+  if (n > kNOM_RETENU) return;
+  std::wmemcpy(st.szNom, pszNom, n);
+  st.n = n;
+  st.pLocale = &STR_InfoLocale();
+  st.pcl = pcl;
 }
 
 int CAnalysis::nGetNbTableDescCache(bool bAvecLiens) const {
@@ -108,6 +133,9 @@ static wchar_t* Analysis_Copie(const wchar_t* psz) {
 }
 
 CTableDesc* CAnalysis::__xpclAddInCache(CTableDesc* pclDesc, bool bAvecLiens, bool bClone) {
+  // A key added ahead of the others may answer a name the kept one did
+  // (an abbreviation shared): the next ask looks up again.
+  m_tabRetenues[bAvecLiens ? 1 : 0].pcl = nullptr;
   pclDesc->bSetReadOnly(true);
   CHashTableBounce& clCache = __clCache(bAvecLiens);
   wchar_t* pszNom = Analysis_Copie(pclDesc->pszGetLogicalName());
@@ -136,9 +164,13 @@ CTableDesc* CAnalysis::xpclGetTableDesc(CTableManager* pclManager, CLinkCache* p
                                         bool bAvecLiens, bool bClone) {
   std::lock_guard<std::recursive_mutex> cl(m_clBuffer.clGetMutex());
   void* pValeur = nullptr;
-  if (pszNom != nullptr && __clCache(bAvecLiens).bGetElement(pszNom, &pValeur, nullptr)) {
-    auto* p = static_cast<CTableDesc*>(pValeur);
-    return bClone ? p->xpclGetClone(8, true) : p;
+  if (pszNom != nullptr) {
+    CTableDesc* p = __pclDescRetenue(pszNom, bAvecLiens);
+    if (p == nullptr && __clCache(bAvecLiens).bGetElement(pszNom, &pValeur, nullptr)) {
+      p = static_cast<CTableDesc*>(pValeur);
+      __RetiensDesc(pszNom, bAvecLiens, p);
+    }
+    if (p != nullptr) return bClone ? p->xpclGetClone(8, true) : p;
   }
   CVJDInfoFichier* pFichier = nullptr;
   if (xbGetInfoFichier(pszNom, &pFichier)) {

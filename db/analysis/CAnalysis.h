@@ -153,11 +153,29 @@ class CAnalysis : public CVJUnknown, public CVJDANALYSE {
   // A walk of one of the reader's tables left before its end.
   void __StopEnum(CHashTableBounce* pcl);
   CHashTableBounce& __clCache(bool bAvecLiens) { return bAvecLiens ? m_clDescAvecLiens : m_clDescSansLiens; }
+  // The description of a cache that xpclGetTableDesc found last under that
+  // name, as it was asked (null when it is not the one kept), and the
+  // keeping of one found; under the reader's lock.
+  CTableDesc* __pclDescRetenue(const wchar_t* pszNom, bool bAvecLiens) const;
+  void __RetiensDesc(const wchar_t* pszNom, bool bAvecLiens, CTableDesc* pcl);
 
   std::wstring m_sNom;
   std::wstring m_sId;
   CHashTableBounce m_clDescAvecLiens{7};
   CHashTableBounce m_clDescSansLiens{7};
+  // For each cache (with links, without), the name its description was
+  // last found under (up to kNOM_RETENU characters, as it was asked), under
+  // the thread's locale then (the keys compare through it): each phase of
+  // a statement asks for its table's. An add to the cache or its emptying
+  // forgets its entry.
+  static constexpr std::size_t kNOM_RETENU = 32;
+  struct STDescRetenue {
+    CTableDesc* pcl = nullptr;  // the cache's; null: none kept
+    const void* pLocale = nullptr;
+    std::size_t n = 0;
+    wchar_t szNom[kNOM_RETENU] = {};
+  };
+  STDescRetenue m_tabRetenues[2];  // [1] with links
 
   // ---- The records of the tables as C structure declarations
   // (CAnalysisExportC.cpp): 8-bit Windows-1252 text, CR LF line ends.

@@ -107,7 +107,9 @@ CNAQBConnectionDescription* CTableManager::__xpclGetHDecritConnectionDesc(CNAQBC
 CNAQBConnectionDescription* CTableManager::pclGetHChangeConnectionDesc(const wchar_t* pszNom) {
   const CSection cs(this);
   CNAQBConnectionDescription* pclDesc = nullptr;
-  if (CDataAccessParameters* pclParametres = __pclFindParameters(pszNom)) {
+  // Through the parameters found last: each phase of a statement asks for
+  // its table's connection (its kind, its path, its opening).
+  if (CDataAccessParameters* pclParametres = TMT_bVide(pszNom) ? nullptr : __pclParametresRetenus(pszNom)) {
     pclDesc = pclParametres->xpclGetConnectionDescription(false);
     if (pclDesc == nullptr) return nullptr;
   } else {
@@ -352,12 +354,19 @@ void CTableManager::xHConnecteNA(const wchar_t* pszTable, const wchar_t* pszUtil
 }
 
 void CTableManager::__xModifyTableType(int* peDataType, CNAQBConnectionDescription** ppclDesc, const wchar_t* pszNom,
-                                       const CTableDesc* pclDesc, const wchar_t* pszPassword, int eAcces) {
+                                       const CTableDesc* pclDesc, const wchar_t* pszPassword, int eAcces,
+                                       CNAQBConnectionDescription** ppclTrouvee) {
   switch (*peDataType) {
     case 1: case 3: case 6: case 7: case 8: case 13: case 18: break;
     default: return;
   }
-  CNAQBConnectionDescription* pcl = __xpclGetCorrespondingConnection(pszNom, pclDesc);
+  CNAQBConnectionDescription* pcl = nullptr;
+  if (ppclTrouvee != nullptr) {
+    pcl = *ppclTrouvee;  // its reference taken over
+    *ppclTrouvee = nullptr;
+  } else {
+    pcl = __xpclGetCorrespondingConnection(pszNom, pclDesc);
+  }
   if (pcl == nullptr) return;
   std::wstring sRepertoire;
   bool bCloneSource = false;

@@ -130,20 +130,38 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
   // A model shares its parameters, and so its password, with every access
   // of its name: nothing more to pass on. A table that a database server
   // holds has a server access, without a shared table.
-  CTableDesc* pclDescNom = xpclGetTableDesc(pszNom, nullptr);
+  // The description found once for the road: the table is opened on it
+  // below, under the section this road holds, as the name would find it.
+  const std::wstring sOriginal = pszGetOriginalName(pszNom);
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  CTableDesc* pclDescNom = __pclGetTableDesc(sOriginal.c_str(), &eOrigine);
+  const bool bAnalyse = pclDescNom == nullptr;
+  if (bAnalyse) {
+    pclDescNom = xpclGetAnalysisTableDesc(sOriginal.c_str(), false);
+    eOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
+  }
   // The connection that applies in the context: the one chosen for the
   // name, else the description's.
-  CNAQBConnectionDescription* pclConnexion = __xpclGetCorrespondingConnection(pszNom, pclDescNom);
+  // It is handed to the table's kind below, which asks the same of the
+  // same description (a reference left untaken is given back here).
+  struct STConnexionTrouvee {
+    CNAQBConnectionDescription* pcl = nullptr;
+    ~STConnexionTrouvee() {
+      if (pcl != nullptr) pcl->dwRelease();
+    }
+  } stConnexion;
+  stConnexion.pcl = __xpclGetCorrespondingConnection(pszNom, pclDescNom);
   const bool bServeur =
-      pclConnexion != nullptr && pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
-  if (pclConnexion != nullptr) pclConnexion->dwRelease();
+      stConnexion.pcl != nullptr && stConnexion.pcl->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
   if (bServeur) {
+    stConnexion.pcl->dwRelease();
+    stConnexion.pcl = nullptr;
     CDataAccess* pclServeur = __xpclAllocateDataAccess(pszNom, nullptr, pclDescNom, CDataAccessQBClient::kTYPE, nFlags,
                                                        eCache, bCheck, bReadFileDescription);
     return __xpclAddItemDatas(pclServeur);
   }
-  CTable* pclTable = xpclGetTable(pszNom, bCheck, pszChemin, pszPassword, IXStream::ACCESS_AUCUN,
-                                  bReadFileDescription, nFlags, eCache);
+  CTable* pclTable = __xpclGetTableDecrite(pszNom, sOriginal, pclDescNom, eOrigine, bAnalyse, bCheck, pszChemin,
+                                           pszPassword, bReadFileDescription, eCache, &stConnexion.pcl);
   int eKind = 0;
   try {
     switch (pclTable->eGetDataType()) {
@@ -355,18 +373,26 @@ CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, c
   const std::wstring sOriginal = pszGetOriginalName(pszNom);
   CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
   CTableDesc* pclDesc = __pclGetTableDesc(sOriginal.c_str(), &eOrigine);
+  const bool bAnalyse = pclDesc == nullptr;
+  if (bAnalyse) {
+    pclDesc = xpclGetAnalysisTableDesc(sOriginal.c_str(), false);
+    eOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
+  }
+  return __xpclGetTableDecrite(pszNom, sOriginal, pclDesc, eOrigine, bAnalyse, bCheck, pszChemin, pszPassword,
+                               bReadFileDescription, eCache, nullptr);
+}
+
+CTable* CTableManager::__xpclGetTableDecrite(const wchar_t* pszNom, const std::wstring& sOriginal,
+                                             CTableDesc* pclDesc, CHashTableDesc::eTABLEDESCORIGINE eOrigine,
+                                             bool bAnalyse, signed char bCheck, const wchar_t* pszChemin,
+                                             const wchar_t* pszPassword, signed char bReadFileDescription,
+                                             int eCache, CNAQBConnectionDescription** ppclTrouvee) {
   // A description the context keeps is held for the road. Else the
   // analysis's own is read as it stands (the analysis stays open under the
   // section held): the table's name, path and check read it alone, and a
   // table made on it takes a clone of it (a shared table found open has
   // its own description already).
-  const bool bAnalyse = pclDesc == nullptr;
-  if (!bAnalyse) {
-    pclDesc->dwAddRef();
-  } else {
-    pclDesc = xpclGetAnalysisTableDesc(sOriginal.c_str(), false);
-    eOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
-  }
+  if (!bAnalyse) pclDesc->dwAddRef();
   const CTMORefDesc clDesc(bAnalyse ? nullptr : pclDesc);
   if (pclDesc->m_bVue) {
     _CXErrorModule7 cl;
@@ -381,7 +407,7 @@ CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, c
   if (TMO_bMemeNom(sOriginal.c_str(), pclDesc->vpszGetAbbreviation())) sGarde = pclDesc->pszGetLogicalName();
   bool bCree = false;
   CTable* pclTable = __xpclGetTable(pszNom, bCheck, &bCree, pclDesc, eOrigine, pszChemin, pszPassword,
-                                    bReadFileDescription, eCache, bAnalyse);
+                                    bReadFileDescription, eCache, bAnalyse, ppclTrouvee);
   if (bCree) {
     try {
       __xKeepTableDesc(pclTable->pclGetTableDesc(), sGarde.c_str(), eOrigine);
@@ -396,14 +422,14 @@ CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, c
 CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck, bool* pbCree, CTableDesc* pclDesc,
                                       CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
                                       const wchar_t* /*pszPassword*/, signed char bReadFileDescription, int eCache,
-                                      bool bPartagee) {
+                                      bool bPartagee, CNAQBConnectionDescription** ppclTrouvee) {
   *pbCree = false;
   // The connection rules of the context may give the table another kind
   // (a table moved to a native connection is a native table) and the
   // connection it is reached through.
   int eDataType = pclDesc->m_eTypeDonnees;
   CNAQBConnectionDescription* pclConnexion = nullptr;
-  __xModifyTableType(&eDataType, &pclConnexion, pszNom, pclDesc, nullptr, 0);
+  __xModifyTableType(&eDataType, &pclConnexion, pszNom, pclDesc, nullptr, 0, ppclTrouvee);
   const CTenueReference<CNAQBConnectionDescription> clConnexion(pclConnexion, true);
   std::wstring sChemin = pszChemin != nullptr && *pszChemin != 0
                              ? std::wstring(pszChemin)

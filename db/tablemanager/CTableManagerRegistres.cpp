@@ -554,7 +554,7 @@ CDataAccessParameters* CTableManager::__pclFindParameters(const wchar_t* pszNom)
              : nullptr;
 }
 
-CDataAccessParameters* CTableManager::__pclParametresRetenus(const wchar_t* pszNom) {
+CDataAccessParameters* CTableManager::__pclParametresRetenus(const wchar_t* pszNom) const {
   STParametresRetenus& st = m_stParametresRetenus;
   const void* pLocale = &STR_InfoLocale();
   const std::size_t n = std::wcslen(pszNom);

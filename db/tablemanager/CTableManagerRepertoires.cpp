@@ -119,7 +119,7 @@ void CTableManager::xGetSubstDirectory(const wchar_t* /*pszNom*/, const wchar_t*
 
 const wchar_t* CTableManager::pszGetChangedDirectory(const wchar_t* pszNom, const wchar_t* pszDefaut) const {
   const CSection cs(this);
-  const CDataAccessParameters* pcl = TmrVide(pszNom) ? nullptr : __pclFindParameters(pszNom);
+  const CDataAccessParameters* pcl = TmrVide(pszNom) ? nullptr : __pclParametresRetenus(pszNom);
   const wchar_t* psz = pcl != nullptr ? pcl->pszGetDirectory() : nullptr;
   if (TmrVide(psz)) psz = m_clDefaultParameters.pszGetDirectory();
   return TmrVide(psz) ? pszDefaut : psz;

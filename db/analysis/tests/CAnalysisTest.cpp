@@ -247,6 +247,53 @@ TEST_F(AnalyseDescription, ViewsAndAbbreviationsInTheCache) {
   EXPECT_EQ(m_cl.nGetNbTableDescCache(true), 0);
 }
 
+TEST_F(AnalyseDescription, ANameAskedAgainGetsTheCachesDescriptionOfNow) {
+  // The description found last under a name answers that name asked
+  // again; each answer stays the cache's at that moment: another case, the
+  // other cache, a name of more characters than are kept, a key added
+  // ahead of it (an abbreviation that is another table's name: the newer
+  // key answers first), the cache emptied.
+  const std::string sLong(40, 'L');
+  OuvreAnalyseTest(&m_cl, "analyse A repertoire=\n"
+                          "table T2 id=2 guid=G2 typebase=100\n"
+                          "table T1 id=1 guid=G1 abr=T2 typebase=100\n"
+                          "table " + sLong + " id=3 guid=G3 typebase=100\n"
+                          "rubrique T1 A id=11 type=24\n"
+                          "rubrique T2 B id=21 type=24\n"
+                          "rubrique " + sLong + " C id=31 type=24\n");
+  // By its GUID, T2 is keyed under its name (by name, T1's abbreviation
+  // would be found first).
+  CVJDGUID clGuid;
+  std::wcscpy(clGuid.sz, L"G2");
+  CTableDesc* pT2 = m_cl.xpclGetTableDesc(&m_clManager, &m_clLiens, &clGuid, false);
+  ASSERT_NE(pT2, nullptr);
+  EXPECT_STREQ(pT2->pszGetLogicalName(), L"T2");
+  EXPECT_EQ(pclDesc(L"T2"), pT2);
+  EXPECT_EQ(pclDesc(L"T2"), pT2);
+  EXPECT_EQ(pclDesc(L"t2"), pT2);
+  EXPECT_EQ(pclDesc(L"T2"), pT2);
+  CTableDesc* pSans = pclDesc(L"T2", false);
+  EXPECT_NE(pSans, pT2);
+  EXPECT_STREQ(pSans->pszGetLogicalName(), L"T1");
+  EXPECT_EQ(pclDesc(L"T2", false), pSans);
+  EXPECT_EQ(pclDesc(L"T2"), pT2);
+  const std::wstring sLongW(40, L'L');
+  CTableDesc* pLong = pclDesc(sLongW.c_str());
+  EXPECT_EQ(pclDesc(sLongW.c_str()), pLong);
+  EXPECT_EQ(pclDesc(L"T2"), pT2);
+  // T1 keyed with its abbreviation ahead of T2's name.
+  CTableDesc* pT1 = pclDesc(L"T1");
+  EXPECT_STREQ(pT1->pszGetLogicalName(), L"T1");
+  EXPECT_EQ(pclDesc(L"T2"), pT1);
+  EXPECT_EQ(pclDesc(L"T2"), pT1);
+  // Emptied: a new description, not the one given back.
+  m_cl.FreeTableDescCache(true, true);
+  CTableDesc* pNouvelle = pclDesc(L"T2");
+  EXPECT_STREQ(pNouvelle->pszGetLogicalName(), L"T1");
+  EXPECT_EQ(pclDesc(L"T2"), pNouvelle);
+  EXPECT_EQ(pclDesc(L"T1"), pNouvelle);
+}
+
 TEST_F(AnalyseDescription, DataTypesAndFeatures) {
   struct SCas {
     const char* psz;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
@@ -122,6 +123,54 @@ TEST_F(CheminsTables, TheDirectoryOfTheTableThenOfEveryTableThenOfTheDescription
   EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Autre", nullptr, false, false), nullptr);
   EXPECT_STREQ(m_pclTM->pszGetChangeName(L"Autre", L"defaut"), L"defaut");
   EXPECT_NE(m_pclTM->xpclGetDataAccessParameters(L"Autre", nullptr, false, false), nullptr);
+}
+
+TEST_F(CheminsTables, ADirectoryAndAConnectionAskedAgainAfterEveryChangeAreTheTablesOfNow) {
+  // The directory and the connection a name's parameters give are read
+  // through the parameters found last too: each answer is the one of the
+  // parameters the name has at that moment, else the defaults'.
+  CNAQBConnectionDescription* pclCnx =
+      CNAQBConnectionDescription::xgpclNewNAConnectionDesc(nullptr, nullptr, L"/base", nullptr, nullptr, 0, nullptr, 0);
+  pclCnx->dwAddRef();
+  const auto Repertoire = [&](const wchar_t* psz) { return std::wstring(m_pclTM->pszGetChangedDirectory(psz, L"/d")); };
+  const auto Connexion = [&](const wchar_t* psz) { return m_pclTM->pclGetHChangeConnectionDesc(psz); };
+  EXPECT_EQ(Repertoire(L"Client"), L"/d");
+  EXPECT_EQ(Connexion(L"Client"), nullptr);
+  CDataAccessParameters* pclClient = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true);
+  pclClient->xSetConnection(pclCnx);  // before the directory, which it may clear
+  pclClient->xSetDirectory(L"/la", false);
+  struct STPas {
+    const wchar_t* pszNom;
+    const wchar_t* pszRepertoire;
+    bool bConnexion;
+  };
+  const auto Verifie = [&](std::initializer_list<STPas> tab, const char* pszQuand) {
+    for (const STPas& c : tab) {
+      SCOPED_TRACE(testing::PrintToString(std::string(pszQuand) + " " + testing::PrintToString(std::wstring(c.pszNom))));
+      EXPECT_EQ(Repertoire(c.pszNom), c.pszRepertoire);
+      EXPECT_EQ(Connexion(c.pszNom), c.bConnexion ? pclCnx : nullptr);
+    }
+  };
+  // Asked twice, in another case, beside a name without parameters and the
+  // empty name.
+  Verifie({{L"Client", L"\\la", true}, {L"Client", L"\\la", true}, {L"CLIENT", L"\\la", true},
+           {L"Commande", L"/d", false}, {L"", L"/d", false}, {L"Client", L"\\la", true}},
+          "kept");
+  // Another name's parameters made between two asks.
+  m_pclTM->xpclGetDataAccessParameters(L"Commande", nullptr, true, true)->xSetDirectory(L"/co", false);
+  Verifie({{L"Client", L"\\la", true}, {L"Commande", L"\\co", false}, {L"Client", L"\\la", true}}, "added");
+  // Freed: the defaults'; made again: the new ones', until they change.
+  m_pclTM->FreeDataAccessParameters(L"Client");
+  Verifie({{L"Client", L"/d", false}, {L"Commande", L"\\co", false}}, "freed");
+  CDataAccessParameters* pclNouveau = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true);
+  Verifie({{L"Client", L"/d", false}}, "made again");
+  pclNouveau->xSetConnection(pclCnx);
+  pclNouveau->xSetDirectory(L"/neuf", false);
+  Verifie({{L"Client", L"\\neuf", true}}, "changed");
+  // Emptied whole.
+  m_pclTM->__DeleteAllDataAccessParameters();
+  Verifie({{L"Client", L"/d", false}, {L"Commande", L"/d", false}}, "emptied");
+  pclCnx->dwRelease();
 }
 
 TEST_F(CheminsTables, AFullPathIsSubstitutedLowerCaseAndAbsolute) {

@@ -22,6 +22,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
+#include "db/tablemanager/CHashTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
@@ -665,6 +666,55 @@ TEST_F(Connexions, ALocalTableMovedToANativeConnectionOpensOnItsDriver) {
   m_pclTM->xHChangeConnexion(L"Client", nullptr);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
   EXPECT_EQ(pclOuvreTable(L"Client")->eGetAccessType(), 0);
+}
+
+// An opening by name finds the name's connection once and hands it to
+// the table's kind: a kind that takes it (a local table moved to a native
+// connection) opens on the driver, one that does not (a memory table)
+// leaves it; either way a second opening and close leave the connection
+// with the references the first left, and a table of the analysis on a
+// connection of another context opens on its driver likewise.
+TEST_F(Connexions, AnOpeningHandsTheConnectionItFoundToTheTablesKind) {
+  const test::CPiloteNatifDuTest clPilote;
+  CTableDesc* pclDesc = m_pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Memo");
+  pclDesc->xSetAbbreviation(L"");
+  pclDesc->m_eTypeDonnees = 4;
+  m_pclTM->__xKeepTableDesc(pclDesc, L"Memo", CHashTableDesc::eORIGINE_EXTERNE);
+  pclDesc->dwRelease();
+  struct STCas {
+    const wchar_t* pszTable;
+    const wchar_t* pszConnexion;  // given to the name, else none
+    int eTypeTable;
+  };
+  for (const STCas& c : {STCas{L"Client", L"Oracle", 13}, STCas{L"Memo", L"Oracle", 4},
+                         STCas{L"Article", nullptr, 13}, STCas{L"Fournisseur", nullptr, 1}}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.pszTable)));
+    if (c.pszConnexion != nullptr) m_pclTM->xHChangeConnexion(c.pszTable, c.pszConnexion);
+    CNAQBConnectionDescription* pclCnx = c.pszConnexion != nullptr
+                                             ? m_pclTM->pclGetHChangeConnectionDesc(c.pszTable)
+                                             : m_pclTM->xpclGetTableDesc(c.pszTable, nullptr)->pclGetConnection();
+    ASSERT_EQ(pclCnx != nullptr, c.eTypeTable != 1);
+    u32 nApresPremiere = 0;
+    for (int nFois = 0; nFois < 2; ++nFois) {
+      CDataAccess* pcl = nullptr;
+      try {
+        pcl = m_pclTM->xpclGetNewDataAccess(c.pszTable, 0, nullptr, nullptr, 0, 0, 0);
+      } catch (const CXError& e) {
+        FAIL() << e.nGetUserErrorCode();
+      }
+      ASSERT_NE(pcl, nullptr);
+      ASSERT_NE(pcl->vpclCastToTableAccess(), nullptr);
+      EXPECT_EQ(pcl->vpclCastToTableAccess()->pclGetTable()->eGetDataType(), c.eTypeTable);
+      m_pclTM->CloseDataAccess(pcl);
+      if (pclCnx == nullptr) continue;
+      if (nFois == 0) {
+        nApresPremiere = pclCnx->dwGetRefCount();
+      } else {
+        EXPECT_EQ(pclCnx->dwGetRefCount(), nApresPremiere);
+      }
+    }
+  }
 }
 
 TEST_F(Connexions, ClosingAServerConnectionClosesTheAccessesOnIt) {
