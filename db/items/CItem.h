@@ -112,7 +112,11 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   class CCleLiee {
    public:
     CCleLiee() = default;
-    CCleLiee(const CCleLiee& cl) { Set(cl.m_pcl); }
+    // A new holder holds nothing: a copy of a holder of nothing (nearly
+    // every item, copied several times a statement) is no call.
+    CCleLiee(const CCleLiee& cl) {
+      if (cl.m_pcl != nullptr) Set(cl.m_pcl);
+    }
     CCleLiee& operator=(const CCleLiee& cl) {
       if (this != &cl) Set(cl.m_pcl);
       return *this;
@@ -131,7 +135,10 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   class CLiens {
    public:
     CLiens() = default;
-    CLiens(const CLiens& cl) { __Copie(cl); }
+    // Most items take part in no link: their copy is no call.
+    CLiens(const CLiens& cl) {
+      if (cl.m_pclPrimaire != nullptr || !cl.m_tabEtrangers.empty()) __Copie(cl);
+    }
     CLiens& operator=(const CLiens& cl) {
       if (this != &cl) {
         Vide();

@@ -52,7 +52,7 @@ CItem* CItem::xpclGetClone(const CTableDesc* pclCible, unsigned nOptions, signed
     st.nTailleCle = stSource.nTailleCle;
     st.wFlags = stSource.wFlags;
   }
-  pcl->SetUnicodeLocale(m_sCollation.c_str());
+  // The collation came with the copy.
   return pcl;
 }
 

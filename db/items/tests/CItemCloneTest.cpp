@@ -242,6 +242,65 @@ TEST_F(ItemClone, ACopyHoldsWhatAnAssignedItemHolds) {
   pclLien->dwRelease();
 }
 
+// Each hold a copy may carry, alone and together: the primary link, a
+// foreign link, the linked composed key (with its component). The copy
+// holds each with a reference of its own and gives it back at its end;
+// an item of none of them is copied and ended as well.
+TEST_F(ItemClone, ACopyTakesAndGivesBackEachHoldItsSourceHasAloneAndTogether) {
+  struct STCas {
+    const char* pszNom;
+    bool bPrimaire, bEtranger, bCle;
+  };
+  const std::vector<STCas> tabCas = {
+      {"none", false, false, false},         {"primary link", true, false, false},
+      {"foreign link", false, true, false},  {"linked key", false, false, true},
+      {"both links", true, true, false},     {"primary link and key", true, false, true},
+      {"foreign link and key", false, true, true}, {"all", true, true, true},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    auto* pclPrimaire = new CLink();
+    auto* pclEtranger = new CLink();
+    pclPrimaire->dwAddRef();
+    pclEtranger->dwAddRef();
+    auto* pclI = new CItem(L"I", 5, 8);
+    auto* pclK = new CItem(L"K", CItem::TYPE_BINAIRE, 8);
+    pclK->m_wCle = CItem::kCLE_COMPOSEE;
+    pclK->SetComponent(0, pclI, 0);
+    pclI->AddRef();
+    pclK->AddRef();
+    {
+      CItem cl(L"X", 5, 8);
+      if (st.bPrimaire) cl.xAddLink(false, pclPrimaire);
+      if (st.bEtranger) cl.xAddLink(true, pclEtranger);
+      if (st.bCle) cl.SetLinkedComposedKey(pclK);
+      const u32 nAvecSource = st.bCle ? 2u : 1u;
+      {
+        const CItem clCopie(cl);
+        EXPECT_EQ(clCopie.pclGetPrimaryLink(), st.bPrimaire ? pclPrimaire : nullptr);
+        EXPECT_EQ(clCopie.nGetNumForeignLink(), st.bEtranger ? 1 : 0);
+        EXPECT_EQ(clCopie.pclGetLinkedComposedKey(), st.bCle ? pclK : nullptr);
+        EXPECT_EQ(pclPrimaire->dwGetRefCount(), st.bPrimaire ? 3u : 1u);
+        EXPECT_EQ(pclEtranger->dwGetRefCount(), st.bEtranger ? 3u : 1u);
+        EXPECT_EQ(pclK->m_nRefInterne.n.load(), st.bCle ? 3u : 1u);
+        EXPECT_EQ(pclI->m_nRefInterne.n.load(), st.bCle ? 3u : 1u);
+      }
+      EXPECT_EQ(pclPrimaire->dwGetRefCount(), st.bPrimaire ? 2u : 1u);
+      EXPECT_EQ(pclEtranger->dwGetRefCount(), st.bEtranger ? 2u : 1u);
+      EXPECT_EQ(pclK->m_nRefInterne.n.load(), nAvecSource);
+      EXPECT_EQ(pclI->m_nRefInterne.n.load(), nAvecSource);
+    }
+    EXPECT_EQ(pclPrimaire->dwGetRefCount(), 1u);
+    EXPECT_EQ(pclEtranger->dwGetRefCount(), 1u);
+    EXPECT_EQ(pclK->m_nRefInterne.n.load(), 1u);
+    EXPECT_EQ(pclI->m_nRefInterne.n.load(), 1u);
+    pclK->dwRelease();
+    pclI->dwRelease();
+    pclPrimaire->dwRelease();
+    pclEtranger->dwRelease();
+  }
+}
+
 }  // namespace
 
 }  // namespace vj
