@@ -85,6 +85,78 @@ void CRecordQB::vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndic
 
 bool CRecordQB::vbItemValueDefined(const CItem* pclItem) const { return __bDefini(pclItem); }
 
+bool CRecordQB::s_bPrepareMouvement(const CItem* pclItem, const CItem* pclItemSource, bool bTexte, STMouvement* pst) {
+  // The first element of each, as the copies read and write it; a number
+  // moves the target's size, which must be the source's.
+  if (pclItem == nullptr || pclItemSource == nullptr || pclItem->nGetDimension() < 1 ||
+      pclItemSource->nGetDimension() < 1 || pclItem->nGetItemSize() == 0 || pclItemSource->nGetItemSize() == 0)
+    return false;
+  if (!bTexte && pclItem->nGetItemSize() != pclItemSource->nGetItemSize()) return false;
+  STMouvement st;
+  st.nOffsetSource = pclItemSource->nGetOffset(0);
+  st.nOffsetCible = pclItem->nGetOffset(0);
+  st.nTailleSource = pclItemSource->nGetItemSize();
+  st.nTailleCible = pclItem->nGetItemSize();
+  st.nFinSource = static_cast<u64>(st.nOffsetSource) + st.nTailleSource;
+  st.nFinCible = static_cast<u64>(st.nOffsetCible) + st.nTailleCible;
+  // __nOctetDefini's index: none for a composed key (always defined); a
+  // negative index reads as one past every bitmap.
+  st.nIndiceNullSource =
+      pclItemSource->bIsComposedKey() ? static_cast<u32>(-1) : static_cast<u32>(pclItemSource->nGetPhysicalIndice());
+  st.nIndiceNullCible =
+      pclItem->bIsComposedKey() ? static_cast<u32>(-1) : static_cast<u32>(pclItem->nGetPhysicalIndice());
+  st.nIndiceCle = pclItem->nGetKeyIndice();
+  st.bTexte = bTexte;
+  *pst = st;
+  return true;
+}
+
+u32 CRecordQB::nAppliqueMouvements(const STMouvement* pst, u32 n, const CRecordQB& clSource) {
+  if (&clSource == this || n == 0) return 0;
+  // The records' layouts, read once for the run: the moves change neither.
+  const u64 nTailleSource = clSource.nGetDataSize();
+  const u64 nTailleCible = nGetDataSize();
+  const u32 nNbNullSource = clSource.m_nNbNull;
+  const u32 nNbNullCible = m_nNbNull;
+  const u8* pbyNullSource = clSource.m_tabImage.data() + kTAILLE_ENTETE;
+  u8* pbyNullCible = m_tabImage.data() + kTAILLE_ENTETE;
+  const u8* pbySource = clSource.m_tabImage.data() + clSource.nGetFirstCodedByte();
+  u8* pbyCible = m_tabImage.data() + nGetFirstCodedByte();
+  const std::size_t nCles = m_tabValeursCles.size();
+  u32 i = 0;
+  for (; i < n; ++i) {
+    const STMouvement& st = pst[i];
+    if (st.nFinSource > nTailleSource || st.nFinCible > nTailleCible) break;
+    if (st.nIndiceNullSource < nNbNullSource &&
+        (pbyNullSource[st.nIndiceNullSource / 8] & (0x80u >> (st.nIndiceNullSource % 8))) == 0)
+      break;
+    const u8* pbyS = pbySource + st.nOffsetSource;
+    u8* pby = pbyCible + st.nOffsetCible;
+    if (!st.bTexte) {
+      // Two records' images never meet.
+      if (st.nTailleCible == 8)
+        std::memcpy(pby, pbyS, 8);
+      else if (st.nTailleCible == 4)
+        std::memcpy(pby, pbyS, 4);
+      else
+        std::memcpy(pby, pbyS, st.nTailleCible);
+    } else {
+      const u32 nLongueur = static_cast<u32>(strnlen(reinterpret_cast<const char*>(pbyS), st.nTailleSource));
+      if (nLongueur == 0) break;
+      const u32 nCopie = nLongueur < st.nTailleCible ? nLongueur : st.nTailleCible - 1;
+      std::memcpy(pby, pbyS, nCopie);
+      std::memset(pby + nCopie, 0, st.nTailleCible - nCopie);
+    }
+    if (st.nIndiceNullCible < nNbNullCible)
+      pbyNullCible[st.nIndiceNullCible / 8] |= static_cast<u8>(0x80u >> (st.nIndiceNullCible % 8));
+    if (st.nIndiceCle >= 0 && static_cast<std::size_t>(st.nIndiceCle) < nCles)
+      m_tabValeursCles[static_cast<std::size_t>(st.nIndiceCle)].bARecalculer = true;
+  }
+  // The image changed: a composed key's kept bytes are made again.
+  if (i > 0) ++m_nVersionImage;
+  return i;
+}
+
 void CRecordQB::vxUndefineKeyValue(const CItem* pclItem) {
   if (pclItem == nullptr) return;
   __MarqueCleARecalculer(pclItem);

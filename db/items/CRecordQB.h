@@ -318,6 +318,34 @@ class CRecordQB : public CRecord {
   bool xbCopieTexteDeQB(const CItem* pclItem, const CRecordQB& clSource, const CItem* pclItemSource) {
     return s_xbCopieTexte<CRecordQB>(*this, pclItem, clSource, pclItemSource);
   }
+  // A copy of one item between two data file records planned once for a
+  // run of rows whose items keep their places (a view's fill): the places,
+  // sizes, flags' bits and key index its items give, read once. Applied, it
+  // writes what xCopieNombreDeQB or xbCopieTexteDeQB writes for a source
+  // holding a value.
+  struct STMouvement {
+    u32 nOffsetSource = 0;  // in the data parts
+    u32 nOffsetCible = 0;
+    u64 nFinSource = 0;  // the data size each record needs for the move
+    u64 nFinCible = 0;
+    u32 nTailleSource = 0;  // the items' element sizes
+    u32 nTailleCible = 0;
+    u32 nIndiceNullSource = 0;  // the physical indices, u32(-1): always defined
+    u32 nIndiceNullCible = 0;
+    int nIndiceCle = -1;  // the target's key index
+    bool bTexte = false;
+  };
+  // The move of pclItemSource's value into pclItem (a number of one kind
+  // and size on both, or a text); false for items that have no such place
+  // (no element, an empty room, a number of two sizes).
+  static bool s_bPrepareMouvement(const CItem* pclItem, const CItem* pclItemSource, bool bTexte, STMouvement* pst);
+  // The moves pst[0..n) made in their order from clSource into this
+  // record while each writes: the count written. A move stops the run,
+  // nothing of it written, when the source's value is absent (its flag
+  // off, an empty text), clSource is this record, or a record is too short
+  // for its places: the caller's general road then answers for that item
+  // (and throws what it throws).
+  u32 nAppliqueMouvements(const STMouvement* pst, u32 n, const CRecordQB& clSource);
   // Whether vxpGetKeyValueEx would give the item's kept bytes rather than
   // compute them (a stored entry not marked, under the same conditions).
   bool bKeyValueKept(const CItem* pclItem) const;

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "db/items/CItemNameExtractor.h"
+#include "db/items/CRecordQB.h"
 #include "db/manager/CThreadInfo.h"
 #include "db/tables/CTableAccess.h"
 #include "util/containers/CVecteurCourt.h"
@@ -347,11 +348,17 @@ class CSnapShot : public CTableAccess {
   u64 __nOptionsAjoutRemplissage();
   bool __bAjoutsSansDoublons() const;
   // A row's copy: each of the view's items that has a namesake in the
-  // source, with it and how its value goes, in the view's order.
+  // source, with it and how its value goes, in the view's order; a
+  // number's or a text's copy between two data file records planned with
+  // them (its places read once, as its kind is).
   struct STCopieItem {
     CItemData* pclCible;
     CItemData* pclSource;
     u8 eCopie;  // eCopieDirecteDe
+    // The planned moves from this item on, over one access's record (its
+    // move at the same index of the moves' list): 0, the item's copy
+    // takes its kind's road.
+    u8 nMouvements = 0;
   };
   // The copies of a row, found by name once while the view, its source
   // and their lists of items stay the same (each row asked the source by
@@ -361,7 +368,11 @@ class CSnapShot : public CTableAccess {
   // found under, for the rows of one fill alone.
   // A view's items are few: their copies are held in the view itself.
   using CCopiesLigne = CVecteurCourt<STCopieItem, 8>;
+  // Made at a fill's second row, kept from fill to fill: out of the view.
+  using CMouvementsLigne = std::vector<CRecordQB::STMouvement>;
   const CCopiesLigne& __tabCopiesLigne();
+  // The moves of the kept copies, planned at their second row.
+  void __PlanifieMouvements();
   void _xTermFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, u64 nDebut,
                        CSnapshotThread* pclThread);
   virtual void _vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread);
@@ -689,6 +700,10 @@ class CSnapShot : public CTableAccess {
   u32 m_nSynchro = 0;                        // the synchronised-record value
   CItem* m_pclCleTri = nullptr;              // a composed sort key built for the view, one reference
   CItemData* m_pclDonneeCleTri = nullptr;    // its item value, one reference
+  // The moves of the kept copies, beside m_tabCopiesLigne index for index
+  // once planned.
+  CMouvementsLigne m_tabMouvementsLigne;
+  bool m_bMouvementsPlanifies = false;
 };
 
 }  // namespace vj

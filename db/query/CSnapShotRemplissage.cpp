@@ -345,10 +345,15 @@ const CSnapShot::CCopiesLigne& CSnapShot::__tabCopiesLigne() {
   const u32 nChangements = CItemData::s_nGetChangementsItem();
   if (m_pclSourceCopie == m_pclSource && m_nSerieCiblesCopie == nGetSerieItemData() &&
       m_nSerieSourceCopie == m_pclSource->nGetSerieItemData() && m_nChangementsCopie == nChangements &&
-      !bFlag(kF_REMPLIE))
+      !bFlag(kF_REMPLIE)) {
+    // From the second row on: a fill of one row plans no moves.
+    if (!m_bMouvementsPlanifies) __PlanifieMouvements();
     return m_tabCopiesLigne;
+  }
   m_pclSourceCopie = nullptr;
   m_tabCopiesLigne.clear();
+  m_tabMouvementsLigne.clear();
+  m_bMouvementsPlanifies = false;
   const u32 n = nGetNumItemData();
   // The room made before the first copy is found (none past the view's
   // own for a view of up to eight items).
@@ -369,6 +374,35 @@ const CSnapShot::CCopiesLigne& CSnapShot::__tabCopiesLigne() {
   return m_tabCopiesLigne;
 }
 
+void CSnapShot::__PlanifieMouvements() {
+  // A number's or a text's places read once with its kind (an item value's
+  // item and access are its own while the count of changes holds).
+  m_tabMouvementsLigne.clear();
+  m_tabMouvementsLigne.reserve(m_tabCopiesLigne.size());
+  for (STCopieItem& st : m_tabCopiesLigne) {
+    CRecordQB::STMouvement stMouvement;
+    st.nMouvements = (st.eCopie == CItemData::kCOPIE_NOMBRE || st.eCopie == CItemData::kCOPIE_TEXTE) &&
+                             CRecordQB::s_bPrepareMouvement(st.pclCible->pclGetItem(), st.pclSource->pclGetItem(),
+                                                            st.eCopie == CItemData::kCOPIE_TEXTE, &stMouvement)
+                         ? 1
+                         : 0;
+    m_tabMouvementsLigne.push_back(stMouvement);
+  }
+  // Each planned move runs on with the planned moves after it over the
+  // same access's record.
+  const auto AccesDe = [this](const STCopieItem& st) -> const CDataAccess* {
+    return st.pclSource->pclGetDataAccess() != nullptr ? st.pclSource->pclGetDataAccess() : m_pclSource;
+  };
+  for (u32 i = static_cast<u32>(m_tabCopiesLigne.size()); i-- > 1;) {
+    STCopieItem& st = m_tabCopiesLigne[i - 1];
+    const STCopieItem& stSuivant = m_tabCopiesLigne[i];
+    if (st.nMouvements != 0 && stSuivant.nMouvements != 0 && stSuivant.nMouvements < 255 &&
+        AccesDe(st) == AccesDe(stSuivant))
+      st.nMouvements = static_cast<u8>(stSuivant.nMouvements + 1);
+  }
+  m_bMouvementsPlanifies = true;
+}
+
 void CSnapShot::__CopyRecordFromTAToSS() {
   CRecord* pclCible = vpclGetCurrentRecord();
   if (pclCible == nullptr || m_pclSource == nullptr) return;
@@ -382,11 +416,12 @@ void CSnapShot::__CopyRecordFromTAToSS() {
   // and text copies make the records' own calls without their dispatch.
   CRecordQB* pclCibleQB = pclCommeRecordQB(pclCible);
   const CRecordQB* pclRecordLuQB = nullptr;
-  for (const STCopieItem& st : __tabCopiesLigne()) {
-    CItemData* pclItemData = st.pclCible;
-    const CItem* pclItem = pclItemData->pclGetItem();
-    CItemData* pclSource = st.pclSource;
-    const CItem* pclItemSource = pclSource->pclGetItem();
+  const CCopiesLigne& tabCopies = __tabCopiesLigne();
+  const CRecordQB::STMouvement* pstMouvements = m_tabMouvementsLigne.data();
+  const u32 nCopies = static_cast<u32>(tabCopies.size());
+  for (u32 i = 0; i < nCopies; ++i) {
+    const STCopieItem* pst = &tabCopies[i];
+    CItemData* pclSource = pst->pclSource;
     const CDataAccess* pclAcces =
         pclSource->pclGetDataAccess() != nullptr ? pclSource->pclGetDataAccess() : m_pclSource;
     if (pclAcces != pclAccesLu) {
@@ -394,8 +429,25 @@ void CSnapShot::__CopyRecordFromTAToSS() {
       pclRecordLu = pclAcces->vpclGetCurrentRecord();
       pclRecordLuQB = pclCibleQB != nullptr ? pclCommeRecordQB(pclRecordLu) : nullptr;
     }
+    if (pclRecordLu == nullptr) continue;
+    // A run of planned moves between two data file records in one call; the
+    // item that stops it takes its kind's road below, which gives it (or
+    // its error) as before.
+    if (pst->nMouvements != 0 && pclRecordLuQB != nullptr) {
+      const u32 nFaits = pclCibleQB->nAppliqueMouvements(pstMouvements + i, pst->nMouvements, *pclRecordLuQB);
+      if (nFaits == pst->nMouvements) {
+        i += nFaits - 1;
+        continue;
+      }
+      i += nFaits;
+      pst = &tabCopies[i];
+      pclSource = pst->pclSource;
+    }
+    const STCopieItem& st = *pst;
+    CItemData* pclItemData = st.pclCible;
+    const CItem* pclItem = pclItemData->pclGetItem();
+    const CItem* pclItemSource = pclSource->pclGetItem();
     CRecord* pclRecord = pclRecordLu;
-    if (pclRecord == nullptr) continue;
     const u8 eCopie = st.eCopie;
     const CRecordQB* pclRecordQB = pclRecordLuQB;
     if (eCopie != CItemData::kCOPIE_VALEUR &&

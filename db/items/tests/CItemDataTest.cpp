@@ -909,6 +909,136 @@ TEST(RecordTextCopy, ACopyBetweenDataFileRecordsIsTheDispatchedCopys) {
   }
 }
 
+// A run of planned moves between two data file records writes what the
+// item copies (xCopieNombreDeQB, xbCopieTexteDeQB) write for its items, in
+// order, and stops, that item unwritten, where they would not write (an
+// absent value, an empty text), would refuse (a record short of the place),
+// or where the source is the target: the data, the null flags and the
+// key's mark as those copies leave them.
+TEST(RecordMoves, APlannedRunWritesWhatTheItemCopiesWriteAndStopsWhereTheyWouldNot) {
+  struct {
+    const char* pszCas;
+    const char* pszTexte;  // the source's text (8 bytes of room)
+    u16 nCibleTexte;       // the target text's room
+    int nSansValeur;       // the source item whose flag is off, -1 none
+    u32 nTailleSource;     // the source record's data size
+    bool bMemeRecord;
+    u32 nFaits;
+  } const tabCas[] = {
+      {"every value", "abc", 8, -1, 32, false, 4},
+      {"a text cut to its room", "abcdefgh", 4, -1, 32, false, 4},
+      {"a text of one character into a room of two", "x", 2, -1, 32, false, 4},
+      {"an empty text", "", 8, -1, 32, false, 3},
+      {"the first value absent", "abc", 8, 0, 32, false, 0},
+      {"the 4-byte value absent", "abc", 8, 1, 32, false, 1},
+      {"the source short of the text's place", "abc", 8, -1, 20, false, 3},
+      {"the source short of the 2-byte number's place", "abc", 8, -1, 13, false, 2},
+      {"one record", "abc", 8, -1, 32, true, 0},
+  };
+  // Source and target items: an 8-byte, a 4-byte and a 2-byte number, a
+  // text; the target's 8-byte number a key.
+  constexpr u16 kENTIER = 4;
+  const u16 anTailles[] = {8, 4, 2, 8};
+  const u32 anOffsets[] = {0, 8, 12, 16};
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.pszCas);
+    std::vector<CItem*> tabSource, tabCible;
+    for (u16 i = 0; i < 4; ++i) {
+      const u16 nType = i == 3 ? CItem::TYPE_TEXTE : kENTIER;
+      auto* pclS = new CItem(L"S", nType, anTailles[i]);
+      pclS->m_nOffset = anOffsets[i];
+      pclS->m_nIndicePhysique = i;
+      pclS->AddRef();
+      tabSource.push_back(pclS);
+      auto* pclC = new CItem(L"C", nType, i == 3 ? c.nCibleTexte : anTailles[i]);
+      pclC->m_nOffset = anOffsets[i];
+      pclC->m_nIndicePhysique = i;
+      if (i == 0) {
+        test::MarqueCleSimple(pclC, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+        pclC->m_nIndiceCle = 0;
+      }
+      pclC->AddRef();
+      tabCible.push_back(pclC);
+    }
+    std::vector<CRecordQB::STMouvement> tabMouvements(4);
+    for (u32 i = 0; i < 4; ++i)
+      ASSERT_TRUE(CRecordQB::s_bPrepareMouvement(tabCible[i], tabSource[i], i == 3, &tabMouvements[i]));
+    // The same source copied on two targets: by the run, and by the item
+    // copies over the items the run wrote.
+    u8 abyDonnees[2][32];
+    u8 abyNull[2];
+    bool abCleGardee[2];
+    for (int e = 0; e < 2; ++e) {
+      CRecordQB clSource(c.nTailleSource, 4, 0);
+      CRecordQB clAutre(32, 4, 1);
+      CRecordQB& clCible = c.bMemeRecord ? clSource : clAutre;
+      std::memset(clAutre[0], 0x5A, 32);
+      std::memset(clSource[0], 0, c.nTailleSource);
+      const i64 ll = -1234567890123LL;
+      const i32 n4 = 77;
+      const i16 n2 = -5;
+      std::memcpy(clSource[0], &ll, 8);
+      std::memcpy(clSource[0] + 8, &n4, 4);
+      if (c.nTailleSource >= 14) std::memcpy(clSource[0] + 12, &n2, 2);
+      if (c.nTailleSource >= 24) std::memcpy(clSource[0] + 16, c.pszTexte, std::strlen(c.pszTexte));
+      for (u32 i = 0; i < 4; ++i) {
+        clSource.vItemValueDefined(tabSource[i], static_cast<int>(i) != c.nSansValeur, static_cast<u32>(-1));
+        if (&clCible != &clSource) clCible.vItemValueDefined(tabCible[i], false, static_cast<u32>(-1));
+      }
+      if (&clCible != &clSource) {
+        std::memset(clCible[0], 0x5A, 32);
+        (void)clCible.vxpGetKeyValueEx(-1, nullptr, tabCible[0]);
+        ASSERT_TRUE(clCible.bKeyValueKept(tabCible[0]));
+      }
+      if (e == 0) {
+        EXPECT_EQ(clCible.nAppliqueMouvements(tabMouvements.data(), 4, clSource), c.nFaits);
+      } else {
+        for (u32 i = 0; i < c.nFaits; ++i) {
+          ASSERT_TRUE(clSource.vbItemValueDefined(tabSource[i]));
+          if (i == 3)
+            ASSERT_TRUE(clCible.xbCopieTexteDeQB(tabCible[i], clSource, tabSource[i]));
+          else
+            clCible.xCopieNombreDeQB(tabCible[i], clSource, tabSource[i]);
+        }
+        // The item that stopped the run: the copies write nothing there
+        // (the defined test refuses it, the text's copy answers false) or
+        // refuse the place.
+        if (c.nFaits < 4 && !c.bMemeRecord) {
+          const u32 i = c.nFaits;
+          if (!clSource.vbItemValueDefined(tabSource[i]))
+            EXPECT_EQ(static_cast<int>(i), c.nSansValeur);
+          else if (i == 3 && c.nTailleSource >= 24)
+            EXPECT_FALSE(clCible.xbCopieTexteDeQB(tabCible[i], clSource, tabSource[i]));
+          else if (i == 3)
+            EXPECT_THROW(clCible.xbCopieTexteDeQB(tabCible[i], clSource, tabSource[i]), CXError);
+          else
+            EXPECT_THROW(clCible.xCopieNombreDeQB(tabCible[i], clSource, tabSource[i]), CXError);
+        }
+      }
+      const u32 nCopie = c.bMemeRecord ? std::min<u32>(c.nTailleSource, 32) : 32;
+      std::memset(abyDonnees[e], 0, 32);
+      std::memcpy(abyDonnees[e], clCible[0], nCopie);
+      abyNull[e] = *clCible.vpbyGetNullValuesFlags();
+      abCleGardee[e] = clCible.bKeyValueKept(tabCible[0]);
+    }
+    EXPECT_EQ(std::memcmp(abyDonnees[0], abyDonnees[1], 32), 0);
+    EXPECT_EQ(abyNull[0], abyNull[1]);
+    EXPECT_EQ(abCleGardee[0], abCleGardee[1]);
+    if (!c.bMemeRecord) EXPECT_EQ(abCleGardee[0], c.nFaits == 0);
+    for (CItem* pcl : tabSource) pcl->dwRelease();
+    for (CItem* pcl : tabCible) pcl->dwRelease();
+  }
+  // Items with no such place are not planned.
+  CItem clSans(L"S", kENTIER, 8, 0);
+  CItem clHuit(L"C", kENTIER, 8);
+  CItem clQuatre(L"C", kENTIER, 4);
+  CRecordQB::STMouvement st;
+  EXPECT_FALSE(CRecordQB::s_bPrepareMouvement(&clHuit, &clSans, false, &st));
+  EXPECT_FALSE(CRecordQB::s_bPrepareMouvement(&clHuit, &clQuatre, false, &st));
+  EXPECT_FALSE(CRecordQB::s_bPrepareMouvement(nullptr, &clHuit, false, &st));
+  EXPECT_TRUE(CRecordQB::s_bPrepareMouvement(&clHuit, &clHuit, false, &st));
+}
+
 // A whole number or a real read straight from its bytes is the general
 // reading's value (CItem::CopyValueTo, then the null of an undefined
 // value): the same type word, flags and bytes, for every kind of fixed size,

@@ -145,6 +145,14 @@ class CVueCopiesTest final : public CSnapShot {
     for (STCopieItem& st : m_tabCopiesLigne) st.eCopie = kMARQUE;
   }
   static constexpr u8 kMARQUE = 0xEE;
+  // The kept copies' runs of planned moves, item by item (none before
+  // they are planned).
+  std::vector<int> tabMouvements() const {
+    std::vector<int> tab;
+    if (m_bMouvementsPlanifies)
+      for (const STCopieItem& st : m_tabCopiesLigne) tab.push_back(st.nMouvements);
+    return tab;
+  }
 };
 
 // A table access whose condition filter, which the SQL library would
@@ -476,6 +484,49 @@ TEST_F(Vues, ARowsCopiesAreKeptWhileTheViewTheSourceAndTheirItemsStayAndFoundAga
   pclVue->SetFlag(CSnapShot::kF_REMPLIE, false);
   pclVue->__xFill(L"", 0);
   EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
+// From a fill's second row its numbers and texts go by one run of moves;
+// an item the run does not write (an empty text) takes its kind's road and
+// the run goes on after it: each row's values as the items' roads give
+// them, a text as long as its room cut to it. (An absent value stops the
+// run too; the view here supports no null, which the road refuses.)
+TEST_F(Vues, AFillsPlannedMovesGiveEachRowsValuesAsTheItemsRoadsDo) {
+  Ajoute("", 6, 6.5);
+  Ajoute("ABCDEFGHIJ", 7, 7.5);
+  Ajoute("H", 8, 8.5);
+  Ajoute("", 9, 9.5);  // read second on NOM: a row of planned moves
+  CTableAccess* pclSource = pclAcces();
+  auto* pclVue = pclNouvelleVue<CVueCopiesTest>(pclSource, false);
+  const auto tabGenres = tabCopiesParNom(pclVue, pclSource);
+  ASSERT_EQ(tabGenres.size(), 3u);
+  EXPECT_EQ(std::get<2>(tabGenres[0]), CItemData::kCOPIE_TEXTE);
+  EXPECT_EQ(std::get<2>(tabGenres[1]), CItemData::kCOPIE_NOMBRE);
+  EXPECT_EQ(std::get<2>(tabGenres[2]), CItemData::kCOPIE_NOMBRE);
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(pclVue->tabMouvements(), (std::vector<int>{3, 2, 1}));
+  // The source read on NOM.
+  const struct {
+    const char* pszNom;
+    int n;
+    double r;
+  } tabLignes[] = {{"", 6, 6.5}, {"", 9, 9.5}, {"A", 1, 0},  {"ABCDEFGHI", 7, 7.5}, {"B", 2, 0},
+                   {"C", 3, 0},  {"D", 4, 0},  {"E", 5, 0}, {"H", 8, 8.5}};
+  ASSERT_EQ(m_pclTableVue->llGetRecordCount(), 9);
+  const CTableDesc* pclDesc = m_pclTableVue->pclGetTableDesc();
+  for (i64 n = 1; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    const auto& l = tabLignes[n - 1];
+    const CRecord* pcl = m_pclTableVue->pclGetRecord(n);
+    int nN = -1;
+    double r = -1;
+    std::memcpy(&nN, (*pcl)[pclDesc->pclGetItem(L"N")->m_nOffset], 4);
+    std::memcpy(&r, (*pcl)[pclDesc->pclGetItem(L"R")->m_nOffset], 8);
+    EXPECT_EQ(NomVue(n), l.pszNom);
+    EXPECT_EQ(nN, l.n);
+    EXPECT_EQ(r, l.r);
+    for (const wchar_t* psz : {L"NOM", L"N", L"R"}) EXPECT_TRUE(pcl->vbItemValueDefined(pclDesc->pclGetItem(psz)));
+  }
 }
 
 // ---- Browsing by record number.
