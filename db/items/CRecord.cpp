@@ -133,19 +133,7 @@ void CRecord::s_xCopieNombre(TRecord& clCible, const CItem* pclItem, const TReco
   clCible.__xVerifiePlace(pclItem, 0);
   const u8* pbyS = clSource[pclItemSource->nGetOffset(0)];
   u8* pby = clCible[pclItem->nGetOffset(0)];
-  // The common sizes of a number's kinds in one move each; memmove, as
-  // the places of a copy within one record may meet.
-  switch (pclItem->nGetItemSize()) {
-    case 8:
-      std::memmove(pby, pbyS, 8);
-      break;
-    case 4:
-      std::memmove(pby, pbyS, 4);
-      break;
-    default:
-      std::memmove(pby, pbyS, pclItem->nGetItemSize());
-      break;
-  }
+  s_EcritNombre(pby, pbyS, pclItem->nGetItemSize());
   clCible.vItemValueDefined(pclItem, true, static_cast<u32>(-1));
   clCible.vxUndefineKeyValue(pclItem);
 }
@@ -159,11 +147,7 @@ bool CRecord::s_xbCopieTexte(TRecord& clCible, const CItem* pclItem, const TReco
       static_cast<u32>(strnlen(reinterpret_cast<const char*>(pbyS), pclItemSource->nGetItemSize()));
   if (nLongueur == 0 || &clSource == &clCible) return false;
   clCible.__xVerifiePlace(pclItem, 0);
-  const u32 nTailleElement = pclItem->nGetItemSize();
-  u8* pby = clCible[pclItem->nGetOffset(0)];
-  const u32 n = nLongueur < nTailleElement ? nLongueur : nTailleElement - 1;
-  std::memcpy(pby, pbyS, n);
-  std::memset(pby + n, 0, nTailleElement - n);
+  s_EcritTexte(clCible[pclItem->nGetOffset(0)], pbyS, nLongueur, pclItem->nGetItemSize());
   clCible.vItemValueDefined(pclItem, true, static_cast<u32>(-1));
   clCible.vxUndefineKeyValue(pclItem);
   return true;

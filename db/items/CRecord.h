@@ -19,6 +19,7 @@
 // first reference); one thread at a time under its access's lock.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "db/items/IRecord.h"
@@ -276,6 +277,22 @@ class CRecord : public IRecord {
   static void s_xCopieNombre(TRecord& clCible, const CItem* pclItem, const TRecord& clSource, const CItem* pclItemSource);
   template <class TRecord>
   static bool s_xbCopieTexte(TRecord& clCible, const CItem* pclItem, const TRecord& clSource, const CItem* pclItemSource);
+  // The writes of those copies, once the places are checked: a number's n
+  // bytes (memmove: the places of a copy within one record may meet); a
+  // text of nLongueur bytes (1 or more) into a room of nTaille, cut to
+  // leave at least one zero, the rest of the room zeroed.
+  static void s_EcritNombre(u8* pby, const u8* pbyS, u32 n) {
+    switch (n) {
+      case 8: std::memmove(pby, pbyS, 8); break;
+      case 4: std::memmove(pby, pbyS, 4); break;
+      default: std::memmove(pby, pbyS, n); break;
+    }
+  }
+  static void s_EcritTexte(u8* pby, const u8* pbyS, u32 nLongueur, u32 nTaille) {
+    const u32 n = nLongueur < nTaille ? nLongueur : nTaille - 1;
+    std::memcpy(pby, pbyS, n);
+    std::memset(pby + n, 0, nTaille - n);
+  }
   // An item's element (negative: the whole item) outside the data: 72326
   // (reference 22.6), so that a description that does not fit the record
   // never reaches past it.

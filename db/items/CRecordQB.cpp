@@ -133,19 +133,11 @@ u32 CRecordQB::nAppliqueMouvements(const STMouvement* pst, u32 n, const CRecordQ
     const u8* pbyS = pbySource + st.nOffsetSource;
     u8* pby = pbyCible + st.nOffsetCible;
     if (!st.bTexte) {
-      // Two records' images never meet.
-      if (st.nTailleCible == 8)
-        std::memcpy(pby, pbyS, 8);
-      else if (st.nTailleCible == 4)
-        std::memcpy(pby, pbyS, 4);
-      else
-        std::memcpy(pby, pbyS, st.nTailleCible);
+      s_EcritNombre(pby, pbyS, st.nTailleCible);
     } else {
       const u32 nLongueur = static_cast<u32>(strnlen(reinterpret_cast<const char*>(pbyS), st.nTailleSource));
       if (nLongueur == 0) break;
-      const u32 nCopie = nLongueur < st.nTailleCible ? nLongueur : st.nTailleCible - 1;
-      std::memcpy(pby, pbyS, nCopie);
-      std::memset(pby + nCopie, 0, st.nTailleCible - nCopie);
+      s_EcritTexte(pby, pbyS, nLongueur, st.nTailleCible);
     }
     if (st.nIndiceNullCible < nNbNullCible)
       pbyNullCible[st.nIndiceNullCible / 8] |= static_cast<u8>(0x80u >> (st.nIndiceNullCible % 8));

@@ -756,21 +756,27 @@ class CTableManager : public ITableManager {
   CDataAccess* __xpclGetNewDataAccess(CDataAccess* pclModele, signed char bCheck, const wchar_t* pszNom,
                                       const wchar_t* pszChemin, const wchar_t* pszPassword,
                                       signed char bReadFileDescription, int nFlags, int eCache);
+  // The description a table of the name is opened on: the one the context
+  // keeps (its origin in *peOrigine, *pbAnalyse false), else the analysis's
+  // own (origin eORIGINE_ANALYSE_BIS, *pbAnalyse true). The caller holds the
+  // section.
+  CTableDesc* __pclDescOuverture(const std::wstring& sOriginal, CHashTableDesc::eTABLEDESCORIGINE* peOrigine,
+                                 bool* pbAnalyse);
   // xpclGetTable's road once the name's description is found (pclDesc:
   // the one the context keeps, of origin eOrigine, else bAnalyse and the
   // analysis's own), the caller holding the section since it was found;
-  // ppclTrouvee as __xpclGetTable takes it (null: not asked yet).
+  // pclTrouvee as __xpclGetTable takes it (null: not asked yet).
   CTable* __xpclGetTableDecrite(const wchar_t* pszNom, const std::wstring& sOriginal, CTableDesc* pclDesc,
                                 CHashTableDesc::eTABLEDESCORIGINE eOrigine, bool bAnalyse, signed char bCheck,
                                 const wchar_t* pszChemin, const wchar_t* pszPassword,
                                 signed char bReadFileDescription, int eCache,
-                                CNAQBConnectionDescription** ppclTrouvee);
-  // ppclTrouvee: the connection the caller found for the name and pclDesc,
+                                CXUnknown<CNAQBConnectionDescription>* pclTrouvee);
+  // pclTrouvee: the connection the caller found for the name and pclDesc,
   // as __xModifyTableType takes it.
   CTable* __xpclGetTable(const wchar_t* pszNom, signed char bCheck, bool* pbCree, CTableDesc* pclDesc,
                          CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
                          const wchar_t* pszPassword, signed char bReadFileDescription, int eCache,
-                         bool bPartagee = false, CNAQBConnectionDescription** ppclTrouvee = nullptr);
+                         bool bPartagee = false, CXUnknown<CNAQBConnectionDescription>* pclTrouvee = nullptr);
   // The connection, when given, decides the kind of the table (and a named
   // native one is kept in the context).
   CTable* __xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin, int eCache,
@@ -1244,13 +1250,13 @@ class CTableManager : public ITableManager {
   // The data type a table's connection gives it (1 local, 18 a server's,
   // 13 native) and the description to open it with (one reference for the
   // caller, or unchanged when none applies).
-  // ppclTrouvee: when given, the connection the caller found for that name
-  // and description (__xpclGetCorrespondingConnection, null when none),
-  // whose reference is taken over (*ppclTrouvee cleared) if the kind asks
+  // pclTrouvee: when given, the connection the caller found for that name
+  // and description (__xpclGetCorrespondingConnection, empty when none),
+  // whose reference is taken over (the holder emptied) if the kind asks
   // for it, instead of asking again.
   void __xModifyTableType(int* peDataType, CNAQBConnectionDescription** ppclDesc, const wchar_t* pszNom,
                           const CTableDesc* pclDesc, const wchar_t* pszPassword, int eAcces,
-                          CNAQBConnectionDescription** ppclTrouvee = nullptr);
+                          CXUnknown<CNAQBConnectionDescription>* pclTrouvee = nullptr);
   // The option byte a native driver's table list (INADriver operation 14)
   // takes for the engine's list options: bit 0 for no option or 0x200,
   // bits 1 to 3 for 0x400, 0x800, 0x1000, 4 for 0x40, 5 for 0x80, 6 for

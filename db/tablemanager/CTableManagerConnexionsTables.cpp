@@ -355,18 +355,13 @@ void CTableManager::xHConnecteNA(const wchar_t* pszTable, const wchar_t* pszUtil
 
 void CTableManager::__xModifyTableType(int* peDataType, CNAQBConnectionDescription** ppclDesc, const wchar_t* pszNom,
                                        const CTableDesc* pclDesc, const wchar_t* pszPassword, int eAcces,
-                                       CNAQBConnectionDescription** ppclTrouvee) {
+                                       CXUnknown<CNAQBConnectionDescription>* pclTrouvee) {
   switch (*peDataType) {
     case 1: case 3: case 6: case 7: case 8: case 13: case 18: break;
     default: return;
   }
-  CNAQBConnectionDescription* pcl = nullptr;
-  if (ppclTrouvee != nullptr) {
-    pcl = *ppclTrouvee;  // its reference taken over
-    *ppclTrouvee = nullptr;
-  } else {
-    pcl = __xpclGetCorrespondingConnection(pszNom, pclDesc);
-  }
+  CNAQBConnectionDescription* pcl =
+      pclTrouvee != nullptr ? pclTrouvee->Detach() : __xpclGetCorrespondingConnection(pszNom, pclDesc);
   if (pcl == nullptr) return;
   std::wstring sRepertoire;
   bool bCloneSource = false;

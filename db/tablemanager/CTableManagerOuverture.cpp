@@ -134,34 +134,24 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
   // below, under the section this road holds, as the name would find it.
   const std::wstring sOriginal = pszGetOriginalName(pszNom);
   CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
-  CTableDesc* pclDescNom = __pclGetTableDesc(sOriginal.c_str(), &eOrigine);
-  const bool bAnalyse = pclDescNom == nullptr;
-  if (bAnalyse) {
-    pclDescNom = xpclGetAnalysisTableDesc(sOriginal.c_str(), false);
-    eOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
-  }
+  bool bAnalyse = false;
+  CTableDesc* pclDescNom = __pclDescOuverture(sOriginal, &eOrigine, &bAnalyse);
   // The connection that applies in the context: the one chosen for the
   // name, else the description's.
   // It is handed to the table's kind below, which asks the same of the
   // same description (a reference left untaken is given back here).
-  struct STConnexionTrouvee {
-    CNAQBConnectionDescription* pcl = nullptr;
-    ~STConnexionTrouvee() {
-      if (pcl != nullptr) pcl->dwRelease();
-    }
-  } stConnexion;
-  stConnexion.pcl = __xpclGetCorrespondingConnection(pszNom, pclDescNom);
+  CXUnknown<CNAQBConnectionDescription> clConnexion;
+  clConnexion.Adopt(__xpclGetCorrespondingConnection(pszNom, pclDescNom));
   const bool bServeur =
-      stConnexion.pcl != nullptr && stConnexion.pcl->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
+      clConnexion && clConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
   if (bServeur) {
-    stConnexion.pcl->dwRelease();
-    stConnexion.pcl = nullptr;
+    clConnexion.Release();
     CDataAccess* pclServeur = __xpclAllocateDataAccess(pszNom, nullptr, pclDescNom, CDataAccessQBClient::kTYPE, nFlags,
                                                        eCache, bCheck, bReadFileDescription);
     return __xpclAddItemDatas(pclServeur);
   }
   CTable* pclTable = __xpclGetTableDecrite(pszNom, sOriginal, pclDescNom, eOrigine, bAnalyse, bCheck, pszChemin,
-                                           pszPassword, bReadFileDescription, eCache, &stConnexion.pcl);
+                                           pszPassword, bReadFileDescription, eCache, &clConnexion);
   int eKind = 0;
   try {
     switch (pclTable->eGetDataType()) {
@@ -372,21 +362,28 @@ CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, c
   const CSection cs(this);
   const std::wstring sOriginal = pszGetOriginalName(pszNom);
   CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
-  CTableDesc* pclDesc = __pclGetTableDesc(sOriginal.c_str(), &eOrigine);
-  const bool bAnalyse = pclDesc == nullptr;
-  if (bAnalyse) {
-    pclDesc = xpclGetAnalysisTableDesc(sOriginal.c_str(), false);
-    eOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
-  }
+  bool bAnalyse = false;
+  CTableDesc* pclDesc = __pclDescOuverture(sOriginal, &eOrigine, &bAnalyse);
   return __xpclGetTableDecrite(pszNom, sOriginal, pclDesc, eOrigine, bAnalyse, bCheck, pszChemin, pszPassword,
                                bReadFileDescription, eCache, nullptr);
+}
+
+CTableDesc* CTableManager::__pclDescOuverture(const std::wstring& sOriginal,
+                                              CHashTableDesc::eTABLEDESCORIGINE* peOrigine, bool* pbAnalyse) {
+  CTableDesc* pclDesc = __pclGetTableDesc(sOriginal.c_str(), peOrigine);
+  *pbAnalyse = pclDesc == nullptr;
+  if (*pbAnalyse) {
+    pclDesc = xpclGetAnalysisTableDesc(sOriginal.c_str(), false);
+    *peOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
+  }
+  return pclDesc;
 }
 
 CTable* CTableManager::__xpclGetTableDecrite(const wchar_t* pszNom, const std::wstring& sOriginal,
                                              CTableDesc* pclDesc, CHashTableDesc::eTABLEDESCORIGINE eOrigine,
                                              bool bAnalyse, signed char bCheck, const wchar_t* pszChemin,
                                              const wchar_t* pszPassword, signed char bReadFileDescription,
-                                             int eCache, CNAQBConnectionDescription** ppclTrouvee) {
+                                             int eCache, CXUnknown<CNAQBConnectionDescription>* pclTrouvee) {
   // A description the context keeps is held for the road. Else the
   // analysis's own is read as it stands (the analysis stays open under the
   // section held): the table's name, path and check read it alone, and a
@@ -407,7 +404,7 @@ CTable* CTableManager::__xpclGetTableDecrite(const wchar_t* pszNom, const std::w
   if (TMO_bMemeNom(sOriginal.c_str(), pclDesc->vpszGetAbbreviation())) sGarde = pclDesc->pszGetLogicalName();
   bool bCree = false;
   CTable* pclTable = __xpclGetTable(pszNom, bCheck, &bCree, pclDesc, eOrigine, pszChemin, pszPassword,
-                                    bReadFileDescription, eCache, bAnalyse, ppclTrouvee);
+                                    bReadFileDescription, eCache, bAnalyse, pclTrouvee);
   if (bCree) {
     try {
       __xKeepTableDesc(pclTable->pclGetTableDesc(), sGarde.c_str(), eOrigine);
@@ -422,14 +419,14 @@ CTable* CTableManager::__xpclGetTableDecrite(const wchar_t* pszNom, const std::w
 CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck, bool* pbCree, CTableDesc* pclDesc,
                                       CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
                                       const wchar_t* /*pszPassword*/, signed char bReadFileDescription, int eCache,
-                                      bool bPartagee, CNAQBConnectionDescription** ppclTrouvee) {
+                                      bool bPartagee, CXUnknown<CNAQBConnectionDescription>* pclTrouvee) {
   *pbCree = false;
   // The connection rules of the context may give the table another kind
   // (a table moved to a native connection is a native table) and the
   // connection it is reached through.
   int eDataType = pclDesc->m_eTypeDonnees;
   CNAQBConnectionDescription* pclConnexion = nullptr;
-  __xModifyTableType(&eDataType, &pclConnexion, pszNom, pclDesc, nullptr, 0, ppclTrouvee);
+  __xModifyTableType(&eDataType, &pclConnexion, pszNom, pclDesc, nullptr, 0, pclTrouvee);
   const CTenueReference<CNAQBConnectionDescription> clConnexion(pclConnexion, true);
   std::wstring sChemin = pszChemin != nullptr && *pszChemin != 0
                              ? std::wstring(pszChemin)

@@ -62,25 +62,6 @@ int Convertit(const wchar_t* text, int n, int cp, int flags, const char* pszDefa
                              pszDefault, nullptr);
 }
 
-// A text of bytes 1 to 127 alone (no zero, nothing above ASCII), read
-// eight bytes at a time: a word has a high bit set, or a zero byte (its
-// byte less one borrows into the high bit where the byte's own is clear).
-bool bAsciiSansZero(const char* text, int n) {
-  constexpr u64 kHAUTS = 0x8080808080808080ull;
-  constexpr u64 kUNS = 0x0101010101010101ull;
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    u64 w = 0;
-    std::memcpy(&w, text + i, sizeof w);
-    if (((w | ((w - kUNS) & ~w)) & kHAUTS) != 0) return false;
-  }
-  for (; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0 || c >= 0x80) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

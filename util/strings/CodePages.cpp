@@ -386,6 +386,24 @@ const char* pszGetIconvName(unsigned int nCodePage) {
   return kIconv1252;
 }
 
+bool bAsciiSansZero(const char* psz, std::size_t n) {
+  // A word has a high bit set, or a zero byte (its byte less one borrows
+  // into the high bit where the byte's own is clear).
+  constexpr u64 kHAUTS = 0x8080808080808080ull;
+  constexpr u64 kUNS = 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u64 w = 0;
+    std::memcpy(&w, psz + i, sizeof w);
+    if (((w | ((w - kUNS) & ~w)) & kHAUTS) != 0) return false;
+  }
+  for (; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(psz[i]);
+    if (c == 0 || c >= 0x80) return false;
+  }
+  return true;
+}
+
 bool bPageLitAsciiTelQuel(unsigned int nCodePage) {
   nCodePage = __nResoutCodePage(nCodePage);
   if (nCodePage == kCodePageWindows1252 || nCodePage == kCodePageUTF8) return true;

@@ -59,6 +59,10 @@ const char* pszGetIconvName(unsigned int nCodePage);
 // that converts as it, kCodePageCourant resolved first) and UTF-8.
 // Threads: any; the last page asked is kept for the next question.
 bool bPageLitAsciiTelQuel(unsigned int nCodePage);
+// Whether n bytes are 1 to 127 alone (no zero, nothing above ASCII): such
+// a text reads as itself in every code page bPageLitAsciiTelQuel accepts.
+// Read eight bytes at a time.
+bool bAsciiSansZero(const char* psz, std::size_t n);
 // Whether n wide characters are all ASCII and none is zero: such a text is
 // its own bytes in every code page that reads ASCII as itself. Told by
 // loops without a branch a character (a negative character reads as a

@@ -1140,19 +1140,7 @@ constexpr int kPAS_ASCII = -1;
     return CONV_OK;
   }
   if (n > static_cast<std::size_t>(STRMEM_LONGUEUR_MAX)) return kPAS_ASCII;
-  // Eight bytes at a time: a word with a high bit set, or a zero byte (its
-  // byte less one borrows into the high bit where the byte's own is clear).
-  constexpr u64 kHAUTS = 0x8080808080808080ull;
-  constexpr u64 kUNS = 0x0101010101010101ull;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const u64 w = Lit<u64>(psz + i);
-    if (((w | ((w - kUNS) & ~w)) & kHAUTS) != 0) return kPAS_ASCII;
-  }
-  for (; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(psz[i]);
-    if (c == 0 || c >= 0x80) return kPAS_ASCII;
-  }
+  if (!bAsciiSansZero(psz, n)) return kPAS_ASCII;
   if (nCodePage != kCodePageWindows1252 && nCodePage != kCodePageUTF8 && !bPageLitAsciiTelQuel(nCodePage)) {
     return kPAS_ASCII;
   }
@@ -1161,7 +1149,7 @@ constexpr int kPAS_ASCII = -1;
   auto* pcl = ::new (pCible) CWString();
   if (const int r = pcl->__nAlloueBloc(static_cast<int>(n), 0); r != STRMEM_OK) return r;
   wchar_t* pszCible = pcl->pszGetBuffer();
-  for (i = 0; i < n; ++i) pszCible[i] = static_cast<wchar_t>(static_cast<unsigned char>(psz[i]));
+  for (std::size_t i = 0; i < n; ++i) pszCible[i] = static_cast<wchar_t>(static_cast<unsigned char>(psz[i]));
   pcl->__FixeLongueur(static_cast<int>(n));
   return CONV_OK;
 }

@@ -64,11 +64,7 @@ int CParallelTask::vnEmpileParametreAppel(CSLevel*& pclSommet) {
   for (i32 i = 0; i < m_nNbParametre; ++i) {
     const CSLevel& cl = m_pclParametre[i];
     if ((cl.wGetType() & ~u16{0x0100}) != kTYPE_RESULTAT_PRECEDENTE) {
-      if (pclSommet->bCopieSimple(&cl)) {
-        ++pclSommet;
-      } else {
-        CVM::CopiePile(pclSommet, &cl, 1);
-      }
+      CVM::CopiePile(pclSommet, &cl, 1);
       continue;
     }
     const i32 nMot = cl.Lit<i32>(0);
@@ -582,10 +578,8 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
     case ETAT_TERMINE:
       if (pclResultat != nullptr) {
         pclResultat->PurgeEtVide(nullptr);
-        if (!pclResultat->bCopieSimple(&m_clValeurRetour)) {
-          CSLevel* pcl = pclResultat;
-          CVM::CopiePile(pcl, &m_clValeurRetour, 1);
-        }
+        CSLevel* pcl = pclResultat;
+        CVM::CopiePile(pcl, &m_clValeurRetour, 1);
       }
       return true;
     default:
@@ -636,11 +630,8 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
   LibereReference(pclMachine != nullptr ? pclMachine : pclParent);
   // A worker keeps the machine of a task that ended normally for its next
   // task, made as new (CVMTache::bRemetANeuf); any other is ended here.
-  // (Kind 2 is the scheduler's worker, and only it.)
   if (pclMachine != nullptr) {
-    auto* pclWorker = pclThread != nullptr && pclThread->eGetType() == CThread::TYPE_TACHE_WORKER
-                          ? static_cast<CThreadTacheWorker*>(pclThread)
-                          : nullptr;
+    CThreadTacheWorker* pclWorker = CThreadTacheWorker::s_pclDe(pclThread);
     auto* pclTache = static_cast<CVMTache*>(pclMachine);
     if (pclWorker != nullptr && nEtatFinal == ETAT_TERMINE && pclTache->bRemetANeuf()) {
       pclWorker->GardeVMTache(pclTache);
@@ -654,9 +645,7 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
 CVM* CParallelTask::__pclPrendVM(CThread* pclThread) {
   if (m_pclVMParent == nullptr || m_pclProcedure == nullptr) return nullptr;
   CVM* pclVM = nullptr;
-  if (pclThread != nullptr && pclThread->eGetType() == CThread::TYPE_TACHE_WORKER) {
-    pclVM = static_cast<CThreadTacheWorker*>(pclThread)->pclPrendVMTache(m_pclVMParent);
-  }
+  if (CThreadTacheWorker* pclWorker = CThreadTacheWorker::s_pclDe(pclThread)) pclVM = pclWorker->pclPrendVMTache(m_pclVMParent);
   if (pclVM == nullptr) {
     // A machine refused to memory: the run is not made and ends cancelled.
     try {

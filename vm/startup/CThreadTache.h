@@ -89,6 +89,11 @@ class CThreadTacheWorker final : public CThreadTache, public CZList {
   void GardeVMTache(CVMTache* pclVM);
   void Reveille(bool bArret);
   static CThreadTacheWorker* s_pclDepuisListe(CZList* p) { return static_cast<CThreadTacheWorker*>(p); }
+  // The thread as a worker of the scheduler (kind 2 is one, and only it);
+  // null for any other thread or none.
+  static CThreadTacheWorker* s_pclDe(CThread* pcl) {
+    return pcl != nullptr && pcl->eGetType() == TYPE_TACHE_WORKER ? static_cast<CThreadTacheWorker*>(pcl) : nullptr;
+  }
 
   // Workers whose thread has not ended yet.
   static inline std::atomic<int> ms_nNbVivant{0};
