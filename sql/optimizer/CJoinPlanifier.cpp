@@ -129,11 +129,13 @@ void CJoinPlanifier::RegisterRestriction(CRestriction* pcl) {
 
 CJoinPath* CJoinPlanifier::pclCreateJoinPath(CJoinInfoBase* pclRelation, eOPTIONJOINTURE eKind, CPath* pclLeft,
                                              CPath* pclRight) {
+  ms_nCheminsFaits.fetch_add(1, std::memory_order_relaxed);
   return m_clJoinPaths.Create(pclRelation, eKind, pclLeft, pclRight);
 }
 
 CUnionPath* CJoinPlanifier::pclCreateUnionPath(CJoinInfoBase* pclRelation, const CPathList* pclDirect,
                                                const CPathList& clFirst, const CPathList& clSecond) {
+  ms_nCheminsFaits.fetch_add(1, std::memory_order_relaxed);
   return m_clUnionPaths.Create(pclRelation, pclDirect, clFirst, clSecond);
 }
 

@@ -32,6 +32,7 @@
 // One planner serves one statement on one thread.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "sql/optimizer/CJoinInfo.h"
@@ -77,6 +78,10 @@ class CJoinPlanifier {
   static constexpr int kTABLES_RECHERCHE_COMPLETE = 12;
   // The paths each set kept by that bounded search hands to the next level.
   static constexpr unsigned long kCHEMINS_GARDES = 16;
+
+  // Join and union paths made in the process, for the checks that a
+  // search stays within its bound however fast the machine runs it.
+  static unsigned long s_nGetNbCheminsFaits() { return ms_nCheminsFaits.load(std::memory_order_relaxed); }
 
   CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTableManager);
   CJoinPlanifier(const CJoinPlanifier&) = delete;
@@ -275,6 +280,8 @@ class CJoinPlanifier {
   // Joins R with each candidate of the list from pclDebut that shares no
   // table with it, all of them or only those it has a reason to join.
   void __JoinAvecListe(CJoinInfoBase* R, CJoinInfoBase* pclDebut, bool bTous);
+
+  static inline std::atomic<unsigned long> ms_nCheminsFaits{0};
 
   ICommandeForOp* m_piCommande;
   ITableManager* m_piTableManager;

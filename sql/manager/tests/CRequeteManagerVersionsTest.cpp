@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "include/CompteurLecturesQB.h"
 #include "sql/manager/CRequeteManager.h"
+#include "sql/optimizer/CJoinPlanifier.h"
 #include "tests/support/ParametresNommes.h"
 #include "tests/support/SelectSurFichiers.h"
 #include "tests/support/TableManagerRelais.h"
@@ -3767,10 +3767,10 @@ TEST_F(CRequeteManagerVersionsNulsTest, AFailedRunWithSubQueriesGivesBackEveryNo
 // mixed, a RIGHT or a FULL join among them, an OR across two tables read
 // as a union beside them, and a comma list joined each to the one before.
 // Past the exhaustive search's table count each is planned by its
-// cheapest legal join sets within a generous time; at 12 tables and fewer
-// the same texts are searched whole and give the same rows, as the
-// optimiser's two older versions do.
-TEST_F(CRequeteManagerVersionsTest, ManyTablesWithOuterJoinsOrAUnionPlanInBoundedTime) {
+// cheapest legal join sets, its paths made within a square of the table
+// count; at 12 tables and fewer the same texts are searched whole and
+// give the same rows, as the optimiser's two older versions do.
+TEST_F(CRequeteManagerVersionsTest, ManyTablesWithOuterJoinsOrAUnionPlanByABoundedSearch) {
   using FTexte = std::wstring (*)(int);
   static const auto sT = [](int i) { return L"t" + std::to_wstring(i); };
   const struct {
@@ -3883,12 +3883,13 @@ TEST_F(CRequeteManagerVersionsTest, ManyTablesWithOuterJoinsOrAUnionPlanInBounde
       SCOPED_TRACE(testing::Message() << st.pszCas << ", " << n << " tables");
       const std::wstring s = st.pfTexte(n);
       const STCas stCas = {s.c_str(), st.tabItems, st.pszLignes, false};
-      const auto clDebut = std::chrono::steady_clock::now();
+      const unsigned long nAvant = CJoinPlanifier::s_nGetNbCheminsFaits();
       Verifie(stCas, {eOptimiseurNouveau});
-      const auto clDuree = std::chrono::steady_clock::now() - clDebut;
-      // Not a measure: the search over every order of these took seconds
-      // at 16 tables and did not end in 90 s at 20 (60: 0.7 s at most here).
-      EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(clDuree).count(), 2000);
+      // Counted, not timed: the search over every order of these made
+      // about 100,000 paths at 10 tables and did not end in 90 s at 20;
+      // the bounded search makes at most 25,000 at 60 (7 n squared).
+      if (n > CJoinPlanifier::kTABLES_RECHERCHE_COMPLETE)
+        EXPECT_LE(CJoinPlanifier::s_nGetNbCheminsFaits() - nAvant, 10ul * static_cast<unsigned long>(n * n));
       // The two older versions plan by their rules: the same rows (checked
       // up to 20 tables, past which they only cost the suite time).
       if (n <= 20) Verifie(stCas, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
