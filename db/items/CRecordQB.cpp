@@ -388,7 +388,7 @@ bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
   __AppliqueBase(st);
   m_nNbNull = nNbNull;
   m_bSansDisposition = false;
-  m_tabImage.swap(tab);
+  m_tabImage.Reprend(tab);
   m_nNbCles = nNbCles;
   vxUndefineAllKeyValue();
   return true;
