@@ -987,11 +987,32 @@ TEST_F(TableManagerSQL, AStatementsFirstOpeningOfANameTakesTheTableItsChecksFoun
   Deplace(true);
   EXPECT_EQ(sRepertoire(L"Client"), sLa);
   Deplace(false);
-  // A span left open when its table manager goes gives its description
-  // back (the leak check).
   Decrit(L"Client");
-  ASSERT_EQ(pclClient()->vpclCastToTableAccess()->pclGetTable()->pszGetDirectory(), sIci);
+  const CTable* pclRouverte = pclClient()->vpclCastToTableAccess()->pclGetTable();
+  ASSERT_EQ(pclRouverte->pszGetDirectory(), sIci);
   Decrit(L"Client");
+  // The table moved to a native connection since the description: the
+  // opening's error, as outside a span. Then a span left open when its
+  // table manager goes gives the description it kept back (the leak
+  // check).
+  m_pclTM->xHChangeConnexion(L"Client", L"Oracle");
+  auto nOuvre = [&] {
+    _CXErrorModule7 e;
+    IDataAccess* pi = m_pi->vpiGetNewDataAccessSQL(L"Client", nullptr, 0, nullptr, nullptr, 1, &e);
+    const bool bLocale = pi != nullptr && dynamic_cast<CDataAccess*>(pi)->vpclCastToTableAccess() != nullptr &&
+                         dynamic_cast<CDataAccess*>(pi)->vpclCastToTableAccess()->pclGetTable() == pclRouverte;
+    if (pi != nullptr) m_pi->CloseDataAccess(pi);
+    return std::make_pair(bLocale, e.nGetUserErrorCode());
+  };
+  const auto stDans = nOuvre();
+  m_pi->vSQL_RetientTablesTrouvees(0);
+  const auto stHors = nOuvre();
+  EXPECT_FALSE(stDans.first);
+  EXPECT_EQ(stDans.second, 72333u);  // its driver is not there
+  EXPECT_EQ(stDans, stHors);
+  m_pi->vSQL_RetientTablesTrouvees(1);
+  pclClient(L"Archive");
+  Decrit(L"Archive");
 }
 
 TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
