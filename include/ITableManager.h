@@ -135,6 +135,17 @@ class ITableManager {
   virtual bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom,
                                   const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
                                   signed char bFlag, CXError* pclErreur) = 0;
+  // A statement's span on the calling thread, from before its checks to the
+  // end of its road (bDebut true opens it, false closes the one it opened;
+  // spans nest; another thread's span keeps nothing for this one). Inside
+  // it, a table the checks' description (vpiSQLGetTableDesc) found open is
+  // kept with the identification its path, description, kind and
+  // parameters made; the first SQL opening of that name
+  // (vpiGetNewDataAccessSQL) under the same description, kind and
+  // parameters looks the table up by it instead of making the path again:
+  // the statement opens the table its checks found. A table manager may
+  // keep nothing.
+  virtual void vSQL_RetientTablesTrouvees(signed char bDebut) = 0;
 
  protected:
   ITableManager() = default;

@@ -609,6 +609,7 @@ class CTableManager : public ITableManager {
   bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom,
                                   const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
                                   signed char bFlag, CXError* pclErreur) override;
+  void vSQL_RetientTablesTrouvees(signed char bDebut) override;
 
   // ---- Directory substitutions (CTableManagerRepertoires.cpp).
   // Declares that pszSubstitut replaces pszRepertoire; an empty or null
@@ -824,6 +825,27 @@ class CTableManager : public ITableManager {
     CDataAccess* pclAcces = nullptr;
   };
   mutable STDernierNomAcces m_stDernierNomAcces;
+  // What a statement's span keeps (vSQL_RetientTablesTrouvees), for the
+  // thread that opened it alone; all under the section. Each table found
+  // open by the checks' description: the name its path was made from, the
+  // description (one reference, so that no other takes its place), the
+  // kind, the parameters and the identification made of them.
+  static constexpr int kNB_TABLES_TROUVEES = 4;
+  struct STTableTrouvee {
+    std::wstring sNom;
+    CTableDesc* pclDesc = nullptr;
+    int eType = 0;
+    const CDataAccessParameters* pclParametres = nullptr;
+    std::wstring sId;
+  };
+  struct STTablesTrouvees {
+    std::thread::id idFil;  // the span's thread
+    int nProfondeur = 0;    // 0: no span open
+    bool bOuvertureSQL = false;  // the span's thread runs an SQL opening
+    int n = 0;
+    STTableTrouvee tab[kNB_TABLES_TROUVEES];
+  };
+  STTablesTrouvees m_stTrouvees;
   CQBManager* m_pclManagerAnalyse = nullptr;  // the one that opened m_pclAnalysis
   CLinkCache m_clLinkCache;
   CHashAliasName m_clAlias{true};
@@ -1875,7 +1897,23 @@ class CTableManager : public ITableManager {
   // the caller: the table's as opened in the process when it is, else the
   // known or analysis one (70114 when none).
   CTableDesc* xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom);
-  CTableDesc* __xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom);
+  // bRetient: inside the calling thread's span, a table found open is kept
+  // for the span's first SQL opening of the name (__psPrendTableTrouvee).
+  CTableDesc* __xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom, bool bRetient = false);
+  // The identification a table of the name was found open by, in the span
+  // of the statement now running on the calling thread, during its SQL
+  // opening (vpiGetNewDataAccessSQL): when its name as the path was made
+  // from, its description, its kind and its parameters are pszNom's now
+  // (null: none). Taken once; the text stands until the next table is
+  // kept. The caller holds the section.
+  const std::wstring* __psPrendTableTrouvee(const wchar_t* pszNom, const CTableDesc* pclDesc, int eType,
+                                            const CDataAccessParameters* pclParametres);
+  // Keeps a table the checks' description found open, inside the calling
+  // thread's span (room for kNB_TABLES_TROUVEES).
+  void __RetientTableTrouvee(const wchar_t* pszNom, CTableDesc* pclDesc, int eType,
+                             const CDataAccessParameters* pclParametres, const std::wstring& sId);
+  // Forgets what the span kept. The caller holds the section.
+  void __OublieTablesTrouvees();
   // A declared access of the statement being prepared (null: none).
   CDataAccess* __pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const;
   bool xbItemInTable(const wchar_t* pszTable, const wchar_t* pszRubrique);

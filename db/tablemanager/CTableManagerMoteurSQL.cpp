@@ -207,7 +207,7 @@ bool CTableManager::vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& 
 
 // ---- Descriptions.
 
-CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom) {
+CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom, bool bRetient) {
   CTableDesc* pclDesc = xpclGetTableDesc(pszNom, nullptr);
   if (pclDesc == nullptr) return nullptr;
   // A table opened in the process (by any context) answers with the
@@ -219,6 +219,8 @@ CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_
       __xModifyTableType(&eType, &pclCnx, pszNom, pclDesc, nullptr, 0);
       if (pclCnx != nullptr) pclCnx->dwRelease();
       std::wstring sChemin = xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eType);
+      // An opening refuses a longer path before it looks the table up.
+      const bool bCheminOuvrable = sChemin.size() <= kTAILLE_CHEMIN;
       if (eType != kTMMS_NATIF) {
         // Cut in place, as TMMS_sSansExtension would copy it.
         const std::size_t nPoint = TMMS_nPointExtension(sChemin);
@@ -231,6 +233,10 @@ CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_
                                    : CTable::sCreateIdentificationBase(pclDesc, sChemin.c_str());
       CTable* pclTable = nullptr;
       if (gpclQBManager->xbFindTable(&pclTable, sId.c_str(), 0)) {
+        // A local table's identification, as its opening makes it from the
+        // same path, parameters and description.
+        if (bRetient && bCheminOuvrable && (eType == kTMMS_LOCAL || eType == kTMMS_XBASE))
+          __RetientTableTrouvee(pszNom, pclDesc, eType, pclParametres, sId);
         CTableDesc* pclOuverte = nullptr;
         {
           const CSectionTable cs(pclTable);
@@ -262,11 +268,82 @@ ITableDesc* CTableManager::vpiSQLGetTableDesc(const wchar_t* pszNom, ICacheTable
       pclDesc = pcl->pclGetTableDesc();
       if (pclDesc != nullptr) pclDesc->dwAddRef();
     } else {
-      pclDesc = __xpclGetTableDescPhysicalLogicalWithRef(pszGetOriginalName(pszNom));
+      pclDesc = __xpclGetTableDescPhysicalLogicalWithRef(pszGetOriginalName(pszNom), true);
     }
     return pclDesc != nullptr;
   });
   return pclDesc;
+}
+
+// ---- The tables a statement's checks found open, for its openings.
+
+void CTableManager::vSQL_RetientTablesTrouvees(signed char bDebut) {
+  const CSection cs(this);
+  STTablesTrouvees& st = m_stTrouvees;
+  const std::thread::id idFil = std::this_thread::get_id();
+  if (bDebut) {
+    // Another thread's span open: this one keeps nothing.
+    if (st.nProfondeur == 0) {
+      st.idFil = idFil;
+      st.nProfondeur = 1;
+    } else if (st.idFil == idFil) {
+      ++st.nProfondeur;
+    }
+    return;
+  }
+  if (st.nProfondeur == 0 || st.idFil != idFil) return;
+  if (--st.nProfondeur == 0) __OublieTablesTrouvees();
+}
+
+void CTableManager::__RetientTableTrouvee(const wchar_t* pszNom, CTableDesc* pclDesc, int eType,
+                                          const CDataAccessParameters* pclParametres, const std::wstring& sId) {
+  const CSection cs(this);
+  STTablesTrouvees& st = m_stTrouvees;
+  if (st.nProfondeur == 0 || st.idFil != std::this_thread::get_id() || st.n == kNB_TABLES_TROUVEES) return;
+  STTableTrouvee& stT = st.tab[st.n];
+  stT.sNom = pszNom;
+  stT.sId = sId;
+  pclDesc->dwAddRef();
+  stT.pclDesc = pclDesc;
+  stT.eType = eType;
+  stT.pclParametres = pclParametres;
+  ++st.n;
+}
+
+const std::wstring* CTableManager::__psPrendTableTrouvee(const wchar_t* pszNom, const CTableDesc* pclDesc, int eType,
+                                                        const CDataAccessParameters* pclParametres) {
+  STTablesTrouvees& st = m_stTrouvees;
+  if (st.n == 0 || !st.bOuvertureSQL || st.idFil != std::this_thread::get_id()) return nullptr;
+  for (int i = 0; i < st.n; ++i) {
+    STTableTrouvee& stT = st.tab[i];
+    if (stT.pclDesc != pclDesc || stT.eType != eType || stT.pclParametres != pclParametres ||
+        stT.sNom.compare(pszNom) != 0)
+      continue;
+    stT.pclDesc->dwRelease();
+    stT.pclDesc = nullptr;
+    // Moved past the last one kept, where its texts stay (their room kept
+    // for the next) until the next is kept.
+    STTableTrouvee& stDernier = st.tab[--st.n];
+    if (&stT != &stDernier) {
+      stT.sNom.swap(stDernier.sNom);
+      stT.sId.swap(stDernier.sId);
+      stT.pclDesc = stDernier.pclDesc;
+      stT.eType = stDernier.eType;
+      stT.pclParametres = stDernier.pclParametres;
+      stDernier.pclDesc = nullptr;
+    }
+    return &stDernier.sId;
+  }
+  return nullptr;
+}
+
+void CTableManager::__OublieTablesTrouvees() {
+  STTablesTrouvees& st = m_stTrouvees;
+  for (int i = 0; i < st.n; ++i) {
+    if (st.tab[i].pclDesc != nullptr) st.tab[i].pclDesc->dwRelease();
+    st.tab[i].pclDesc = nullptr;
+  }
+  st.n = 0;
 }
 
 ITableDesc* CTableManager::vpiGetTableDesc(const wchar_t* pszTable, CXError* pclErreur) {
@@ -369,10 +446,17 @@ IDataAccess* CTableManager::vpiGetNewDataAccessSQL(const wchar_t* pszNom, const 
                                                    const wchar_t*, signed char bFlag, CXError* pclErreur) {
   if (pclErreur != nullptr) pclErreur->RAZ();
   CDataAccess* pcl = nullptr;
+  // The span's thread opens for SQL: a table its checks found open is
+  // looked up by the identification they made (__psPrendTableTrouvee).
+  const CSection cs(this);
+  const bool bAvant = m_stTrouvees.bOuvertureSQL;
+  const bool bSpan = m_stTrouvees.nProfondeur > 0 && m_stTrouvees.idFil == std::this_thread::get_id();
+  if (bSpan) m_stTrouvees.bOuvertureSQL = true;
   (void)TMSQL_bProtege(pclErreur, kTM_SOURCE, 88, [&] {
     pcl = xpclGetNewDataAccess(pszNom, bFlag, nullptr, nullptr, 1, 0, 0);
     return pcl != nullptr;
   });
+  if (bSpan) m_stTrouvees.bOuvertureSQL = bAvant;
   return pcl;
 }
 

@@ -428,6 +428,24 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
   CNAQBConnectionDescription* pclConnexion = nullptr;
   __xModifyTableType(&eDataType, &pclConnexion, pszNom, pclDesc, nullptr, 0, pclTrouvee);
   const CTenueReference<CNAQBConnectionDescription> clConnexion(pclConnexion, true);
+  // A local table the statement's checks found open under this name, on
+  // this description, kind and parameters: looked up by the identification
+  // they made of the same path, as below. The parameters are the ones the
+  // path's making asks first.
+  if ((pszChemin == nullptr || *pszChemin == 0) && (eDataType == kTMO_LOCAL || eDataType == 6) &&
+      m_stTrouvees.n > 0 && gpclQBManager != nullptr) {
+    if (const std::wstring* psTrouvee = __psPrendTableTrouvee(
+            pszNom, pclDesc, eDataType,
+            xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true))) {
+      const std::lock_guard<std::recursive_mutex> verrou(gpclQBManager->mutexCreationTables());
+      CTable* pclTable = nullptr;
+      if (gpclQBManager->xbFindTable(&pclTable, psTrouvee->c_str(), eCache)) {
+        if (bCheck) __xCheckTableDescOrRelease(pclTable, pszNom, pclDesc, eCache);
+        return pclTable;
+      }
+      // Closed since: made below as it would be.
+    }
+  }
   std::wstring sChemin = pszChemin != nullptr && *pszChemin != 0
                              ? std::wstring(pszChemin)
                              : xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eDataType);

@@ -59,6 +59,7 @@ CTableManager::CTableManager(CContext* pclContexte)
 }
 
 CTableManager::~CTableManager() {
+  __OublieTablesTrouvees();
   __TerminateQueryBrowseThread(true);
   m_pclLastUsedDataAccess = nullptr;
   // Closed as the language closes them, so that their shared tables go

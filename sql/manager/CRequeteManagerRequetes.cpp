@@ -52,6 +52,24 @@ constexpr unsigned kRMR_REF_ANALYSE_VIDE = 18;
 // An exception other than an error, met anywhere on a road.
 constexpr unsigned kRMR_REF_EXCEPTION = 28;
 
+// A statement's span in its table manager, from its checks to the end of
+// its road: a table the checks find open is looked up again by what they
+// found (ITableManager::vSQL_RetientTablesTrouvees).
+class CRMRTablesTrouvees {
+ public:
+  explicit CRMRTablesTrouvees(ITableManager* pi) : m_pi(pi) {
+    if (m_pi != nullptr) m_pi->vSQL_RetientTablesTrouvees(1);
+  }
+  ~CRMRTablesTrouvees() {
+    if (m_pi != nullptr) m_pi->vSQL_RetientTablesTrouvees(0);
+  }
+  CRMRTablesTrouvees(const CRMRTablesTrouvees&) = delete;
+  CRMRTablesTrouvees& operator=(const CRMRTablesTrouvees&) = delete;
+
+ private:
+  ITableManager* m_pi;
+};
+
 // Mode bits read here.
 constexpr u32 kRMR_MODE_DIRECT = 0x08;
 constexpr u32 kRMR_MODE_SANS_CORRECTION = 0x10;
@@ -284,6 +302,7 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
   if (RMR_bAvecPlacement(eType) && !pclRequete->bVerifiePlacement(&clCorrecteur, &pclRequete->clGetQuiExecute()))
     RMR_xEchec(nullptr, &clGestion, kRMR_REF_PLACEMENT, pszNomAlternatif != nullptr ? pszNomAlternatif : sNom.c_str());
   pclRequete->vOptimiseUnion(piTables);
+  const CRMRTablesTrouvees clTrouvees(piTables);
   // 5. The check.
   if ((nOption & kRMR_OPTION_VERIFIE) != 0 && !pclRequete->bVerification(&clCorrecteur))
     RMR_xEchec(nullptr, &clGestion, kRMR_REF_VERIFICATION, sNom.c_str());

@@ -70,6 +70,7 @@ class CTableManagerNeutre : public ITableManager {
   bool vbSQLRollbackTransaction(signed char, CXError*) override { return false; }
   bool vbSQLSetTransactionIsolation(int, CXError*) override { return false; }
   bool bCreateQueryAccess(IDataAccess**, ICommandeSql*, const wchar_t*, const wchar_t*, unsigned int, IDataAccess*, signed char, CXError*) override { return false; }
+  void vSQL_RetientTablesTrouvees(signed char) override {}
 };
 
 }  // namespace vj::test

@@ -70,6 +70,7 @@ class CTableManagerRelais : public ITableManager {
   bool vbSQLRollbackTransaction(signed char bChaine, CXError* pclErreur) override { return m_pi->vbSQLRollbackTransaction(bChaine, pclErreur); }
   bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) override { return m_pi->vbSQLSetTransactionIsolation(nNiveau, pclErreur); }
   bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource, signed char bFlag, CXError* pclErreur) override { return m_pi->bCreateQueryAccess(ppiSortie, piCommande, pszNom, pszTexte, nMode, piSource, bFlag, pclErreur); }
+  void vSQL_RetientTablesTrouvees(signed char bDebut) override { m_pi->vSQL_RetientTablesTrouvees(bDebut); }
 
  protected:
   ITableManager* m_pi;

@@ -71,6 +71,7 @@ class CTableManagerVide : public ITableManager {
   bool vbSQLRollbackTransaction(signed char bChaine, CXError* pclErreur) override { return {}; }
   bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) override { return {}; }
   bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource, signed char bFlag, CXError* pclErreur) override { return {}; }
+  void vSQL_RetientTablesTrouvees(signed char bDebut) override {}
 };
 
 }  // namespace vj::test

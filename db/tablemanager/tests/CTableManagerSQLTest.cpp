@@ -5,6 +5,7 @@
 // asks about. The SQL library is the scripted statement of the tests; the
 // context's transactions run on the scripted source.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -881,6 +882,137 @@ TEST_F(TableManagerSQL, NewDataAccessesForTheSQLLibraryAreNotRegisteredAndAnUnkn
   _CXErrorModule7 e2;
   EXPECT_EQ(m_pi->vpiGetNewDataAccess(L"Inconnue", &e2), nullptr);
   EXPECT_EQ(e2.nGetUserErrorCode(), 70117u);
+}
+
+// A statement's span: the first SQL opening of a name follows the table the
+// checks' description found open under it. Told apart by the table's
+// directory changed between the two: the kept road opens the table the
+// checks found, every other road the table of the directory of now.
+TEST_F(TableManagerSQL, AStatementsFirstOpeningOfANameTakesTheTableItsChecksFoundOpen) {
+  CTable* pclOuverte = pclClient()->vpclCastToTableAccess()->pclGetTable();
+  const std::wstring sIci = pclOuverte->pszGetDirectory();
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, 1, 1);
+  const std::wstring sAutre = m_clDossier.wChemin() + L"/autre";
+  const std::string sAutreOctets(sAutre.begin(), sAutre.end());
+  ASSERT_EQ(::mkdir(sAutreOctets.c_str(), 0700), 0);
+  auto Decrit = [&](const wchar_t* pszNom) {
+    _CXErrorModule7 e;
+    ITableDesc* pi = m_pi->vpiSQLGetTableDesc(pszNom, nullptr, &e);
+    ASSERT_NE(pi, nullptr) << e.nGetUserErrorCode();
+    dynamic_cast<CTableDesc*>(pi)->dwRelease();
+  };
+  // The directory of the table the SQL opening of the name gives, its
+  // access closed.
+  auto sRepertoire = [&](const wchar_t* pszNom) -> std::wstring {
+    _CXErrorModule7 e;
+    IDataAccess* pi = m_pi->vpiGetNewDataAccessSQL(pszNom, nullptr, 0, nullptr, nullptr, 1, &e);
+    EXPECT_NE(pi, nullptr) << e.nGetUserErrorCode();
+    if (pi == nullptr) return L"?";
+    std::wstring s = dynamic_cast<CDataAccess*>(pi)->vpclCastToTableAccess()->pclGetTable()->pszGetDirectory();
+    m_pi->CloseDataAccess(pi);
+    return s;
+  };
+  auto Deplace = [&](bool bAutre) {
+    pclParametres->xSetDirectory(bAutre ? sAutre.c_str() : m_clDossier.wChemin().c_str(), false);
+  };
+  Deplace(false);
+  ASSERT_EQ(sRepertoire(L"Client"), sIci);
+  // Outside a span: the directory of now.
+  Decrit(L"Client");
+  Deplace(true);
+  const std::wstring sLa = sRepertoire(L"Client");
+  ASSERT_NE(sLa, sIci);
+  Deplace(false);
+
+  // Inside: the first opening takes the table found, once.
+  m_pi->vSQL_RetientTablesTrouvees(1);
+  Decrit(L"Client");
+  Deplace(true);
+  EXPECT_EQ(sRepertoire(L"Client"), sIci);
+  EXPECT_EQ(sRepertoire(L"Client"), sLa);
+  Deplace(false);
+  // Another name than the one the path was made from (the abbreviation,
+  // another case): the road of now.
+  for (const wchar_t* psz : {L"CL", L"client"}) {
+    Decrit(L"Client");
+    Deplace(true);
+    EXPECT_EQ(sRepertoire(psz), sLa) << std::wstring(psz).size();
+    Deplace(false);
+    EXPECT_EQ(sRepertoire(L"Client"), sIci);  // what was kept, taken
+  }
+  // Another opening than the SQL one leaves the kept table to it.
+  Decrit(L"Client");
+  Deplace(true);
+  {
+    CDataAccess* pcl = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+    EXPECT_EQ(std::wstring(pcl->vpclCastToTableAccess()->pclGetTable()->pszGetDirectory()), sLa);
+    m_pi->CloseDataAccess(pcl);
+  }
+  EXPECT_EQ(sRepertoire(L"Client"), sIci);
+  // Four kept at most: the fifth description keeps none.
+  Deplace(false);
+  for (int i = 0; i < 5; ++i) Decrit(L"Client");
+  Deplace(true);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(sRepertoire(L"Client"), sIci) << i;
+  EXPECT_EQ(sRepertoire(L"Client"), sLa);
+  Deplace(false);
+  // A nested span keeps them for the outer one; closing the outer one
+  // forgets them.
+  m_pi->vSQL_RetientTablesTrouvees(1);
+  Decrit(L"Client");
+  m_pi->vSQL_RetientTablesTrouvees(0);
+  Decrit(L"Client");
+  m_pi->vSQL_RetientTablesTrouvees(0);
+  Deplace(true);
+  EXPECT_EQ(sRepertoire(L"Client"), sLa);
+  Deplace(false);
+
+  // Another thread's span: this thread keeps nothing, and its closing
+  // leaves the other's open.
+  std::thread(&ITableManager::vSQL_RetientTablesTrouvees, m_pi, 1).join();
+  m_pi->vSQL_RetientTablesTrouvees(1);
+  Decrit(L"Client");
+  m_pi->vSQL_RetientTablesTrouvees(0);
+  Deplace(true);
+  EXPECT_EQ(sRepertoire(L"Client"), sLa);
+  Deplace(false);
+  std::thread(&ITableManager::vSQL_RetientTablesTrouvees, m_pi, 0).join();
+
+  // A table found, then closed before the opening: made again by the road
+  // of now.
+  m_pi->vSQL_RetientTablesTrouvees(1);
+  Decrit(L"Client");
+  ASSERT_TRUE(m_pclContexte->bHFerme(L"Client"));
+  ASSERT_EQ(m_pclManager->nGetNbTables(), 0u);
+  Deplace(true);
+  EXPECT_EQ(sRepertoire(L"Client"), sLa);
+  Deplace(false);
+  Decrit(L"Client");
+  const CTable* pclRouverte = pclClient()->vpclCastToTableAccess()->pclGetTable();
+  ASSERT_EQ(pclRouverte->pszGetDirectory(), sIci);
+  Decrit(L"Client");
+  // The table moved to a native connection since the description: the
+  // opening's error, as outside a span. Then a span left open when its
+  // table manager goes gives the description it kept back (the leak
+  // check).
+  m_pclTM->xHChangeConnexion(L"Client", L"Oracle");
+  auto nOuvre = [&] {
+    _CXErrorModule7 e;
+    IDataAccess* pi = m_pi->vpiGetNewDataAccessSQL(L"Client", nullptr, 0, nullptr, nullptr, 1, &e);
+    const bool bLocale = pi != nullptr && dynamic_cast<CDataAccess*>(pi)->vpclCastToTableAccess() != nullptr &&
+                         dynamic_cast<CDataAccess*>(pi)->vpclCastToTableAccess()->pclGetTable() == pclRouverte;
+    if (pi != nullptr) m_pi->CloseDataAccess(pi);
+    return std::make_pair(bLocale, e.nGetUserErrorCode());
+  };
+  const auto stDans = nOuvre();
+  m_pi->vSQL_RetientTablesTrouvees(0);
+  const auto stHors = nOuvre();
+  EXPECT_FALSE(stDans.first);
+  EXPECT_EQ(stDans.second, 72333u);  // its driver is not there
+  EXPECT_EQ(stDans, stHors);
+  m_pi->vSQL_RetientTablesTrouvees(1);
+  pclClient(L"Archive");
+  Decrit(L"Archive");
 }
 
 TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {

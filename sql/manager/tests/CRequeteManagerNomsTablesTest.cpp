@@ -8,6 +8,8 @@
 // C(id unique key, nom text, solde), rows 1 to 5: nom "n<id>", solde id * 10.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -138,6 +140,53 @@ TEST_F(CRequeteManagerNomsTablesTest, ATableChangedBetweenTwoRunsGivesItsNewRows
   EXPECT_EQ(sExecute("DELETE FROM C WHERE id = 6"), "");
   EXPECT_EQ(sExecute("SELECT c.id, c.nom FROM C c WHERE c.id = 6"), "");
   EXPECT_EQ(sExecute("SELECT id FROM C WHERE id BETWEEN 1 AND 9"), "1;2;3;4;5");
+}
+
+// With the table open while they run (each statement's checks find it open
+// and its openings look it up by what they found), the rows of the table
+// closed: a table named once, by its alias, in another case, five times
+// (more than its checks keep), in sub-queries, written; then its directory
+// changed between two statements, which the second follows.
+TEST_F(CRequeteManagerNomsTablesTest, StatementsOverTheTableOpenGiveTheRowsOfTheTableClosed) {
+  const struct {
+    const char* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {"SELECT id, nom, solde FROM C WHERE id = 1", "1,n1,10"},
+      {"SELECT x.id, X.solde FROM c AS x WHERE x.id = 3", "3,30"},
+      {"SELECT a.id, e.solde FROM C a JOIN C b ON b.id = a.id JOIN C d ON d.id = b.id JOIN C e ON e.id = d.id "
+       "JOIN C f ON f.id = e.id WHERE a.id BETWEEN 2 AND 3",
+       "2,20;3,30"},
+      {"SELECT id FROM C WHERE id IN (SELECT id FROM C WHERE solde > 30)", "4;5"},
+      {"SELECT t.id FROM (SELECT id FROM C WHERE id < 3) t", "1;2"},
+      {"UPDATE C SET solde = solde + 1 WHERE id = 5", ""},
+      {"SELECT solde FROM C WHERE id = 5", "51"},
+      {"UPDATE C SET solde = solde - 1 WHERE id = 5", ""},
+  };
+  std::vector<std::string> tabFermee;
+  for (const auto& st : tab) {
+    tabFermee.push_back(sExecute(st.pszTexte));
+    EXPECT_EQ(tabFermee.back(), st.pszLignes) << st.pszTexte;
+  }
+  _CXErrorModule28 clErreur;
+  IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"C", &clErreur);
+  ASSERT_NE(pi, nullptr);
+  ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+  for (int n = 0; n < 2; ++n)
+    for (std::size_t i = 0; i < std::size(tab); ++i)
+      EXPECT_EQ(sExecute(tab[i].pszTexte), tabFermee[i]) << tab[i].pszTexte << " run " << n;
+  // Another directory for C, the open table left where it is: the next
+  // statement reads the table of that directory (made empty).
+  const std::wstring sAutre = m_pclMoteur->clDossier().wChemin() + L"/autre";
+  ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::path(sAutre)));
+  EXPECT_EQ(sExecute("SELECT id FROM C WHERE id = 2"), "2");
+  EXPECT_EQ(sExecute("SELECT COUNT(*) FROM C"), "5");
+  EXPECT_EQ(sExecute("SELECT id FROM C WHERE nom = 'x' AND id = 1"), "");
+  ASSERT_TRUE(m_pclMoteur->pi()->bHChangeRep(L"C", sAutre.c_str()));
+  EXPECT_EQ(sExecute("SELECT id FROM C WHERE id = 2"), "");
+  ASSERT_TRUE(m_pclMoteur->pi()->bHChangeRep(L"C", m_pclMoteur->clDossier().wChemin().c_str()));
+  EXPECT_EQ(sExecute("SELECT id FROM C WHERE id = 2"), "2");
+  m_piTM->CloseDataAccess(pi);
 }
 
 // Two threads each running its point SELECTs, under its own alias, at once:
