@@ -220,11 +220,23 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // The returned value (after state 6).
   const CSLevel& clGetValeurRetour() const { return m_clValeurRetour; }
   // Sets the stored state (a task thread asked to stop sets 7).
-  void SetEtat_DansSection(i32 nEtat) { m_nEtat = nEtat; }
+  void SetEtat_DansSection(i32 nEtat) {
+    m_nEtat = nEtat;
+    m_bFinNormalePubliee.store(false, std::memory_order_relaxed);
+  }
   // The stored state. REQUIRES: the mutex held.
   i32 nGetEtat_DansSection() const { return m_nEtat; }
 
   static inline std::atomic<u32> ms_nIDSuivant{0};
+
+  // A task object's block: from the lots of task blocks (util/containers/
+  // CTLotBlocs.h, kNB_TACHE_LOT a lot) for this class's own size, so that a
+  // program's many tasks, alive at once and given back in turn, take the
+  // heap's slow road once a lot; any other size (a derived class) is the
+  // heap's.
+  static constexpr int kNB_TACHE_LOT = 16;
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
 
  protected:
   // A task in state 1 holding the procedure (a reference taken; may be
@@ -282,6 +294,15 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   CWaitableRefEvent* m_pclSignalFin = nullptr;
   // The thread that runs the procedure, while it runs (no thread else).
   std::atomic<std::thread::id> m_idThreadExecution{};
+  // Set (release) as the section that ends a run in state 6 closes, cleared
+  // by any later change of the state: a waiter that reads it (acquire) finds
+  // the returned value as a waiter entering the mutex after that section
+  // would, and copies a plain one without the mutex.
+  std::atomic<bool> m_bFinNormalePubliee{false};
+  // The next (older) arrival of the queue the task was appended to, while
+  // it is among that queue's arrivals (CParallelTaskQueue).
+  friend class CParallelTaskQueue;
+  CParallelTask* m_pclSuivantFile = nullptr;
 };
 
 // The order of several sections taken together: by address, ascending

@@ -24,25 +24,40 @@ constexpr int kATTENTE_ARRET_MS = 5000;
 // ---- Queues ---------------------------------------------------------------------------------
 
 CParallelTaskQueue::~CParallelTaskQueue() {
-  if (m_pnComptePartage != nullptr && !m_tabTache.empty()) {
-    m_pnComptePartage->fetch_sub(static_cast<int>(m_tabTache.size()), std::memory_order_acq_rel);
-  }
+  const int n = m_nNb.load(std::memory_order_acquire);
+  if (m_pnComptePartage != nullptr && n > 0) m_pnComptePartage->fetch_sub(n, std::memory_order_acq_rel);
 }
 
 void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   pclTache->AddRefDouble();
-  m_tabTache.push_back(pclTache);
-  m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+  m_nNb.fetch_add(1, std::memory_order_acq_rel);
   if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_add(1, std::memory_order_acq_rel);
+  CParallelTask* pclTete = m_pclArrivee.load(std::memory_order_relaxed);
+  do {
+    pclTache->m_pclSuivantFile = pclTete;
+  } while (!m_pclArrivee.compare_exchange_weak(pclTete, pclTache, std::memory_order_release,
+                                               std::memory_order_relaxed));
 }
 
 CParallelTask* CParallelTaskQueue::pclRetire() {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  if (m_tabTache.empty()) return nullptr;
+  if (m_tabTache.empty()) {
+    // The arrivals, newest first, turned round behind the (empty) held
+    // entries: every one of them came after every entry taken before.
+    CParallelTask* pclArrivee = m_pclArrivee.exchange(nullptr, std::memory_order_acquire);
+    CParallelTask* pclAncienne = nullptr;
+    while (pclArrivee != nullptr) {
+      CParallelTask* pclSuivante = pclArrivee->m_pclSuivantFile;
+      pclArrivee->m_pclSuivantFile = pclAncienne;
+      pclAncienne = pclArrivee;
+      pclArrivee = pclSuivante;
+    }
+    for (; pclAncienne != nullptr; pclAncienne = pclAncienne->m_pclSuivantFile) m_tabTache.push_back(pclAncienne);
+    if (m_tabTache.empty()) return nullptr;
+  }
   CParallelTask* pclTache = m_tabTache.front();
   m_tabTache.pop_front();
-  m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+  m_nNb.fetch_sub(1, std::memory_order_acq_rel);
   if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_sub(1, std::memory_order_acq_rel);
   return pclTache;
 }

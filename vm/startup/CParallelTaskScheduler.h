@@ -38,7 +38,12 @@ class CThread;
 class CThreadTacheWorker;
 class CThreadTacheWrapper;
 
-// A first-in first-out list of tasks under its own recursive mutex.
+// A first-in first-out list of tasks. Entries are appended without a lock
+// (to a list of arrivals linked through the tasks, newest first); takers
+// take under the queue's recursive mutex, moving the arrivals, oldest
+// first, behind the entries already held once these are all taken. A task
+// is appended at most once in its life (only a task in state 1 or 2 is
+// queued, and it leaves those states then).
 class CParallelTaskQueue {
  public:
   // Who takes: the queue's owner, or another taker (a thief, or a worker
@@ -56,7 +61,8 @@ class CParallelTaskQueue {
   // while the queue is empty, before its first entry.
   void SetComptePartage(std::atomic<int>* pnCompte) { m_pnComptePartage = pnCompte; }
 
-  // Both counts of the task +1, then appended.
+  // Both counts of the task +1, then appended (counted first, so that the
+  // counts never say less than the entries a taker may find).
   void Ajoute(CParallelTask* pclTache);
   // The oldest task still in state 3 whose parent machine runs, now in
   // state 5; tasks found otherwise are dropped (state 3 of a stopping
@@ -78,8 +84,9 @@ class CParallelTaskQueue {
 
  private:
   std::recursive_mutex m_clMutex;
-  std::deque<CParallelTask*> m_tabTache;
-  std::atomic<int> m_nNb{0};  // entries, changed under the mutex
+  std::deque<CParallelTask*> m_tabTache;  // under the mutex: the oldest entries
+  std::atomic<CParallelTask*> m_pclArrivee{nullptr};  // the arrivals, newest first
+  std::atomic<int> m_nNb{0};  // entries, arrivals counted in
   std::atomic<int>* m_pnComptePartage = nullptr;
 };
 
