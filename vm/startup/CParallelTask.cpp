@@ -51,6 +51,17 @@ bool bThreadPrincipal(CThread* pclThread) { return pclThread != nullptr && pclTh
 int CConstruitParametrePile::vnConstruitParametreValeur(CSLevel*& pclTableau, CVM*, CXError*) {
   CSLevel* const pclPlace = pclTableau;
   pclTableau = nullptr;
+  // Plain values that fit the room (a task's usual few numbers): copied
+  // there in one pass. At the first other value, the copies made (plain:
+  // nothing to give back) are written over by the general road below.
+  if (pclPlace != nullptr && m_nNiveau > 0 && m_nNiveau <= kNB_NIVEAU_PLACE) {
+    int i = 0;
+    while (i < m_nNiveau && pclPlace[i].bCopieSimple(&m_tabNiveau[i])) ++i;
+    if (i == m_nNiveau) {
+      pclTableau = pclPlace;
+      return i;
+    }
+  }
   const int n = CVM::s_nNbNiveauCopiePile(m_tabNiveau, m_nNiveau);
   if (n <= 0) return 0;
   pclTableau = pclPlace != nullptr && n <= kNB_NIVEAU_PLACE ? pclPlace : new CSLevel[static_cast<std::size_t>(n)];

@@ -8,15 +8,15 @@
 // or a new one while fewer than the maximum are busy: "Task - %03d",
 // numbers never reused); queues are used only while the pool is full (the
 // worker's own queue when a worker hands the task over, else the global
-// queue). A worker that finished its task takes, in order, the oldest task
+// queue), a start into a full pool queuing without the scheduler mutex. A worker that finished its task takes, in order, the oldest task
 // of its own queue, a stolen one (busy workers visited from the head of the
 // busy list, which then rotates; not looked for, nor the scheduler mutex
 // taken for it, while the count of tasks in workers' queues is 0; the
 // stolen task's mutex taken once the scheduler's is let go), the
 // oldest of the global queue; with none
-// it goes idle (looking at the queues again under the scheduler mutex
-// first, so that a task queued meanwhile is not left behind) and sleeps on
-// its semaphore.
+// it goes idle (counted out of the busy, then looking at the queues again
+// under the scheduler mutex, so that a task queued meanwhile is not left
+// behind) and sleeps on its semaphore.
 //
 // Locks: the scheduler mutex, then queue mutexes. A task's mutex may be
 // held while the scheduler's is taken (hand-over), so no task mutex is
@@ -79,8 +79,10 @@ class CParallelTaskQueue {
   // Read without the mutex (a look that may be stale at once): the many
   // empty queues a thief or an idling worker looks at are passed over
   // without locking them.
-  bool bVide() const { return m_nNb.load(std::memory_order_acquire) == 0; }
-  int nGetNb() const { return m_nNb.load(std::memory_order_acquire); }
+  // (seq_cst: a worker going idle reads them after counting itself out of
+  // the busy, see CParallelTaskScheduler::AjouteTache_DansSection.)
+  bool bVide() const { return m_nNb.load(std::memory_order_seq_cst) == 0; }
+  int nGetNb() const { return m_nNb.load(std::memory_order_seq_cst); }
 
  private:
   std::recursive_mutex m_clMutex;
@@ -152,7 +154,7 @@ class CParallelTaskScheduler {
   i32 nGetNbBloque() const { return m_nNbBloque.load(); }
   CParallelTaskQueue& clGetFileGlobale() { return m_clFileGlobale; }
   // The tasks in workers' queues (entries not yet taken or dropped).
-  int nGetNbFileWorker() const { return m_nNbFileWorker.load(std::memory_order_acquire); }
+  int nGetNbFileWorker() const { return m_nNbFileWorker.load(std::memory_order_seq_cst); }
   // The worker that a start whose thread failed has left: the hand-over is
   // undone (the worker leaves the busy list and is destroyed).
   void AnnuleWorker(CThreadTacheWorker* pclWorker);
@@ -167,6 +169,11 @@ class CParallelTaskScheduler {
   // worker's queue holds a task). REQUIRES: the scheduler mutex not held
   // (it takes it, then the stolen task's own once it let it go).
   CParallelTask* __pclVoleTache();
+  // A start that queued without the mutex and then found a worker counted
+  // out of the busy: while the queue still holds an entry and the pool is
+  // not full, an idle worker (or a new one) is taken, handed no task, and
+  // asks for one. REQUIRES: the scheduler mutex not held.
+  void __AmeneWorker(CParallelTaskQueue& clFile);
 
   std::recursive_mutex m_clMutex;
   // Before the queues: a worker's queue holds it until its end.
@@ -174,11 +181,12 @@ class CParallelTaskScheduler {
   CParallelTaskQueue m_clFileGlobale;
   CTZList<CThreadTacheWorker> m_clListeOccupe;
   CTZList<CThreadTacheWrapper> m_clListeWrapper;
-  i32 m_nNbOccupe = 0;
+  // Changed under the mutex; read without it by a start into a full pool.
+  std::atomic<i32> m_nNbOccupe{0};
   std::atomic<i32> m_nNbBloque{0};
   CTZList<CThreadTacheWorker> m_clListeInactif;
   i32 m_nNbInactif = 0;
-  i32 m_nMaximum = kMAXIMUM_DEFAUT;
+  std::atomic<i32> m_nMaximum{kMAXIMUM_DEFAUT};
   std::atomic<i32> m_nNumeroWorker{0};
   bool m_bArret = false;  // stopping: a worker that asks for a task ends
 };
