@@ -633,6 +633,56 @@ TEST_F(CParallelTaskTest, AWaitOnATaskEndedNormallyCopiesItsPlainValueAndALaterM
   pcl->LibereReference(m_vm.pcl());
 }
 
+// Tasks started into a full pool of two while its workers keep going idle
+// (the starts come in bursts with pauses between): each is run by a worker
+// (its waits have a limit, so no waiter runs one in place), none left in a
+// queue that no worker looks at.
+TEST_F(CParallelTaskTest, TasksStartedIntoAFullPoolWhileItsWorkersGoIdleAreAllRunByWorkers) {
+  m_pclScheduler->SetMaximum(2);
+  constexpr int kNB = 2000;
+  std::vector<CParallelTask*> tab;
+  for (int i = 0; i < kNB; ++i) {
+    CParallelTask* pcl = pclTache(L"SOMME", {i, 1});
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_TRUE(bLance(pcl));
+    tab.push_back(pcl);
+    if (i % 8 == 7) std::this_thread::sleep_for(std::chrono::microseconds(50 + 10 * (i % 5)));
+  }
+  int nFinies = 0;
+  for (int i = 0; i < kNB; ++i) {
+    CSLevel cl;
+    _CXErrorModule0 clErreur;
+    if (tab[static_cast<std::size_t>(i)]->bAttendFin(&cl, 500, &m_env.m_clThread, &clErreur) && cl.Lit<i32>() == i + 1) {
+      ++nFinies;
+    }
+    cl.PurgeEtVide(nullptr);
+  }
+  EXPECT_EQ(nFinies, kNB);
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);
+  for (CParallelTask* pcl : tab) pcl->LibereReference(m_vm.pcl());
+  // One worker: a task, then a second started while the first may be
+  // ending, its worker going idle; the second is the last task, which no
+  // later start would bring a worker to.
+  m_pclScheduler->SetMaximum(1);
+  int nSecondes = 0;
+  constexpr int kPAIRES = 3000;
+  for (int i = 0; i < kPAIRES; ++i) {
+    CParallelTask* pclA = pclTache(L"SOMME", {i, 0});
+    CParallelTask* pclB = pclTache(L"SOMME", {i, 2});
+    ASSERT_TRUE(bLance(pclA));
+    for (int k = i % 200; k > 0; --k) std::atomic_signal_fence(std::memory_order_seq_cst);
+    ASSERT_TRUE(bLance(pclB));
+    _CXErrorModule0 clErreur;
+    if (pclB->bAttendFin(nullptr, 100, &m_env.m_clThread, &clErreur)) ++nSecondes;
+    EXPECT_TRUE(pclA->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+    EXPECT_TRUE(pclB->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+    pclA->LibereReference(m_vm.pcl());
+    pclB->LibereReference(m_vm.pcl());
+    if (nSecondes != i + 1) break;
+  }
+  EXPECT_EQ(nSecondes, kPAIRES);
+}
+
 // A task object of the class's own size comes from the lots of task blocks
 // (the thread's current lot hands one out); a derived class's, of another
 // size, is the heap's, and each goes back to where it came from (the
