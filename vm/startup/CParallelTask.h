@@ -33,10 +33,13 @@
 // value, the state).
 //
 // Concurrency: every field but the counts is guarded by the task's
-// recursive mutex; several task mutexes are taken together in ascending
-// address order (CTSectionCritiqueMultiple). A queue's mutex is taken before
-// the mutex of a task in it; no task mutex is held while a thread waits for
-// an end signal; continuations are processed once the ended task's mutex is
+// recursive mutex, but for the release that takes the last use (alone with
+// the contents, see LibereReference) and a wait's copy of a plain value
+// once the run ended normally (m_bFinNormalePubliee); several task
+// mutexes are taken together in ascending address order
+// (CTSectionCritiqueMultiple). A queue's mutex is taken before the mutex of
+// a task in it; no task mutex is held while a thread waits for an end
+// signal; continuations are processed once the ended task's mutex is
 // released.
 #pragma once
 
