@@ -8,15 +8,15 @@
 // or a new one while fewer than the maximum are busy: "Task - %03d",
 // numbers never reused); queues are used only while the pool is full (the
 // worker's own queue when a worker hands the task over, else the global
-// queue), a start into a full pool queuing without the scheduler mutex. A worker that finished its task takes, in order, the oldest task
-// of its own queue, a stolen one (busy workers visited from the head of the
-// busy list, which then rotates; not looked for, nor the scheduler mutex
-// taken for it, while the count of tasks in workers' queues is 0; the
-// stolen task's mutex taken once the scheduler's is let go), the
-// oldest of the global queue; with none
-// it goes idle (counted out of the busy, then looking at the queues again
-// under the scheduler mutex, so that a task queued meanwhile is not left
-// behind) and sleeps on its semaphore.
+// queue), a start into a full pool queuing without the scheduler mutex. A
+// worker that finished its task takes, in order, the oldest task of its own
+// queue, a stolen one (busy workers visited from the head of the busy list,
+// which then rotates; not looked for, nor the scheduler mutex taken for it,
+// while the count of tasks in workers' queues is 0; the stolen task's mutex
+// taken once the scheduler's is let go), the oldest of the global queue;
+// with none it goes idle (counted out of the busy, then looking at the
+// queues again under the scheduler mutex, so that a task queued meanwhile
+// is not left behind) and sleeps on its semaphore.
 //
 // Locks: the scheduler mutex, then queue mutexes. A task's mutex may be
 // held while the scheduler's is taken (hand-over), so no task mutex is
