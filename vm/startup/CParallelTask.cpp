@@ -554,7 +554,11 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
   // mutex orders, and takes it below).
   if (m_bFinNormalePubliee.load(std::memory_order_acquire)) {
     if (pclResultat == nullptr) return true;
-    pclResultat->PurgeEtVide(nullptr);
+    // (An empty slot without extra information has nothing to purge: the
+    // plain copy sets all it holds.)
+    if (pclResultat->wGetType() != 0 || pclResultat->clGetType().pGetExtra() != nullptr) {
+      pclResultat->PurgeEtVide(nullptr);
+    }
     if (pclResultat->bCopieSimple(&m_clValeurRetour)) return true;
   }
   std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);

@@ -248,9 +248,8 @@ void CParallelTaskScheduler::__AmeneWorker(CParallelTaskQueue& clFile) {
   if (!pclWorker->Execute(nullptr)) AnnuleWorker(pclWorker);
 }
 
-CParallelTaskScheduler::CReveilApresSection::~CReveilApresSection() {
-  ts_pclCourant = m_pclPrecedent;
-  if (m_pclWorker != nullptr) m_pclWorker->PosteReveil();
+void CParallelTaskScheduler::CReveilApresSection::s_Reveille(CThreadTacheWorker* pclWorker) {
+  pclWorker->PosteReveil();
 }
 
 void CParallelTaskScheduler::AnnuleWorker(CThreadTacheWorker* pclWorker) {

@@ -123,12 +123,16 @@ class CParallelTaskScheduler {
   class CReveilApresSection {
    public:
     CReveilApresSection() noexcept : m_pclPrecedent(ts_pclCourant) { ts_pclCourant = this; }
-    ~CReveilApresSection();
+    ~CReveilApresSection() {
+      ts_pclCourant = m_pclPrecedent;
+      if (m_pclWorker != nullptr) s_Reveille(m_pclWorker);
+    }
     CReveilApresSection(const CReveilApresSection&) = delete;
     CReveilApresSection& operator=(const CReveilApresSection&) = delete;
 
    private:
     friend class CParallelTaskScheduler;
+    static void s_Reveille(CThreadTacheWorker* pclWorker);
     CReveilApresSection* m_pclPrecedent;
     CThreadTacheWorker* m_pclWorker = nullptr;
     static inline thread_local CReveilApresSection* ts_pclCourant = nullptr;

@@ -28,6 +28,7 @@
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/containers/CTLotBlocs.h"
+#include "util/strings/CXYString.h"
 #include "include/CCtxInfo.h"
 #include "include/IQBManager.h"
 #include "vm/Source/CVM.h"
@@ -622,6 +623,17 @@ TEST_F(CParallelTaskTest, AWaitOnATaskEndedNormallyCopiesItsPlainValueAndALaterM
   cl.PurgeEtVide(nullptr);
   EXPECT_TRUE(pcl->bAttendFin(&cl, 0, nullptr, &clErreur));
   EXPECT_EQ(cl.Lit<i32>(), 5);
+  // A slot holding a string of its own: the string is given back (the
+  // fixture's allocator finds no block left) before the value lands.
+  {
+    CXYString<wchar_t> s(L"abc");
+    cl.SetTypeSimple(16, true);
+    cl.SetPointeur(s.pszGetBuffer());
+    strblock::Partage(s.pszGetBuffer());
+  }
+  EXPECT_TRUE(pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(cl.wGetType(), pcl->clGetValeurRetour().wGetType());
+  EXPECT_EQ(cl.Lit<i32>(), 5);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
   {
     std::lock_guard<std::recursive_mutex> clVerrou(pcl->clGetMutex());
@@ -652,9 +664,8 @@ TEST_F(CParallelTaskTest, TasksStartedIntoAFullPoolWhileItsWorkersGoIdleAreAllRu
   for (int i = 0; i < kNB; ++i) {
     CSLevel cl;
     _CXErrorModule0 clErreur;
-    if (tab[static_cast<std::size_t>(i)]->bAttendFin(&cl, 500, &m_env.m_clThread, &clErreur) && cl.Lit<i32>() == i + 1) {
-      ++nFinies;
-    }
+    CParallelTask* pcl = tab[static_cast<std::size_t>(i)];
+    if (pcl->bAttendFin(&cl, 500, &m_env.m_clThread, &clErreur) && cl.Lit<i32>() == i + 1) ++nFinies;
     cl.PurgeEtVide(nullptr);
   }
   EXPECT_EQ(nFinies, kNB);
