@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "util/containers/CTLotBlocs.h"
+
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CCtxInfo.h"
 #include "vm/Source/CVM.h"
@@ -49,6 +51,17 @@ bool bThreadPrincipal(CThread* pclThread) { return pclThread != nullptr && pclTh
 int CConstruitParametrePile::vnConstruitParametreValeur(CSLevel*& pclTableau, CVM*, CXError*) {
   CSLevel* const pclPlace = pclTableau;
   pclTableau = nullptr;
+  // Plain values that fit the room (a task's usual few numbers): copied
+  // there in one pass. At the first other value, the copies made (plain:
+  // nothing to give back) are written over by the general road below.
+  if (pclPlace != nullptr && m_nNiveau > 0 && m_nNiveau <= kNB_NIVEAU_PLACE) {
+    int i = 0;
+    while (i < m_nNiveau && pclPlace[i].bCopieSimple(&m_tabNiveau[i])) ++i;
+    if (i == m_nNiveau) {
+      pclTableau = pclPlace;
+      return i;
+    }
+  }
   const int n = CVM::s_nNbNiveauCopiePile(m_tabNiveau, m_nNiveau);
   if (n <= 0) return 0;
   pclTableau = pclPlace != nullptr && n <= kNB_NIVEAU_PLACE ? pclPlace : new CSLevel[static_cast<std::size_t>(n)];
@@ -92,6 +105,22 @@ int CParallelTask::vnEmpileParametreAppel(CSLevel*& pclSommet) {
 }
 
 // ---- Construction and release ----------------------------------------------------------------
+
+namespace {
+using CLotTache = CTLotBlocs<sizeof(CParallelTask), CParallelTask::kNB_TACHE_LOT>;
+}  // namespace
+
+void* CParallelTask::operator new(std::size_t n) {
+  return n == sizeof(CParallelTask) ? CLotTache::Allocate() : ::operator new(n);
+}
+
+void CParallelTask::operator delete(void* p, std::size_t n) noexcept {
+  if (n == sizeof(CParallelTask)) {
+    CLotTache::Free(p);
+  } else {
+    ::operator delete(p);
+  }
+}
 
 CParallelTask::CParallelTask(CDelegue* pclProcedure, u32 nOptions)
     : m_nIdentifiant(ms_nIDSuivant.fetch_add(1, std::memory_order_seq_cst) + 1),
@@ -209,7 +238,12 @@ void CParallelTask::LibereReference(CVM* pclVM) {
     CVM* pclMachine = nullptr;
     CVM* pclParent = nullptr;
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      // No mutex: the last user is alone with the contents. What every
+      // other user did is seen through the count (each gave its unit back
+      // with release, the last took it with acquire), and a holder of the
+      // object count alone (a queue's stale entry) reads only the state,
+      // which a task without users never has at 3 (a queued task's entry
+      // holds a use) and which is not changed here.
       tabSuite.swap(m_tabContinuation);
       __LibereApresExecution(pclVM);
       if (m_clValeurRetour.bProprietaire()) m_clValeurRetour.Purge(pclVM);
@@ -514,6 +548,19 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_THREAD_PRINCIPAL);
     return false;
   }
+  // A run that ended normally, its section closed: the returned value no
+  // longer changes while the caller holds the task, and a plain one is
+  // copied by reading it alone (any other copy may change counts the
+  // mutex orders, and takes it below).
+  if (m_bFinNormalePubliee.load(std::memory_order_acquire)) {
+    if (pclResultat == nullptr) return true;
+    // (An empty slot without extra information has nothing to purge: the
+    // plain copy sets all it holds.)
+    if (pclResultat->wGetType() != 0 || pclResultat->clGetType().pGetExtra() != nullptr) {
+      pclResultat->PurgeEtVide(nullptr);
+    }
+    if (pclResultat->bCopieSimple(&m_clValeurRetour)) return true;
+  }
   std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
   // 2.
   bool bAttend = false;
@@ -609,6 +656,7 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
     __LibereApresExecution(pclVM);
     tabSuite.swap(m_tabContinuation);
     __SignaleFin();
+    if (nEtatFinal == ETAT_TERMINE) m_bFinNormalePubliee.store(true, std::memory_order_release);
   }
   for (const STContinuation& st : tabSuite) {
     if (nEtatFinal == ETAT_ANNULE) {
@@ -753,7 +801,7 @@ void CParallelTask::ExecuteProcedureThreadPrincipal(CThread* pclThread) {
     pclThread->ExecuteTache(this);
     return;
   }
-  m_nEtat = ETAT_ANNULE;
+  SetEtat_DansSection(ETAT_ANNULE);
   __SignaleFin();
   clVerrou.unlock();
   LibereReferenceSansLiberation();

@@ -33,10 +33,13 @@
 // value, the state).
 //
 // Concurrency: every field but the counts is guarded by the task's
-// recursive mutex; several task mutexes are taken together in ascending
-// address order (CTSectionCritiqueMultiple). A queue's mutex is taken before
-// the mutex of a task in it; no task mutex is held while a thread waits for
-// an end signal; continuations are processed once the ended task's mutex is
+// recursive mutex, but for the release that takes the last use (alone with
+// the contents, see LibereReference) and a wait's copy of a plain value
+// once the run ended normally (m_bFinNormalePubliee); several task
+// mutexes are taken together in ascending address order
+// (CTSectionCritiqueMultiple). A queue's mutex is taken before the mutex of
+// a task in it; no task mutex is held while a thread waits for an end
+// signal; continuations are processed once the ended task's mutex is
 // released.
 #pragma once
 
@@ -220,11 +223,23 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // The returned value (after state 6).
   const CSLevel& clGetValeurRetour() const { return m_clValeurRetour; }
   // Sets the stored state (a task thread asked to stop sets 7).
-  void SetEtat_DansSection(i32 nEtat) { m_nEtat = nEtat; }
+  void SetEtat_DansSection(i32 nEtat) {
+    m_nEtat = nEtat;
+    m_bFinNormalePubliee.store(false, std::memory_order_relaxed);
+  }
   // The stored state. REQUIRES: the mutex held.
   i32 nGetEtat_DansSection() const { return m_nEtat; }
 
   static inline std::atomic<u32> ms_nIDSuivant{0};
+
+  // A task object's block: from the lots of task blocks (util/containers/
+  // CTLotBlocs.h, kNB_TACHE_LOT a lot) for this class's own size, so that a
+  // program's many tasks, alive at once and given back in turn, take the
+  // heap's slow road once a lot; any other size (a derived class) is the
+  // heap's.
+  static constexpr int kNB_TACHE_LOT = 16;
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
 
  protected:
   // A task in state 1 holding the procedure (a reference taken; may be
@@ -282,6 +297,15 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   CWaitableRefEvent* m_pclSignalFin = nullptr;
   // The thread that runs the procedure, while it runs (no thread else).
   std::atomic<std::thread::id> m_idThreadExecution{};
+  // Set (release) as the section that ends a run in state 6 closes, cleared
+  // by any later change of the state: a waiter that reads it (acquire) finds
+  // the returned value as a waiter entering the mutex after that section
+  // would, and copies a plain one without the mutex.
+  std::atomic<bool> m_bFinNormalePubliee{false};
+  // The next (older) arrival of the queue the task was appended to, while
+  // it is among that queue's arrivals (CParallelTaskQueue).
+  friend class CParallelTaskQueue;
+  CParallelTask* m_pclSuivantFile = nullptr;
 };
 
 // The order of several sections taken together: by address, ascending

@@ -24,25 +24,40 @@ constexpr int kATTENTE_ARRET_MS = 5000;
 // ---- Queues ---------------------------------------------------------------------------------
 
 CParallelTaskQueue::~CParallelTaskQueue() {
-  if (m_pnComptePartage != nullptr && !m_tabTache.empty()) {
-    m_pnComptePartage->fetch_sub(static_cast<int>(m_tabTache.size()), std::memory_order_acq_rel);
-  }
+  const int n = m_nNb.load(std::memory_order_acquire);
+  if (m_pnComptePartage != nullptr && n > 0) m_pnComptePartage->fetch_sub(n, std::memory_order_acq_rel);
 }
 
 void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   pclTache->AddRefDouble();
-  m_tabTache.push_back(pclTache);
-  m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
-  if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_add(1, std::memory_order_acq_rel);
+  m_nNb.fetch_add(1, std::memory_order_seq_cst);
+  if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_add(1, std::memory_order_seq_cst);
+  CParallelTask* pclTete = m_pclArrivee.load(std::memory_order_relaxed);
+  do {
+    pclTache->m_pclSuivantFile = pclTete;
+  } while (!m_pclArrivee.compare_exchange_weak(pclTete, pclTache, std::memory_order_release,
+                                               std::memory_order_relaxed));
 }
 
 CParallelTask* CParallelTaskQueue::pclRetire() {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  if (m_tabTache.empty()) return nullptr;
+  if (m_tabTache.empty()) {
+    // The arrivals, newest first, turned round behind the (empty) held
+    // entries: every one of them came after every entry taken before.
+    CParallelTask* pclArrivee = m_pclArrivee.exchange(nullptr, std::memory_order_acquire);
+    CParallelTask* pclAncienne = nullptr;
+    while (pclArrivee != nullptr) {
+      CParallelTask* pclSuivante = pclArrivee->m_pclSuivantFile;
+      pclArrivee->m_pclSuivantFile = pclAncienne;
+      pclAncienne = pclArrivee;
+      pclArrivee = pclSuivante;
+    }
+    for (; pclAncienne != nullptr; pclAncienne = pclAncienne->m_pclSuivantFile) m_tabTache.push_back(pclAncienne);
+    if (m_tabTache.empty()) return nullptr;
+  }
   CParallelTask* pclTache = m_tabTache.front();
   m_tabTache.pop_front();
-  m_nNb.store(static_cast<int>(m_tabTache.size()), std::memory_order_release);
+  m_nNb.fetch_sub(1, std::memory_order_acq_rel);
   if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_sub(1, std::memory_order_acq_rel);
   return pclTache;
 }
@@ -126,17 +141,17 @@ void CParallelTaskScheduler::__Arrete() {
 
 i32 CParallelTaskScheduler::nGetMaximum() {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  return m_nMaximum;
+  return m_nMaximum.load(std::memory_order_relaxed);
 }
 
 void CParallelTaskScheduler::SetMaximum(i32 n) {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  m_nMaximum = n < 1 ? kMAXIMUM_DEFAUT : n;
+  m_nMaximum.store(n < 1 ? kMAXIMUM_DEFAUT : n, std::memory_order_relaxed);
 }
 
 i32 CParallelTaskScheduler::nGetNbOccupe() {
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  return m_nNbOccupe;
+  return m_nNbOccupe.load(std::memory_order_relaxed);
 }
 
 i32 CParallelTaskScheduler::nGetNbInactif() {
@@ -157,7 +172,7 @@ CThreadTacheWorker* CParallelTaskScheduler::__pclGetThreadPool() {
     --m_nNbInactif;
   }
   m_clListeOccupe.Ajoute(pcl);
-  ++m_nNbOccupe;
+  m_nNbOccupe.fetch_add(1, std::memory_order_seq_cst);
   return pcl;
 }
 
@@ -174,13 +189,25 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
     }
     return;
   }
-  // 2.
+  // 2. A full pool: queued without the scheduler mutex (the start of many
+  // tasks at once). The entry is counted (seq_cst), then the busy workers
+  // read again (seq_cst); a worker going idle counts itself out (seq_cst),
+  // then looks at the queues: of the two, one sees the other. A start that
+  // finds a worker counted out since brings one to the queues itself.
+  CParallelTaskQueue* pclFile = pclThread != nullptr ? pclThread->vpclGetFileAttenteTache() : nullptr;
+  if (pclFile == nullptr) pclFile = &m_clFileGlobale;
+  if (m_nNbOccupe.load(std::memory_order_seq_cst) >= m_nMaximum.load(std::memory_order_relaxed)) {
+    pclTache->SetEtat_DansSection(CParallelTask::ETAT_FILE);
+    pclFile->Ajoute(pclTache);
+    if (m_nNbOccupe.load(std::memory_order_seq_cst) < m_nMaximum.load(std::memory_order_relaxed)) {
+      __AmeneWorker(*pclFile);
+    }
+    return;
+  }
   std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
-  if (m_nNbOccupe >= m_nMaximum) {
-    // Queued under the scheduler mutex: a worker about to go idle looks at
-    // the queues under it, so it cannot miss this task.
-    CParallelTaskQueue* pclFile = pclThread != nullptr ? pclThread->vpclGetFileAttenteTache() : nullptr;
-    if (pclFile == nullptr) pclFile = &m_clFileGlobale;
+  if (m_nNbOccupe.load(std::memory_order_relaxed) >= m_nMaximum.load(std::memory_order_relaxed)) {
+    // Full since the look above: queued under the mutex, which a worker
+    // going idle holds while it looks at the queues.
     pclTache->SetEtat_DansSection(CParallelTask::ETAT_FILE);
     pclFile->Ajoute(pclTache);
     return;
@@ -206,16 +233,30 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
   }
 }
 
-CParallelTaskScheduler::CReveilApresSection::~CReveilApresSection() {
-  ts_pclCourant = m_pclPrecedent;
-  if (m_pclWorker != nullptr) m_pclWorker->PosteReveil();
+void CParallelTaskScheduler::__AmeneWorker(CParallelTaskQueue& clFile) {
+  CThreadTacheWorker* pclWorker = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    // A busy worker still counted in finds the entry when it asks for its
+    // next task; else one of the idle or a new one, handed no task, asks at
+    // once.
+    if (clFile.bVide() || m_nNbOccupe.load(std::memory_order_relaxed) >= m_nMaximum.load(std::memory_order_relaxed)) {
+      return;
+    }
+    pclWorker = __pclGetThreadPool();
+  }
+  if (!pclWorker->Execute(nullptr)) AnnuleWorker(pclWorker);
+}
+
+void CParallelTaskScheduler::CReveilApresSection::s_Reveille(CThreadTacheWorker* pclWorker) {
+  pclWorker->PosteReveil();
 }
 
 void CParallelTaskScheduler::AnnuleWorker(CThreadTacheWorker* pclWorker) {
   {
     std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
     pclWorker->CZList::Detache();
-    --m_nNbOccupe;
+    m_nNbOccupe.fetch_sub(1, std::memory_order_seq_cst);
   }
   delete pclWorker;
 }
@@ -230,12 +271,12 @@ CParallelTask* CParallelTaskScheduler::__pclVoleTache() {
     CParallelTask* pclTache = nullptr;
     {
       std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-      if (m_nNbOccupe < 1) return nullptr;
+      if (m_nNbOccupe.load(std::memory_order_relaxed) < 1) return nullptr;
       for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && pclTache == nullptr;
            pcl = m_clListeOccupe.pSuivant(pcl)) {
         pclTache = pcl->vpclGetFileAttenteTache()->pclRetire();
       }
-      if (m_nNbOccupe >= 2) {
+      if (m_nNbOccupe.load(std::memory_order_relaxed) >= 2) {
         CThreadTacheWorker* pclTete = m_clListeOccupe.pPremier();
         pclTete->CZList::Detache();
         m_clListeOccupe.Ajoute(pclTete);
@@ -263,23 +304,28 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
       std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
       if (m_bArret) {
         pclWorker->CZList::Detache();
-        --m_nNbOccupe;
+        m_nNbOccupe.fetch_sub(1, std::memory_order_seq_cst);
         return false;
       }
       // A task queued while this worker looked would wait for ever: look
-      // again under the mutex before going idle (tasks are queued under
-      // it). The busy workers' queues are looked at only while the count
-      // of workers' queues says one holds a task.
+      // again under the mutex before going idle, counted out of the busy
+      // first (a full pool's start queues without the mutex, then reads
+      // that count: see AjouteTache_DansSection). The busy workers' queues
+      // are looked at only while the count of workers' queues says one
+      // holds a task.
+      m_nNbOccupe.fetch_sub(1, std::memory_order_seq_cst);
       bool bEncore = !m_clFileGlobale.bVide() || !pclWorker->vpclGetFileAttenteTache()->bVide();
-      if (!bEncore && m_nNbFileWorker.load(std::memory_order_acquire) > 0) {
+      if (!bEncore && m_nNbFileWorker.load(std::memory_order_seq_cst) > 0) {
         for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && !bEncore;
              pcl = m_clListeOccupe.pSuivant(pcl)) {
           bEncore = !pcl->vpclGetFileAttenteTache()->bVide();
         }
       }
-      if (bEncore) continue;
+      if (bEncore) {
+        m_nNbOccupe.fetch_add(1, std::memory_order_relaxed);
+        continue;
+      }
       pclWorker->CZList::Detache();
-      --m_nNbOccupe;
       m_clListeInactif.Ajoute(pclWorker);
       ++m_nNbInactif;
     }

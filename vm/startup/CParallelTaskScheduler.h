@@ -8,15 +8,15 @@
 // or a new one while fewer than the maximum are busy: "Task - %03d",
 // numbers never reused); queues are used only while the pool is full (the
 // worker's own queue when a worker hands the task over, else the global
-// queue). A worker that finished its task takes, in order, the oldest task
-// of its own queue, a stolen one (busy workers visited from the head of the
-// busy list, which then rotates; not looked for, nor the scheduler mutex
-// taken for it, while the count of tasks in workers' queues is 0; the
-// stolen task's mutex taken once the scheduler's is let go), the
-// oldest of the global queue; with none
-// it goes idle (looking at the queues again under the scheduler mutex
-// first, so that a task queued meanwhile is not left behind) and sleeps on
-// its semaphore.
+// queue), a start into a full pool queuing without the scheduler mutex. A
+// worker that finished its task takes, in order, the oldest task of its own
+// queue, a stolen one (busy workers visited from the head of the busy list,
+// which then rotates; not looked for, nor the scheduler mutex taken for it,
+// while the count of tasks in workers' queues is 0; the stolen task's mutex
+// taken once the scheduler's is let go), the oldest of the global queue;
+// with none it goes idle (counted out of the busy, then looking at the
+// queues again under the scheduler mutex, so that a task queued meanwhile
+// is not left behind) and sleeps on its semaphore.
 //
 // Locks: the scheduler mutex, then queue mutexes. A task's mutex may be
 // held while the scheduler's is taken (hand-over), so no task mutex is
@@ -38,7 +38,12 @@ class CThread;
 class CThreadTacheWorker;
 class CThreadTacheWrapper;
 
-// A first-in first-out list of tasks under its own recursive mutex.
+// A first-in first-out list of tasks. Entries are appended without a lock
+// (to a list of arrivals linked through the tasks, newest first); takers
+// take under the queue's recursive mutex, moving the arrivals, oldest
+// first, behind the entries already held once these are all taken. A task
+// is appended at most once in its life (only a task in state 1 or 2 is
+// queued, and it leaves those states then).
 class CParallelTaskQueue {
  public:
   // Who takes: the queue's owner, or another taker (a thief, or a worker
@@ -56,7 +61,8 @@ class CParallelTaskQueue {
   // while the queue is empty, before its first entry.
   void SetComptePartage(std::atomic<int>* pnCompte) { m_pnComptePartage = pnCompte; }
 
-  // Both counts of the task +1, then appended.
+  // Both counts of the task +1, then appended (counted first, so that the
+  // counts never say less than the entries a taker may find).
   void Ajoute(CParallelTask* pclTache);
   // The oldest task still in state 3 whose parent machine runs, now in
   // state 5; tasks found otherwise are dropped (state 3 of a stopping
@@ -73,13 +79,16 @@ class CParallelTaskQueue {
   // Read without the mutex (a look that may be stale at once): the many
   // empty queues a thief or an idling worker looks at are passed over
   // without locking them.
-  bool bVide() const { return m_nNb.load(std::memory_order_acquire) == 0; }
-  int nGetNb() const { return m_nNb.load(std::memory_order_acquire); }
+  // (seq_cst: a worker going idle reads them after counting itself out of
+  // the busy, see CParallelTaskScheduler::AjouteTache_DansSection.)
+  bool bVide() const { return m_nNb.load(std::memory_order_seq_cst) == 0; }
+  int nGetNb() const { return m_nNb.load(std::memory_order_seq_cst); }
 
  private:
   std::recursive_mutex m_clMutex;
-  std::deque<CParallelTask*> m_tabTache;
-  std::atomic<int> m_nNb{0};  // entries, changed under the mutex
+  std::deque<CParallelTask*> m_tabTache;  // under the mutex: the oldest entries
+  std::atomic<CParallelTask*> m_pclArrivee{nullptr};  // the arrivals, newest first
+  std::atomic<int> m_nNb{0};  // entries, arrivals counted in
   std::atomic<int>* m_pnComptePartage = nullptr;
 };
 
@@ -114,12 +123,16 @@ class CParallelTaskScheduler {
   class CReveilApresSection {
    public:
     CReveilApresSection() noexcept : m_pclPrecedent(ts_pclCourant) { ts_pclCourant = this; }
-    ~CReveilApresSection();
+    ~CReveilApresSection() {
+      ts_pclCourant = m_pclPrecedent;
+      if (m_pclWorker != nullptr) s_Reveille(m_pclWorker);
+    }
     CReveilApresSection(const CReveilApresSection&) = delete;
     CReveilApresSection& operator=(const CReveilApresSection&) = delete;
 
    private:
     friend class CParallelTaskScheduler;
+    static void s_Reveille(CThreadTacheWorker* pclWorker);
     CReveilApresSection* m_pclPrecedent;
     CThreadTacheWorker* m_pclWorker = nullptr;
     static inline thread_local CReveilApresSection* ts_pclCourant = nullptr;
@@ -145,7 +158,7 @@ class CParallelTaskScheduler {
   i32 nGetNbBloque() const { return m_nNbBloque.load(); }
   CParallelTaskQueue& clGetFileGlobale() { return m_clFileGlobale; }
   // The tasks in workers' queues (entries not yet taken or dropped).
-  int nGetNbFileWorker() const { return m_nNbFileWorker.load(std::memory_order_acquire); }
+  int nGetNbFileWorker() const { return m_nNbFileWorker.load(std::memory_order_seq_cst); }
   // The worker that a start whose thread failed has left: the hand-over is
   // undone (the worker leaves the busy list and is destroyed).
   void AnnuleWorker(CThreadTacheWorker* pclWorker);
@@ -160,6 +173,11 @@ class CParallelTaskScheduler {
   // worker's queue holds a task). REQUIRES: the scheduler mutex not held
   // (it takes it, then the stolen task's own once it let it go).
   CParallelTask* __pclVoleTache();
+  // A start that queued without the mutex and then found a worker counted
+  // out of the busy: while the queue still holds an entry and the pool is
+  // not full, an idle worker (or a new one) is taken, handed no task, and
+  // asks for one. REQUIRES: the scheduler mutex not held.
+  void __AmeneWorker(CParallelTaskQueue& clFile);
 
   std::recursive_mutex m_clMutex;
   // Before the queues: a worker's queue holds it until its end.
@@ -167,11 +185,12 @@ class CParallelTaskScheduler {
   CParallelTaskQueue m_clFileGlobale;
   CTZList<CThreadTacheWorker> m_clListeOccupe;
   CTZList<CThreadTacheWrapper> m_clListeWrapper;
-  i32 m_nNbOccupe = 0;
+  // Changed under the mutex; read without it by a start into a full pool.
+  std::atomic<i32> m_nNbOccupe{0};
   std::atomic<i32> m_nNbBloque{0};
   CTZList<CThreadTacheWorker> m_clListeInactif;
   i32 m_nNbInactif = 0;
-  i32 m_nMaximum = kMAXIMUM_DEFAUT;
+  std::atomic<i32> m_nMaximum{kMAXIMUM_DEFAUT};
   std::atomic<i32> m_nNumeroWorker{0};
   bool m_bArret = false;  // stopping: a worker that asks for a task ends
 };

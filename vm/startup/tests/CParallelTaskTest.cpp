@@ -22,10 +22,13 @@
 #include "tests/support/ClassesMachineChargees.h"
 #include "vm/components/CObjetDINO.h"
 #include "tests/support/CopiesMoteurNeutre.h"
+#include "tests/support/FakeParallelTask.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/containers/CTLotBlocs.h"
+#include "util/strings/CXYString.h"
 #include "include/CCtxInfo.h"
 #include "include/IQBManager.h"
 #include "vm/Source/CVM.h"
@@ -598,6 +601,198 @@ TEST_F(CParallelTaskTest, ARunningTaskCancelledReads7Then8AndItsWaitFailsAtOnce)
   m_pclScheduler->AttendToutTache();
   EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
   pcl->LibereReference(m_vm.pcl());
+}
+
+// A task ended normally, its end's section closed: the wait copies a plain
+// value by reading it alone, into a slot that held a value, without a slot,
+// with a limit and without a thread, as the wait under the mutex does; a
+// stop request that marks the ended task afterwards (a task thread's, state
+// 7) is what the next wait finds, as before.
+TEST_F(CParallelTaskTest, AWaitOnATaskEndedNormallyCopiesItsPlainValueAndALaterMarkIsWhatItFinds) {
+  CParallelTask* pcl = pclTache(L"SOMME", {2, 3});
+  ASSERT_TRUE(bLance(pcl));
+  ASSERT_TRUE(bAttendQue([&] { return pcl->GetEtatExterne() == CParallelTask::ETAT_TERMINE; }));
+  _CXErrorModule0 clErreur;
+  CSLevel cl;
+  cl.SetTypeSimple(8, false);
+  cl.Ecrit<i32>(99);
+  EXPECT_TRUE(pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(cl.wGetType(), pcl->clGetValeurRetour().wGetType());
+  EXPECT_EQ(cl.Lit<i32>(), 5);
+  EXPECT_TRUE(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  cl.PurgeEtVide(nullptr);
+  EXPECT_TRUE(pcl->bAttendFin(&cl, 0, nullptr, &clErreur));
+  EXPECT_EQ(cl.Lit<i32>(), 5);
+  // A slot holding a string of its own: the string is given back (the
+  // fixture's allocator finds no block left) before the value lands.
+  {
+    CXYString<wchar_t> s(L"abc");
+    cl.SetTypeSimple(16, true);
+    cl.SetPointeur(s.pszGetBuffer());
+    strblock::Partage(s.pszGetBuffer());
+  }
+  EXPECT_TRUE(pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(cl.wGetType(), pcl->clGetValeurRetour().wGetType());
+  EXPECT_EQ(cl.Lit<i32>(), 5);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(pcl->clGetMutex());
+    pcl->SetEtat_DansSection(CParallelTask::ETAT_ANNULATION);
+  }
+  EXPECT_FALSE(pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  cl.PurgeEtVide(nullptr);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+// Tasks started into a full pool of two while its workers keep going idle
+// (the starts come in bursts with pauses between): each is run by a worker
+// (its waits have a limit, so no waiter runs one in place), none left in a
+// queue that no worker looks at.
+TEST_F(CParallelTaskTest, TasksStartedIntoAFullPoolWhileItsWorkersGoIdleAreAllRunByWorkers) {
+  m_pclScheduler->SetMaximum(2);
+  constexpr int kNB = 2000;
+  std::vector<CParallelTask*> tab;
+  for (int i = 0; i < kNB; ++i) {
+    CParallelTask* pcl = pclTache(L"SOMME", {i, 1});
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_TRUE(bLance(pcl));
+    tab.push_back(pcl);
+    if (i % 8 == 7) std::this_thread::sleep_for(std::chrono::microseconds(50 + 10 * (i % 5)));
+  }
+  int nFinies = 0;
+  for (int i = 0; i < kNB; ++i) {
+    CSLevel cl;
+    _CXErrorModule0 clErreur;
+    CParallelTask* pcl = tab[static_cast<std::size_t>(i)];
+    if (pcl->bAttendFin(&cl, 500, &m_env.m_clThread, &clErreur) && cl.Lit<i32>() == i + 1) ++nFinies;
+    cl.PurgeEtVide(nullptr);
+  }
+  EXPECT_EQ(nFinies, kNB);
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);
+  for (CParallelTask* pcl : tab) pcl->LibereReference(m_vm.pcl());
+  // One worker: a task, then a second started while the first may be
+  // ending, its worker going idle; the second is the last task, which no
+  // later start would bring a worker to.
+  m_pclScheduler->SetMaximum(1);
+  int nSecondes = 0;
+  constexpr int kPAIRES = 3000;
+  for (int i = 0; i < kPAIRES; ++i) {
+    CParallelTask* pclA = pclTache(L"SOMME", {i, 0});
+    CParallelTask* pclB = pclTache(L"SOMME", {i, 2});
+    ASSERT_TRUE(bLance(pclA));
+    for (int k = i % 200; k > 0; --k) std::atomic_signal_fence(std::memory_order_seq_cst);
+    ASSERT_TRUE(bLance(pclB));
+    _CXErrorModule0 clErreur;
+    if (pclB->bAttendFin(nullptr, 100, &m_env.m_clThread, &clErreur)) ++nSecondes;
+    EXPECT_TRUE(pclA->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+    EXPECT_TRUE(pclB->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+    pclA->LibereReference(m_vm.pcl());
+    pclB->LibereReference(m_vm.pcl());
+    if (nSecondes != i + 1) break;
+  }
+  EXPECT_EQ(nSecondes, kPAIRES);
+}
+
+// A task object of the class's own size comes from the lots of task blocks
+// (the thread's current lot hands one out); a derived class's, of another
+// size, is the heap's, and each goes back to where it came from (the
+// address checker reports a block given to the wrong one).
+TEST_F(CParallelTaskTest, ATaskObjectComesFromTheTaskLotsAndADerivedOneFromTheHeap) {
+  using CLot = CTLotBlocs<sizeof(CParallelTask), CParallelTask::kNB_TACHE_LOT>;
+  const int nAvant = CLot::nGetADonnerThread();
+  CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
+  ASSERT_NE(pcl, nullptr);
+  const int nApres = CLot::nGetADonnerThread();
+  EXPECT_EQ(nApres, (nAvant == 0 ? CParallelTask::kNB_TACHE_LOT : nAvant) - 1);
+  auto* pclFaux = new test::CFakeParallelTask(1, nullptr);
+  EXPECT_EQ(CLot::nGetADonnerThread(), nApres);
+  pclFaux->LibereReference(static_cast<CVM*>(nullptr));
+  ASSERT_TRUE(bLance(pcl));
+  EXPECT_EQ(nResultat(pcl), 3);
+  pcl->LibereReference(m_vm.pcl());
+}
+
+// A queue gives its tasks oldest first whether they wait among its arrivals
+// or among the entries it already holds, its counts (its own, the shared
+// one) following; a queue ended with entries counts them off the shared
+// count without touching the tasks.
+TEST(CParallelTaskQueueTest, AQueueGivesItsTasksOldestFirstAcrossArrivalsAndHeldEntries) {
+  std::atomic<int> nPartage{0};
+  std::vector<test::CFakeParallelTask*> tab;
+  for (int i = 0; i < 7; ++i) tab.push_back(new test::CFakeParallelTask(i, nullptr));
+  {
+    CParallelTaskQueue clFile;
+    clFile.SetComptePartage(&nPartage);
+    EXPECT_EQ(clFile.pclRetire(), nullptr);
+    for (int i = 0; i < 3; ++i) clFile.Ajoute(tab[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(clFile.nGetNb(), 3);
+    EXPECT_EQ(nPartage.load(), 3);
+    EXPECT_EQ(tab[0]->nGetObjet(), 2);
+    EXPECT_EQ(clFile.pclRetire(), tab[0]);
+    clFile.Ajoute(tab[3]);
+    clFile.Ajoute(tab[4]);
+    EXPECT_EQ(clFile.nGetNb(), 4);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(clFile.pclRetire(), tab[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(clFile.pclRetire(), nullptr);
+    EXPECT_TRUE(clFile.bVide());
+    EXPECT_EQ(nPartage.load(), 0);
+    clFile.Ajoute(tab[5]);
+    clFile.Ajoute(tab[6]);
+    EXPECT_EQ(nPartage.load(), 2);
+  }
+  EXPECT_EQ(nPartage.load(), 0);
+  for (test::CFakeParallelTask* pcl : tab) {
+    pcl->LibereReferenceSansLiberation();
+    pcl->LibereReference(static_cast<CVM*>(nullptr));
+  }
+}
+
+// Several threads append at once while one takes: every task comes out
+// once, each thread's in the order it appended them.
+TEST(CParallelTaskQueueTest, ThreadsAppendingAtOnceWhileOneTakesLoseAndReorderNothing) {
+  constexpr int kTHREADS = 4;
+  constexpr int kPAR_THREAD = 300;
+  std::vector<std::vector<test::CFakeParallelTask*>> tab(kTHREADS);
+  for (auto& t : tab) {
+    for (int i = 0; i < kPAR_THREAD; ++i) t.push_back(new test::CFakeParallelTask(i, nullptr));
+  }
+  CParallelTaskQueue clFile;
+  std::vector<std::thread> tabThread;
+  for (int k = 0; k < kTHREADS; ++k) {
+    tabThread.emplace_back([&, k] {
+      for (test::CFakeParallelTask* pcl : tab[static_cast<std::size_t>(k)]) clFile.Ajoute(pcl);
+    });
+  }
+  std::vector<int> tabSuivant(kTHREADS, 0);
+  int nPris = 0;
+  while (nPris < kTHREADS * kPAR_THREAD) {
+    CParallelTask* pcl = clFile.pclRetire();
+    if (pcl == nullptr) {
+      std::this_thread::yield();
+      continue;
+    }
+    bool bTrouve = false;
+    for (int k = 0; k < kTHREADS && !bTrouve; ++k) {
+      int& n = tabSuivant[static_cast<std::size_t>(k)];
+      if (n < kPAR_THREAD && tab[static_cast<std::size_t>(k)][static_cast<std::size_t>(n)] == pcl) {
+        ++n;
+        bTrouve = true;
+      }
+    }
+    EXPECT_TRUE(bTrouve) << "a task out of its thread's order, or twice";
+    if (!bTrouve) break;
+    ++nPris;
+  }
+  for (std::thread& t : tabThread) t.join();
+  EXPECT_EQ(clFile.pclRetire(), nullptr);
+  EXPECT_EQ(clFile.nGetNb(), 0);
+  for (auto& t : tab) {
+    for (test::CFakeParallelTask* pcl : t) {
+      pcl->LibereReferenceSansLiberation();
+      pcl->LibereReference(static_cast<CVM*>(nullptr));
+    }
+  }
 }
 
 // A procedure that throws on a worker: the machine ends that run (its error
