@@ -691,6 +691,11 @@ void CSnapShotQuery::__FreeHashQueryGroupBy() {
   m_pbyPool = nullptr;
   m_nPoolCapacite = 0;
   m_nPoolUtilise = 0;
+  m_tabGroupesEntiers.clear();
+  m_nGroupesEntiers = 0;
+  m_eSondeEntiers = kSONDE_A_DECIDER;
+  m_pstGroupeLu = nullptr;
+  m_tabPlisValeurs.clear();
 }
 
 void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
@@ -792,6 +797,108 @@ CSnapShotQuery::__CQueryGroupBy* CSnapShotQuery::__xpstCopieSonde() const {
   return pst;
 }
 
+// ---- Groups found by their whole-number values.
+
+bool CSnapShotQuery::__bSondeEntiers() {
+  if (m_eSondeEntiers != kSONDE_A_DECIDER) return m_eSondeEntiers == kSONDE_ENTIERS;
+  // The probe's own road reads each such value as its bytes alone: the
+  // same key, the same group, read here as a number.
+  bool b = m_bPlieOctets && !m_tabGroupes.empty() && m_tabGroupes.size() <= 64;
+  for (std::size_t i = 0; b && i < m_tabGroupes.size(); ++i) {
+    const STGroupItem& st = m_tabGroupes[i];
+    b = st.pclSource != nullptr && st.eConversion == 0 && bEntierSimple(st.pclSource->pclGetItem());
+  }
+  m_eSondeEntiers = b ? kSONDE_ENTIERS : kSONDE_OCTETS;
+  if (b) m_tabSondeEntiers.assign(m_tabGroupes.size(), 0);
+  return b;
+}
+
+u64 CSnapShotQuery::__nLitSondeEntiers() {
+  const std::size_t n = m_tabGroupes.size();
+  u64 nDefinis = 0;
+  u64 h = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    CItemData* pclSource = m_tabGroupes[i].pclSource;
+    const CRecord* pclRecord = __pclRecordSource(pclSource);
+    i64 v = 0;
+    // No record or no value: the null value, as the probe's bytes take it.
+    if (pclRecord != nullptr && pclRecord->xbLitEntierDefini(pclSource->pclGetItem(), &v))
+      nDefinis |= u64{1} << i;
+    else
+      v = 0;
+    m_tabSondeEntiers[i] = v;
+    h = (h ^ static_cast<u64>(v)) * 0x9E3779B97F4A7C15ull;
+  }
+  m_nSondeDefinis = nDefinis;
+  // Neighbouring values spread over the places' low bits.
+  h ^= nDefinis;
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 29;
+  return h;
+}
+
+bool CSnapShotQuery::__bMemesEntiers(const __CQueryGroupBy& st) const {
+  // The group's key bytes against the values read: a value null in both or
+  // the same number of the item's size.
+  const std::size_t n = m_tabSondeEntiers.size();
+  if (st.nNombre != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const u8* pby = st.ppValeurs[i];
+    if (((m_nSondeDefinis >> i) & 1) == 0) {
+      if (pby != nullptr) return false;
+      continue;
+    }
+    if (pby == nullptr) return false;
+    i64 v = 0;
+    if (st.pnLongueurs[i] == 4) {
+      i32 n32 = 0;
+      std::memcpy(&n32, pby, 4);
+      v = n32;
+    } else if (st.pnLongueurs[i] == 8) {
+      std::memcpy(&v, pby, 8);
+    } else {
+      return false;
+    }
+    if (v != m_tabSondeEntiers[i]) return false;
+  }
+  return true;
+}
+
+CSnapShotQuery::__CQueryGroupBy* CSnapShotQuery::__pstTrouveEntiers(u64 nMelange) const {
+  if (m_tabGroupesEntiers.empty()) return nullptr;
+  const std::size_t nMasque = m_tabGroupesEntiers.size() - 1;
+  // At most half the places are taken: a free one ends every search.
+  for (std::size_t i = static_cast<std::size_t>(nMelange) & nMasque;; i = (i + 1) & nMasque) {
+    const STGroupeEntiers& st = m_tabGroupesEntiers[i];
+    if (st.pst == nullptr) return nullptr;
+    if (st.nMelange == nMelange && __bMemesEntiers(*st.pst)) return st.pst;
+  }
+}
+
+void CSnapShotQuery::__xReserveEntiers() {
+  if ((m_nGroupesEntiers + 1) * 2 <= m_tabGroupesEntiers.size()) return;
+  const std::size_t nPlaces = m_tabGroupesEntiers.empty() ? 64 : m_tabGroupesEntiers.size() * 2;
+  std::vector<STGroupeEntiers> tab(nPlaces);
+  const std::size_t nMasque = nPlaces - 1;
+  for (const STGroupeEntiers& st : m_tabGroupesEntiers) {
+    if (st.pst == nullptr) continue;
+    std::size_t i = static_cast<std::size_t>(st.nMelange) & nMasque;
+    while (tab[i].pst != nullptr) i = (i + 1) & nMasque;
+    tab[i] = st;
+  }
+  m_tabGroupesEntiers.swap(tab);
+}
+
+void CSnapShotQuery::__AjouteEntiers(u64 nMelange, __CQueryGroupBy* pst) {
+  const std::size_t nMasque = m_tabGroupesEntiers.size() - 1;
+  std::size_t i = static_cast<std::size_t>(nMelange) & nMasque;
+  while (m_tabGroupesEntiers[i].pst != nullptr) i = (i + 1) & nMasque;
+  m_tabGroupesEntiers[i].nMelange = nMelange;
+  m_tabGroupesEntiers[i].pst = pst;
+  ++m_nGroupesEntiers;
+}
+
 void CSnapShotQuery::__xCreeDistinct(std::vector<CHashTableBounce*>* ptab) const {
   for (const STItemConnection& st : m_tabConnexions) {
     if (!st.bDistinct) continue;
@@ -864,6 +971,7 @@ void CSnapShotQuery::__xEcritGroupesTenus() {
   void* pCle = nullptr;
   while (m_nTenus > 0 && m_pclGroupes->bParseTable(&nPos, 0, &pValeur, &pCle)) {
     auto* pst = static_cast<__CQueryGroupBy*>(pCle);
+    if (pst->bPlis) __EcritPlis(*pst);
     __xEcritGroupeTenu(pst->llRecNum, &pst->pclTenu);
   }
 }
@@ -929,6 +1037,7 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
                                               CRecord** ppclGroupe, bool* pbTenu) {
   *pptabDistinct = nullptr;
   *pbTenu = false;
+  m_pstGroupeLu = nullptr;
   if (m_tabGroupes.empty()) {
     *pbNouveau = m_llGroupeUnique == -1;
     // The group made before the fill is read again, as a found group is.
@@ -946,13 +1055,23 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     m_pclGroupes->SetCmp(&nGroupByCompare);
     m_pclGroupes->SetHashVal(&dwGroupByHashVal);
   }
-  // The source record's key is looked up in place; a new group takes a
-  // copy of it.
-  __xFillQueryGroupByWithCurrentRecord();
-  void* pValeur = nullptr;
-  void* pCle = nullptr;
-  if (m_pclGroupes->bGetElement(&m_stSonde, &pValeur, &pCle)) {
-    auto* pstGroupe = static_cast<__CQueryGroupBy*>(pCle);
+  // The source record's key is looked up in place (whole numbers by their
+  // values); a new group takes a copy of it.
+  const bool bEntiers =
+      m_eSondeEntiers == kSONDE_ENTIERS || (m_eSondeEntiers == kSONDE_A_DECIDER && __bSondeEntiers());
+  u64 nMelange = 0;
+  __CQueryGroupBy* pstGroupe = nullptr;
+  if (bEntiers) {
+    nMelange = __nLitSondeEntiers();
+    pstGroupe = __pstTrouveEntiers(nMelange);
+  } else {
+    __xFillQueryGroupByWithCurrentRecord();
+    void* pValeur = nullptr;
+    void* pCle = nullptr;
+    if (m_pclGroupes->bGetElement(&m_stSonde, &pValeur, &pCle)) pstGroupe = static_cast<__CQueryGroupBy*>(pCle);
+  }
+  if (pstGroupe != nullptr) {
+    m_pstGroupeLu = pstGroupe;
     *pbNouveau = false;
     *pptabDistinct = &pstGroupe->tabDistinct;
     if (pstGroupe->pclTenu != nullptr) {
@@ -964,6 +1083,7 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     *ppclGroupe = vpclGetCurrentRecord();
     return;
   }
+  if (bEntiers) __xFillQueryGroupByWithCurrentRecord();
   __CQueryGroupBy* pst = __xpstCopieSonde();
   try {
     *pbNouveau = true;
@@ -1018,12 +1138,15 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     pst->llRecNum = vpclGetCurrentRecord()->vllGetRecnum();
     __xCreeDistinct(&pst->tabDistinct);
     pst->pclTenu = __xpclTiens();
+    if (bEntiers) __xReserveEntiers();
     if (!m_pclGroupes->bAddElement(pst, nullptr)) throw std::bad_alloc();
+    if (bEntiers) __AjouteEntiers(nMelange, pst);
   } catch (...) {
     if (pst->pclTenu != nullptr) --m_nTenus;
     __FreeGroupe(pst);
     throw;
   }
+  m_pstGroupeLu = pst;
   *pptabDistinct = &pst->tabDistinct;
   *pbTenu = pst->pclTenu != nullptr;
   *ppclGroupe = *pbTenu ? static_cast<CRecord*>(pst->pclTenu) : vpclGetCurrentRecord();
@@ -1111,7 +1234,7 @@ int CSnapShotQuery::__xnCompareMinMax(const CItem* pclItemVue, CAny& v, CAny& cl
 }
 
 void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct,
-                                            CRecord* pclRecord, bool bTenu) {
+                                            CRecord* pclRecord, bool bTenu, std::size_t nDepuis) {
   const i64 llNumero = pclRecord->vllGetRecnum();
   u32 nDistinct = 0;
   u32 nMoyenne = 0;
@@ -1121,6 +1244,10 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
   std::size_t nConnexion = 0;
   for (const STItemConnection& st : m_tabConnexions) {
     const u8 eRoute = m_tabRoutes[nConnexion++];
+    // Those before nDepuis folded already, on the kept values' road (COUNT,
+    // SUM and plain columns, which count no averages, spreads, separators
+    // or distinct values: see __ResoudRoutes).
+    if (nConnexion <= nDepuis) continue;
     if (eRoute != kROUTE_VALEUR && __bPlieEntier(st, eRoute, pclRecord)) continue;
     const u32 nMoyenneIci = st.eKind == kAGG_AVG ? nMoyenne++ : 0;
     const u32 nVarDevIci = bVarDev(st.eKind) ? nVarDev++ : 0;
@@ -1272,6 +1399,7 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
 
 void CSnapShotQuery::__ResoudRoutes() {
   m_tabRoutes.assign(m_tabConnexions.size(), kROUTE_VALEUR);
+  m_tabPlis.clear();
   if (!m_bPlieOctets) return;
   for (std::size_t i = 0; i < m_tabConnexions.size(); ++i) {
     const STItemConnection& st = m_tabConnexions[i];
@@ -1279,6 +1407,85 @@ void CSnapShotQuery::__ResoudRoutes() {
     const bool bSource = st.pclSource == nullptr || bEntierSimple(st.pclSource->pclGetItem());
     if (st.eKind == kAGG_COUNT && bSource) m_tabRoutes[i] = kROUTE_COMPTE;
     if (st.eKind == kAGG_SUM && st.pclSource != nullptr && bSource) m_tabRoutes[i] = kROUTE_SOMME;
+  }
+  // Kept as numbers between a held group's records: GROUP BY groups whose
+  // every connection is such a COUNT or SUM, or a plain column (which
+  // folds nothing); no count of averages, spreads, separators or distinct
+  // values runs along them.
+  if (m_tabGroupes.empty()) return;
+  for (std::size_t i = 0; i < m_tabConnexions.size(); ++i) {
+    const STItemConnection& st = m_tabConnexions[i];
+    if (m_tabRoutes[i] == kROUTE_VALEUR) {
+      if (st.eKind == kAGG_COLONNE && !st.bDistinct) continue;
+      m_tabPlis.clear();
+      return;
+    }
+    STPli stPli;
+    stPli.nConnexion = i;
+    stPli.eRoute = m_tabRoutes[i];
+    stPli.pclItemVue = st.pclVue->pclGetItem();
+    stPli.b4 = stPli.pclItemVue->nGetItemSize() == 4;
+    stPli.pclSource = st.pclSource;
+    stPli.pclItemSource = st.pclSource != nullptr ? st.pclSource->pclGetItem() : nullptr;
+    m_tabPlis.push_back(stPli);
+  }
+}
+
+void CSnapShotQuery::__ChargePlis(__CQueryGroupBy& st) {
+  const std::size_t n = m_tabPlis.size();
+  if (n == 0 || st.pclTenu == nullptr || m_tabRoutes.size() != m_tabConnexions.size()) return;
+  if (st.nPlis == UINT32_MAX) {
+    // Once a group, while the fill holds it.
+    if (m_tabPlisValeurs.size() > UINT32_MAX - n) return;
+    st.nPlis = static_cast<u32>(m_tabPlisValeurs.size());
+    m_tabPlisValeurs.resize(m_tabPlisValeurs.size() + n, 0);
+  }
+  // Each defined: its bytes are the value the next add starts from on the
+  // record's road, whichever way it reads them.
+  i64* pn = m_tabPlisValeurs.data() + st.nPlis;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!st.pclTenu->xbLitEntierDefini(m_tabPlis[i].pclItemVue, &pn[i])) return;
+  st.bPlis = true;
+}
+
+std::size_t CSnapShotQuery::__nPlieValeurs(const __CQueryGroupBy& st) {
+  i64* pn = m_tabPlisValeurs.data() + st.nPlis;
+  const std::size_t n = m_tabPlis.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const STPli& stPli = m_tabPlis[i];
+    i64 nValeur = 1;
+    if (stPli.pclSource != nullptr) {
+      const CRecord* pclSource = __pclRecordSource(stPli.pclSource);
+      if (pclSource == nullptr) return i;
+      // As __bPlieEntier reads it; nothing folds from a missing value.
+      const bool bPresent = stPli.eRoute == kROUTE_SOMME ? pclSource->xbLitEntierDefini(stPli.pclItemSource, &nValeur)
+                                                         : pclSource->vbItemValueDefined(stPli.pclItemSource);
+      if (!bPresent) continue;
+      if (stPli.eRoute == kROUTE_COMPTE) nValeur = 1;
+    }
+    // Out of the item's range the record's road takes it (and the general
+    // road after it), from the values written.
+    i64 nSomme = 0;
+    if (__builtin_add_overflow(pn[i], nValeur, &nSomme) || (stPli.b4 && (nSomme < INT32_MIN || nSomme > INT32_MAX)))
+      return i;
+    pn[i] = nSomme;
+  }
+  return n;
+}
+
+void CSnapShotQuery::__EcritPlis(__CQueryGroupBy& st) {
+  st.bPlis = false;
+  if (st.pclTenu == nullptr) return;
+  const i64* pn = m_tabPlisValeurs.data() + st.nPlis;
+  for (std::size_t i = 0; i < m_tabPlis.size(); ++i) {
+    const STPli& stPli = m_tabPlis[i];
+    // The bytes, the defined bit and the key's mark, as an add writes them.
+    if (stPli.b4) {
+      const i32 n32 = static_cast<i32>(pn[i]);
+      st.pclTenu->vxSetItemValue(stPli.pclItemVue, 0, &n32, 4, 0);
+    } else {
+      st.pclTenu->vxSetItemValue(stPli.pclItemVue, 0, &pn[i], 8, 0);
+    }
   }
 }
 
@@ -1320,7 +1527,18 @@ void CSnapShotQuery::_vxReportCurrentSourceRecordInSnapShot() {
   std::vector<CHashTableBounce*>* ptabDistinct = nullptr;
   CRecord* pclGroupe = nullptr;
   __xPositionOnGroupRecord(&bNouveau, &ptabDistinct, &pclGroupe, &bTenu);
-  __CopyRecordFromTAToSS(bNouveau, ptabDistinct, pclGroupe, bTenu);
+  __CQueryGroupBy* pst = bTenu ? m_pstGroupeLu : nullptr;
+  if (pst != nullptr && pst->bPlis) {
+    // A held group's values kept as numbers: its record is written once,
+    // not at each of its records.
+    const std::size_t nPlis = __nPlieValeurs(*pst);
+    if (nPlis == m_tabPlis.size()) return;
+    __EcritPlis(*pst);
+    __CopyRecordFromTAToSS(bNouveau, ptabDistinct, pclGroupe, bTenu, m_tabPlis[nPlis].nConnexion);
+  } else {
+    __CopyRecordFromTAToSS(bNouveau, ptabDistinct, pclGroupe, bTenu);
+  }
+  if (pst != nullptr) __ChargePlis(*pst);
 }
 
 // ---- The end of the fill.

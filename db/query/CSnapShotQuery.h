@@ -131,6 +131,11 @@ class CSnapShotQuery final : public CSnapShot {
     // its bytes. The snapshot's own array, the same for every group; none
     // when no value has a collator.
     ILocale* const* ppCollateurs = nullptr;
+    // A held group's COUNT and SUM values kept as numbers between its
+    // records (m_tabPlis' values from nPlis on), written into its held
+    // record when it is written or leaves that road; bPlis: they are its.
+    u32 nPlis = UINT32_MAX;
+    bool bPlis = false;
   };
   // A value seen by a DISTINCT aggregate in a group: its bytes (in the
   // view's distinct pool from nOffset, or at p for a key being looked up),
@@ -196,7 +201,9 @@ class CSnapShotQuery final : public CSnapShot {
   const std::vector<STGroupItem>& tabGetGroupItems() const { return m_tabGroupes; }
   bool bAggregate() const { return m_bAgregat; }
   // Whether COUNT and SUM of whole numbers may fold on the numbers' bytes
-  // (by default); false folds every value through dynamic values.
+  // and groups of whole-number GROUP BY values be found by those values
+  // (by default); false folds every value through dynamic values and finds
+  // every group by its key's bytes.
   void SetFoldOnBytes(bool b) {
     m_bPlieOctets = b;
     m_tabRoutes.clear();
@@ -248,8 +255,33 @@ class CSnapShotQuery final : public CSnapShot {
   void __xFillQueryGroupByWithCurrentRecord();
   // A new group with a copy of the probe's key.
   __CQueryGroupBy* __xpstCopieSonde() const;
+  // Whether every GROUP BY value of this fill is a whole number whose key
+  // is its bytes (decided at the fill's first look-up): its groups are then
+  // found by the values read, without the probe's bytes and hash.
+  bool __bSondeEntiers();
+  // The source's current record's GROUP BY values (and which are defined)
+  // into m_tabSondeEntiers and m_nSondeDefinis; their mix.
+  u64 __nLitSondeEntiers();
+  // The group of those values, or null.
+  __CQueryGroupBy* __pstTrouveEntiers(u64 nMelange) const;
+  // Whether the group's key is those values.
+  bool __bMemesEntiers(const __CQueryGroupBy& st) const;
+  // Room for one more group among those found by their values.
+  void __xReserveEntiers();
+  // The new group of those values (room reserved), found by them from now.
+  void __AjouteEntiers(u64 nMelange, __CQueryGroupBy* pst);
+  // From the connection nDepuis on (the earlier ones folded already).
   void __CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct, CRecord* pclRecord,
-                              bool bTenu);
+                              bool bTenu, std::size_t nDepuis = 0);
+  // A held group's COUNT and SUM values read from its record once each is
+  // defined there, to be folded as numbers from its next record on.
+  void __ChargePlis(__CQueryGroupBy& st);
+  // Folds the source's current record into the group's kept values; the
+  // index in m_tabPlis of the first it could not (the values before it
+  // folded), m_tabPlis.size() when all were.
+  std::size_t __nPlieValeurs(const __CQueryGroupBy& st);
+  // The kept values written into the group's held record, no longer kept.
+  void __EcritPlis(__CQueryGroupBy& st);
   // The order of a MIN or MAX value against the group's (<0, 0, >0).
   int __xnCompareMinMax(const CItem* pclItemVue, CAny& v, CAny& clCourant);
   void __xModifieGroupe();
@@ -313,6 +345,36 @@ class CSnapShotQuery final : public CSnapShot {
   static constexpr u8 kROUTE_SOMME = 2;
   std::vector<u8> m_tabRoutes;
   bool m_bPlieOctets = true;
+  // The groups of whole-number GROUP BY values by the values' mix: open
+  // addressing over a power of two of places (a null group: a free place),
+  // at most half of them taken; forgotten with the groups' hash.
+  struct STGroupeEntiers {
+    u64 nMelange = 0;
+    __CQueryGroupBy* pst = nullptr;
+  };
+  static constexpr u8 kSONDE_A_DECIDER = 0;
+  static constexpr u8 kSONDE_ENTIERS = 1;
+  static constexpr u8 kSONDE_OCTETS = 2;
+  u8 m_eSondeEntiers = kSONDE_A_DECIDER;
+  std::vector<STGroupeEntiers> m_tabGroupesEntiers;
+  std::size_t m_nGroupesEntiers = 0;
+  std::vector<i64> m_tabSondeEntiers;  // per GROUP BY value, 0 when not defined
+  u64 m_nSondeDefinis = 0;             // bit i: the value i defined
+  // The group the last look-up found or made (null: the single group).
+  __CQueryGroupBy* m_pstGroupeLu = nullptr;
+  // When every connection is a COUNT or SUM on whole numbers or a plain
+  // column (resolved with the roads), those COUNT and SUM in order; their
+  // values kept, nPlis' of each held group; else none.
+  struct STPli {
+    std::size_t nConnexion = 0;
+    u8 eRoute = kROUTE_VALEUR;
+    bool b4 = false;  // the view's item of 4 bytes, else 8
+    const CItem* pclItemVue = nullptr;
+    CItemData* pclSource = nullptr;  // none: COUNT(*)
+    const CItem* pclItemSource = nullptr;
+  };
+  std::vector<STPli> m_tabPlis;
+  std::vector<i64> m_tabPlisValeurs;
 };
 
 }  // namespace vj

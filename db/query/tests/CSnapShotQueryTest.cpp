@@ -837,4 +837,97 @@ TEST_F(Groupes, AGroupOfNullsOnlyGivesACountOfZeroAndNoOtherValue) {
   }
 }
 
+// Groups of whole-number GROUP BY values are found by those values, and a
+// held group's COUNT and SUM of whole numbers are kept as numbers between
+// its records: the same records as the roads of bytes and dynamic values
+// give, for nulls beside 0, the 4-byte range's ends, a SUM whose first
+// values are null, a 4-byte SUM leaving its range and coming back, groups
+// past those the fill holds, and keys of a text beside a number.
+TEST_F(Groupes, WholeNumberGroupsAndTheirKeptCountsAndSumsGiveTheRecordsOfTheGeneralRoads) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  struct STCas {
+    const char* pszNom;
+    bool bParNom;  // grouped by NOM
+    bool bParN;    // grouped by N
+    int nGroupes;  // of the numbers 0 .. n - 1 beside the rows below
+    int nPassages;  // rows of each of those numbers
+  };
+  const STCas kCAS[] = {{"by N", false, true, 0, 0},
+                        {"by NOM", true, false, 0, 0},
+                        {"by NOM and N", true, true, 0, 0},
+                        {"past the held groups", false, true, 1100, 2}};
+  struct STLigne {
+    const char* pszNom;
+    bool bValeur;
+    int n;
+  };
+  // 0 and null apart; the range's ends; B's SUM4 leaves its range at its
+  // second row and comes back at its fourth; C's first N is null.
+  const STLigne kLIGNES[] = {{"A", true, 0},         {"A", false, 0},        {"B", true, INT32_MAX},
+                             {"C", false, 0},        {"B", true, 1},         {"C", true, -5},
+                             {"A", true, 0},         {"B", true, -2},        {"C", true, INT32_MIN},
+                             {"B", true, INT32_MAX}, {"A", false, 0},        {"C", true, -5},
+                             {"B", true, INT32_MIN}, {"D", true, INT32_MIN}, {"D", true, 7}};
+  const wchar_t* const kCOLONNES[] = {L"N", L"CNT", L"CNTN", L"SUM8", L"SUM4"};
+  for (const STCas& stCas : kCAS) {
+    std::vector<std::vector<std::pair<bool, std::vector<u8>>>> tabRoutes;
+    for (const bool bOctets : {true, false}) {
+      Recommence();
+      m_bPlieOctets = bOctets;
+      for (int r = 0; r < stCas.nPassages; ++r)
+        for (int g = 0; g < stCas.nGroupes; ++g) Ligne("x", g);
+      for (const STLigne& st : kLIGNES) st.bValeur ? Ligne(st.pszNom, st.n) : Ligne(st.pszNom, nullptr);
+      if (stCas.bParNom) GroupePar(L"NOM");
+      if (stCas.bParN) GroupePar(L"N");
+      Colonne(L"N");
+      Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+      Agregat(L"CNTN", CSnapShotQuery::kAGG_COUNT, L"N");
+      Agregat(L"SUM8", CSnapShotQuery::kAGG_SUM, L"N");
+      Agregat(L"SUM4", CSnapShotQuery::kAGG_SUM, L"N");
+      pclVue({{L"N", kG_ENTIER_8, 8}, {L"CNT", kG_ENTIER_8, 8}, {L"CNTN", kG_ENTIER_8, 8}, {L"SUM8", kG_ENTIER_8, 8},
+              {L"SUM4", 4, 4}});
+      std::vector<std::pair<bool, std::vector<u8>>> tab;
+      for (i64 n = 1; n <= nGroupes(); ++n)
+        for (const wchar_t* psz : kCOLONNES) tab.push_back(Octets(n, psz));
+      tabRoutes.push_back(tab);
+      // The known answers of the groups of N alone: null, 0, the ends.
+      if (stCas.bParNom || stCas.nGroupes != 0) continue;
+      struct STGroupe {
+        bool bValeur;
+        i64 n;
+        i64 nCompte;
+        i64 nSomme;
+      };
+      const STGroupe kGROUPES[] = {{true, 0, 2, 0},
+                                   {false, 0, 3, 0},
+                                   {true, INT32_MAX, 2, 2 * i64{INT32_MAX}},
+                                   {true, 1, 1, 1},
+                                   {true, -5, 2, -10},
+                                   {true, -2, 1, -2},
+                                   {true, INT32_MIN, 3, 3 * i64{INT32_MIN}},
+                                   {true, 7, 1, 7}};
+      ASSERT_EQ(nGroupes(), 8) << bOctets;
+      std::vector<int> tabVus(8, 0);
+      for (i64 n = 1; n <= nGroupes(); ++n) {
+        const bool bValeur = bDefini(n, L"N");
+        const auto it = std::find_if(std::begin(kGROUPES), std::end(kGROUPES), [&](const STGroupe& st) {
+          return st.bValeur == bValeur && (!bValeur || st.n == Entier(n, L"N"));
+        });
+        ASSERT_NE(it, std::end(kGROUPES)) << n << bOctets;
+        ++tabVus[static_cast<std::size_t>(it - std::begin(kGROUPES))];
+        EXPECT_EQ(Entier(n, L"CNT"), it->nCompte) << n << bOctets;
+        EXPECT_EQ(Entier(n, L"CNTN"), bValeur ? it->nCompte : 0) << n << bOctets;
+        EXPECT_EQ(bDefini(n, L"SUM8"), bValeur) << n << bOctets;
+        if (bValeur) EXPECT_EQ(Entier(n, L"SUM8"), it->nSomme) << n << bOctets;
+      }
+      EXPECT_EQ(std::count(tabVus.begin(), tabVus.end(), 1), 8) << bOctets;
+    }
+    ASSERT_EQ(tabRoutes.size(), 2u);
+    ASSERT_EQ(tabRoutes[0].size(), tabRoutes[1].size()) << stCas.pszNom;
+    if (stCas.nGroupes != 0) ASSERT_EQ(tabRoutes[0].size(), (static_cast<std::size_t>(stCas.nGroupes) + 5) * 5);
+    for (std::size_t i = 0; i < tabRoutes[0].size(); ++i)
+      EXPECT_EQ(tabRoutes[0][i], tabRoutes[1][i]) << stCas.pszNom << ", group " << i / 5 + 1 << ", column " << i % 5;
+  }
+}
+
 }  // namespace vj::test
