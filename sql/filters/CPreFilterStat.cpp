@@ -21,6 +21,7 @@
 #include "sql/filters/CPreFilter.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -29,6 +30,8 @@ namespace {
 
 constexpr u16 kCLE_UNIQUE = 0x4000;
 constexpr u8 kA_CONVERSION_CLE = 0x10;
+// The bounds a pre-filter's estimate walks in place.
+constexpr std::size_t kBORNES_EN_PLACE = 8;
 
 IItemData* piItemDe(IDataAccess* piAcces, const CStatParsing& st) {
   if (st.pclColonne == nullptr) return nullptr;
@@ -121,11 +124,62 @@ void CPreFilter::_xCalculStat(IDataAccess* piAcces) {
   m_llNbEnrSelection = 0;
   m_tabStats.clear();
   m_nMeilleure = -1;
+  // The bounds walked are a copy: the columns' table and the composite
+  // keys reconsidered at each bound may change the list. The usual few are
+  // held in place (a statement's filter made two blocks of the heap here
+  // and three more for the totals below, for one bound).
+  const std::vector<CBorne*>& tabListe = tabGetListe();
+  CVecteurCourt<CBorne*, kBORNES_EN_PLACE> tabBornes;
+  tabBornes.reserve(tabListe.size());
+  for (CBorne* pcl : tabListe) tabBornes.push_back(pcl);
   // Per range, the total of each column (by name, case and accents
-  // ignored).
-  std::vector<std::vector<std::pair<CBorne*, i64>>> tabTotaux;
+  // ignored); the fewest records of a range's columns summed over the
+  // ranges. Up to kBORNES_EN_PLACE bounds, one list in place, searched
+  // whole for a bound's range and column (at most that many squared
+  // comparisons); past it, a list a range, each searched alone.
   const int nPlageAvant = m_nPlage;
-  for (CBorne* pcl : std::vector<CBorne*>(tabGetListe())) {
+  if (tabBornes.size() <= kBORNES_EN_PLACE) {
+    struct STTotal {
+      std::size_t r;
+      CBorne* pcl;
+      i64 ll;
+    };
+    CVecteurCourt<STTotal, kBORNES_EN_PLACE> tabTotaux;
+    for (CBorne* pcl : tabBornes) {
+      if (!pcl->bFlag(CBorne::kCONSTANTE)) {
+        _AjouteBorneDansTabColonne(pcl);
+        continue;
+      }
+      m_nPlage = pcl->nGetPlage();
+      if (!pcl->bFlag(CBorne::kSTAT)) __xCalculStatBorne(piAcces, pcl);
+      __xMajTabColNbEnr(pcl, piAcces);
+      const std::size_t r = static_cast<std::size_t>(std::max(pcl->nGetPlage(), 0));
+      auto it = std::find_if(tabTotaux.begin(), tabTotaux.end(),
+                             [&](const STTotal& st) { return st.r == r && st.pcl->bCompareNomColonne(*pcl); });
+      if (it == tabTotaux.end()) {
+        tabTotaux.push_back({r, pcl, pcl->llGetStat()});
+      } else {
+        it->ll += pcl->llGetStat();
+      }
+    }
+    for (std::size_t i = 0; i < tabTotaux.size(); ++i) {
+      const std::size_t r = tabTotaux[i].r;
+      // Each range once, at its first total.
+      bool bVu = false;
+      for (std::size_t j = 0; j < i && !bVu; ++j) bVu = tabTotaux[j].r == r;
+      if (bVu) continue;
+      i64 llMin = tabTotaux[i].ll;
+      for (std::size_t j = i + 1; j < tabTotaux.size(); ++j) {
+        if (tabTotaux[j].r == r) llMin = std::min(llMin, tabTotaux[j].ll);
+      }
+      m_llNbEnrSelection += llMin;
+    }
+    if (tabTotaux.empty() && !m_bSansStat && piAcces != nullptr) m_llNbEnrSelection = piAcces->xllHNbEnr(1, 0);
+    m_nPlage = nPlageAvant;
+    return;
+  }
+  std::vector<std::vector<std::pair<CBorne*, i64>>> tabTotaux;
+  for (CBorne* pcl : tabBornes) {
     if (!pcl->bFlag(CBorne::kCONSTANTE)) {
       _AjouteBorneDansTabColonne(pcl);
       continue;

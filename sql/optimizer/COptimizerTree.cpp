@@ -29,10 +29,7 @@ STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande) {
 
 namespace {
 
-bool bSansSousRequete(const ICommandeForOp* pi) {
-  const auto* pcl = dynamic_cast<const CCommandeSqlRub*>(pi);
-  return pcl != nullptr && pcl->vnGetNbSousRequete() == 0 && pcl->clGetOperateursSousRequete().empty();
-}
+bool bSansSousRequete(const ICommandeForOp* pi) { return pi != nullptr && pi->vbSansSousRequete(); }
 
 }  // namespace
 

@@ -136,6 +136,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   bool vbUseTablePhysicalName() const override { return CCommandeSql::vbUseTablePhysicalName(); }
   bool vbIsTousLiterauxUnicode() const override { return CCommandeSql::vbIsTousLiterauxUnicode(); }
   int vnGetNbSousRequete() const override { return static_cast<int>(m_tabSousRequetes.size()); }
+  bool vbSansSousRequete() const override { return vnGetNbSousRequete() == 0 && clGetOperateursSousRequete().empty(); }
   ICommandeForOp* vpclGetSousRequete(int n) override;
   ITableManager* vpiGetTableManager() const override { return m_piTableManager; }
   bool vbIsModeOptim() const override { return CCommandeSql::vbIsModeOptim(); }

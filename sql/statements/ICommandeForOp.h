@@ -176,6 +176,11 @@ class ICommandeForOp {
   virtual int vnGetNbSousRequete() const { return 0; }
   virtual ICommandeForOp* vpclGetSousRequete(int) { return nullptr; }
   virtual unsigned vnGetOptionsSousRequete() const { return 0; }
+  // A statement of ours that holds no sub-query (none in its FROM clause,
+  // no sub-query operator); false for any statement not known to be one
+  // (asked at each plan's filter, where a cross-cast cost more than the
+  // rest of the question).
+  virtual bool vbSansSousRequete() const { return false; }
   // The table manager of the engine context the statement runs in (null
   // when none).
   virtual ITableManager* vpiGetTableManager() const { return nullptr; }

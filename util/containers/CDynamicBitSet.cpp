@@ -127,10 +127,6 @@ void CDynamicBitSet::__Redimensionne(unsigned int nBits) {
   if (bReduit && nNouveaux != 0) __pdwMots()[nNouveaux - 1] &= __dwMasqueDernier(nBits);
 }
 
-void CDynamicBitSet::__CheckSize(unsigned int nBits) {
-  if (m_nBits < nBits) __Redimensionne(nBits);
-}
-
 void CDynamicBitSet::__SetSize(unsigned int nBits) {
   const unsigned int nNouveaux = __nNbMots(nBits);
   if (nNouveaux != __nNbMots(m_nBits)) {

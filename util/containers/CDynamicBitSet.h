@@ -180,8 +180,19 @@ class CDynamicBitSet {
 
   // Resize without the checks of the public form.
   void __Redimensionne(unsigned int nBits);
-  // Resize(nBits) when the set is smaller than nBits.
-  void __CheckSize(unsigned int nBits);
+  // Resize(nBits) when the set is smaller than nBits. A set that stays in
+  // its inline words grows by its size alone: the bits past the old size
+  // and the inline words past the old word count are zero already, as the
+  // new size needs them (the planners grow their sets a bit at a time, and
+  // the general resize cost several times the bit's own setting).
+  void __CheckSize(unsigned int nBits) {
+    if (m_nBits >= nBits) return;
+    if (nBits <= kNbMotsInline * 32u) {
+      m_nBits = nBits;
+      return;
+    }
+    __Redimensionne(nBits);
+  }
   // Sets the size, replacing the storage when the word count changes,
   // without keeping the contents: the caller writes every word next.
   void __SetSize(unsigned int nBits);

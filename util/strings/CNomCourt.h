@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -27,7 +28,13 @@ class CNomCourt {
   CNomCourt(std::wstring_view s) { __Prend(s); }  // NOLINT: a name of that text
   CNomCourt(const std::wstring& s) : CNomCourt(std::wstring_view(s)) {}  // NOLINT
   CNomCourt(const wchar_t* psz) : CNomCourt(psz != nullptr ? std::wstring_view(psz) : std::wstring_view()) {}  // NOLINT
-  CNomCourt(const CNomCourt& cl) { __Prend(cl.sv()); }
+  CNomCourt(const CNomCourt& cl) {
+    if (cl.m_pLong == nullptr) {
+      __PrendEnPlace(cl);
+    } else {
+      __Prend(cl.sv());
+    }
+  }
   CNomCourt(CNomCourt&& cl) noexcept { __Prend(std::move(cl)); }
   CNomCourt& operator=(const CNomCourt& cl) {
     if (this != &cl) {
@@ -43,9 +50,19 @@ class CNomCourt {
     }
     return *this;
   }
-  // The text may be this name's own.
+  // The text may be this name's own. A short text over a name held in
+  // place is written there at once (the general road copies it twice,
+  // into a new name and then from it).
   CNomCourt& operator=(const wchar_t* psz) {
-    CNomCourt cl(psz);
+    const std::wstring_view s = psz != nullptr ? std::wstring_view(psz) : std::wstring_view();
+    if (m_pLong == nullptr && s.size() <= kEN_PLACE) {
+      // A text of this very name is moved within its room.
+      if (!s.empty()) std::wmemmove(m_sz, s.data(), s.size());
+      m_sz[s.size()] = L'\0';
+      m_n = s.size();
+      return *this;
+    }
+    CNomCourt cl(s);
     return *this = std::move(cl);
   }
   void clear() noexcept {
@@ -81,10 +98,19 @@ class CNomCourt {
   // REQUIRES: no block held.
   void __Prend(CNomCourt&& cl) noexcept {
     m_pLong = std::move(cl.m_pLong);
-    if (m_pLong == nullptr) std::wmemcpy(m_sz, cl.m_sz, cl.m_n + 1);
+    if (m_pLong == nullptr) __PrendEnPlace(cl);
     m_n = cl.m_n;
     cl.m_n = 0;
     cl.m_sz[0] = L'\0';
+  }
+  // The room of a name held in place copied whole: a copy of fixed size,
+  // made inline, where the text's own length made a call of the library
+  // for each name (an item's copy copies four). What lies past the
+  // terminator is never read.
+  // REQUIRES: no block held; cl holds its text in place.
+  void __PrendEnPlace(const CNomCourt& cl) noexcept {
+    std::memcpy(m_sz, cl.m_sz, sizeof m_sz);
+    m_n = cl.m_n;
   }
 
   wchar_t m_sz[kEN_PLACE + 1];

@@ -331,6 +331,53 @@ TEST_F(PreFilterTest, TheEstimateOfABoundRemovesTheRecordsOfAnExcludedEnd) {
   EXPECT_EQ(m_pclAcces->m_nPlages, nAvant);
 }
 
+TEST_F(PreFilterTest, TheSelectionCountsTheFewestRecordsOfEachRangesColumnsSummedOverTheRanges) {
+  // A = i holds i records, B = i ten times i; a range counts its cheapest
+  // column, the ranges add up. Eight bounds and fewer are counted in place,
+  // more in a list a range: both sides of that limit, one range and many,
+  // no constant bound (the table's count), and no statistics at all.
+  std::vector<std::pair<int, i64>> tabA, tabB;
+  for (int i = 1; i <= 20; ++i) {
+    tabA.push_back({i, i});
+    tabB.push_back({i, 10 * i});
+  }
+  m_pclAcces->Valeurs(L"A", tabA);
+  m_pclAcces->Valeurs(L"B", tabB);
+  const auto OuDeA = [&](int n) {
+    COpExpression* pcl = Cmp(op::kEGAL, L"A", 1);
+    for (int i = 2; i <= n; ++i) pcl = Ou(pcl, Cmp(op::kEGAL, L"A", i));
+    return pcl;
+  };
+  struct {
+    const char* pszCas;
+    COpExpression* pcl;
+    int nPlages;
+    i64 llSelection;
+  } tab[] = {
+      {"A = 4", Cmp(op::kEGAL, L"A", 4), 1, 4},
+      {"A = 9 AND B = 1", Et(Cmp(op::kEGAL, L"A", 9), Cmp(op::kEGAL, L"B", 1)), 1, 9},
+      {"B = 1 AND A = 12", Et(Cmp(op::kEGAL, L"B", 1), Cmp(op::kEGAL, L"A", 12)), 1, 10},
+      {"(A = 2 AND B = 3) OR A = 5", Ou(Et(Cmp(op::kEGAL, L"A", 2), Cmp(op::kEGAL, L"B", 3)), Cmp(op::kEGAL, L"A", 5)),
+       2, 7},
+      {"(B = 1 AND A = 15) OR (A = 3 AND B = 2)",
+       Ou(Et(Cmp(op::kEGAL, L"B", 1), Cmp(op::kEGAL, L"A", 15)), Et(Cmp(op::kEGAL, L"A", 3), Cmp(op::kEGAL, L"B", 2))), 2,
+       13},
+      {"A = 1 OR ... OR A = 8", OuDeA(8), 8, 36},
+      {"A = 1 OR ... OR A = 9", OuDeA(9), 9, 45},
+      {"A = 1 OR ... OR A = 20", OuDeA(20), 20, 210},
+      {"A = N", Op(op::kEGAL, C(L"A"), C(L"N")), 1, 1000},
+  };
+  for (auto& st : tab) {
+    CPreFilter* pcl = Prepare(st.pcl);
+    EXPECT_EQ(pcl->nGetNbPlage(), st.nPlages) << st.pszCas;
+    EXPECT_EQ(pcl->llGetNbEnrSelection(), st.llSelection) << st.pszCas;
+  }
+  for (int n : {8, 9}) {
+    CPreFilter* pcl = Prepare(OuDeA(n), true);
+    EXPECT_EQ(pcl->llGetNbEnrSelection(), 0) << n << " ranges without statistics";
+  }
+}
+
 TEST_F(PreFilterTest, OnEqualEstimatesAUniqueKeyIsTheBrowseKeyAndAGoodKeyIsWithin999) {
   m_pclAcces->Valeurs(L"A", {{1, 10}});
   m_pclAcces->Valeurs(L"B", {{1, 10}, {2, 999}, {3, 1}});

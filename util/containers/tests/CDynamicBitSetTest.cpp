@@ -92,6 +92,58 @@ TEST(CDynamicBitSet, GrowthIntoTheHeapAndBack) {
   EXPECT_TRUE(s.IsEmpty());
 }
 
+TEST(CDynamicBitSet, AGrowthWithinTheInlineWordsMovesTheSizeAloneAndShowsNoOlderBit) {
+  // Each set is shrunk first, which leaves bits in none of its words past
+  // its size; every operation then grows it: within its word, into the
+  // next inline word, to the last inline bit, one bit past the inline
+  // words (the heap), and from the heap.
+  struct {
+    const char* pszCas;
+    std::initializer_list<int> tabAvant;
+    int nReduit;
+    int nOperation;  // 0 SetBit, 1 ClearBit, 2 SetBitsInterval, 3 Union, 4 Union of two
+    int nA, nB;
+    unsigned int nTaille;
+    std::vector<int> tabApres;
+    bool bSurTas;
+  } tab[] = {
+      {"SetBit in its word", {3, 20, 31}, 10, 0, 12, 0, 13u, {3, 12}, false},
+      {"SetBit into the next word", {3, 40, 63}, 10, 0, 50, 0, 51u, {3, 50}, false},
+      {"SetBit on the last inline bit", {3, 70, 94}, 10, 0, 95, 0, 96u, {3, 95}, false},
+      {"SetBit one past the inline bits", {3, 70, 95}, 10, 0, 96, 0, 97u, {3, 96}, true},
+      {"SetBit from the heap", {3, 150, 200}, 10, 0, 120, 0, 121u, {3, 120}, true},
+      {"ClearBit into the last word", {3, 70, 90}, 10, 1, 90, 0, 91u, {3}, false},
+      {"SetBitsInterval to the last inline bit", {3, 60, 80}, 10, 2, 94, 2, 96u, {3, 94, 95}, false},
+      {"SetBitsInterval past the inline bits", {3, 60, 95}, 10, 2, 95, 2, 97u, {3, 95, 96}, true},
+      {"Union with a larger inline set", {3, 60, 80}, 10, 3, 70, 0, 71u, {3, 70}, false},
+      {"Union of two inline sets", {3, 60, 80}, 10, 4, 40, 90, 91u, {40, 90}, false},
+  };
+  for (const auto& c : tab) {
+    CDynamicBitSet s = Ensemble(c.tabAvant);
+    s.Resize(c.nReduit);
+    switch (c.nOperation) {
+      case 0: s.SetBit(c.nA); break;
+      case 1: s.ClearBit(c.nA); break;
+      case 2: s.SetBitsInterval(c.nA, c.nB); break;
+      case 3: s.Union(Ensemble({c.nA})); break;
+      default: s.Union(Ensemble({c.nA}), Ensemble({c.nB})); break;
+    }
+    EXPECT_EQ(s.nGetSize(), c.nTaille) << c.pszCas;
+    EXPECT_EQ(Membres(s), c.tabApres) << c.pszCas;
+    EXPECT_EQ(s.nGetNbBit(), static_cast<int>(c.tabApres.size())) << c.pszCas;
+    EXPECT_EQ(Acces::bSurTas(s), c.bSurTas) << c.pszCas;
+    // Equal to the set made of its members at the same size, hash too.
+    CDynamicBitSet t;
+    t.Resize(static_cast<int>(c.nTaille));
+    for (int n : c.tabApres) t.SetBit(n);
+    EXPECT_TRUE(s == t) << c.pszCas;
+    EXPECT_EQ(s.dwGetHash(), t.dwGetHash()) << c.pszCas;
+    if (!c.bSurTas) {
+      for (unsigned int w = (c.nTaille + 31) / 32; w < 3; ++w) EXPECT_EQ(Acces::pdwMots(s)[w], 0u) << c.pszCas << " word " << w;
+    }
+  }
+}
+
 TEST(CDynamicBitSet, GrowingOperations) {
   CDynamicBitSet s = Ensemble({1, 9}, 10);
   s.ClearBit(200);

@@ -66,6 +66,7 @@ TEST(NomCourt, AssignmentsAndSwapsBetweenBothStoragesKeepEachText) {
       EXPECT_EQ(Texte(clC), L"");  // NOLINT: read after the move on purpose
       clA = sAutre.c_str();
       EXPECT_EQ(Texte(clA), sAutre);
+      EXPECT_EQ(clA.bLong(), sAutre.size() > CNomCourt::kEN_PLACE) << s.size() << " then " << sAutre.size();
       clB = static_cast<const wchar_t*>(nullptr);
       EXPECT_EQ(Texte(clB), L"");
       clA.clear();
@@ -83,6 +84,40 @@ TEST(NomCourt, AssignmentsAndSwapsBetweenBothStoragesKeepEachText) {
       cl = cl.c_str() + 1;
       EXPECT_EQ(Texte(cl), s.substr(1));
     }
+  }
+}
+
+TEST(NomCourt, ANameHeldInPlaceIsCopiedAndMovedWithItsTextAloneWhateverItsRoomHeldBefore) {
+  // Each text written in place over each longer one (the room keeps the
+  // older characters past the terminator): a copy, a copy assigned, a
+  // move and a move assigned give the text alone; then the room's limit,
+  // a text of its size and one past it over a name in a block.
+  for (const std::wstring& sAvant : kTEXTES) {
+    for (const std::wstring& s : kTEXTES) {
+      if (s.size() >= sAvant.size() || sAvant.size() > CNomCourt::kEN_PLACE) continue;
+      CNomCourt cl(sAvant);
+      cl = s.c_str();
+      ASSERT_FALSE(cl.bLong());
+      EXPECT_EQ(Texte(cl), s);
+      const CNomCourt clCopie(cl);
+      EXPECT_EQ(Texte(clCopie), s);
+      CNomCourt clAssigne(L"autre");
+      clAssigne = cl;
+      EXPECT_EQ(Texte(clAssigne), s);
+      CNomCourt clDeplace(std::move(cl));
+      EXPECT_EQ(Texte(clDeplace), s);
+      CNomCourt clDeplaceAssigne(std::wstring(40, L'B'));
+      clDeplaceAssigne = std::move(clDeplace);
+      EXPECT_EQ(Texte(clDeplaceAssigne), s);
+      EXPECT_FALSE(clDeplaceAssigne.bLong());
+    }
+  }
+  for (const std::size_t n : {CNomCourt::kEN_PLACE, CNomCourt::kEN_PLACE + 1}) {
+    CNomCourt cl(std::wstring(300, L'M'));
+    const std::wstring s(n, L'N');
+    cl = s.c_str();
+    EXPECT_EQ(Texte(cl), s);
+    EXPECT_EQ(cl.bLong(), n > CNomCourt::kEN_PLACE) << n;
   }
 }
 
