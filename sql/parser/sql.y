@@ -120,10 +120,10 @@ static const T* pTemp(const T& cl) { return &cl; }
 // A syntax error, or stacks that would pass 10,000 entries: error 1 at the
 // current token with its text. The parser's own message is not used.
 static void sqlerror(vj::yyltype*, vj::CParserSql* pclParser, const char*) { pclParser->bLeveErreur(1); }
-// The next token of the token stream, its value and place; its errors throw
-// through the parser.
+// The next token of the token stream, its value and place (all six fields
+// of the place written by the stream for every token it gives); its errors
+// throw through the parser.
 static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CParserSql* pclParser) {
-  *pstPosition = vj::yyltype{};
   return pclParser->nNextToken(pstValeur, pstPosition);
 }
 }
