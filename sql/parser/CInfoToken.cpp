@@ -43,8 +43,6 @@ class CTampon {
   std::unique_ptr<T[]> m_pTas;
 };
 
-u16 nBorne(i32 n) { return n < 0 ? 0 : n > 0xFFFF ? 0xFFFF : static_cast<u16>(n); }
-
 }  // namespace
 
 CInfoTokenTexte::CInfoTokenTexte(const CInfoTokenTexteTmp& cl)
@@ -114,10 +112,6 @@ void CInfoTokenTexte::CopieTexte(const CInfoTokenTexte* pcl) {
   if (pcl == nullptr) return;
   CopieSimple(static_cast<const CInfoToken&>(*pcl));
   m_sTexte = pcl->m_sTexte;
-}
-
-CInfoToken YYLTypeToToken(const yyltype& st) {
-  return CInfoToken(nBorne(st.first_line), nBorne(st.first_column), nBorne(st.last_line), nBorne(st.last_column));
 }
 
 }  // namespace vj

@@ -121,6 +121,12 @@ static_assert(sizeof(yyltype) == 24, "six i32");
 
 // The token of a grammar location (the four-value constructor; offsets
 // past 65,535 are clamped, so that no slice reaches outside the text).
-CInfoToken YYLTypeToToken(const yyltype& st);
+// Inline: the actions make one for each value of a VALUES row, a few
+// instructions where the call cost as many again.
+inline u16 nBorneToken(i32 n) { return n < 0 ? 0 : n > 0xFFFF ? 0xFFFF : static_cast<u16>(n); }
+inline CInfoToken YYLTypeToToken(const yyltype& st) {
+  return CInfoToken(nBorneToken(st.first_line), nBorneToken(st.first_column), nBorneToken(st.last_line),
+                    nBorneToken(st.last_column));
+}
 
 }  // namespace vj

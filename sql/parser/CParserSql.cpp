@@ -69,11 +69,11 @@ constexpr unsigned char kOCTET_INVALIDE = 0xFF;
 // no character and becomes kOCTET_INVALIDE (*pbInvalide then set). (The
 // general conversion writes "?" for the first, a positional parameter to
 // the scanner, and the second's bytes, read as a letter of names.)
-bool bVersUTF8DuScanneur(const wchar_t* psz, int n, CXYString<char>& s, std::vector<int>& tabPaires,
-                         signed char* pbInvalide) {
-  if (n <= 0) return true;
-  if (s.__nAlloueBloc(n * 4, 0) != STRMEM_OK) return false;
-  auto* p = reinterpret_cast<unsigned char*>(s.pszGetBuffer());
+void VersUTF8DuScanneur(const wchar_t* psz, int n, std::string& s, std::vector<int>& tabPaires,
+                        signed char* pbInvalide) {
+  if (n <= 0) return;
+  s.resize(static_cast<std::size_t>(n) * 4);
+  auto* p = reinterpret_cast<unsigned char*>(s.data());
   int nPos = 0;
   for (int i = 0; i < n; ++i) {
     u32 c = static_cast<u32>(psz[i]);
@@ -103,8 +103,7 @@ bool bVersUTF8DuScanneur(const wchar_t* psz, int n, CXYString<char>& s, std::vec
       p[nPos++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
     }
   }
-  s.__FixeLongueur(nPos);
-  return true;
+  s.resize(static_cast<std::size_t>(nPos));
 }
 
 }  // namespace
@@ -113,51 +112,67 @@ bool bVersUTF8DuScanneur(const wchar_t* psz, int n, CXYString<char>& s, std::vec
 
 CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pclErreur, int nIgnore)
     : m_pclErreur(pclErreur), m_sTexte(sTexte), m_nIgnore(nIgnore) {
-  // A text too long for the positions is never scanned (nCallBison refuses
-  // it): the scanner then reads nothing.
-  // ASCII alone, without a zero character: each token's characters are
-  // its bytes, which the scanner counts. Such a text (an SQL statement
-  // nearly always) is told by one pass over the wide characters and
-  // narrowed by a second one; any other is converted to UTF-8 and its
-  // bytes told the same way. (The first pass has no early exit: it runs
-  // over whole words, a bulk statement's text being thousands of
-  // characters.)
-  const int nLongueur = sTexte.nGetLongueur();
-  if (nLongueur > 0 && nLongueur <= kLONGUEUR_MAX) {
-    const wchar_t* psz = sTexte.pszGet();
-    if (bLargeAsciiSansZero(psz, static_cast<std::size_t>(nLongueur)) &&
-        m_sUTF8.__nAlloueBloc(nLongueur, 0) == STRMEM_OK) {
-      char* p = m_sUTF8.pszGetBuffer();
-      for (int i = 0; i < nLongueur; ++i) p[i] = static_cast<char>(psz[i]);
-      m_sUTF8.__FixeLongueur(nLongueur);
-      m_bAscii = 1;
+  // The scanner first: its reserve holds the rooms of the text's bytes and
+  // of the parser's lists (given back with it, here on a throw).
+  m_pclLexer = CSqlFlexLexerParser::s_pclPrend();
+  STReserveParser& stReserve = m_pclLexer->stGetReserve();
+  std::string& sOctets = stReserve.sOctets;
+  try {
+    // A text too long for the positions is never scanned (nCallBison
+    // refuses it): the scanner then reads nothing.
+    // ASCII alone, without a zero character: each token's characters are
+    // its bytes, which the scanner counts. Such a text (an SQL statement
+    // nearly always) is told by one pass over the wide characters and
+    // narrowed by a second one; any other is converted to UTF-8 and its
+    // bytes told the same way. (The first pass has no early exit: it runs
+    // over whole words, a bulk statement's text being thousands of
+    // characters.)
+    sOctets.clear();
+    const int nLongueur = sTexte.nGetLongueur();
+    if (nLongueur > 0 && nLongueur <= kLONGUEUR_MAX) {
+      const wchar_t* psz = sTexte.pszGet();
+      if (bLargeAsciiSansZero(psz, static_cast<std::size_t>(nLongueur))) {
+        sOctets.resize(static_cast<std::size_t>(nLongueur));
+        char* p = sOctets.data();
+        for (int i = 0; i < nLongueur; ++i) p[i] = static_cast<char>(psz[i]);
+        m_bAscii = 1;
+      }
     }
+    if (m_bAscii == 0) {
+      if (nLongueur <= kLONGUEUR_MAX) VersUTF8DuScanneur(sTexte.pszGet(), nLongueur, sOctets, m_tabPaires, &m_bInvalide);
+      unsigned char nOu = 0;
+      unsigned char nZero = 0;
+      for (const char c : sOctets) {
+        const auto by = static_cast<unsigned char>(c);
+        nOu = static_cast<unsigned char>(nOu | by);
+        nZero = static_cast<unsigned char>(nZero | (by == 0 ? 1 : 0));
+      }
+      m_bAscii = nOu < 0x80 && nZero == 0 ? 1 : 0;
+    }
+  } catch (...) {
+    stReserve.GardeOctets();
+    CSqlFlexLexerParser::s_Rend(m_pclLexer);
+    throw;
   }
-  if (m_bAscii == 0) {
-    if (nLongueur <= kLONGUEUR_MAX &&
-        !bVersUTF8DuScanneur(sTexte.pszGet(), nLongueur, m_sUTF8, m_tabPaires, &m_bInvalide)) {
-      throw std::bad_alloc();
-    }
-    const auto* pby = reinterpret_cast<const unsigned char*>(m_sUTF8.pszGet());
-    const int nOctets = m_sUTF8.nGetLongueur();
-    unsigned char nOu = 0;
-    unsigned char nZero = 0;
-    for (int i = 0; i < nOctets; ++i) {
-      nOu = static_cast<unsigned char>(nOu | pby[i]);
-      nZero = static_cast<unsigned char>(nZero | (pby[i] == 0 ? 1 : 0));
-    }
-    m_bAscii = nOu < 0x80 && nZero == 0 ? 1 : 0;
-  }
-  const char* pDebut = m_sUTF8.pszGet();
-  m_pclLexer = CSqlFlexLexerParser::s_pclPrend(pDebut, pDebut + m_sUTF8.nGetLongueur());
+  const char* pDebut = sOctets.data();
+  m_pclLexer->Recommence(pDebut, pDebut + sOctets.size());
   // Blanks ignored are skipped by the scanner itself, their characters
   // counted as the tokens they were.
   m_pclLexer->SetSauteBlancs(m_nIgnore == SQL_BLANK ? 1 : 0);
+  // The lists start empty in the reserve's rooms.
+  m_tabExpressions.swap(stReserve.tabExpressions);
+  m_tabBlocsTextes.swap(stReserve.tabBlocs);
 }
 
 CParserBison::~CParserBison() {
   DeleteAllZObject();
   DeleteAllOpExpression();
+  // The rooms back to the scanner's reserve, the lists emptied (the blocks
+  // of texts freed).
+  STReserveParser& stReserve = m_pclLexer->stGetReserve();
+  STReserveParser::Garde(stReserve.tabExpressions, m_tabExpressions);
+  STReserveParser::Garde(stReserve.tabBlocs, m_tabBlocsTextes);
+  stReserve.GardeOctets();
   CSqlFlexLexerParser::s_Rend(m_pclLexer);
 }
 
@@ -194,6 +209,9 @@ void CParserBison::DeleteAllOpExpression() {
   std::vector<COpExpression*> tab;
   tab.swap(m_tabExpressions);
   for (COpExpression* pcl : tab) pcl->dwRelease();
+  // The list's room stays the parser's.
+  tab.clear();
+  if (m_tabExpressions.empty()) m_tabExpressions.swap(tab);
 }
 
 bool CParserBison::__bFinErreur(bool bAccepte) {
@@ -232,12 +250,17 @@ int CParserBison::__nGetPos(const wchar_t* psz, wchar_t cCherche, wchar_t cEchap
   return -1;
 }
 
-void CParserBison::NextToken(signed char bUnicode) {
+// Inline in the token stream (nNextToken), its one caller with
+// nLexNextToken: a call frame of some twenty instructions a token, a VALUES
+// row holding eight.
+__attribute__((always_inline)) inline void CParserBison::NextToken(signed char bUnicode, signed char bDirectVu) {
   int nCode = 0;
   do {
     // A VALUES row's usual tokens straight from the buffer, the others
-    // through the scanner's tables.
-    nCode = m_pclLexer->nLexDirect(SQL_ENTIER);
+    // through the scanner's tables (the first token's direct read already
+    // refused when bDirectVu: the same answer again).
+    nCode = bDirectVu ? 0 : m_pclLexer->nLexDirect(SQL_ENTIER);
+    bDirectVu = 0;
     if (nCode == 0) nCode = m_pclLexer->yylex();
     // The blanks the scanner skipped before the token run the columns on
     // as the blank tokens they stand for would (one character a byte).
@@ -318,9 +341,10 @@ void CParserBison::__PrendTexteEnAttente() const {
   m_bTexteEnAttente = 0;
 }
 
-int CParserBison::nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bUnicode) {
+__attribute__((always_inline)) inline int CParserBison::nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition,
+                                                                      signed char bUnicode, signed char bDirectVu) {
   if (m_bErreur) throw _CXErrorModule28();
-  NextToken(bUnicode);
+  NextToken(bUnicode, bDirectVu);
   pstPosition->nDebut = 0;
   pstPosition->first_line = m_clToken.nLigneDebut;
   pstPosition->first_column = m_clToken.nColonneDebut;
@@ -331,7 +355,7 @@ int CParserBison::nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, si
   return m_nToken;
 }
 
-void CParserBison::CLibereBloc::operator()(wchar_t* p) const { XMALLOC_Del_(p); }
+void CLibereBlocTextes::operator()(wchar_t* p) const { XMALLOC_Del_(p); }
 
 wchar_t* CParserBison::__pNouveauBlocTextes(std::size_t n) {
   m_tabBlocsTextes.emplace_back();
@@ -378,8 +402,53 @@ const wchar_t* CParserBison::__pszGardeTexte(const wchar_t* psz) {
   return pCopie;
 }
 
+const wchar_t* CParserBison::__pszNombreCourant() {
+  // A number longer than its buffer is refused, never cut (its characters
+  // are ASCII: one byte each).
+  const std::size_t n = static_cast<std::size_t>(m_pclLexer->nGetLongueurTexte());
+  if (n >= static_cast<std::size_t>(SQL_YYSTYPE::kTAILLE_NOMBRE)) {
+    bLeveErreur(14);
+    throw _CXErrorModule28();
+  }
+  // Its bytes are digits, '.', 'e', a sign (the scanner's rules), one match
+  // where it stands: widened into the texts without the check of
+  // __pszGardeTexteCourant for bytes past ASCII, the same text.
+  const char* psz = m_pclLexer->pszGetTexte();
+  wchar_t* pCopie = __pPlaceTexte(n + 1);
+  for (std::size_t i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(static_cast<unsigned char>(psz[i]));
+  pCopie[n] = 0;
+  return pCopie;
+}
+
 int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
-  const int nCode = nLexNextToken(pstValeur, pstPosition, m_bUnicodeLitteraux ? 1 : 0);
+  // A VALUES row's usual tokens (',', '(', ')', a whole number: the
+  // scanner's direct read) past the first token, in a text without
+  // surrogate pairs or units that are no character: what the general road
+  // below does for them, without its steps for the others. Their bytes and
+  // the blanks before them are ASCII, one column each; none is the token
+  // the stream skips, nor an error, nor a string. The same columns, texts,
+  // values and errors.
+  signed char bDirectVu = 0;
+  if (!m_bErreur && !m_bPremier && !m_bInvalide && m_tabPaires.empty()) {
+    bDirectVu = 1;
+    if (const int nCode = m_pclLexer->nLexDirect(SQL_ENTIER); nCode != 0) {
+      m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + m_pclLexer->nGetBlancsAvant());
+      m_clToken.nColonneDebut = static_cast<u16>(m_clToken.nColonneFin + 1);
+      m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + m_pclLexer->nGetLongueurTexte());
+      m_nToken = nCode;
+      m_bTexteEnAttente = 1;
+      pstPosition->nDebut = 0;
+      pstPosition->first_line = m_clToken.nLigneDebut;
+      pstPosition->first_column = m_clToken.nColonneDebut;
+      pstPosition->last_line = m_clToken.nLigneFin;
+      pstPosition->last_column = m_clToken.nColonneFin;
+      pstPosition->nFin = 0;
+      pstValeur->n = nCode;
+      if (nCode == SQL_ENTIER) pstValeur->pszNombre = __pszNombreCourant();
+      return nCode;
+    }
+  }
+  const int nCode = nLexNextToken(pstValeur, pstPosition, m_bUnicodeLitteraux ? 1 : 0, bDirectVu);
   switch (nCode) {
     case LEX_ERREUR_3:
       bLeveErreur(bMemoBinaire(__clTokenTexte().pszGetTexte()) ? 39 : 14);
@@ -413,24 +482,9 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
     }
     case SQL_ENTIER:
     case SQL_REEL:
-    case SQL_REEL_EXP: {
-      // A number longer than its buffer is refused, never cut (its
-      // characters are ASCII: one byte each).
-      const std::size_t n = static_cast<std::size_t>(m_pclLexer->nGetLongueurTexte());
-      if (n >= static_cast<std::size_t>(SQL_YYSTYPE::kTAILLE_NOMBRE)) {
-        bLeveErreur(14);
-        throw _CXErrorModule28();
-      }
-      // Its bytes are digits, '.', 'e', a sign (the scanner's rules), one
-      // match where it stands: widened into the texts without the check of
-      // __pszGardeTexteCourant for bytes past ASCII, the same text.
-      const char* psz = m_pclLexer->pszGetTexte();
-      wchar_t* pCopie = __pPlaceTexte(n + 1);
-      for (std::size_t i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(static_cast<unsigned char>(psz[i]));
-      pCopie[n] = 0;
-      pstValeur->pszNombre = pCopie;
+    case SQL_REEL_EXP:
+      pstValeur->pszNombre = __pszNombreCourant();
       break;
-    }
     default:
       break;
   }
@@ -449,6 +503,10 @@ CParserSql::CParserSql(const CXYString<wchar_t>& sTexte, signed char bUnicodeLit
       m_eVersion(eVersion),
       m_clCompat(pclCompat != nullptr ? *pclCompat : CCompatAnsiUnicode::Compat16) {
   m_bUnicodeLitteraux = bUnicodeLitteraux != 0;
+  // The statement lists start empty in the scanner's reserve's rooms.
+  STReserveParser& stReserve = pclGetLexer()->stGetReserve();
+  m_tabPile.swap(stReserve.tabPile);
+  m_tabRequetes.swap(stReserve.tabRequetes);
 }
 
 CParserSql::~CParserSql() {
@@ -459,6 +517,9 @@ CParserSql::~CParserSql() {
   if (m_pclFiltre != nullptr) m_pclFiltre->dwRelease();
   for (CCommandeSql* pcl : m_tabRequetes) pcl->dwRelease();
   m_tabRequetes.clear();
+  STReserveParser& stReserve = pclGetLexer()->stGetReserve();
+  STReserveParser::Garde(stReserve.tabPile, m_tabPile);
+  STReserveParser::Garde(stReserve.tabRequetes, m_tabRequetes);
 }
 
 void CParserSql::__EnAttente(const CInfoToken* pclToken) {

@@ -29,6 +29,7 @@
 
 #include "sql/expressions/COpParametre.h"
 #include "sql/parser/CInfoToken.h"
+#include "sql/parser/ReserveParser.h"
 #include "sql/statements/CCommandeSql.h"
 #include "sql/statements/CTableauLitteral.h"
 #include "util/any/CAny.h"
@@ -121,10 +122,11 @@ class CParserBison {
   // raised and thrown, texts kept in the string list.
   int nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition);
   // The next token positioned, or a throw when the error flag is set.
-  int nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bUnicode);
+  // bDirectVu: the scanner's direct read was just asked and gave nothing.
+  int nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bUnicode, signed char bDirectVu);
   // Reads the scanner past the skipped tokens and positions the current
   // token.
-  void NextToken(signed char bUnicode);
+  void NextToken(signed char bUnicode, signed char bDirectVu);
 
   // ---- Clean-up lists.
   void ZObject_OUT(CZList* pcl) { m_clObjets.AjouteFin(pcl); }
@@ -172,17 +174,17 @@ class CParserBison {
   const wchar_t* __pszGardeTexte(const wchar_t* psz);
   // The current token's text kept the same way.
   const wchar_t* __pszGardeTexteCourant();
+  // The current token's number kept the same way; error 14 (thrown) past
+  // the value's buffer.
+  const wchar_t* __pszNombreCourant();
   // Room for n characters among the texts.
   wchar_t* __pPlaceTexte(std::size_t n);
   // A block of n characters (a refused allocation throws, as the parse's
   // other allocations do).
   wchar_t* __pNouveauBlocTextes(std::size_t n);
-  struct CLibereBloc {
-    void operator()(wchar_t* p) const;
-  };
 
   CTZListDelete<CZList> m_clObjets;
-  std::vector<std::unique_ptr<wchar_t, CLibereBloc>> m_tabBlocsTextes;
+  std::vector<std::unique_ptr<wchar_t, CLibereBlocTextes>> m_tabBlocsTextes;
   wchar_t* m_pTexteLibre = nullptr;
   std::size_t m_nTexteReste = 0;
   std::vector<COpExpression*> m_tabExpressions;
@@ -202,8 +204,7 @@ class CParserBison {
   signed char m_bPremier = 1;
   signed char m_bAscii = 0;  // the statement's text is ASCII alone
   CXYString<wchar_t> m_sTexte;
-  CXYString<char> m_sUTF8;
-  // The places in m_sUTF8 of the characters the text wrote as a surrogate
+  // The places in the scanner's bytes (its reserve's) of the characters the text wrote as a surrogate
   // pair (two columns each), in order; the bytes read up to the current
   // token's end and the first pair past it (followed only when there are
   // pairs or units that are no character).
@@ -280,6 +281,12 @@ class CParserSql : public CParserBison {
   CColonne* CreeColonne(CNomage* pclNom);
   // A bare name: no table, no index.
   CColonne* CreeColonne(const wchar_t* pszNom, const yyltype& stPosition);
+  // A column's name as a column reference reads it (an optional table, the
+  // name, an optional item index, -1 when none; never a base): the column
+  // CreeColonne(CreeNomage(...)) makes, without the name record made and
+  // freed between the two.
+  CColonne* CreeColonneNommee(const wchar_t* pszTable, const CInfoToken* pclTokenTable, const wchar_t* pszNom,
+                              const CInfoToken* pclTokenNom, int nIndice);
   // A double-quoted name without its quotes and with each doubled quote
   // single; a bracketed name without its brackets; in place.
   static wchar_t* pszPurgeCrochetQuote(wchar_t* psz);

@@ -80,6 +80,16 @@ CColonne* CParserSql::CreeColonne(CNomage* pclNom) {
   return pcl;
 }
 
+CColonne* CParserSql::CreeColonneNommee(const wchar_t* pszTable, const CInfoToken* pclTokenTable,
+                                        const wchar_t* pszNom, const CInfoToken* pclTokenNom, int nIndice) {
+  const CInfoToken clSansTable;
+  auto* pcl = new CColonne(pszTable != nullptr ? pszTable : L"", pszNom, nIndice,
+                           pszTable != nullptr && pclTokenTable != nullptr ? pclTokenTable : &clSansTable,
+                           pclTokenNom != nullptr ? pclTokenNom : &clSansTable);
+  ZObject_OUT(pcl);
+  return pcl;
+}
+
 CColonne* CParserSql::CreeColonne(const wchar_t* pszNom, const yyltype& stPosition) {
   const CInfoToken clSansTable;
   const CInfoToken clNom = YYLTypeToToken(stPosition);

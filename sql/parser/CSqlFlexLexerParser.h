@@ -21,6 +21,7 @@
 
 #include <string>
 
+#include "sql/parser/ReserveParser.h"
 #include "util/platform/VJTypes.h"
 
 #ifndef VJ_SCANNER_SQL_GENERE
@@ -45,6 +46,9 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   // A scanner over the bytes from pDebut up to pFin (excluded): one given
   // back on this thread, started over, else a new one. Never null.
   static CSqlFlexLexerParser* s_pclPrend(const char* pDebut, const char* pFin);
+  // A scanner of the thread's as s_pclPrend gives it, not yet started:
+  // Recommence starts it (a parser fills its reserve's bytes first).
+  static CSqlFlexLexerParser* s_pclPrend();
   // Gives a scanner taken so back to the thread's own (a few kept, the
   // others freed); nothing for null.
   static void s_Rend(CSqlFlexLexerParser* pcl) noexcept;
@@ -80,6 +84,8 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   // "[" is the operator L_BRA rather than the start of a bracketed name.
   void SetCrochetOperateur(signed char b) { m_bCrochetOperateur = b; }
   signed char bGetCrochetOperateur() const { return m_bCrochetOperateur; }
+  // The rooms of the parser that holds the scanner (ReserveParser.h).
+  STReserveParser& stGetReserve() { return m_stReserve; }
 
  protected:
   int LexerInput(char* pBuffer, int nMax) override;
@@ -119,6 +125,7 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   signed char m_bErreurFinLigne = 0;
   signed char m_bSauteBlancs = 0;
   int m_nBlancs = 0;             // blank characters skipped before the token
+  STReserveParser m_stReserve;
 };
 
 // Past the scanner's start (its buffer made) and in condition 0 (yy_start

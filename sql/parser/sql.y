@@ -23,9 +23,9 @@
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
- * bison 3.8.2 reports 355 terminals (asserted below), 203 nonterminals
- * ($accept and the mid-rule actions included), 1,074 rules ($accept's
- * included) and 2,095 states.
+ * bison 3.8.2 reports 355 terminals (asserted below), 200 nonterminals
+ * ($accept and the mid-rule actions included), 1,086 rules ($accept's
+ * included) and 2,129 states.
  *
  * The driver (CParserSql::nCallBison) runs the parser, which asks the token
  * stream for each token when it needs it; the parser reduces without
@@ -120,10 +120,10 @@ static const T* pTemp(const T& cl) { return &cl; }
 // A syntax error, or stacks that would pass 10,000 entries: error 1 at the
 // current token with its text. The parser's own message is not used.
 static void sqlerror(vj::yyltype*, vj::CParserSql* pclParser, const char*) { pclParser->bLeveErreur(1); }
-// The next token of the token stream, its value and place; its errors throw
-// through the parser.
+// The next token of the token stream, its value and place (all six fields
+// of the place written by the stream for every token it gives); its errors
+// throw through the parser.
 static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CParserSql* pclParser) {
-  *pstPosition = vj::yyltype{};
   return pclParser->nNextToken(pstValeur, pstPosition);
 }
 }
@@ -231,14 +231,14 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 %type <pclOp> reference_fonction_math fonction_mathematique fonction_generique reference_table_etoile
 %type <pclOp> reference_colonne_group reference_colonne_order
 %type <pclParametre> parametre parametre_like
-%type <pclNom> Nomage_Colonne Nomage_Procedure Nomage_table_etoile Nomage_using
-%type <pclColonne> reference_colonne
+%type <pclNom> Nomage_Procedure Nomage_table_etoile Nomage_using
+%type <pclColonne> reference_colonne Nomage_Colonne
 %type <pclLitteral> litteral chaine reels date_odbc litteral_neg
 %type <pclTableau> liste_elements_litteraux_neg litteral_parametre_neg
 %type <pclListeOp> liste_colonne2 liste_colonne_using
 %type <pclListeCol> alter_table_drop_column_index_list
 %type <pclParams> param_list case_1_param case_1 case_2_param case_2
-%type <n> comparateur indice_opt joinplus_opt all_distinct_opt top_bottom sens_tri_opt option_jointure
+%type <n> comparateur indice_opt all_distinct_opt top_bottom sens_tri_opt option_jointure
 %type <n> reference_table reference_table_unique isolation_level and_chain commande_drop_type if_exist
 %type <n> with_no_data with_check_option_opt option_composante_index
 %type <pclJointure> jointure jointure_base jointure_base1 jointure_sans_condition jointure_natural
@@ -789,8 +789,8 @@ reference_fulltext:
   ;
 
 liste_colonne2:
-    Nomage_Colonne { $$ = pclParser->CreeListeOpColonne(pclParser->CreeColonne($1)); }
-  | liste_colonne2 ',' Nomage_Colonne { pclParser->AjouteListeOpColonne($1, pclParser->CreeColonne($3)); $$ = $1; }
+    Nomage_Colonne { $$ = pclParser->CreeListeOpColonne($1); }
+  | liste_colonne2 ',' Nomage_Colonne { pclParser->AjouteListeOpColonne($1, $3); $$ = $1; }
   ;
 
 /* ---- Literals, value lists and parameters. */
@@ -860,13 +860,24 @@ parametre:
    bracket flag ("[" is then the index bracket) and clear it once the name
    is whole. */
 
+/* A column's name is its column at once (no base name: no name record to
+   check). The item index is written out in each form rather than as an
+   optional symbol: no empty reduction at each name, the same shift of
+   L_BRA on the same lookahead, the same span (an empty last symbol ends
+   where the symbol before it ends). */
 Nomage_Colonne:
-    nom_base_table_colonne_collection_point nom_base_table_colonne_collection indice_opt {
+    nom_base_table_colonne_collection_point nom_base_table_colonne_collection {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage(nullptr, nullptr, $1, PSPANM1(@1), $2, PSPAN(@2, @2), $3); }
-  | nom_base_table_colonne_collection indice_opt {
+      $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1); }
+  | nom_base_table_colonne_collection_point nom_base_table_colonne_collection L_BRA SQL_ENTIER R_BRA {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage(nullptr, nullptr, nullptr, nullptr, $1, PSPAN(@1, @1), $2); }
+      $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), ENTIER($4)); }
+  | nom_base_table_colonne_collection {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1); }
+  | nom_base_table_colonne_collection L_BRA SQL_ENTIER R_BRA {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), ENTIER($3)); }
   ;
 
 Nomage_Procedure:
@@ -887,13 +898,10 @@ indice_opt:
   | L_BRA SQL_ENTIER R_BRA { $$ = ENTIER($2); }
   ;
 
+/* The outer-join mark written out the same way: a new column has none. */
 reference_colonne:
-    Nomage_Colonne joinplus_opt { $$ = pclParser->MarqueJointureExterne(pclParser->CreeColonne($1), $2); }
-  ;
-
-joinplus_opt:
-    %empty { $$ = 0; }
-  | SQL_JOINPLUS { $$ = 1; }
+    Nomage_Colonne
+  | Nomage_Colonne SQL_JOINPLUS { $$ = pclParser->MarqueJointureExterne($1, 1); }
   ;
 
 nom_table:

@@ -160,6 +160,54 @@ TEST_F(CGrammaireSqlTest, PredicatesAndNamesBuildTheirNodes) {
   }
 }
 
+// A column reference in each of its written forms (a table or none, an
+// item index or none, the outer-join mark or none) is its column: names,
+// index, mark, the places of the table and of the name, the operand's span
+// from its first character to the index's bracket or the mark.
+TEST_F(CGrammaireSqlTest, AColumnReferenceKeepsItsPartsAndPlacesInEachForm) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszTable;
+    const wchar_t* pszColonne;
+    int nIndice;
+    bool bExterne;
+    CInfoToken clTable;
+    CInfoToken clColonne;
+    CInfoToken clOperande;
+  };
+  const Cas tabCas[] = {
+      {L"c = 1", L"", L"c", -1, false, CInfoToken(), CInfoToken(0, 0), CInfoToken(0, 0)},
+      {L"tab.col = 1", L"tab", L"col", -1, false, CInfoToken(0, 2), CInfoToken(4, 6), CInfoToken(0, 6)},
+      {L"c[3] = 1", L"", L"c", 3, false, CInfoToken(), CInfoToken(0, 0), CInfoToken(0, 3)},
+      {L"t.c [ 12 ] = 1", L"t", L"c", 12, false, CInfoToken(0, 0), CInfoToken(2, 2), CInfoToken(0, 9)},
+      {L"[my col][2] = 1", L"", L"my col", 2, false, CInfoToken(), CInfoToken(0, 7), CInfoToken(0, 10)},
+      {L"c (+) = 1", L"", L"c", -1, true, CInfoToken(), CInfoToken(0, 0), CInfoToken(0, 4)},
+      {L"t.c(+) = 1", L"t", L"c", -1, true, CInfoToken(0, 0), CInfoToken(2, 2), CInfoToken(0, 5)},
+      {L"t.c[2](+) = 1", L"t", L"c", 2, true, CInfoToken(0, 0), CInfoToken(2, 2), CInfoToken(0, 8)},
+  };
+  for (const Cas& c : tabCas) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(c.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 0, 0);
+    ASSERT_EQ(clParser.nCallBison(), 0) << c.pszTexte;
+    ASSERT_NE(clParser.pclGetFiltre(), nullptr) << c.pszTexte;
+    const auto* pclOp = dynamic_cast<const COpColonne*>(clParser.pclGetFiltre()->pclGetOperande1());
+    ASSERT_NE(pclOp, nullptr) << c.pszTexte;
+    const CColonne* pcl = pclOp->pclGetColonne();
+    ASSERT_NE(pcl, nullptr) << c.pszTexte;
+    EXPECT_STREQ(pcl->pszGetNomTable(), c.pszTable) << c.pszTexte;
+    EXPECT_STREQ(pcl->pszGetNomColonne(), c.pszColonne) << c.pszTexte;
+    EXPECT_EQ(pcl->nGetIndice(), c.nIndice) << c.pszTexte;
+    EXPECT_EQ(pcl->bJointureExterne(), c.bExterne) << c.pszTexte;
+    EXPECT_EQ(pcl->clGetTokenTable(), c.clTable) << c.pszTexte;
+    EXPECT_EQ(pcl->clGetTokenColonne(), c.clColonne) << c.pszTexte;
+    EXPECT_EQ(pclOp->clGetTokenExpression(), c.clOperande) << c.pszTexte;
+  }
+  // The same forms in a full-text search's column list.
+  const Resultat r = Analyse(L"MATCH (t.a, b[2], c) AGAINST ('x')");
+  EXPECT_TRUE(r.bAccepte);
+  EXPECT_EQ(r.sFiltre, L"(105 t.a b[2] c 'x')");
+}
+
 TEST_F(CGrammaireSqlTest, AFullTextSearchKeepsItsAllFlag) {
   for (const wchar_t* psz : {L"MATCH (a) AGAINST ('x')", L"MATCH (a) AGAINST ALL ({p})"}) {
     CSqlErreur clErreur;

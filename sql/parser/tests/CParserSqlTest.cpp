@@ -10,6 +10,7 @@
 
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CParserSql.h"
+#include "sql/parser/CSqlFlexLexerParser.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/parser/SqlGrammaire.h"
 #include "tests/support/EchecAllocation.h"
@@ -137,6 +138,89 @@ TEST_F(CParserSqlTest, TokenPlacesAreTheirCharactersInTextsOfEveryKind) {
   }
 }
 
+// A VALUES row's usual tokens (',', '(', ')', a whole number), which the
+// token stream takes straight from the scanner's buffer past the first
+// token, beside the ones that look like them and are not (the first token,
+// a number at the text's end, before '.' or 'e', "(+)", after a tab): each
+// token's code, columns and number text as the text writes them.
+TEST_F(CParserSqlTest, AValuesRowsUsualTokensKeepTheirCodesPlacesAndTexts) {
+  struct Jeton {
+    int nCode;
+    std::wstring sTexte;
+  };
+  const std::wstring sChiffres(256, L'7');
+  const std::vector<std::pair<std::wstring, std::vector<Jeton>>> tabCas = {
+      {L"12,(3 )", {{SQL_ENTIER, L"12"}, {',', L","}, {'(', L"("}, {SQL_ENTIER, L"3"}, {')', L")"}}},
+      {L"(1,  22)\t,(333 , 4)",
+       {{'(', L"("}, {SQL_ENTIER, L"1"}, {',', L","}, {SQL_ENTIER, L"22"}, {')', L")"}, {',', L","},
+        {'(', L"("}, {SQL_ENTIER, L"333"}, {',', L","}, {SQL_ENTIER, L"4"}, {')', L")"}}},
+      {L"x (+), (1.5, 2e3,7) ,8",
+       {{SQL_NAME, L"x"}, {SQL_JOINPLUS, L"(+)"}, {',', L","}, {'(', L"("}, {SQL_REEL, L"1.5"}, {',', L","},
+        {SQL_REEL_EXP, L"2e3"}, {',', L","}, {SQL_ENTIER, L"7"}, {')', L")"}, {',', L","}, {SQL_ENTIER, L"8"}}},
+      {L"(" + sChiffres + L"  ,0)", {{'(', L"("}, {SQL_ENTIER, sChiffres}, {',', L","}, {SQL_ENTIER, L"0"}, {')', L")"}}},
+  };
+  for (const auto& [sTexte, tabJetons] : tabCas) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(sTexte.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    SQL_YYSTYPE st{};
+    yyltype stPosition{};
+    std::size_t nCherche = 0;
+    std::size_t i = 0;
+    for (int nCode = clParser.nNextToken(&st, &stPosition); nCode != 0;
+         nCode = clParser.nNextToken(&st, &stPosition), ++i) {
+      ASSERT_LT(i, tabJetons.size()) << sTexte.substr(0, 20);
+      const Jeton& j = tabJetons[i];
+      EXPECT_EQ(nCode, j.nCode) << sTexte.substr(0, 20) << " token " << i;
+      const std::size_t nPlace = sTexte.find(j.sTexte, nCherche);
+      ASSERT_NE(nPlace, std::wstring::npos);
+      nCherche = nPlace + j.sTexte.size();
+      EXPECT_EQ(stPosition.first_column, static_cast<int>(nPlace)) << sTexte.substr(0, 20) << " token " << i;
+      EXPECT_EQ(stPosition.last_column, static_cast<int>(nCherche - 1)) << sTexte.substr(0, 20) << " token " << i;
+      if (nCode == SQL_ENTIER || nCode == SQL_REEL || nCode == SQL_REEL_EXP)
+        EXPECT_EQ(std::wstring(st.pszNombre), j.sTexte) << sTexte.substr(0, 20) << " token " << i;
+    }
+    EXPECT_EQ(i, tabJetons.size()) << sTexte.substr(0, 20);
+  }
+}
+
+// The rooms a thread's parsers keep from one parse to the next (the
+// scanner's bytes, the parser's lists) come back empty, and only up to
+// their limits: after statements short and long, two parsers alive at once
+// (Analyse makes a second one inside the first), every scanner the thread
+// keeps holds empty rooms of at most the kept sizes, and each parse gives
+// the answer it gives alone.
+TEST_F(CParserSqlTest, AThreadsParsersKeepTheirRoomsEmptyAndWithinTheirLimits) {
+  // A sum of 4,000 numbers: more bytes and more expressions than kept.
+  std::wstring sLong = L"0";
+  for (int i = 1; i < 4000; ++i) sLong += L" + " + std::to_wstring(i);
+  ASSERT_GT(sLong.size(), STReserveParser::kMAX_OCTETS);
+  // 1 + (2 + (3 + ...)): 1,500 numbers wait in the expression list.
+  std::wstring sProfond;
+  for (int i = 1; i < 1500; ++i) sProfond += std::to_wstring(i) + L" + (";
+  sProfond += L"0" + std::wstring(1499, L')');
+  for (const std::wstring& s :
+       {std::wstring(L"1 + 2"), sLong, std::wstring(L"(3) * 4"), sProfond, std::wstring(L"; ;")}) {
+    const Resultat r = Analyse(s);
+    EXPECT_TRUE(r.bAccepte) << s.substr(0, 20);
+    EXPECT_EQ(r.nResultatBison, 0) << s.substr(0, 20);
+  }
+  EXPECT_FALSE(Analyse(L"1 +").bAccepte);
+  std::vector<CSqlFlexLexerParser*> tabScanneurs;
+  for (int i = 0; i < 4; ++i) tabScanneurs.push_back(CSqlFlexLexerParser::s_pclPrend());
+  for (CSqlFlexLexerParser* pcl : tabScanneurs) {
+    const STReserveParser& st = pcl->stGetReserve();
+    EXPECT_TRUE(st.sOctets.empty());
+    EXPECT_LE(st.sOctets.capacity(), STReserveParser::kMAX_OCTETS);
+    EXPECT_TRUE(st.tabExpressions.empty());
+    EXPECT_LE(st.tabExpressions.capacity(), STReserveParser::kMAX_ENTREES);
+    EXPECT_TRUE(st.tabRequetes.empty());
+    EXPECT_TRUE(st.tabPile.empty());
+    EXPECT_TRUE(st.tabBlocs.empty());
+    EXPECT_LE(st.tabBlocs.capacity(), STReserveParser::kMAX_ENTREES);
+  }
+  for (CSqlFlexLexerParser* pcl : tabScanneurs) CSqlFlexLexerParser::s_Rend(pcl);
+}
+
 TEST_F(CParserSqlTest, LexicalErrorsEndTheParseAtTheirPlace) {
   struct Cas {
     std::wstring sTexte;
@@ -151,6 +235,10 @@ TEST_F(CParserSqlTest, LexicalErrorsEndTheParseAtTheirPlace) {
       {L"; {p-1}", 14, 2, 4},
       {L"; {p\nq}", 14, 4, 4},  // at the line end
       {L"; " + std::wstring(300, L'9'), 14, 2, 301},
+      // The same number read straight from the buffer (a blank or a comma
+      // after it, as in a VALUES row).
+      {L"; " + std::wstring(300, L'9') + L" ,", 14, 2, 301},
+      {L"(" + std::wstring(257, L'1') + L",", 14, 1, 257},
       // A zero character is one character of the text, refused wherever it
       // stands: alone, and inside a string or a name (from the opening
       // character to it), which would otherwise end at it unseen.
