@@ -189,7 +189,7 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   // 2. The first call's block: its count, the treatment's own, and a
   // return slot that holds nothing to release.
   const int P = pclPlan->nGetNbParametre();
-  CSLevel* const pclLimite = m_pclLimitePile;
+  CSLevel* pclLimite = m_pclLimitePile;
   if (pclSommet - m_pclDebutPile < P + 2 || pclSommet[-1].wGetType() != 8 || pclSommet[-1].Lit<i32>() != P) {
     return false;
   }
@@ -212,7 +212,12 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   // from the block below pSommet, its other locals 0, room for its values
   // below the limit.
   auto bEntre = [&](STCadreLeger* pc, const CPlanLeger* pclP, CCodeTraitement* pclT, CSLevel* pclBloc) {
-    if (pSommet >= pclLimite || pclLimite - pSommet < pclP->nGetProfondeurMax()) return false;
+    if (pSommet >= pclLimite || pclLimite - pSommet < pclP->nGetProfondeurMax()) {
+      // (Short of the low bounds in force alone: the whole stack's.)
+      if (!__bElevePile()) return false;
+      pclLimite = m_pclLimitePile;
+      if (pSommet >= pclLimite || pclLimite - pSommet < pclP->nGetProfondeurMax()) return false;
+    }
     pc->pclBloc = pclBloc;
     pc->pclPlan = pclP;
     pc->pclTraitement = pclT;
