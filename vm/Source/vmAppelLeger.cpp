@@ -189,6 +189,7 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   // 2. The first call's block: its count, the treatment's own, and a
   // return slot that holds nothing to release.
   const int P = pclPlan->nGetNbParametre();
+  CSLevel* pclLimite = m_pclLimitePile;
   if (pclSommet - m_pclDebutPile < P + 2 || pclSommet[-1].wGetType() != 8 || pclSommet[-1].Lit<i32>() != P) {
     return false;
   }
@@ -209,15 +210,12 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   CSLevel* pSommet = pclSommet;
   // A frame's start for the plan pclP of treatment pclT: its parameters
   // from the block below pSommet, its other locals 0, room for its values
-  // below the limit in force. (A frame short of room below the stack's low
-  // bounds in force, which a run reaching them moves to the whole stack's,
-  // moves them and is entered again: bSansPlace.)
-  bool bSansPlace = false;
-  auto bEntre = [&](STCadreLeger* pc, const CPlanLeger* pclP, CCodeTraitement* pclT, CSLevel* pclBloc) {
-    if (pSommet >= m_pclLimitePile || m_pclLimitePile - pSommet < pclP->nGetProfondeurMax()) {
-      bSansPlace = true;
-      return false;
-    }
+  // below the limit in force pclL. (A frame short of room below the
+  // stack's low bounds in force, which a run reaching them moves to the
+  // whole stack's, moves them and is entered again: bEntreAuLarge.)
+  auto bEntre = [&](STCadreLeger* pc, const CPlanLeger* pclP, CCodeTraitement* pclT, CSLevel* pclBloc,
+                    const CSLevel* pclL) {
+    if (pSommet >= pclL || pclL - pSommet < pclP->nGetProfondeurMax()) return false;
     pc->pclBloc = pclBloc;
     pc->pclPlan = pclP;
     pc->pclTraitement = pclT;
@@ -238,8 +236,15 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
     for (int i = nP; i < nL; ++i) pc->tabLocale[i] = 0;
     return true;
   };
-  if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier) &&
-      !(bSansPlace && __bElevePile() && bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier))) {
+  // (Whether the frame lacked room below the low bounds alone: then moved.)
+  const auto bEleveSiSansPlace = [&](const CPlanLeger* pclP) {
+    if (pSommet < pclLimite && pclLimite - pSommet >= pclP->nGetProfondeurMax()) return false;
+    if (!__bElevePile()) return false;
+    pclLimite = m_pclLimitePile;
+    return true;
+  };
+  if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier, pclLimite) &&
+      !(bEleveSiSansPlace(pclPlan) && bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier, pclLimite))) {
     return false;
   }
   pCadre->pRetour = nullptr;
@@ -506,8 +511,9 @@ lAppel : {
     }
   }
   STCadreLeger* const pNouveau = pCadre + 1;
-  if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2)) &&
-      !(bSansPlace && __bElevePile() && bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2)))) {
+  if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2), pclLimite) &&
+      !(bEleveSiSansPlace(pclPlanAppele) &&
+        bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2), pclLimite))) {
     return false;
   }
   pNouveau->pRetour = op + 1;

@@ -131,8 +131,8 @@ int nNbNiveauToucheSSE(const CSLevel* p, int nTotal) {
 #if defined(__x86_64__)
 // The same count where the processor has wider vectors: the groups of 16
 // slots (a kilobyte) are or-ed in 32- or 64-byte vectors, four chains at a
-// time, straight from memory (these loads take any alignment); the group
-// found is looked at as above.
+// time, straight from memory (these loads take any alignment); then the
+// group found, a slot at a time in the same vectors.
 constexpr int kGROUPE_LARGE = 16;
 constexpr std::size_t kOCTETS_GROUPE = sizeof(CSLevel) * kGROUPE_LARGE;
 
@@ -154,7 +154,15 @@ __attribute__((target("avx2"))) int nNbNiveauToucheAVX2(const CSLevel* p, int nT
     const __m256i v = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
     if (_mm256_testz_si256(v, v) == 0) break;
   }
-  return nNbNiveauToucheAligne<alignof(CSLevel), 1>(p, i);
+  // The group found (or the slots below the last whole group), a slot at a
+  // time, each in two vectors.
+  static_assert(sizeof(CSLevel) == 2 * sizeof(__m256i));
+  for (; i > 0; --i) {
+    const auto* pv = reinterpret_cast<const __m256i*>(pby + static_cast<std::size_t>(i - 1) * sizeof(CSLevel));
+    const __m256i v = _mm256_or_si256(_mm256_loadu_si256(pv), _mm256_loadu_si256(pv + 1));
+    if (_mm256_testz_si256(v, v) == 0) break;
+  }
+  return i;
 }
 
 __attribute__((target("avx512f"))) int nNbNiveauToucheAVX512(const CSLevel* p, int nTotal) {
@@ -175,7 +183,15 @@ __attribute__((target("avx512f"))) int nNbNiveauToucheAVX512(const CSLevel* p, i
     const __m512i v = _mm512_or_si512(_mm512_or_si512(v0, v1), _mm512_or_si512(v2, v3));
     if (_mm512_test_epi64_mask(v, v) != 0) break;
   }
-  return nNbNiveauToucheAligne<alignof(CSLevel), 1>(p, i);
+  // The group found (or the slots below the last whole group), a slot at a
+  // time, each one vector.
+  static_assert(sizeof(CSLevel) == sizeof(__m512i));
+  for (; i > 0; --i) {
+    const __m512i v =
+        _mm512_loadu_si512(reinterpret_cast<const __m512i*>(pby + static_cast<std::size_t>(i - 1) * sizeof(CSLevel)));
+    if (_mm512_test_epi64_mask(v, v) != 0) break;
+  }
+  return i;
 }
 #endif
 
@@ -275,11 +291,10 @@ void CVM::InitialisePileExecution() {
   const int nTotal = n + kNB_NIVEAU_GARDE;
   CSLevel* pBase = pclPrendPileLibreVM(nTotal);
   if (pBase == nullptr) {
-    void* pBloc = XMALLOC_pNew_(sizeof(CSLevel) * static_cast<unsigned long>(nTotal));
-    if (pBloc == nullptr) throw std::bad_alloc();
     // Every byte zero, the slots' padding too, as a kept stack is: a
     // machine's end then finds nothing above the slots a run wrote.
-    std::memset(pBloc, 0, sizeof(CSLevel) * static_cast<std::size_t>(nTotal));
+    void* pBloc = XMALLOC_pNewZero_(sizeof(CSLevel) * static_cast<unsigned long>(nTotal));
+    if (pBloc == nullptr) throw std::bad_alloc();
     pBase = static_cast<CSLevel*>(pBloc);
     for (int i = 0; i < nTotal; ++i) ::new (static_cast<void*>(pBase + i)) CSLevel();
   }
