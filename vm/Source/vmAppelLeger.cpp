@@ -139,6 +139,10 @@ constexpr int kNB_CADRE_LEGER = CVM::kNB_APPEL_IMBRIQUE_MAX + 2;
 
 bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPremier,
                           const CManipuleInstance* const pclInstance) {
+  // (Entered again from here, once, when a frame lacked room below the
+  // stack's low bounds in force, which a run reaching them moves to the
+  // whole stack's: nothing the first entry did is kept.)
+lDebut:
   // 1. What the whole run needs: one thread (no other code may look at
   // the frames meanwhile), no profiler that records the call, the run
   // going on, the code's own table (its kinds decided the plan) and the
@@ -189,7 +193,7 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   // 2. The first call's block: its count, the treatment's own, and a
   // return slot that holds nothing to release.
   const int P = pclPlan->nGetNbParametre();
-  CSLevel* pclLimite = m_pclLimitePile;
+  CSLevel* const pclLimite = m_pclLimitePile;
   if (pclSommet - m_pclDebutPile < P + 2 || pclSommet[-1].wGetType() != 8 || pclSommet[-1].Lit<i32>() != P) {
     return false;
   }
@@ -210,12 +214,9 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   CSLevel* pSommet = pclSommet;
   // A frame's start for the plan pclP of treatment pclT: its parameters
   // from the block below pSommet, its other locals 0, room for its values
-  // below the limit in force pclL. (A frame short of room below the
-  // stack's low bounds in force, which a run reaching them moves to the
-  // whole stack's, moves them and is entered again: bEntreAuLarge.)
-  auto bEntre = [&](STCadreLeger* pc, const CPlanLeger* pclP, CCodeTraitement* pclT, CSLevel* pclBloc,
-                    const CSLevel* pclL) {
-    if (pSommet >= pclL || pclL - pSommet < pclP->nGetProfondeurMax()) return false;
+  // below the limit in force.
+  auto bEntre = [&](STCadreLeger* pc, const CPlanLeger* pclP, CCodeTraitement* pclT, CSLevel* pclBloc) {
+    if (pSommet >= pclLimite || pclLimite - pSommet < pclP->nGetProfondeurMax()) return false;
     pc->pclBloc = pclBloc;
     pc->pclPlan = pclP;
     pc->pclTraitement = pclT;
@@ -236,15 +237,10 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
     for (int i = nP; i < nL; ++i) pc->tabLocale[i] = 0;
     return true;
   };
-  // (Whether the frame lacked room below the low bounds alone: then moved.)
-  const auto bEleveSiSansPlace = [&](const CPlanLeger* pclP) {
-    if (pSommet < pclLimite && pclLimite - pSommet >= pclP->nGetProfondeurMax()) return false;
-    if (!__bElevePile()) return false;
-    pclLimite = m_pclLimitePile;
-    return true;
-  };
-  if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier, pclLimite) &&
-      !(bEleveSiSansPlace(pclPlan) && bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier, pclLimite))) {
+  // (Whether the frame for plan pclP lacked room below the limit in force.)
+#define VJ_SANS_PLACE(pclP) (pSommet >= pclLimite || pclLimite - pSommet < (pclP)->nGetProfondeurMax())
+  if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier)) {
+    if (VJ_SANS_PLACE(pclPlan) && __bElevePile()) goto lDebut;
     return false;
   }
   pCadre->pRetour = nullptr;
@@ -511,9 +507,8 @@ lAppel : {
     }
   }
   STCadreLeger* const pNouveau = pCadre + 1;
-  if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2), pclLimite) &&
-      !(bEleveSiSansPlace(pclPlanAppele) &&
-        bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2), pclLimite))) {
+  if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2))) {
+    if (VJ_SANS_PLACE(pclPlanAppele) && __bElevePile()) goto lDebut;
     return false;
   }
   pNouveau->pRetour = op + 1;
@@ -524,6 +519,7 @@ lAppel : {
 #undef VJ_SAUTE
 #undef VJ_PAS
 #undef VJ_SUIVANTE
+#undef VJ_SANS_PLACE
 }
 
 bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {
