@@ -131,8 +131,8 @@ int nNbNiveauToucheSSE(const CSLevel* p, int nTotal) {
 #if defined(__x86_64__)
 // The same count where the processor has wider vectors: the groups of 16
 // slots (a kilobyte) are or-ed in 32- or 64-byte vectors, four chains at a
-// time, straight from memory (these loads take any alignment); then the
-// group found, a slot at a time in the same vectors.
+// time, straight from memory (these loads take any alignment); the group
+// found is looked at as above.
 constexpr int kGROUPE_LARGE = 16;
 constexpr std::size_t kOCTETS_GROUPE = sizeof(CSLevel) * kGROUPE_LARGE;
 
@@ -154,15 +154,7 @@ __attribute__((target("avx2"))) int nNbNiveauToucheAVX2(const CSLevel* p, int nT
     const __m256i v = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
     if (_mm256_testz_si256(v, v) == 0) break;
   }
-  // The group found (or the slots below the last whole group), a slot at a
-  // time, each in two vectors.
-  static_assert(sizeof(CSLevel) == 2 * sizeof(__m256i));
-  for (; i > 0; --i) {
-    const auto* pv = reinterpret_cast<const __m256i*>(pby + static_cast<std::size_t>(i - 1) * sizeof(CSLevel));
-    const __m256i v = _mm256_or_si256(_mm256_loadu_si256(pv), _mm256_loadu_si256(pv + 1));
-    if (_mm256_testz_si256(v, v) == 0) break;
-  }
-  return i;
+  return nNbNiveauToucheAligne<alignof(CSLevel), 1>(p, i);
 }
 
 __attribute__((target("avx512f"))) int nNbNiveauToucheAVX512(const CSLevel* p, int nTotal) {
@@ -183,15 +175,7 @@ __attribute__((target("avx512f"))) int nNbNiveauToucheAVX512(const CSLevel* p, i
     const __m512i v = _mm512_or_si512(_mm512_or_si512(v0, v1), _mm512_or_si512(v2, v3));
     if (_mm512_test_epi64_mask(v, v) != 0) break;
   }
-  // The group found (or the slots below the last whole group), a slot at a
-  // time, each one vector.
-  static_assert(sizeof(CSLevel) == sizeof(__m512i));
-  for (; i > 0; --i) {
-    const __m512i v =
-        _mm512_loadu_si512(reinterpret_cast<const __m512i*>(pby + static_cast<std::size_t>(i - 1) * sizeof(CSLevel)));
-    if (_mm512_test_epi64_mask(v, v) != 0) break;
-  }
-  return i;
+  return nNbNiveauToucheAligne<alignof(CSLevel), 1>(p, i);
 }
 #endif
 
