@@ -328,12 +328,15 @@ void CVM::TermineVM() {
     }
 #endif
     const int nTouche = nNbNiveauTouche(p, nRegarde);
+    // (The guard below the base, which only damaged code writes, found all
+    // zero bytes in vectors: neither looked at a slot at a time nor zeroed.)
+    const int nDebut = nTouche > kNB_NIVEAU_GARDE && nNbNiveauTouche(p, kNB_NIVEAU_GARDE) == 0 ? kNB_NIVEAU_GARDE : 0;
     std::uintptr_t nTenu = 0;
-    for (int i = 0; i < nTouche; ++i) {
+    for (int i = nDebut; i < nTouche; ++i) {
       nTenu |= reinterpret_cast<std::uintptr_t>(p[i].clGetType().pGetExtra()) | (p[i].bProprietaire() ? 1u : 0u);
     }
     if (nTenu == 0) {
-      std::memset(static_cast<void*>(p), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTouche));
+      std::memset(static_cast<void*>(p + nDebut), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTouche - nDebut));
       if (bGardePileLibreVM(p, nTotal)) (void)m_tabPile.release();
     }
   }
