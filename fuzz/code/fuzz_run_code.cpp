@@ -89,7 +89,9 @@ int gnDansMulti = 0;
 int gnDernierOpcode = -1;  // the last handler run, told with a slot found owning a value at the end
 
 void VerifieAuDessusDuSommet(CVM* pclVM, int nOpcode) {
-  const CSLevel* pclFin = pclVM->pclGetFinPile();
+  // (The end in force: the whole stack's would move the bounds of a run
+  // that stayed low.)
+  const CSLevel* pclFin = pclVM->pclGetFinEnVigueur();
   const CSLevel* pcl = pclVM->pclGetSommetPile();
   for (int i = 0; i < kNB_NIVEAU_VERIFIES && pcl + i < pclFin; ++i) {
     if (pcl[i].bProprietaire()) {
@@ -217,10 +219,13 @@ void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
   fuzz::Verifie(pclVM->nGetNbNiveaux() >= nNiveau);
   pclVM->DepileVersNiveau(nNiveau);
   // No slot off the stack (the guard below the base, the free slots above
-  // the top) owns a value once the run is over: the machine keeps its
-  // stack for the next run, whose pushes would forget such a value.
-  for (CSLevel* pcl = pclVM->pclGetDebutPile() - CVM::kNB_NIVEAU_GARDE; pcl < pclVM->pclGetFinPile(); ++pcl) {
-    if (pcl == pclVM->pclGetDebutPile()) pcl = pclVM->pclGetSommetPile();
+  // the top, up to the end in force: a run that stayed within the stack's
+  // low bounds wrote nothing above them) owns a value once the run is over:
+  // the machine keeps its stack for the next run, whose pushes would forget
+  // such a value.
+  CSLevel* const pclBase = const_cast<CSLevel*>(pclVM->pclGetBasePile());
+  for (CSLevel* pcl = pclBase - CVM::kNB_NIVEAU_GARDE; pcl < pclVM->pclGetFinEnVigueur(); ++pcl) {
+    if (pcl == pclBase) pcl = pclVM->pclGetSommetPile();
     if (pcl->bProprietaire()) {
       std::fprintf(stderr, "slot %td from the top owns a value of type %u (last opcode 0x%02X)\n",
                    pcl - pclVM->pclGetSommetPile(), static_cast<unsigned>(pcl->wGetType()), gnDernierOpcode);
@@ -231,6 +236,13 @@ void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
     // leaked reachable until a later run overwrites it.
     pcl->__Vide();
     std::memset(pcl->pbyGetValeur(), 0, CSLevel::kTAILLE_VALEUR);
+  }
+  // An empty stack ends as a machine's end ends it and is taken again, its
+  // bounds low, so that every input runs from the low bounds (the debug
+  // build's end checks that no slot above the end in force was written).
+  if (nNiveau == 0) {
+    pclVM->TermineVM();
+    pclVM->InitialisePileExecution();
   }
   // VJ_FUZZ_RAPPORT set: how each run ended (to check that a seed runs
   // through), its error, the steps left, its result's type and integer, and

@@ -304,6 +304,7 @@ class CVM : public IVM,
   static constexpr int kNB_THREAD_EXTERNE = 19;      // external thread identifiers 0 to 18
   static constexpr int kNB_NIVEAU_RESERVE = 50;      // slots beyond the stack limit
   static constexpr int kNB_NIVEAU_GARDE = 16;        // empty slots below the base (damaged code reads them)
+  static constexpr int kNB_NIVEAU_BAS = 64;          // slots below a stack's first limit in force
   static constexpr int kNB_APPEL_IMBRIQUE_MAX = 600;  // a run is refused when more are nested
   static constexpr std::uintptr_t kALLOCATION_PILE_UNIQUE = 16534;  // bytes the guard may drop once
   static constexpr int kNB_SAUVE_CONTEXTE_MAX = 400;
@@ -609,6 +610,16 @@ class CVM : public IVM,
   // reads or pops a few slots more than the stack holds touches them, and
   // the run loop reports a top below the base as damaged code
   // (__PileSousLaBase).
+  // The limit and end in force start low: the limit kNB_NIVEAU_BAS slots
+  // above the base, the end the reserve above it. Every test of the limit
+  // or of the end that fails while they are low moves them to the whole
+  // stack's (__bElevePile) and passes when the whole stack has the room, so
+  // a run sees the stack's own limit; until then, every slot a run wrote
+  // lies below the end in force (a push beyond the limit is a test's, the
+  // reserve above a top at or below the limit is a handler's), and a
+  // machine's end looks at no slot above it. The bounds of the whole stack
+  // given to a caller (pclGetDebutPile, pclGetLimitePile, pclGetFinPile),
+  // who may write anywhere in it, move them to the whole stack's first.
   // Allocates the array (or takes a stack an ended machine left, of the
   // same size) and sets base, top and limit; throws std::bad_alloc. Does
   // nothing when the machine has a stack.
@@ -625,10 +636,46 @@ class CVM : public IVM,
   // (16, 32 or 64); -1 when the processor has no such vectors. nOctets 0
   // picks the widest the processor has.
   static int s_nNbNiveauTouche(const CSLevel* p, int nTotal, int nOctets = 0);
-  CSLevel* pclGetDebutPile() const { return m_pclDebutPile; }
+  // The whole stack's base, limit and end (see above: its end then looks
+  // at the whole stack).
+  CSLevel* pclGetDebutPile() {
+    __bElevePile();
+    return m_pclDebutPile;
+  }
+  CSLevel* pclGetLimitePile() {
+    __bElevePile();
+    return m_pclLimitePile;
+  }
+  CSLevel* pclGetFinPile() {
+    __bElevePile();
+    return m_pclFinPile;
+  }
   CSLevel* pclGetSommetPile() const { return m_pclSommetPile; }
-  CSLevel* pclGetLimitePile() const { return m_pclLimitePile; }
-  CSLevel* pclGetFinPile() const { return m_pclFinPile; }
+  // The base, and the limit in force, for a reader that writes nothing
+  // above the limit (a push of its own tests it).
+  const CSLevel* pclGetBasePile() const { return m_pclDebutPile; }
+  const CSLevel* pclGetLimiteEnVigueur() const { return m_pclLimitePile; }
+  const CSLevel* pclGetFinEnVigueur() const { return m_pclFinPile; }
+  // Moves the limit and end in force to the whole stack's when they were
+  // low; false when they already were the whole stack's (or there is no
+  // stack).
+  bool __bElevePile() {
+    if (m_pclFinPile == m_pclFinPileEntiere) [[likely]] return false;
+    return __bElevePileBasse();
+  }
+  bool __bElevePileBasse();
+  // Whether the stack has no room for a push at pcl (at or past the limit,
+  // or past the end), the bounds in force moved to the whole stack's first
+  // when only they stand in the way.
+  bool __bHorsLimite(const CSLevel* pcl) {
+    return pcl >= m_pclLimitePile && (!__bElevePile() || pcl >= m_pclLimitePile);
+  }
+  bool __bHorsFin(const CSLevel* pcl) { return pcl >= m_pclFinPile && (!__bElevePile() || pcl >= m_pclFinPile); }
+  // Whether no more than n whole slots lie between the top and the limit,
+  // the same way.
+  bool __bSansPlace(std::ptrdiff_t n) {
+    return m_pclLimitePile - m_pclSommetPile <= n && (!__bElevePile() || m_pclLimitePile - m_pclSommetPile <= n);
+  }
   // The level of the top (slots between the base and the top).
   int nGetNbNiveaux() const { return static_cast<int>(m_pclSommetPile - m_pclDebutPile); }
   // Whether n more slots may be pushed: false when they may (more than n
@@ -638,7 +685,7 @@ class CVM : public IVM,
   // The slot at the top, the top then moving one up; null when the array is
   // full. REQUIRES: the slot is empty (filled by the caller).
   CSLevel* pclEmpileNiveau() {
-    if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return nullptr;
+    if (m_pclSommetPile == nullptr || __bHorsFin(m_pclSommetPile)) return nullptr;
     return m_pclSommetPile++;
   }
   // Pops n slots, purging those whose owner flag is set. n < 1 does nothing.
@@ -4087,8 +4134,9 @@ class CVM : public IVM,
   // (__BoucleRun, which writes its mask there whenever it changes), which a
   // handler that proves it changed nothing gives back as it found them.
   u32 m_nPasGestionnaire = 0;
-  CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
-  CSLevel* m_pclFinPile = nullptr;          // one past its last slot
+  CSLevel* m_pclLimitePile = nullptr;       // its overflow limit in force
+  CSLevel* m_pclFinPile = nullptr;          // one past its last slot in force
+  CSLevel* m_pclFinPileEntiere = nullptr;   // one past the whole stack's last slot
   std::unique_ptr<CSLevel, STLiberePileVM> m_tabPile;
   std::atomic<i32> m_nNbReference{1};
   i32 m_nNbReferenceArretAuto = 0;          // the count at which the thread ends by itself

@@ -6,7 +6,8 @@
 // Every state a run can leave falls in one of three groups:
 // - What every run leaves and the reset gives back as a new machine has it:
 //   the stack (ended as a machine's end ends it, its slots back to the
-//   thread's kept stacks, taken again by the next run), the thread, the
+//   thread's kept stacks, taken again by the next run with its bounds in
+//   force low again), the thread, the
 //   registers of a run (return slot, code version and its table, text
 //   compatibility), the empty errors' leftovers, the counts of the call
 //   roads taken, the generations of the handlers' proofs and the resolved
@@ -53,8 +54,8 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 // CVM or CVMTache changes these sizes: sort it into one of the rule's three
 // groups (reset below, taken again, or refused unless as new), then write
 // the new size here.
-static_assert(sizeof(CVM) == 9864, "a member of the machine not sorted into the kept machine's rule");
-static_assert(sizeof(CVMTache) == 9864, "a member of the task machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVM) == 9872, "a member of the machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVMTache) == 9872, "a member of the task machine not sorted into the kept machine's rule");
 
 namespace {
 

@@ -112,7 +112,7 @@ bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
   if (!bSuivanteEst<&CVM::Inst_AddSTRAW>(pclVM, 1)) return false;
   CCodeExec* pclFrame = pclVM->pclGetCodeExec();
   CSLevel* pclSommet = pclVM->pclGetSommetPile();
-  if (pclSommet >= pclVM->pclGetLimitePile() || pclSommet <= pclVM->pclGetDebutPile()) return false;
+  if (pclSommet >= pclVM->pclGetLimiteEnVigueur() || pclSommet <= pclVM->pclGetBasePile()) return false;
   CSLevel* pclG = pclSommet - 1;
   if (pclG->wGetTypeMasque() != 16) return false;
   if (psz != nullptr && psz[0] != 0 && bAjouteTexteDansLocale(pclVM, pclFrame, pclG, psz)) return true;

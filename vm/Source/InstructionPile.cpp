@@ -1004,7 +1004,7 @@ void CVM::__ConvertitNiveau(CSLevel* pclNiveau) {
   }
   // Into the free slot above the top, which then takes the slot's place.
   // (A full stack converts in place.)
-  CSLevel* pclTemporaire = m_pclSommetPile < m_pclFinPile ? m_pclSommetPile : pclNiveau;
+  CSLevel* pclTemporaire = !__bHorsFin(m_pclSommetPile) ? m_pclSommetPile : pclNiveau;
   if (pclTemporaire != pclNiveau) pclTemporaire->__Vide();
   if (!bConvertitNiveauVers(pclNiveau, pclTemporaire, wType, this, &m_clErreur)) {
     __bSignaleErreurNiveau3();

@@ -47,7 +47,7 @@ bool CVM::__bServiceComposanteIndisponible() {
 
 void CVM::Inst_PooComposante() {
   CCodeExec* pclFrame = m_pclCodeExec;
-  if (m_pclSommetPile >= m_pclLimitePile) {
+  if (__bHorsLimite(m_pclSommetPile)) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszSOURCE_POO, kLIGNE_POO_PILE);
     __bSignaleErreurNiveau3();

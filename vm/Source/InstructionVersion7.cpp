@@ -447,7 +447,7 @@ void CVM::Inst_C07_AlloueTableauSeul() {
   const CSLevel* pclPousse = m_pclSommetPile - nNbDim;  // where the array lands
   __CreeInstanceDynamiqueTableau();
   const bool bPousse = m_pclSommetPile == pclPousse + 1 && pclPousse->wGetTypeMasque() == CTypeCommun::kTYPE_TABLEAU_DYN;
-  if (bPousse && m_pclSommetPile >= m_pclLimitePile) {
+  if (bPousse && __bHorsLimite(m_pclSommetPile)) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_VERSION7, kLIGNE_GARDE_TABLEAU_7);
     __bSignaleErreurNiveau3();

@@ -207,7 +207,7 @@ void CVM::Inst_InstructionTest() { __SignaleFonctionnaliteAbsente(L"InstructionT
 
 void CVM::Inst_OperationExterne() {
   // 1. The stack guard, before the operand.
-  if (m_pclSommetPile >= m_pclLimitePile) {
+  if (__bHorsLimite(m_pclSommetPile)) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_VERSION8, kLIGNE_GARDE_OPERATION_EXTERNE);
     __bSignaleErreurNiveau3();

@@ -886,7 +886,7 @@ int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMApp
   if ((nOption & kAPPEL_INIT_INSTANCE) != 0 && !__bInitInstance(pclInstance)) {
     // 4.
     e = RESULTATCODE_ECHEC;
-  } else if (m_pclLimitePile - m_pclSommetPile <= nNbParam) {
+  } else if (__bSansPlace(nNbParam)) {
     // 5.
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_AGRANDIT_PILE);

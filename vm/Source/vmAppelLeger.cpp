@@ -139,6 +139,10 @@ constexpr int kNB_CADRE_LEGER = CVM::kNB_APPEL_IMBRIQUE_MAX + 2;
 
 bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPremier,
                           const CManipuleInstance* const pclInstance) {
+  // (Entered again from here, once, when a frame lacked room below the
+  // stack's low bounds in force, which a run reaching them moves to the
+  // whole stack's: nothing the first entry did is kept.)
+lDebut:
   // 1. What the whole run needs: one thread (no other code may look at
   // the frames meanwhile), no profiler that records the call, the run
   // going on, the code's own table (its kinds decided the plan) and the
@@ -210,7 +214,7 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
   CSLevel* pSommet = pclSommet;
   // A frame's start for the plan pclP of treatment pclT: its parameters
   // from the block below pSommet, its other locals 0, room for its values
-  // below the limit.
+  // below the limit in force.
   auto bEntre = [&](STCadreLeger* pc, const CPlanLeger* pclP, CCodeTraitement* pclT, CSLevel* pclBloc) {
     if (pSommet >= pclLimite || pclLimite - pSommet < pclP->nGetProfondeurMax()) return false;
     pc->pclBloc = pclBloc;
@@ -233,7 +237,12 @@ bool CVM::__bAppelLegerDe(CSLevel* const pclSommet, CCodeTraitement* const pclPr
     for (int i = nP; i < nL; ++i) pc->tabLocale[i] = 0;
     return true;
   };
-  if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier)) return false;
+  // (Whether the frame for plan pclP lacked room below the limit in force.)
+#define VJ_SANS_PLACE(pclP) (pSommet >= pclLimite || pclLimite - pSommet < (pclP)->nGetProfondeurMax())
+  if (!bEntre(pCadre, pclPlan, pclPremier, pclBlocPremier)) {
+    if (VJ_SANS_PLACE(pclPlan) && __bElevePile()) goto lDebut;
+    return false;
+  }
   pCadre->pRetour = nullptr;
   pCadre->pclInstance = pclInstance;
 
@@ -498,7 +507,10 @@ lAppel : {
     }
   }
   STCadreLeger* const pNouveau = pCadre + 1;
-  if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2))) return false;
+  if (!bEntre(pNouveau, pclPlanAppele, pclAppele, pSommet - (op->nLocale + 2))) {
+    if (VJ_SANS_PLACE(pclPlanAppele) && __bElevePile()) goto lDebut;
+    return false;
+  }
   pNouveau->pRetour = op + 1;
   pCadre = pNouveau;
   op = pclPlanAppele->pGetOps();
@@ -507,6 +519,7 @@ lAppel : {
 #undef VJ_SAUTE
 #undef VJ_PAS
 #undef VJ_SUIVANTE
+#undef VJ_SANS_PLACE
 }
 
 bool CVM::__bAppelLeger(CSLevel* const pclSommet, const int nIndice) {

@@ -157,7 +157,7 @@ int CVM::__nExecuteCallBack(CCodeTraitement* pclTraitement, CInstanceClasse* pcl
   CCodeExec* pclFrame = nullptr;
   CCodeAExecuter clCode;
   clCode.pclInfo = pclTraitement->pclGetDescription();
-  if (m_pclLimitePile - m_pclSommetPile <= nMax + 2) {
+  if (__bSansPlace(static_cast<std::ptrdiff_t>(nMax) + 2)) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_SAUVE_CONTEXTE);
     __ErreurHorsExecution(&m_clErreur);

@@ -56,6 +56,10 @@ void CVM::__PileHorsBornes(CCodeExec* pclFrame) {
     __PileSousLaBase(pclFrame);
     return;
   }
+  // Past the limit in force alone (a run that reached the low bounds, or
+  // a loop that read them before they moved): the whole stack's, and the
+  // run goes on.
+  if (m_pclSommetPile <= m_pclLimitePile || (__bElevePile() && m_pclSommetPile <= m_pclLimitePile)) return;
   // Past the limit: the slots beyond it go (the reserve above the limit
   // took them), and the run ends on the execution-limit error.
   while (m_pclSommetPile > m_pclLimitePile) {

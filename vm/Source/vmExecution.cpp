@@ -3601,7 +3601,7 @@ class CVM::CEntreeRun {
   // 6. The limits: the value stack, the nesting, the native stack. (A run
   // is a step of the budget: past it, the run ends at its first step.)
   if (m_nBudgetPas >= 0) [[unlikely]] __bPasDuBudget();
-  bool bLimite = m_pclSommetPile >= m_pclLimitePile;
+  bool bLimite = __bHorsLimite(m_pclSommetPile);
   if (!bLimite) {
     clEntree.m_bImbrique = true;
     bLimite = m_nNbAppelImbrique++ > kNB_APPEL_IMBRIQUE_MAX;

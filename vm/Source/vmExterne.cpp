@@ -171,7 +171,7 @@ bool CVM::s_bExecuteTraitementExterne(CVM* pclVM, CDelegue* pclDelegue, CSLevel*
                                       CSLevel* pclRetour, unsigned int nOption, CXError* pclErreur) {
   if (pclVM == nullptr || pclDelegue == nullptr) return false;
   // Room for the block: return slot, the references, the count.
-  if (pclVM->m_pclLimitePile - pclVM->m_pclSommetPile <= nNbParam + 2) {
+  if (pclVM->__bSansPlace(static_cast<std::ptrdiff_t>(nNbParam) + 2)) {
     if (pclErreur != nullptr) {
       pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
       pclErreur->AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_LIMITE_EXECUTION);

@@ -614,7 +614,7 @@ bool CVM::bEmpileChamp(IObjetAPCode* piObjet, CXError* pclErreur) {
   pclNiveau->__Vide();
   __eConvChampInterfaceObjACode(pclNiveau, piObjet);
   ++m_pclSommetPile;
-  if (m_pclSommetPile >= m_pclLimitePile) {
+  if (__bHorsLimite(m_pclSommetPile)) {
     if (pclErreur != nullptr) {
       pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
       pclErreur->AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, 3907);

@@ -550,7 +550,7 @@ int CVM::__nEmpileParametre(CDelegue* pclDelegue) {
 
 bool CVM::__bEmpileParametreCallback(int n, ...) {
   CSLevel* const pclDebut = m_pclSommetPile;
-  if (m_pclLimitePile - m_pclSommetPile <= n) {
+  if (__bSansPlace(n)) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_AGRANDIT_PILE);
     return false;
@@ -583,7 +583,7 @@ bool CVM::__bEmpileParametreCallback(int n, ...) {
 }
 
 bool CVM::bEmpileParametreProcedure(CAny* pclValeur, signed char bReference, signed char* pbModifie) {
-  if (pclValeur == nullptr || m_pclSommetPile >= m_pclLimitePile) return false;
+  if (pclValeur == nullptr || __bHorsLimite(m_pclSommetPile)) return false;
   if (bReference) {
     // The caller's value itself: an assignment marks the flag.
     auto* pclParametre = new CParametreAny(pclValeur, pbModifie);
@@ -603,7 +603,7 @@ bool CVM::bEmpileParametreProcedure(CAny* pclValeur, signed char bReference, sig
 }
 
 bool CVM::bEmpileRubriqueProcedure(IQBItemData* piRubrique, int nEnregistrement) {
-  if (m_pclSommetPile >= m_pclLimitePile) return false;
+  if (__bHorsLimite(m_pclSommetPile)) return false;
   auto* pclRubrique = new CRubriqueProcedure(piRubrique);
   if (!pclRubrique->bInitialise(nEnregistrement, &m_clErreur)) {
     pclRubrique->vRelease();

@@ -44,7 +44,7 @@ u16 CVM::s_wTypeChaineNatif(u16 wType) {
 
 bool CVM::__bApresPushComposante(CXError* pclErreur) {
   ++m_pclSommetPile;
-  if (pclErreur != nullptr && m_pclSommetPile >= m_pclLimitePile) {
+  if (__bHorsLimite(m_pclSommetPile) && pclErreur != nullptr) {
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     pclErreur->AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_PUSH, kLIGNE_PUSH);
     return false;

@@ -3,6 +3,7 @@
 // copies of blocks of slots, the slots outside the stack, the dynamic values
 // freed at the end of a call, and the reset of a frame's locals.
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -274,7 +275,9 @@ void CVM::InitialisePileExecution() {
   const int nTotal = n + kNB_NIVEAU_GARDE;
   CSLevel* pBase = pclPrendPileLibreVM(nTotal);
   if (pBase == nullptr) {
-    void* pBloc = XMALLOC_pNew_(sizeof(CSLevel) * static_cast<unsigned long>(nTotal));
+    // Every byte zero, the slots' padding too, as a kept stack is: a
+    // machine's end then finds nothing above the slots a run wrote.
+    void* pBloc = XMALLOC_pNewZero_(sizeof(CSLevel) * static_cast<unsigned long>(nTotal));
     if (pBloc == nullptr) throw std::bad_alloc();
     pBase = static_cast<CSLevel*>(pBloc);
     for (int i = 0; i < nTotal; ++i) ::new (static_cast<void*>(pBase + i)) CSLevel();
@@ -283,11 +286,27 @@ void CVM::InitialisePileExecution() {
   CSLevel* p = pBase + kNB_NIVEAU_GARDE;
   m_pclDebutPile = p;
   m_pclSommetPile = p;
-  m_pclLimitePile = p + (n > kNB_NIVEAU_RESERVE ? n - kNB_NIVEAU_RESERVE : 0);
-  m_pclFinPile = p + n;
+  // The bounds in force start low (a stack whose limit lies no higher has
+  // them from the start).
+  const int nLimite = n > kNB_NIVEAU_RESERVE ? n - kNB_NIVEAU_RESERVE : 0;
+  const int nLimiteBasse = nLimite < kNB_NIVEAU_BAS ? nLimite : kNB_NIVEAU_BAS;
+  m_pclLimitePile = p + nLimiteBasse;
+  m_pclFinPile = p + (nLimiteBasse + kNB_NIVEAU_RESERVE < n ? nLimiteBasse + kNB_NIVEAU_RESERVE : n);
+  m_pclFinPileEntiere = p + n;
+}
+
+bool CVM::__bElevePileBasse() {
+  if (m_pclFinPileEntiere == nullptr) return false;
+  const std::ptrdiff_t n = m_pclFinPileEntiere - m_pclDebutPile;
+  m_pclLimitePile = m_pclDebutPile + (n > kNB_NIVEAU_RESERVE ? n - kNB_NIVEAU_RESERVE : 0);
+  m_pclFinPile = m_pclFinPileEntiere;
+  return true;
 }
 
 void CVM::TermineVM() {
+  // (A top above the end in force, which no tested push leaves: the whole
+  // stack is looked at.)
+  if (m_pclSommetPile > m_pclFinPile) __bElevePile();
   DepileVersNiveau(0);
   if (m_tabPile && bSlotNeufNul()) {
     // Kept for the next machine, as new: when no slot holds anything its
@@ -295,25 +314,38 @@ void CVM::TermineVM() {
     // the base only damaged code leaves something), the zeroed bytes are
     // new slots. Only the slots up to the highest one with a byte set are
     // looked at and zeroed: a short run leaves the rest of the array as it
-    // found it, all zero.
+    // found it, all zero. While the bounds in force are low, no slot above
+    // their end was written: only the guard and the slots up to that end
+    // are looked at.
     const int nTotal = m_tabPile.get_deleter().n;
     CSLevel* p = m_tabPile.get();
-    const int nTouche = nNbNiveauTouche(p, nTotal);
+    const int nRegarde = static_cast<int>(m_pclFinPile - p);
+#ifndef NDEBUG
+    {
+      const auto* pby = reinterpret_cast<const unsigned char*>(p + nRegarde);
+      const std::size_t nOctets = sizeof(CSLevel) * static_cast<std::size_t>(nTotal - nRegarde);
+      for (std::size_t i = 0; i < nOctets; ++i) assert(pby[i] == 0 && "a slot above the stack's end in force written");
+    }
+#endif
+    const int nTouche = nNbNiveauTouche(p, nRegarde);
+    // (The guard below the base, which only damaged code writes, found all
+    // zero bytes in vectors: neither looked at a slot at a time nor zeroed.)
+    const int nDebut = nTouche > kNB_NIVEAU_GARDE && nNbNiveauTouche(p, kNB_NIVEAU_GARDE) == 0 ? kNB_NIVEAU_GARDE : 0;
     std::uintptr_t nTenu = 0;
-    for (int i = 0; i < nTouche; ++i) {
+    for (int i = nDebut; i < nTouche; ++i) {
       nTenu |= reinterpret_cast<std::uintptr_t>(p[i].clGetType().pGetExtra()) | (p[i].bProprietaire() ? 1u : 0u);
     }
     if (nTenu == 0) {
-      std::memset(static_cast<void*>(p), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTouche));
+      std::memset(static_cast<void*>(p + nDebut), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTouche - nDebut));
       if (bGardePileLibreVM(p, nTotal)) (void)m_tabPile.release();
     }
   }
   m_tabPile.reset();
-  m_pclDebutPile = m_pclSommetPile = m_pclLimitePile = m_pclFinPile = nullptr;
+  m_pclDebutPile = m_pclSommetPile = m_pclLimitePile = m_pclFinPile = m_pclFinPileEntiere = nullptr;
 }
 
 bool CVM::__bAgranditPileNiveau(int n) {
-  if (m_pclLimitePile - m_pclSommetPile > n) return false;
+  if (!__bSansPlace(n)) return false;
   m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
   m_clErreur.AddDebugMessagePrintf(L"%s, %d", kpszFICHIER_SOURCE, kLIGNE_AGRANDIT_PILE);
   return true;
@@ -356,17 +388,17 @@ void CVM::DepileVersNiveau(int nNiveau) { __DepileVersNiveauEnLigne(nNiveau); }
 // Only a top already at the end of the array is refused before anything is
 // written.
 bool CVM::bPush(const void* pValeur, unsigned short wType, CXError* pclErreur, const CTypeCommun* pclType) {
-  if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return bLimiteAtteinte(m_clErreur);
+  if (m_pclSommetPile == nullptr || __bHorsFin(m_pclSommetPile)) return bLimiteAtteinte(m_clErreur);
   if (!m_pclSommetPile->bFill(pValeur, wType, pclType, pclErreur)) return false;
   ++m_pclSommetPile;
-  if (m_pclSommetPile >= m_pclLimitePile) return bLimiteAtteinte(m_clErreur);
+  if (__bHorsLimite(m_pclSommetPile)) return bLimiteAtteinte(m_clErreur);
   return true;
 }
 
 bool CVM::__bPushStr(const wchar_t* psz) {
   // The top is checked as bPush checks it: a string pushed past the end
   // would write outside the stack.
-  if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return bLimiteAtteinte(m_clErreur);
+  if (m_pclSommetPile == nullptr || __bHorsFin(m_pclSommetPile)) return bLimiteAtteinte(m_clErreur);
   // A copy the allocator refuses pushes nothing and is reported as an
   // operation's refused memory is.
   CXYString<wchar_t> clTexte;
@@ -378,7 +410,7 @@ bool CVM::__bPushStr(const wchar_t* psz) {
   cl.SetTypeSimple(16, true);
   cl.SetPointeur(clTexte.pszGetBuffer());
   strblock::Partage(clTexte.pszGetBuffer());
-  if (m_pclSommetPile >= m_pclLimitePile) return bLimiteAtteinte(m_clErreur);
+  if (__bHorsLimite(m_pclSommetPile)) return bLimiteAtteinte(m_clErreur);
   return true;
 }
 

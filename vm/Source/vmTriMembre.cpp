@@ -150,7 +150,7 @@ bool CVM::bCallbackCompareAssociatif(CDelegue* pclDelegue, const void* pValeur1,
 
 bool CVM::bCallbackRecherche(CDelegue* pclDelegue, const void* pElement, const CTypeCommun& clType,
                              CSLevel* pclParametres, int nNbParametre, int& nResultat) {
-  if (nNbParametre < 0 || m_pclLimitePile - m_pclSommetPile <= nNbParametre + 2) {
+  if (nNbParametre < 0 || __bSansPlace(nNbParametre + 2)) {
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_LIMITE_EXECUTION);
     return false;
   }

@@ -41,7 +41,7 @@ IExtensionLangage::eRES CELLogExec::__eLogue(CVM* pclVM, CAppelComposante& cl, T
     if (bParametres) {
       const int n = cl.m_pnParametre != nullptr ? *cl.m_pnParametre : 0;
       const CSLevel* pclResultat = pclVM->pclGetSommetPile() - n - 1;
-      if (n >= 0 && pclResultat >= pclVM->pclGetDebutPile()) pclVM->RempliNiveauPileLog(clRetour, pclResultat);
+      if (n >= 0 && pclResultat >= pclVM->pclGetBasePile()) pclVM->RempliNiveauPileLog(clRetour, pclResultat);
     }
     m_pclLogAudit->EcritFinFonction(pclVM, pclContexte, pclThread, cl, clRetour, nNumero);
   }

@@ -2162,6 +2162,75 @@ TEST_F(BoucleRapide, UnAppelDeGestionnairesQuiProuventGardeLesPasDeLaBoucleEtUnA
   }
 }
 
+// A run that pushes n values (n ones, then their sum) in a new machine,
+// the loop pushing or, with their entries delegated, the handlers: past the
+// stack's low bounds in force it goes on to the whole stack's limit, which
+// ends it on the execution-limit error as before; the bounds moved only when
+// the run reached them, and the next machine that takes the stack finds
+// every byte of it zero and its bounds low again.
+TEST_F(BoucleRapide, UnRunQuiDepasseLesBornesBassesVaJusquALaLimiteDeLaPile) {
+  struct STCas {
+    int nPousses;
+    int nEleve;  // 1: the bounds moved, 0: they stayed low, -1: either (the edge)
+    STIssue st;
+  };
+  const STCas tabCas[] = {
+      {20, 0, {true, 0, 8, 20}},
+      {CVM::kNB_NIVEAU_BAS - 4, -1, {true, 0, 8, CVM::kNB_NIVEAU_BAS - 4}},
+      {CVM::kNB_NIVEAU_BAS - 1, -1, {true, 0, 8, CVM::kNB_NIVEAU_BAS - 1}},
+      {CVM::kNB_NIVEAU_BAS, -1, {true, 0, 8, CVM::kNB_NIVEAU_BAS}},
+      {CVM::kNB_NIVEAU_BAS + 2, 1, {true, 0, 8, CVM::kNB_NIVEAU_BAS + 2}},
+      {CVM::kNB_NIVEAU_BAS + 30, 1, {true, 0, 8, CVM::kNB_NIVEAU_BAS + 30}},
+      {900, 1, {true, 0, 8, 900}},
+      {1100, 1, {true, static_cast<u32>(ERR_VM_LIMITE_EXECUTION), 0, 0}},
+  };
+  for (const STCas& c : tabCas) {
+    std::string sCorps;
+    for (int i = 0; i < c.nPousses; ++i) sCorps += "    PushInt 1\n";
+    for (int i = 1; i < c.nPousses; ++i) sCorps += "    Add\n";
+    sCorps += "    Return\n";
+    CProgrammeAsm p(sCorps);
+    ASSERT_EQ(p.sErreur(), "");
+    for (bool bGestionnaires : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.nPousses) + (bGestionnaires ? " pushes by the handlers" : " pushes by the loop"));
+      CVM::s_LiberePilesLibres();
+      const CSLevel* pclBase = nullptr;
+      {
+        CVMTenue vm(m_env.pclCreeProjet());
+        pclBase = vm->pclGetBasePile();
+        STIssue st{};
+        {
+          std::optional<CEntreesDeleguees> clSans;
+          if (bGestionnaires) clSans.emplace(std::vector<const char*>{"Inst_PushInt", "Inst_Add", "Inst_Return"});
+          st.bExecute = p.bExecute(vm.pcl());
+        }
+        const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
+        st.nErreur = nThread != 0 ? nThread : vm->pclGetErreur()->nGetUserErrorCode();
+        if (st.nErreur == 0) {
+          st.wType = p.clResultat().wGetTypeMasque();
+          st.nValeur = p.clResultat().Lit<i32>();
+        }
+        EXPECT_EQ(st, c.st);
+        const bool bEleve = vm->pclGetLimiteEnVigueur() - pclBase != CVM::kNB_NIVEAU_BAS;
+        if (c.nEleve >= 0) EXPECT_EQ(bEleve, c.nEleve == 1);
+        EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+        vm->RAZ();
+        m_env.m_clThread.m_clErreur.RAZ();
+        m_env.m_clThread.m_nEtatException = 0;
+      }
+      CVMTenue vm(m_env.pclCreeProjet());
+      ASSERT_EQ(vm->pclGetBasePile(), pclBase);
+      EXPECT_EQ(vm->pclGetLimiteEnVigueur() - pclBase, CVM::kNB_NIVEAU_BAS);
+      const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
+      std::size_t nNonNul = 0;
+      for (std::size_t i = 0; i < sizeof(CSLevel) * static_cast<std::size_t>(CVM::ms_nNbNiveauPile + CVM::kNB_NIVEAU_GARDE); ++i) {
+        nNonNul += pby[i] != 0 ? 1 : 0;
+      }
+      EXPECT_EQ(nNonNul, 0u);
+    }
+  }
+}
+
 // A Pop whose handler writes an integer into the first guard slot below
 // the stack's base, as damaged code may, and pops nothing.
 void InstEcritGarde(CVM* pclVM) {

@@ -338,6 +338,126 @@ TEST_F(vmPile, AKeptStackIsZeroWhereverTheLastMachineWroteIt) {
   }
 }
 
+// A new stack's bounds in force are low (the limit kNB_NIVEAU_BAS slots
+// above the base, the end the reserve above it) and move to the whole
+// stack's when a test reaches them, whichever push or room test it is
+// (a value's push past the limit, a slot's past the end, a room test past
+// the limit): the pushes then go on to the whole stack's limit or end,
+// refused there as before; the next machine that takes the stack finds
+// every byte of it zero and its bounds low again. The whole stack's bounds
+// given to a caller move them first.
+TEST_F(vmPile, TheBoundsInForceMoveToTheWholeStacksWhenATestReachesThem) {
+  constexpr int kBAS = CVM::kNB_NIVEAU_BAS;
+  constexpr int kRESERVE = CVM::kNB_NIVEAU_RESERVE;
+  constexpr int kLIMITE = 1066 - kRESERVE;
+  struct STCas {
+    const char* pszNom;
+    bool (*pfnPousse)(CVM* pclVM);  // one slot more; false when refused
+    int nNiveauEleve;               // the top's level before the push that moved the bounds
+    int nNiveauRefus;               // and when the whole stack refused
+    u32 nErreur;                    // the refusal's error
+  };
+  const STCas tabCas[] = {
+      {"a value's push",
+       [](CVM* p) {
+         const i32 n = 5;
+         return p->bPush(&n, 8, nullptr, nullptr);
+       },
+       kBAS - 1, kLIMITE, 1058},
+      {"a slot's push",
+       [](CVM* p) {
+         CSLevel* pcl = p->pclEmpileNiveau();
+         if (pcl != nullptr) Entier(pcl, 5);
+         return pcl != nullptr;
+       },
+       kBAS + kRESERVE, 1066, 0},
+      {"a room test, then a slot's push",
+       [](CVM* p) {
+         if (p->__bAgranditPileNiveau(1)) return false;
+         Entier(p->pclEmpileNiveau(), 5);
+         return true;
+       },
+       kBAS - 1, kLIMITE - 1, 1058},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CVM::s_LiberePilesLibres();
+    const CSLevel* pclBase = nullptr;
+    {
+      CVMTenue vm(m_env.pclCreeProjet());
+      pclBase = vm->pclGetBasePile();
+      ASSERT_EQ(vm->pclGetLimiteEnVigueur() - pclBase, kBAS);
+      int nEleve = -1;
+      while (st.pfnPousse(vm.pcl())) {
+        if (nEleve < 0 && vm->pclGetLimiteEnVigueur() - pclBase != kBAS) nEleve = vm->nGetNbNiveaux() - 1;
+        ASSERT_LE(vm->nGetNbNiveaux(), 1066);
+      }
+      EXPECT_EQ(nEleve, st.nNiveauEleve);
+      EXPECT_EQ(vm->nGetNbNiveaux(), st.nNiveauRefus);
+      EXPECT_EQ(vm->pclGetErreur()->nGetUserErrorCode(), st.nErreur);
+      EXPECT_EQ(vm->pclGetLimiteEnVigueur() - pclBase, kLIMITE);
+      vm->pclGetErreur()->RAZ();
+      vm->DepileVersNiveau(0);
+    }
+    CVMTenue vm(m_env.pclCreeProjet());
+    ASSERT_EQ(vm->pclGetBasePile(), pclBase);
+    EXPECT_EQ(vm->pclGetLimiteEnVigueur() - pclBase, kBAS);
+    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
+    std::size_t nNonNul = 0;
+    for (std::size_t i = 0; i < sizeof(CSLevel) * (1066 + CVM::kNB_NIVEAU_GARDE); ++i) nNonNul += pby[i] != 0 ? 1 : 0;
+    EXPECT_EQ(nNonNul, 0u);
+  }
+  // The whole stack's bounds given to a caller.
+  for (int i = 0; i < 3; ++i) {
+    CVMTenue vm(m_env.pclCreeProjet());
+    const CSLevel* pclBase = vm->pclGetBasePile();
+    const CSLevel* pcl = i == 0 ? vm->pclGetDebutPile() : i == 1 ? vm->pclGetLimitePile() : vm->pclGetFinPile();
+    EXPECT_EQ(pcl - pclBase, i == 0 ? 0 : i == 1 ? kLIMITE : 1066) << i;
+    EXPECT_EQ(vm->pclGetLimiteEnVigueur() - pclBase, kLIMITE) << i;
+  }
+}
+
+// While the bounds in force are low, the end of a machine looks at the
+// guard and the slots up to the end in force alone, and zeroes what a run
+// left there: a value in the reserve's last slot above the low limit (as a
+// handler writes there), in the guard, a byte at the end of a value.
+TEST_F(vmPile, AStackWhoseBoundsStayedLowIsZeroWhereverARunWroteIt) {
+  constexpr int kFIN_BASSE = CVM::kNB_NIVEAU_BAS + CVM::kNB_NIVEAU_RESERVE;
+  struct STCas {
+    const char* pszNom;
+    int nSlot;  // from the base
+    std::size_t nOctet;
+  };
+  const STCas tabCas[] = {
+      {"the low end's last slot, its type", kFIN_BASSE - 1, 0},
+      {"the low end's last slot, its value's end", kFIN_BASSE - 1, CSLevel::kTAILLE_VALEUR - 1},
+      {"the low limit's slot", CVM::kNB_NIVEAU_BAS, 3},
+      {"the guard's first slot", -CVM::kNB_NIVEAU_GARDE, 0},
+      {"the base", 0, sizeof(CSLevel) - 1},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CVM::s_LiberePilesLibres();
+    const CSLevel* pclBase = nullptr;
+    {
+      CVMTenue vm(m_env.pclCreeProjet());
+      pclBase = vm->pclGetBasePile();
+      Empile(vm.pcl(), 1);
+      // Written through the top, as the run's instructions write.
+      auto* pby = reinterpret_cast<unsigned char*>(vm->pclGetSommetPile() - 1 + st.nSlot);
+      pby[st.nOctet] = 0x41;
+      vm->DepileVersNiveau(0);
+      EXPECT_EQ(vm->pclGetLimiteEnVigueur() - pclBase, CVM::kNB_NIVEAU_BAS);
+    }
+    CVMTenue vm(m_env.pclCreeProjet());
+    ASSERT_EQ(vm->pclGetBasePile(), pclBase);
+    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
+    std::size_t nNonNul = 0;
+    for (std::size_t i = 0; i < sizeof(CSLevel) * (1066 + CVM::kNB_NIVEAU_GARDE); ++i) nNonNul += pby[i] != 0 ? 1 : 0;
+    EXPECT_EQ(nNonNul, 0u);
+  }
+}
+
 // The count of touched slots an ended machine makes, in each width of
 // vectors the processor has and on an array aligned on 16 bytes or not: a
 // byte set anywhere in a slot (its value, type, extra, owner flag), at
