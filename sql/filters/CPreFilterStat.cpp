@@ -21,6 +21,7 @@
 #include "sql/filters/CPreFilter.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -122,10 +123,17 @@ void CPreFilter::_xCalculStat(IDataAccess* piAcces) {
   m_tabStats.clear();
   m_nMeilleure = -1;
   // Per range, the total of each column (by name, case and accents
-  // ignored).
-  std::vector<std::vector<std::pair<CBorne*, i64>>> tabTotaux;
+  // ignored). The bounds are walked over a copy of their list as it
+  // stands now; that copy and the totals hold a few entries for a
+  // condition as users write it and stay in place, the heap taken only
+  // past that.
+  CVecteurCourt<CVecteurCourt<std::pair<CBorne*, i64>, 4>, 2> tabTotaux;
   const int nPlageAvant = m_nPlage;
-  for (CBorne* pcl : std::vector<CBorne*>(tabGetListe())) {
+  const std::vector<CBorne*>& tabListe = tabGetListe();
+  CVecteurCourt<CBorne*, 8> tabBornes;
+  tabBornes.reserve(tabListe.size());
+  for (CBorne* pcl : tabListe) tabBornes.push_back(pcl);
+  for (CBorne* pcl : tabBornes) {
     if (!pcl->bFlag(CBorne::kCONSTANTE)) {
       _AjouteBorneDansTabColonne(pcl);
       continue;

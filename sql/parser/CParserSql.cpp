@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "sql/expressions/CLitteral.h"
 #include "sql/expressions/COpExpression.h"
@@ -191,8 +192,8 @@ std::ptrdiff_t CParserBison::nPlaceOpExpression(const COpExpression* pcl) const 
 void CParserBison::OpExpression_Cede(std::ptrdiff_t nPlace) { m_tabExpressions.erase(m_tabExpressions.begin() + nPlace); }
 
 void CParserBison::DeleteAllOpExpression() {
-  std::vector<COpExpression*> tab;
-  tab.swap(m_tabExpressions);
+  CVecteurCourt<COpExpression*, 16> tab(std::move(m_tabExpressions));
+  m_tabExpressions.clear();
   for (COpExpression* pcl : tab) pcl->dwRelease();
 }
 

@@ -33,6 +33,7 @@
 #include "sql/statements/CTableauLitteral.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/strings/CXYString.h"
 #include "vm/utilities/CZList.h"
 
@@ -182,10 +183,13 @@ class CParserBison {
   };
 
   CTZListDelete<CZList> m_clObjets;
-  std::vector<std::unique_ptr<wchar_t, CLibereBloc>> m_tabBlocsTextes;
+  // The blocks and the expressions not yet taken by the statement: a few
+  // for a statement as users write it, held in the parser itself (the heap
+  // taken only past them).
+  CVecteurCourt<std::unique_ptr<wchar_t, CLibereBloc>, 4> m_tabBlocsTextes;
   wchar_t* m_pTexteLibre = nullptr;
   std::size_t m_nTexteReste = 0;
-  std::vector<COpExpression*> m_tabExpressions;
+  CVecteurCourt<COpExpression*, 16> m_tabExpressions;
   CGestionErreur* m_pclErreur;
   signed char m_bErreur = 0;
   // The current token's text waits in the scanner (valid until its next
