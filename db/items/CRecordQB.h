@@ -30,6 +30,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "db/items/CImageRecord.h"
 #include "db/items/CRecord.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/module/CRecycleurMemoire.h"
@@ -426,7 +427,7 @@ class CRecordQB : public CRecord {
   // The item's key value marked to recompute (vxUndefineKeyValue's step).
   void __MarqueCleARecalculer(const CItem* pclItem);
 
-  std::vector<u8> m_tabImage;
+  CImageRecord m_tabImage;  // a short one in place (see CImageRecord)
   u32 m_nNbNull;
   u32 m_nNbCles = 0;
   bool m_bSansDisposition = false;  // the next read takes the layout it reads
