@@ -5,7 +5,10 @@
 // maximum and size. Reference counted.
 #pragma once
 
+#include <cstddef>
+
 #include "util/buffers/CVJUnknown.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -16,6 +19,19 @@ class CItemManagment : public CVJUnknown {
   static constexpr int kMEMO_AUTRE = 1002;
   static constexpr int kMEMO_LU = 1003;
   static constexpr int kMEMO_PAS_MEMO = 1004;
+
+  // An access's item values each make one or share their status item's,
+  // and a statement's statuses connected anew make one an item: freed
+  // with the access, blocks of the class's own size come from the
+  // library's recycler (at most kMAX_GESTIONS_LIBRES kept), a derived
+  // object's of another size from the heap.
+  static constexpr std::size_t kMAX_GESTIONS_LIBRES = 1024;
+  static void* operator new(std::size_t nTaille) {
+    return pAlloueRecycleOuTas<CItemManagment, kMAX_GESTIONS_LIBRES>(nTaille);
+  }
+  static void operator delete(void* p, std::size_t nTaille) noexcept {
+    LibereRecycleOuTas<CItemManagment, kMAX_GESTIONS_LIBRES>(p, nTaille);
+  }
 
   bool m_bDoublons = true;
   int m_eMemo = kMEMO_LU;

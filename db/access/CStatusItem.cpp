@@ -1,8 +1,17 @@
 #include "db/access/CStatusItem.h"
 
 #include "db/access/CStatusTable.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
+
+void* CStatusItem::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CStatusItem, kMAX_STATUTS_LIBRES>(nTaille);
+}
+
+void CStatusItem::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CStatusItem, kMAX_STATUTS_LIBRES>(p, nTaille);
+}
 
 namespace {
 

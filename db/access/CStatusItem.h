@@ -8,6 +8,7 @@
 // connected to the user status reads and changes them here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "db/access/CItemManagment.h"
@@ -29,6 +30,13 @@ class CStatusItem : public CVJUnknown {
   CStatusItem(const CStatusItem& cl);
   CStatusItem& operator=(const CStatusItem&) = delete;
   ~CStatusItem() override;
+  // A statement's access whose statuses are connected anew copies its
+  // table's status items, freed with it: blocks of the class's own size
+  // come from the library's recycler (at most kMAX_STATUTS_LIBRES kept), a
+  // derived object's of another size from the heap.
+  static constexpr std::size_t kMAX_STATUTS_LIBRES = 1024;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // The item's name; null for a nameless status.
   const wchar_t* pszGetItemName() const { return m_bNom ? m_sNom.c_str() : nullptr; }

@@ -6,11 +6,20 @@
 #include "db/access/CDataAccess.h"
 #include "db/items/CItemData.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
 namespace vj {
+
+void* CItemDataQuery::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CItemDataQuery, kMAX_COLONNES_LIBRES>(nTaille);
+}
+
+void CItemDataQuery::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CItemDataQuery, kMAX_COLONNES_LIBRES>(p, nTaille);
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 // fixed (else it is taken from the holder's access).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "util/buffers/CVJUnknown.h"
@@ -62,6 +63,14 @@ class CItemDataQuery : public CVJUnknown {
   static u32 nHash(const CItemDataQuery& cl);
   // Whether a search key (its mode decides) matches a column.
   static bool bMatches(const CItemDataQuery& clCle, const CItemDataQuery& clColonne);
+
+  // A statement makes one a column of its query access's, freed at its end:
+  // blocks of the class's own size come from the library's recycler (at most
+  // kMAX_COLONNES_LIBRES kept), a derived object's of another size from the
+  // heap.
+  static constexpr std::size_t kMAX_COLONNES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
  private:
   const wchar_t* __pszAlias() const { return eGetMode() == MODE_PROPRE ? __psz(m_sAlias, m_bAlias) : m_pszAliasEmprunte; }

@@ -26,6 +26,7 @@
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CVecteurCourt.h"
 
 namespace vj {
 
@@ -449,7 +450,10 @@ void CRecord::vxSetItemValue(const CItem* pclItem, const CAny* pclValeur, u32 nE
   }
   unsigned long nTaille = 0;
   if (pcl->pclGetKind()->nGetUtilDataSize(&nTaille) >= 100) xThrowError(22, 5, 71051, pclItem->pszGetName());
-  std::vector<u8> tab(nTaille + 4, 0);
+  // The value's bytes: a number's or a short text's stay in place, the
+  // heap taken only for a longer one.
+  CVecteurCourt<u8, 64> tab;
+  tab.resize(nTaille + 4, 0);
   if (nTaille != 0 && pcl->pclGetKind()->nFillUtilDataBuffer(tab.data()) >= 100)
     xThrowError(22, 5, 71051, pclItem->pszGetName());
   // Texts are written with their length; fixed types take the element size.

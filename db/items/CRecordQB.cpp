@@ -19,14 +19,14 @@ namespace vj {
 
 CRecordQB::CRecordQB(u32 nTaille, u32 nNbNull)
     : CRecord(nTaille > s_nTailleEntete(nNbNull) ? nTaille - s_nTailleEntete(nNbNull) : 0),
-      m_tabImage(nTaille, 0),
+      m_tabImage(nTaille),
       m_nNbNull(nNbNull) {
   SetAllPresent();  // the image was made zero
 }
 
 CRecordQB::CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles)
     : CRecord(nTailleDonnees < kDONNEES_MIN ? kDONNEES_MIN : nTailleDonnees),
-      m_tabImage(static_cast<std::size_t>(s_nTailleEntete(nNbNull)) + m_nTailleDonnees, 0),
+      m_tabImage(static_cast<std::size_t>(s_nTailleEntete(nNbNull)) + m_nTailleDonnees),
       m_nNbNull(nNbNull),
       m_nNbCles(nNbCles) {
   SetAllPresent();  // the image was made zero
@@ -388,7 +388,7 @@ bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
   __AppliqueBase(st);
   m_nNbNull = nNbNull;
   m_bSansDisposition = false;
-  m_tabImage.Reprend(tab);
+  m_tabImage.Affecte(tab.data(), tab.size());
   m_nNbCles = nNbCles;
   vxUndefineAllKeyValue();
   return true;

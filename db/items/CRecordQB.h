@@ -427,7 +427,7 @@ class CRecordQB : public CRecord {
   // The item's key value marked to recompute (vxUndefineKeyValue's step).
   void __MarqueCleARecalculer(const CItem* pclItem);
 
-  CImageRecord m_tabImage;
+  CImageRecord m_tabImage;  // a short one in place (see CImageRecord)
   u32 m_nNbNull;
   u32 m_nNbCles = 0;
   bool m_bSansDisposition = false;  // the next read takes the layout it reads

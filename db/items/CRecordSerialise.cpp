@@ -184,7 +184,7 @@ void CRecordQB::__AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 
   m_nNbNull = nNbNull;
   m_bSansDisposition = false;
   __AppliqueBaseCS(st, nFlags);
-  m_tabImage.Reprend(tab);
+  m_tabImage.Affecte(tab.data(), tab.size());
   m_nNbCles = nCles;
   vxUndefineAllKeyValue();
 }

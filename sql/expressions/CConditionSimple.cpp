@@ -19,8 +19,17 @@
 #include "sql/statements/ICommandeForOp.h"
 #include "sql/expressions/CopieContexte.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
+
+void* CCondition::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CCondition, kMAX_CONDITIONS_LIBRES>(nTaille);
+}
+
+void CCondition::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CCondition, kMAX_CONDITIONS_LIBRES>(p, nTaille);
+}
 
 namespace {
 

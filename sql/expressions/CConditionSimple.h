@@ -20,6 +20,7 @@
 // copies (vxpclCopyContext).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "util/buffers/CVJUnknown.h"
@@ -155,6 +156,13 @@ class CCondition : public CConditionSimple {
  public:
   CCondition() = default;
   CCondition(COpExpression* pclExpression, bool bJointure);
+  // A statement's planner makes one a condition it binds, freed at its end:
+  // blocks of the class's own size come from the library's recycler (at most
+  // kMAX_CONDITIONS_LIBRES kept), a derived object's of another size from the
+  // heap.
+  static constexpr std::size_t kMAX_CONDITIONS_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   bool bIsConditionSimple() const override { return false; }
   IDataAccess* pclGetDataAccessTerminal() const override { return m_piTerminal; }

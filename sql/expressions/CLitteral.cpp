@@ -5,8 +5,17 @@
 #include <new>
 
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
+
+void* CLitteral::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CLitteral, kMAX_LITTERAUX_LIBRES>(nTaille);
+}
+
+void CLitteral::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CLitteral, kMAX_LITTERAUX_LIBRES>(p, nTaille);
+}
 
 void CLitteral::vxCopyContext(CContext*, CLitteral* pclSource, CHashTableBounce* pclCopies, ICopyContextInfo*,
                               unsigned) {

@@ -6,6 +6,8 @@
 // Copies of the value are the value kind's own copies (same type code).
 #pragma once
 
+#include <cstddef>
+
 #include "util/any/CAny.h"
 #include "vm/utilities/CZList.h"
 
@@ -20,6 +22,13 @@ class CLitteral : public CZList {
   CLitteral() = default;
   explicit CLitteral(const CAny& clValeur) : m_clValeur(clValeur) {}
   ~CLitteral() override = default;
+  // A statement makes one a literal it reads, freed at its end: blocks of the
+  // class's own size come from the library's recycler (at most
+  // kMAX_LITTERAUX_LIBRES kept), a derived object's of another size from the
+  // heap.
+  static constexpr std::size_t kMAX_LITTERAUX_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // The value, owned by the literal.
   CAny& clGetValeur() { return m_clValeur; }

@@ -17,9 +17,18 @@
 #include "sql/module/ErrorDef28.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
+
+void* COpExpression::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<COpExpression, kMAX_NOEUDS_LIBRES>(nTaille);
+}
+
+void COpExpression::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<COpExpression, kMAX_NOEUDS_LIBRES>(p, nTaille);
+}
 
 const stCaracOp TabCaracOp[op::kNB_KINDS] = {
     {L"+", -1},         {L"+", -1},          {L"-", -1},        {L"-", -1},          {L"*", -1},

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <typeinfo>
 #include <vector>
 
@@ -117,6 +118,13 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // REQUIRES: pclOp2 is null unless pclOp1 is given.
   COpExpression(eOPEXPRESSION eOp, COpExpression* pclOp1, COpExpression* pclOp2, ICommandeForOp* piCommande);
   ~COpExpression() override;
+  // A statement makes its operators' nodes and its planner their copies, freed
+  // at its end: blocks of the class's own size come from the library's
+  // recycler (at most kMAX_NOEUDS_LIBRES kept), a derived object's of another
+  // size from the heap.
+  static constexpr std::size_t kMAX_NOEUDS_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // Nodes alive in the process (every kind), for the checks that trees
   // given back leave none behind.

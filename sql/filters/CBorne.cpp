@@ -18,10 +18,17 @@
 #include "sql/parser/TypesQB.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/containers/HashFunctions.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
+
+void* CBorne::operator new(std::size_t nTaille) { return pAlloueRecycleOuTas<CBorne, kMAX_BORNES_LIBRES>(nTaille); }
+
+void CBorne::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CBorne, kMAX_BORNES_LIBRES>(p, nTaille);
+}
 
 namespace {
 

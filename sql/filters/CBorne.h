@@ -16,6 +16,7 @@
 
 #include "sql/expressions/COpColonne.h"
 #include "util/any/CAny.h"
+#include <cstddef>
 #include <vector>
 
 namespace vj {
@@ -49,6 +50,13 @@ class CBorne {
   CBorne(const CBorne&) = delete;
   CBorne& operator=(const CBorne&) = delete;
   virtual ~CBorne();
+  // A statement's planner makes one a bound of a condition, freed at its end:
+  // blocks of the class's own size come from the library's recycler (at most
+  // kMAX_BORNES_LIBRES kept), a derived object's of another size from the
+  // heap.
+  static constexpr std::size_t kMAX_BORNES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- Fields.
   COpColonne* pclGetColonne() const { return m_pclColonne; }

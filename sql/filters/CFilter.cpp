@@ -27,9 +27,16 @@
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
+
+void* CFilter::operator new(std::size_t nTaille) { return pAlloueRecycleOuTas<CFilter, kMAX_FILTRES_LIBRES>(nTaille); }
+
+void CFilter::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CFilter, kMAX_FILTRES_LIBRES>(p, nTaille);
+}
 
 namespace {
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 #include "include/ISQLFilter.h"
@@ -49,6 +50,13 @@ class CFilter : public ISQLFilter {
   CFilter(const CFilter&) = delete;
   CFilter& operator=(const CFilter&) = delete;
   virtual ~CFilter();
+  // A statement's planner makes one a table access it filters, freed at its
+  // end: blocks of the class's own size come from the library's recycler (at
+  // most kMAX_FILTRES_LIBRES kept), a derived object's of another size from
+  // the heap.
+  static constexpr std::size_t kMAX_FILTRES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- IStdVersion.
   int nGetVersion() override { return kVERSION; }

@@ -6,8 +6,17 @@
 #include "util/any/CAnyOperateurs.h"
 #include "sql/expressions/CopieContexte.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
+
+void* CInterval::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CInterval, kMAX_INTERVALLES_LIBRES>(nTaille);
+}
+
+void CInterval::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CInterval, kMAX_INTERVALLES_LIBRES>(p, nTaille);
+}
 
 void CInterval::__Remplace(CAny** ppcl, const CAny* pclNouveau) {
   if (pclNouveau == *ppcl) return;

@@ -8,6 +8,8 @@
 // the one thread that builds the range, other engine contexts get copies.
 #pragma once
 
+#include <cstddef>
+
 #include "include/ISQLInterval.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJUnknown.h"
@@ -23,6 +25,13 @@ class CInterval : public ISQLInterval, public CVJUnknown {
   CInterval(const CInterval&) = delete;
   CInterval& operator=(const CInterval&) = delete;
   ~CInterval() override { _Reset(); }
+  // A statement's planner makes one a key interval it reads, freed at its end:
+  // blocks of the class's own size come from the library's recycler (at most
+  // kMAX_INTERVALLES_LIBRES kept), a derived object's of another size from the
+  // heap.
+  static constexpr std::size_t kMAX_INTERVALLES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- ISQLInterval, in slot order.
   CAny* pclGetValMin() override { return m_pclMin; }

@@ -25,9 +25,18 @@
 #include "util/any/CAnyOperateurs.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/containers/CVecteurCourt.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
+
+void* CPreFilter::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CPreFilter, kMAX_PREFILTRES_LIBRES>(nTaille);
+}
+
+void CPreFilter::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CPreFilter, kMAX_PREFILTRES_LIBRES>(p, nTaille);
+}
 
 namespace {
 

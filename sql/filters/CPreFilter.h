@@ -21,6 +21,7 @@
 // Threads: one thread at a time; another context works on its copy.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "util/platform/VJTypes.h"
@@ -65,6 +66,13 @@ class CPreFilter {
   CPreFilter(const CPreFilter&) = delete;
   CPreFilter& operator=(const CPreFilter&) = delete;
   virtual ~CPreFilter();
+  // A statement's planner makes one a condition it estimates, freed at its
+  // end: blocks of the class's own size come from the library's recycler (at
+  // most kMAX_PREFILTRES_LIBRES kept), a derived object's of another size from
+  // the heap.
+  static constexpr std::size_t kMAX_PREFILTRES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- Virtual operations, in slot order.
   virtual void vxCopyContext(CContext* pclContexte, CPreFilter* pclSource, CHashTableBounce* pclCopies,

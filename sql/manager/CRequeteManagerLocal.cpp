@@ -21,6 +21,7 @@
 #include "include/ICommandeSql.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CRequeteSelect.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CTStringArray.h"
 
@@ -88,8 +89,11 @@ int CRequeteManager::s_nProfondeurEvaluation(const CRequeteSelect* pclRacine) {
     int nAuDessus;  // the half-levels above the node
     int nEtOu;      // the AND and OR nodes directly above it, one below another
   };
-  std::vector<STNoeud> tab;
-  std::vector<std::pair<const CRequeteSelect*, int>> tabRequetes{{pclRacine, 0}};
+  // Both stacks hold a few entries for a statement as users write it (a
+  // node's operands, a sub-query or two): they stay in place, the heap
+  // taken only past that.
+  CVecteurCourt<STNoeud, 32> tab;
+  CVecteurCourt<std::pair<const CRequeteSelect*, int>, 4> tabRequetes{{pclRacine, 0}};
   int nMax = 0;
   while (!tabRequetes.empty()) {
     const auto [pclRequete, nBase] = tabRequetes.back();

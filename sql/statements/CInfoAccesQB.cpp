@@ -4,10 +4,19 @@
 
 #include "sql/expressions/CopieContexte.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
 namespace vj {
+
+void* CInfoAccesQB::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CInfoAccesQB, kMAX_ACCES_LIBRES>(nTaille);
+}
+
+void CInfoAccesQB::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CInfoAccesQB, kMAX_ACCES_LIBRES>(p, nTaille);
+}
 
 CInfoAccesQB::CInfoAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice)
     : m_sTable(pszTable), m_sColonne(pszColonne), m_clDefaut(s_clEntierZero()), m_nTable(nTable), m_nIndice(nIndice) {}

@@ -18,6 +18,7 @@
 // reading it whole for each column bound.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -111,6 +112,14 @@ class CInfoAccesQB : public CInfoRubrique {
   static void s_OublieCopie(CInfoAccesQB* pclSource, CInfoAccesQB* pclCopie, CHashTableBounce* pclCopies) {
     CInfoRubrique::s_OublieCopie(pclSource, pclCopie, pclCopies);
   }
+
+  // A statement makes one a column it reads (and its copies their own), freed
+  // at its end: blocks of the class's own size come from the library's
+  // recycler (at most kMAX_ACCES_LIBRES kept), a derived object's of another
+  // size from the heap.
+  static constexpr std::size_t kMAX_ACCES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
  private:
   CXCachedString m_sTable;

@@ -9,11 +9,20 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeSql.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "util/containers/Croissance.h"
 
 namespace vj {
+
+void* CInfoFrom::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CInfoFrom, kMAX_ENTREES_FROM_LIBRES>(nTaille);
+}
+
+void CInfoFrom::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CInfoFrom, kMAX_ENTREES_FROM_LIBRES>(p, nTaille);
+}
 
 namespace {
 

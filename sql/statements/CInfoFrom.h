@@ -15,6 +15,7 @@
 // aliases match.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "include/IInfoFrom.h"
@@ -45,6 +46,13 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
   // copied).
   explicit CInfoFrom(const CInfoFrom* pclAutre);
   ~CInfoFrom() override;
+  // A statement makes one a FROM entry, freed at its end: blocks of the
+  // class's own size come from the library's recycler (at most
+  // kMAX_ENTREES_FROM_LIBRES kept), a derived object's of another size from
+  // the heap.
+  static constexpr std::size_t kMAX_ENTREES_FROM_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
   CInfoFrom(const CInfoFrom&) = delete;
   CInfoFrom& operator=(const CInfoFrom&) = delete;
 

@@ -15,8 +15,17 @@
 #include "sql/manager/CSQLManager.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/ICommandeForOp.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
+
+void* CInfoSelect::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CInfoSelect, kMAX_ENTREES_LIBRES>(nTaille);
+}
+
+void CInfoSelect::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CInfoSelect, kMAX_ENTREES_LIBRES>(p, nTaille);
+}
 
 CInfoSelect::CInfoSelect(CColonne* pclColonne, const wchar_t* pszAlias, ICommandeForOp* piCommande)
     : m_pclColonne(pclColonne), m_piCommande(piCommande) {

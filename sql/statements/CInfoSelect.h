@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "sql/expressions/CInfoRubrique.h"
 #include "sql/parser/CInfoToken.h"
@@ -157,6 +158,14 @@ class CInfoSelect : public CInfoRubrique {
   using CInfoRubrique::vxCopyContext;
   virtual void vxCopyContext(CContext* pclContexte, CInfoSelect* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);
+
+  // A statement makes one a select entry, freed at its end: blocks of the
+  // class's own size come from the library's recycler (at most
+  // kMAX_ENTREES_LIBRES kept), a derived object's of another size from the
+  // heap.
+  static constexpr std::size_t kMAX_ENTREES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
  protected:
   CInfoSelect() = default;  // context copies and duplicates fill it

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -169,6 +170,11 @@ class CVecteurCourt {
   }
 
  private:
+  // Elements copied as bytes (numbers, pointers, plain records): filled,
+  // copied and moved by the library's block functions rather than one by
+  // one, the same values either way.
+  static constexpr bool kBRUT = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+
   T* __pEnPlace() noexcept { return std::launder(reinterpret_cast<T*>(m_abyEnPlace)); }
   const T* __pEnPlace() const noexcept { return std::launder(reinterpret_cast<const T*>(m_abyEnPlace)); }
   static T* __pAlloue(size_type n) { return static_cast<T*>(::operator new(n * sizeof(T))); }
@@ -182,19 +188,28 @@ class CVecteurCourt {
     while (m_n > n) p[--m_n].~T();
   }
   void __Remplit(size_type n, const T& v) {
-    for (T* p = data(); m_n < n; ++m_n) ::new (static_cast<void*>(p + m_n)) T(v);
+    if constexpr (kBRUT) {
+      std::uninitialized_fill(data() + m_n, data() + n, v);
+      m_n = n;
+    } else {
+      for (T* p = data(); m_n < n; ++m_n) ::new (static_cast<void*>(p + m_n)) T(v);
+    }
   }
   // The m_n elements moved (copied when their move may throw) into the
   // array; on a throw, the ones made there are destroyed and the list is
   // as it was.
   void __Deplace(T* pNouveau) {
     T* p = data();
-    size_type i = 0;
-    try {
-      for (; i < m_n; ++i) ::new (static_cast<void*>(pNouveau + i)) T(std::move_if_noexcept(p[i]));
-    } catch (...) {
-      while (i > 0) pNouveau[--i].~T();
-      throw;
+    if constexpr (kBRUT) {
+      std::uninitialized_copy(p, p + m_n, pNouveau);
+    } else {
+      size_type i = 0;
+      try {
+        for (; i < m_n; ++i) ::new (static_cast<void*>(pNouveau + i)) T(std::move_if_noexcept(p[i]));
+      } catch (...) {
+        while (i > 0) pNouveau[--i].~T();
+        throw;
+      }
     }
   }
   // The old elements destroyed and their room freed; the array moved into
@@ -210,6 +225,11 @@ class CVecteurCourt {
   void __Ajoute(I pDebut, I pFin) {
     reserve(m_n + static_cast<size_type>(pFin - pDebut));
     T* p = data();
+    if constexpr (kBRUT) {
+      std::uninitialized_copy(pDebut, pFin, p + m_n);
+      m_n += static_cast<size_type>(pFin - pDebut);
+      return;
+    }
     for (; pDebut != pFin; ++pDebut, ++m_n) ::new (static_cast<void*>(p + m_n)) T(*pDebut);
   }
   template <class I>
@@ -234,6 +254,12 @@ class CVecteurCourt {
     }
     T* p = __pEnPlace();
     T* q = o.__pEnPlace();
+    if constexpr (kBRUT) {
+      std::uninitialized_copy(q, q + o.m_n, p);
+      m_n = o.m_n;
+      o.m_n = 0;
+      return;
+    }
     try {
       for (; m_n < o.m_n; ++m_n) ::new (static_cast<void*>(p + m_n)) T(std::move(q[m_n]));
     } catch (...) {

@@ -27,16 +27,24 @@ namespace {
 // instructions a block.
 class CVerrouRecycleurs {
  public:
+  // Taken at the first exchange nearly always: the wait is out of line, so
+  // that a block taken or given back keeps to the few registers its own
+  // work needs.
   void lock() noexcept {
-    for (int n = 0; m_bPris.test_and_set(std::memory_order_acquire); ++n) {
-      while (m_bPris.test(std::memory_order_relaxed)) {
-        if (++n > 64) std::this_thread::yield();
-      }
-    }
+    if (m_bPris.test_and_set(std::memory_order_acquire)) __Attend();
   }
   void unlock() noexcept { m_bPris.clear(std::memory_order_release); }
 
  private:
+  [[gnu::noinline]] void __Attend() noexcept {
+    for (int n = 0;; ++n) {
+      while (m_bPris.test(std::memory_order_relaxed)) {
+        if (++n > 64) std::this_thread::yield();
+      }
+      if (!m_bPris.test_and_set(std::memory_order_acquire)) return;
+    }
+  }
+
   std::atomic_flag m_bPris;
 };
 
@@ -89,14 +97,16 @@ CRecycleurMemoire::~CRecycleurMemoire() {
 
 void* CRecycleurMemoire::pAlloue() {
   if (m_nNbLibresVu.load(std::memory_order_relaxed) != 0) {
-    std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
-    if (!m_tabLibres.empty()) {
-      void* p = m_tabLibres.back();
-      m_tabLibres.pop_back();
+    CVerrouRecycleurs& clVerrou = MutexRecycleurs();
+    clVerrou.lock();
+    if (m_nNbLibres != 0) {
+      void* p = m_ppLibres[--m_nNbLibres];
+      m_nNbLibresVu.store(m_nNbLibres, std::memory_order_relaxed);
+      clVerrou.unlock();
       __Ouvre(p, m_nTailleBloc);
-      m_nNbLibresVu.store(--m_nNbLibres, std::memory_order_relaxed);
       return p;
     }
+    clVerrou.unlock();
   }
   return std::malloc(m_nTailleBloc);
 }
@@ -110,21 +120,50 @@ void* CRecycleurMemoire::pAlloueOuLance() {
 void CRecycleurMemoire::Libere(void* pBloc) {
   if (pBloc == nullptr) return;
   if (m_nNbLibresVu.load(std::memory_order_relaxed) < m_nMaxLibres) {
-    std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
+    CVerrouRecycleurs& clVerrou = MutexRecycleurs();
+    clVerrou.lock();
     if (m_nNbLibres < m_nMaxLibres) {
-      try {
-        m_tabLibres.push_back(pBloc);
-      } catch (const std::bad_alloc&) {
-        // No room to note it: the block goes to the heap.
-        std::free(pBloc);
+      if (m_nNbLibres == m_nPlace) {
+        clVerrou.unlock();
+        __LibereEnAgrandissant(pBloc);
         return;
       }
       __Ferme(pBloc, m_nTailleBloc);
-      m_nNbLibresVu.store(++m_nNbLibres, std::memory_order_relaxed);
+      m_ppLibres[m_nNbLibres++] = pBloc;
+      m_nNbLibresVu.store(m_nNbLibres, std::memory_order_relaxed);
+      clVerrou.unlock();
       return;
     }
+    clVerrou.unlock();
   }
   std::free(pBloc);
+}
+
+void CRecycleurMemoire::__LibereEnAgrandissant(void* pBloc) {
+  bool bNote = false;
+  {
+    std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
+    // Another thread may have grown the room or filled the recycler
+    // meanwhile: asked again under the lock.
+    if (m_nNbLibres < m_nMaxLibres && (m_nNbLibres < m_nPlace || __bAgrandit())) {
+      __Ferme(pBloc, m_nTailleBloc);
+      m_ppLibres[m_nNbLibres++] = pBloc;
+      m_nNbLibresVu.store(m_nNbLibres, std::memory_order_relaxed);
+      bNote = true;
+    }
+  }
+  // No room to note it: the block goes to the heap.
+  if (!bNote) std::free(pBloc);
+}
+
+bool CRecycleurMemoire::__bAgrandit() {
+  const std::size_t nPlace = m_nPlace == 0 ? 16 : m_nPlace * 2;
+  if (nPlace > SIZE_MAX / sizeof(void*)) return false;
+  void** pp = static_cast<void**>(std::realloc(m_ppLibres, nPlace * sizeof(void*)));
+  if (pp == nullptr) return false;
+  m_ppLibres = pp;
+  m_nPlace = nPlace;
+  return true;
 }
 
 std::size_t CRecycleurMemoire::nGetNbLibres() const {
@@ -133,12 +172,14 @@ std::size_t CRecycleurMemoire::nGetNbLibres() const {
 }
 
 void CRecycleurMemoire::__Vide() {
-  for (void* p : m_tabLibres) {
-    __Ouvre(p, m_nTailleBloc);
-    std::free(p);
+  for (std::size_t i = 0; i < m_nNbLibres; ++i) {
+    __Ouvre(m_ppLibres[i], m_nTailleBloc);
+    std::free(m_ppLibres[i]);
   }
   // The list's room too: at the library's end nothing may stay on the heap.
-  std::vector<void*>().swap(m_tabLibres);
+  std::free(m_ppLibres);
+  m_ppLibres = nullptr;
+  m_nPlace = 0;
   m_nNbLibres = 0;
   m_nNbLibresVu.store(0, std::memory_order_relaxed);
 }

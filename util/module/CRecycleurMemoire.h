@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <new>
 #include <type_traits>
-#include <vector>
 
 namespace vj {
 
@@ -55,9 +54,18 @@ class CRecycleurMemoire {
 
  private:
   void __Vide();  // REQUIRES: the lock is held
+  // Libere's road when the list of cached blocks is full to its room: the
+  // lock taken, the list's room doubled (the block freed when the heap
+  // has none).
+  [[gnu::noinline]] void __LibereEnAgrandissant(void* pBloc);
+  bool __bAgrandit();  // the room doubled; false when the heap has none. REQUIRES: the lock is held
 
   std::size_t m_nTailleBloc;
-  std::vector<void*> m_tabLibres;           // cached blocks, the last cached at the back
+  // The cached blocks, the last cached at m_nNbLibres - 1, in a room of
+  // m_nPlace entries of the heap's (a list of its own, so that noting a
+  // block within the room is a store, without a growth's road beside it).
+  void** m_ppLibres = nullptr;
+  std::size_t m_nPlace = 0;
   std::size_t m_nNbLibres = 0;
   // m_nNbLibres as last stored under the lock, read without it: an empty
   // recycler hands out a new block and a full one frees a block without

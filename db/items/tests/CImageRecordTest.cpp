@@ -1,116 +1,114 @@
-// A record's image bytes held in the record's object up to their limit and
-// in the heap beyond: sizes on both sides of the limit, copies, exchanges and
-// the bytes taken from a vector, each against the bytes expected; and the
-// records that exchange or take images (a read's taking over, a
-// deserialisation) on both sides of it.
+// A record's image holder: its bytes in place up to its room there, on the
+// heap past it; new holders zeroed, copies, exchanges and assignments of
+// every pair of sizes on both sides of the room in place, each giving the
+// bytes it was given; and the records that exchange or take images (a
+// read's taking over, a deserialisation) on both sides of it.
+#include "db/items/CImageRecord.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "db/items/CImageRecord.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj {
-
 namespace {
 
-constexpr std::size_t kLIMITE = CImageRecord::kEN_PLACE;
+constexpr std::size_t kPLACE = CImageRecord::kEN_PLACE;
 
-// n bytes counting up from by.
-std::vector<u8> tabSuite(std::size_t n, u8 by) {
+// n bytes of a pattern that differs by its seed.
+std::vector<u8> Motif(std::size_t n, u8 bySemence) {
   std::vector<u8> tab(n);
-  for (std::size_t i = 0; i < n; ++i) tab[i] = static_cast<u8>(by + i);
+  for (std::size_t i = 0; i < n; ++i) tab[i] = static_cast<u8>(bySemence + i * 13);
   return tab;
 }
 
-CImageRecord clImage(const std::vector<u8>& tab) {
-  CImageRecord cl(tab.size(), 0);
-  for (std::size_t i = 0; i < tab.size(); ++i) cl[i] = tab[i];
+CImageRecord Image(const std::vector<u8>& tab) {
+  CImageRecord cl;
+  cl.Affecte(tab.data(), tab.size());
   return cl;
 }
 
-std::vector<u8> tabDe(const CImageRecord& cl) { return std::vector<u8>(cl.begin(), cl.end()); }
+std::vector<u8> Octets(const CImageRecord& cl) { return std::vector<u8>(cl.begin(), cl.end()); }
 
-// The sizes on each side of the limit.
-const std::size_t kTAILLES[] = {0, 1, 9, kLIMITE - 1, kLIMITE, kLIMITE + 1, 3 * kLIMITE};
+bool bEnPlace(const CImageRecord& cl) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&cl);
+  return cl.data() >= p && cl.data() < p + sizeof(cl);
+}
 
-TEST(ImageRecord, AnImageHoldsItsSizeAndBytesOnEachSideOfItsLimit) {
-  for (std::size_t n : kTAILLES) {
+const std::size_t kTAILLES[] = {0, 1, 8, kPLACE - 1, kPLACE, kPLACE + 1, 3 * kPLACE};
+
+TEST(ImageRecord, ANewHolderOfNBytesHoldsZerosInPlaceUpToItsRoomThere) {
+  for (const std::size_t n : kTAILLES) {
     SCOPED_TRACE(n);
-    const CImageRecord clZero(n, 0);
-    EXPECT_EQ(clZero.size(), n);
-    EXPECT_EQ(tabDe(clZero), std::vector<u8>(n, 0));
-    const CImageRecord clPlein(n, 0xA5);
-    EXPECT_EQ(tabDe(clPlein), std::vector<u8>(n, 0xA5));
-    EXPECT_EQ(clPlein.end() - clPlein.begin(), static_cast<std::ptrdiff_t>(n));
-    const CImageRecord cl = clImage(tabSuite(n, 3));
-    EXPECT_EQ(tabDe(cl), tabSuite(n, 3));
+    const CImageRecord cl(n);
+    EXPECT_EQ(cl.size(), n);
+    EXPECT_EQ(cl.empty(), n == 0);
+    EXPECT_EQ(Octets(cl), std::vector<u8>(n, 0));
+    EXPECT_EQ(bEnPlace(cl), n <= kPLACE);
+    EXPECT_EQ(cl.end() - cl.begin(), static_cast<std::ptrdiff_t>(n));
   }
 }
 
-TEST(ImageRecord, ACopyAndAnAssignmentTakeTheOthersSizeAndBytesAcrossTheLimit) {
-  for (std::size_t nSource : kTAILLES) {
-    for (std::size_t nCible : kTAILLES) {
+TEST(ImageRecord, CopiesAndAssignmentsGiveTheBytesTheyWereGivenAndKeepTheRoomTheyHold) {
+  for (const std::size_t nSource : kTAILLES) {
+    for (const std::size_t nCible : kTAILLES) {
       SCOPED_TRACE(testing::Message() << nSource << " into " << nCible);
-      const CImageRecord clSource = clImage(tabSuite(nSource, 7));
+      const std::vector<u8> tabSource = Motif(nSource, 1);
+      const CImageRecord clSource = Image(tabSource);
       const CImageRecord clCopie(clSource);
-      EXPECT_EQ(tabDe(clCopie), tabSuite(nSource, 7));
-      CImageRecord clCible = clImage(tabSuite(nCible, 100));
+      EXPECT_EQ(Octets(clCopie), tabSource);
+      EXPECT_EQ(bEnPlace(clCopie), nSource <= kPLACE);
+      CImageRecord clCible = Image(Motif(nCible, 2));
+      const u8* pAvant = clCible.data();
       clCible = clSource;
-      EXPECT_EQ(tabDe(clCible), tabSuite(nSource, 7));
-      EXPECT_EQ(tabDe(clSource), tabSuite(nSource, 7));  // the source untouched
-      // Written after the copy: each its own bytes.
-      if (nSource > 0) {
-        clCible[0] = 0xEE;
-        EXPECT_EQ(clSource[0], 7);
+      EXPECT_EQ(Octets(clCible), tabSource);
+      // Bytes that fit the room held stay in it.
+      if (nSource <= std::max(nCible, kPLACE)) EXPECT_EQ(clCible.data(), pAvant);
+      clCible = clCible;
+      EXPECT_EQ(Octets(clCible), tabSource);
+      EXPECT_EQ(Octets(clSource), tabSource);
+      // Written through one, the other keeps its bytes.
+      if (nSource != 0) {
+        clCible[0] = static_cast<u8>(clCible[0] + 1);
+        EXPECT_EQ(clSource[0], tabSource[0]);
       }
-      clCible = clCible;  // onto itself: unchanged
-      EXPECT_EQ(clCible.size(), nSource);
     }
   }
 }
 
-TEST(ImageRecord, AnExchangeGivesEachTheOthersSizeAndBytesAcrossTheLimit) {
-  for (std::size_t nA : kTAILLES) {
-    for (std::size_t nB : kTAILLES) {
+TEST(ImageRecord, AnExchangeOfAnyTwoSizesGivesEachTheOthersBytes) {
+  for (const std::size_t nA : kTAILLES) {
+    for (const std::size_t nB : kTAILLES) {
       SCOPED_TRACE(testing::Message() << nA << " with " << nB);
-      CImageRecord clA = clImage(tabSuite(nA, 1));
-      CImageRecord clB = clImage(tabSuite(nB, 50));
+      const std::vector<u8> tabA = Motif(nA, 3), tabB = Motif(nB, 4);
+      CImageRecord clA = Image(tabA);
+      CImageRecord clB = Image(tabB);
+      const u8* pTasA = bEnPlace(clA) ? nullptr : clA.data();
       clA.swap(clB);
-      EXPECT_EQ(tabDe(clA), tabSuite(nB, 50));
-      EXPECT_EQ(tabDe(clB), tabSuite(nA, 1));
+      EXPECT_EQ(Octets(clA), tabB);
+      EXPECT_EQ(Octets(clB), tabA);
+      EXPECT_TRUE(bEnPlace(clA) || nB > kPLACE);
+      EXPECT_TRUE(bEnPlace(clB) || nA > kPLACE);
+      // A heap array changes hands, not copied.
+      if (pTasA != nullptr) EXPECT_EQ(clB.data(), pTasA);
+      // Each can grow and be copied again after the exchange.
+      clA.Affecte(tabA.data(), tabA.size());
+      clB = clA;
+      EXPECT_EQ(Octets(clB), tabA);
       clA.swap(clA);
-      EXPECT_EQ(tabDe(clA), tabSuite(nB, 50));
-      // Two heap images exchange their blocks.
-      if (nA > kLIMITE && nB > kLIMITE) {
-        const u8* pA = clA.data();
-        const u8* pB = clB.data();
-        clA.swap(clB);
-        EXPECT_EQ(clA.data(), pB);
-        EXPECT_EQ(clB.data(), pA);
-      }
-    }
-  }
-}
-
-TEST(ImageRecord, TakingAVectorsBytesGivesItsSizeAndBytesAcrossTheLimit) {
-  for (std::size_t nAvant : kTAILLES) {
-    for (std::size_t n : kTAILLES) {
-      SCOPED_TRACE(testing::Message() << n << " into " << nAvant);
-      CImageRecord cl = clImage(tabSuite(nAvant, 9));
-      std::vector<u8> tab = tabSuite(n, 200);
-      cl.Reprend(tab);
-      EXPECT_EQ(tabDe(cl), tabSuite(n, 200));
+      EXPECT_EQ(Octets(clA), tabA);
     }
   }
 }
 
 // Records of data sizes whose images lie on each side of the limit (the
 // header of 8 bytes and one byte of null flags before the data).
-const u32 kDONNEES[] = {8, static_cast<u32>(kLIMITE) - 9, static_cast<u32>(kLIMITE) - 8, 200};
+const u32 kDONNEES[] = {8, static_cast<u32>(kPLACE) - 9, static_cast<u32>(kPLACE) - 8, 200};
 
 TEST(ImageRecord, RecordsTakeAndExchangeImagesOnEachSideOfTheLimit) {
   for (u32 nDonnees : kDONNEES) {
@@ -151,5 +149,4 @@ TEST(ImageRecord, RecordsTakeAndExchangeImagesOnEachSideOfTheLimit) {
 }
 
 }  // namespace
-
 }  // namespace vj

@@ -15,6 +15,7 @@
 #include "db/items/CRecordQB.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PileSalie.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
@@ -373,6 +374,39 @@ TEST_F(RecordValeurs, DynamicValuesInAndOut) {
   // Their converted values need the machine's type objects.
   EXPECT_EQ(RecCodeErreur([&] { cl.GetItemValue(&clLu, &clE, 0, 0); }), 71050);
   EXPECT_EQ(RecCodeErreur([&] { cl.vxSetItemValue(&clE, &clAnsi, 0, static_cast<u32>(-1)); }), 71051);
+}
+
+// A value's bytes are gathered before they are written: texts of every
+// length up to the item's and past it (cut to the item, as a text too
+// long for its item always is), a number beside them, each written whole
+// and read back as it was given.
+TEST_F(RecordValeurs, AValueOfAnyLengthIsWrittenWholeAndReadBack) {
+  CRecordQB cl(256, 2, 0);
+  CItem clT = RecItem(CItem::TYPE_TEXTE, 200, 0, 0);
+  clT.SetAnalysisType(2);
+  ASSERT_EQ(clT.wGetKLType(), 18);
+  CItem clN = RecItem(4, 4, 200, 1);
+  for (const std::size_t n : {1, 8, 59, 60, 61, 63, 64, 65, 150, 199, 200, 230}) {
+    SCOPED_TRACE(n);
+    std::string sTexte;
+    for (std::size_t i = 0; i < n; ++i) sTexte += static_cast<char>('a' + (i * 7) % 26);
+    CAny clTexte;
+    clTexte.__SetType(18);
+    clTexte.pclGetKind()->SetValue(sTexte.data(), sTexte.size());
+    clTexte.SetFlags(0);
+    cl.vxSetItemValue(&clT, &clTexte, 0, static_cast<u32>(-1));
+    CAny clNombre = test::AnyEntier32(static_cast<int>(n) * 1000 + 7);
+    cl.vxSetItemValue(&clN, &clNombre, 0, static_cast<u32>(-1));
+    CAny clLu;
+    cl.GetItemValue(&clLu, &clT, 0, 0);
+    const char* psz = nullptr;
+    ASSERT_EQ(clLu.pclGetKind()->nGetPCASTR(&psz), 0);
+    EXPECT_EQ(std::string(psz), sTexte.substr(0, 199));  // cut to the item, its last byte the zero
+    cl.GetItemValue(&clLu, &clN, 0, 0);
+    int nLu = 0;
+    ASSERT_EQ(clLu.nGetINT(&nLu), 0);
+    EXPECT_EQ(nLu, static_cast<int>(n) * 1000 + 7);
+  }
 }
 
 TEST_F(RecordValeurs, AKindHoldingAReferenceIsNeverMadeOfStoredBytes) {

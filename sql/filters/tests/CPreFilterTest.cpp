@@ -378,6 +378,27 @@ TEST_F(PreFilterTest, TheSelectionCountsTheFewestRecordsOfEachRangesColumnsSumme
   }
 }
 
+// The estimate of an OR of ranges: each range reads the fewest records of
+// its columns, the ranges add up. Four ranges of three bounds each (more
+// ranges and bounds than a condition as users write it mostly holds).
+TEST_F(PreFilterTest, TheSelectionOfManyRangesAddsTheLeastCountOfEach) {
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {2, 20}, {3, 30}, {4, 40}});
+  m_pclAcces->Valeurs(L"B", {{1, 5}, {2, 50}, {3, 7}, {4, 400}});
+  m_pclAcces->Valeurs(L"C", {{1, 100}, {2, 8}, {3, 300}, {4, 9}});
+  COpExpression* pclCondition = nullptr;
+  for (int r = 1; r <= 4; ++r) {
+    COpExpression* pclPlage = Et(Et(Cmp(op::kEGAL, L"A", r), Cmp(op::kEGAL, L"B", r)), Cmp(op::kEGAL, L"C", r));
+    pclCondition = pclCondition == nullptr ? pclPlage : Ou(pclCondition, pclPlage);
+  }
+  CPreFilter* pcl = Prepare(pclCondition);
+  ASSERT_EQ(pcl->nGetNbPlage(), 4);
+  EXPECT_EQ(pcl->tabGetListe().size(), 12u);
+  EXPECT_EQ(pcl->llGetNbEnrSelection(), 5 + 8 + 7 + 9);
+  // One range of the same columns alone: its least count.
+  pcl = Prepare(Et(Et(Cmp(op::kEGAL, L"A", 2), Cmp(op::kEGAL, L"B", 2)), Cmp(op::kEGAL, L"C", 2)));
+  EXPECT_EQ(pcl->llGetNbEnrSelection(), 8);
+}
+
 TEST_F(PreFilterTest, OnEqualEstimatesAUniqueKeyIsTheBrowseKeyAndAGoodKeyIsWithin999) {
   m_pclAcces->Valeurs(L"A", {{1, 10}});
   m_pclAcces->Valeurs(L"B", {{1, 10}, {2, 999}, {3, 1}});

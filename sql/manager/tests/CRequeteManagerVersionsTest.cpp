@@ -3653,6 +3653,14 @@ TEST_F(CRequeteManagerVersionsTest, DeepTreesOfEachKindFillOnTheCallingThread) {
 TEST_F(CRequeteManagerVersionsTest, AStatementsDepthCountsEachLevelOfItsTreesAndOfItsSubQueries) {
   std::wstring sOu = L"SELECT id FROM C WHERE id + 0 = 0";
   for (int i = 1; i < 250; ++i) sOu += L" OR id + 0 = " + std::to_wstring(i);
+  // Forty select entries at once on the walk's stack, and six union
+  // members whose deepest comes last.
+  std::wstring sLarge = L"SELECT id + 0";
+  for (int i = 1; i < 40; ++i) sLarge += L", id + " + std::to_wstring(i);
+  sLarge += L" FROM C WHERE id > 0";
+  std::wstring sMembres = L"SELECT id FROM C WHERE id > 0";
+  for (int i = 1; i < 5; ++i) sMembres += L" UNION SELECT id FROM C WHERE id > " + std::to_wstring(i);
+  sMembres += L" UNION SELECT id FROM C WHERE ABS(id - 9) > 0";
   const std::wstring tabTextes[] = {
       L"SELECT id FROM C WHERE id > 0",
       L"SELECT id FROM C WHERE ABS(id - 9) > 0",
@@ -3667,8 +3675,10 @@ TEST_F(CRequeteManagerVersionsTest, AStatementsDepthCountsEachLevelOfItsTreesAnd
       sArbreProfond(1, 21),
       sArbreProfond(1, 22),
       sArbreProfond(0, 24),
+      sLarge,
+      sMembres,
   };
-  const int tabAttendues[] = {4, 8, 6, 6, 6, 38, 22, 26, 28, 24, 48, 50, 50};
+  const int tabAttendues[] = {4, 8, 6, 6, 6, 38, 22, 26, 28, 24, 48, 50, 50, 4, 8};
   for (std::size_t i = 0; i < std::size(tabTextes); ++i) {
     SCOPED_TRACE(testing::Message() << "text " << i);
     ASSERT_EQ(sParse(tabTextes[i].c_str()), "");

@@ -2,7 +2,9 @@
 // entry and the execution object, against a fake machine library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -439,6 +441,40 @@ TEST(RecycleurMemoire, ABoundedRecyclerKeepsNoMoreBlocksThanItsBound) {
   cl.Libere(tab[1]);
 }
 
+// A recycler's list of kept blocks starts without room and doubles it as
+// blocks come back (16, 32, 64 ...): across each of its growths, and up to
+// a bound that falls on, before or after one, it keeps every block given
+// back within the bound, frees the others, and hands them out last kept
+// first.
+TEST(RecycleurMemoire, ItsListGrowsAcrossItsRoomsUpToItsBoundAndHandsTheBlocksBackLastFirst) {
+  struct STCas {
+    std::size_t nMax;
+    std::size_t nRendus;
+    std::size_t nGardes;
+  };
+  const STCas tabCas[] = {
+      {SIZE_MAX, 1, 1},   {SIZE_MAX, 15, 15}, {SIZE_MAX, 16, 16}, {SIZE_MAX, 17, 17},
+      {SIZE_MAX, 33, 33}, {SIZE_MAX, 100, 100}, {16, 17, 16},     {20, 40, 20},
+      {32, 32, 32},       {33, 70, 33},       {1, 3, 1},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << "bound " << st.nMax << ", " << st.nRendus << " given back");
+    CRecycleurMemoire cl(40, st.nMax);
+    std::vector<void*> tab;
+    for (std::size_t i = 0; i < st.nRendus; ++i) {
+      tab.push_back(cl.pAlloue());
+      std::memset(tab.back(), static_cast<int>(i), 40);
+    }
+    for (void* p : tab) cl.Libere(p);
+    ASSERT_EQ(cl.nGetNbLibres(), st.nGardes);
+    for (std::size_t i = st.nGardes; i-- > 0;) EXPECT_EQ(cl.pAlloue(), tab[i]) << i;
+    EXPECT_EQ(cl.nGetNbLibres(), 0u);
+    // Kept again into the grown room, then freed with the recycler.
+    for (std::size_t i = 0; i < st.nGardes; ++i) cl.Libere(tab[i]);
+    EXPECT_EQ(cl.nGetNbLibres(), st.nGardes);
+  }
+}
+
 // Threads taking and giving back blocks of one bounded recycler at once:
 // a block is never handed to two holders (each writes its mark over the
 // whole block and finds it intact before giving it back), and the count
@@ -470,6 +506,43 @@ TEST(RecycleurMemoire, ThreadsAtOnceNeverHoldTheSameBlock) {
   for (std::thread& t : tabFils) t.join();
   EXPECT_EQ(nFautes.load(), 0);
   EXPECT_LE(cl.nGetNbLibres(), 16u);
+}
+
+// The same without a bound, the threads holding more blocks at once than
+// the list's first rooms: its growths, each taken with the lock left and
+// taken again, happen while the others take and give back; every block is
+// kept in the end, none twice.
+TEST(RecycleurMemoire, ThreadsAtOnceGrowTheListWithoutLosingOrDoublingABlock) {
+  constexpr std::size_t kTAILLE = 32;
+  constexpr int kPAR_FIL = 40;
+  constexpr int kFILS = 6;
+  CRecycleurMemoire cl(kTAILLE);
+  std::atomic<int> nFautes{0};
+  auto Travail = [&](unsigned char byMarque) {
+    void* tab[kPAR_FIL] = {};
+    for (int nTour = 0; nTour < 500; ++nTour) {
+      for (void*& p : tab) {
+        p = cl.pAlloue();
+        std::memset(p, byMarque, kTAILLE);
+      }
+      for (void* p : tab) {
+        if (static_cast<const unsigned char*>(p)[kTAILLE - 1] != byMarque) ++nFautes;
+        cl.Libere(p);
+      }
+    }
+  };
+  std::vector<std::thread> tabFils;
+  for (unsigned char by = 1; by <= kFILS; ++by) tabFils.emplace_back(Travail, by);
+  for (std::thread& t : tabFils) t.join();
+  EXPECT_EQ(nFautes.load(), 0);
+  const std::size_t nGardes = cl.nGetNbLibres();
+  EXPECT_GE(nGardes, static_cast<std::size_t>(kPAR_FIL));
+  EXPECT_LE(nGardes, static_cast<std::size_t>(kPAR_FIL * kFILS));
+  std::vector<void*> tabTous;
+  for (std::size_t i = 0; i < nGardes; ++i) tabTous.push_back(cl.pAlloue());
+  std::sort(tabTous.begin(), tabTous.end());
+  EXPECT_EQ(std::adjacent_find(tabTous.begin(), tabTous.end()), tabTous.end());
+  for (void* p : tabTous) cl.Libere(p);
 }
 
 // Under the address checker a cached block is unreadable, every word of it,
