@@ -382,17 +382,20 @@ TEST_F(SectionKL, InFreeModeTwoThreadsRunOneProcedureAtOnceOtherwiseTheSecondWai
     test::CVMTenue vmA(pclMachine(pclA.get()));
     test::CVMTenue vmB(pclMachine(pclB.get()));
     std::atomic<int> nDedans{0};
+    std::atomic<int> nEntres{0};  // never decremented: both have been inside
     std::atomic<int> nMax{0};
     auto Corps = [&](CThread* pcl, CVM* pclVM) {
       pcl->SetThreadSystemeCourant();
       pclVM->bDebutSectionCritiqueTraitement(&clTraitement);
       const int n = ++nDedans;
-      if (n > nMax.load()) nMax = n;
+      for (int m = nMax.load(); n > m && !nMax.compare_exchange_weak(m, n);) {
+      }
+      ++nEntres;
       if (bLibre) {
-        // Both must be able to stand inside together: wait for the other.
+        // Both must be able to stand inside together: neither leaves before
+        // the other came in, so the second one in counts two.
         const auto tFin = std::chrono::steady_clock::now() + 10s;
-        while (nDedans.load() < 2 && std::chrono::steady_clock::now() < tFin) std::this_thread::yield();
-        if (nDedans.load() > nMax.load()) nMax = nDedans.load();
+        while (nEntres.load() < 2 && std::chrono::steady_clock::now() < tFin) std::this_thread::yield();
       } else {
         std::this_thread::sleep_for(50ms);
       }
