@@ -115,6 +115,15 @@ void CInfoInsertion::LacheExpression() {
 
 // ---- CTableauInsertion.
 
+namespace {
+
+// A column's bare literals that its check leaves as they stand: none, all,
+// or (any other value) those of that value type.
+constexpr int kAUCUN_TEL_QUEL = -1;
+constexpr int kTOUT_TEL_QUEL = -2;
+
+}  // namespace
+
 CTableauInsertion::~CTableauInsertion() { Vide(); }
 
 void CTableauInsertion::Vide() {
@@ -226,12 +235,48 @@ bool CTableauInsertion::bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeS
     tabContextes.push_back({eType, eType == 42 ? pclColonne->vpiGetDescriptionEnumeration(nullptr) : nullptr,
                             eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr, wTypeKL});
   }
-  // The values in order, the column counted along (no division a value).
-  for (int i = 0, k = 0; i < nGetNb(); ++i) {
+  // A bare literal that CInfoInsertion::bVerifie would leave as it stands
+  // whatever the statement: any, against a column of no type; one already
+  // of the column's value type, against a column that none of its cases
+  // casts on the node (an enumeration, a combination) and whose value type
+  // the conversion does not change whatever the column (24, 25). Those are
+  // told by the column alone, once, and their values take no call.
+  std::vector<int> tabTelQuel(static_cast<std::size_t>(m_nParListe));
+  for (int k = 0; k < m_nParListe; ++k) {
     const STContexte& st = tabContextes[static_cast<std::size_t>(k)];
+    int n = kAUCUN_TEL_QUEL;
+    if (st.eType == 0)
+      n = kTOUT_TEL_QUEL;
+    else if (!(st.eType == 43 && st.piCombinaison != nullptr) && !(st.eType == 42 && st.piEnumeration != nullptr) &&
+             st.wTypeKL != 24 && st.wTypeKL != 25)
+      n = st.wTypeKL;
+    tabTelQuel[static_cast<std::size_t>(k)] = n;
+  }
+  // The values in order, the column counted along (no division a value).
+  // The checker holds each value's column's context when the value's check
+  // runs, and the last value's after the loop, as when every value set it.
+  bool bContexteDuDernier = false;
+  for (int i = 0, k = 0; i < nGetNb(); ++i) {
+    const int kColonne = k;
     if (++k == m_nParListe) k = 0;
+    CInfoInsertion* pclValeur = m_tab[static_cast<std::size_t>(i)];
+    const int nTelQuel = tabTelQuel[static_cast<std::size_t>(kColonne)];
+    if (nTelQuel != kAUCUN_TEL_QUEL) {
+      if (const CAny* pclLitteral = pclValeur->pclGetValeurLitterale()) {
+        if (nTelQuel == kTOUT_TEL_QUEL || pclLitteral->nGetTypeCode() == nTelQuel) {
+          bContexteDuDernier = false;
+          continue;
+        }
+      }
+    }
+    const STContexte& st = tabContextes[static_cast<std::size_t>(kColonne)];
     pclCorrecteur->SetContexte(st.eType, st.piEnumeration, st.piCombinaison, st.wTypeKL);
-    if (!m_tab[static_cast<std::size_t>(i)]->bVerifie(pclCorrecteur)) return false;
+    if (!pclValeur->bVerifie(pclCorrecteur)) return false;
+    bContexteDuDernier = true;
+  }
+  if (nGetNb() > 0 && !bContexteDuDernier) {
+    const STContexte& st = tabContextes[static_cast<std::size_t>(nGetNb() - 1) % tabContextes.size()];
+    pclCorrecteur->SetContexte(st.eType, st.piEnumeration, st.piCombinaison, st.wTypeKL);
   }
   return true;
 }

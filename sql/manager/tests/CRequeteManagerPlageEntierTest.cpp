@@ -386,6 +386,20 @@ TEST_F(CRequeteManagerPlageEntierTest, AnInsertsSourceValuePastTheItemsRangeIsRe
   }
 }
 
+// A VALUES list's column takes each row's value of whatever kind it is
+// written in: a whole number of the item's own kind as it stands, a real,
+// a text or a number of another size converted, in any order of rows; a
+// text past the item's range after rows of its own kind is refused there.
+TEST_F(CRequeteManagerPlageEntierTest, AValuesListsColumnTakesEachRowsValueOfItsOwnKind) {
+  const std::string sMelange = "INSERT INTO P (id, i8, u2) VALUES (4, 40, 41), ('5', 50.0, '51'), (6, '60', 61.0), "
+                               "(7, 70, 71)";
+  Verifie(sMelange, L"id", "", "1:1;2:2;3:3;4:4;5:5;6:6;7:7");
+  Verifie(sMelange, L"i8", "", "1:1;2:2;3:3;4:40;5:50;6:60;7:70");
+  Verifie(sMelange, L"u2", "", "1:1;2:2;3:3;4:41;5:51;6:61;7:71");
+  Verifie("INSERT INTO P (id, u2) VALUES (4, 4), (5, '70000'), (6, 6)", L"u2", kREFUS, "1:1;2:2;3:3;4:4", {}, nullptr,
+          {0});
+}
+
 // A statement refused at a row keeps the engine's rule for the rows
 // before it: without a transaction they stay written, the refused row and
 // those after it are not; in the statement's own transaction nothing.
