@@ -297,6 +297,7 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
     if (pclTache == nullptr) pclTache = m_clFileGlobale.pclGetTache(CParallelTaskQueue::TACHE_AUTRE);
     if (pclTache != nullptr) {
       pclWorker->m_pclTache = pclTache;
+      pclWorker->m_bTachePrise = true;
       return true;
     }
     {

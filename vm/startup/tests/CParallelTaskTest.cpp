@@ -442,6 +442,35 @@ TEST_F(CParallelTaskTest, AWorkerHandedATaskUnderItsLockIsWokenWhenTheScopeEnds)
   for (CParallelTask* p : {pclAvant, p1, p2}) p->LibereReference(m_vm.pcl());
 }
 
+// A task handed over to a worker and cancelled before the worker woke ends
+// cancelled without its procedure run (the worker looks at the state of a
+// task it was handed; one it took from a queue itself is in state 5 from
+// the take's own section and runs at once).
+TEST_F(CParallelTaskTest, AHandedOverTaskCancelledBeforeItsWorkerWakesIsNotRun) {
+  CParallelTask* pclAvant = pclTache(L"SOMME", {1, 1});
+  ASSERT_TRUE(bLance(pclAvant));
+  EXPECT_EQ(nResultat(pclAvant), 2);
+  m_pclScheduler->AttendToutTache();
+  ASSERT_EQ(m_pclScheduler->nGetNbInactif(), 1);
+  CParallelTask* pcl = pclTache(L"PORTE");
+  {
+    CParallelTaskScheduler::CReveilApresSection clReveil;
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(pcl->clGetMutex());
+      m_pclScheduler->AjouteTache_DansSection(pcl, &m_env.m_clThread);
+    }
+    EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_EXECUTION);
+    pcl->DemandeAnnulation(m_vm.pcl());
+    EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULATION);
+  }
+  // Run, it would stay in its procedure behind the closed gate.
+  EXPECT_TRUE(bAttendQue([&] { return pcl->GetEtatExterne() == CParallelTask::ETAT_ANNULE; }));
+  EXPECT_EQ(m_stPorte.nEnCours.load(), 0);
+  EXPECT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbInactif() == 1; }));
+  m_stPorte.bOuverte = true;
+  for (CParallelTask* p : {pclAvant, pcl}) p->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CParallelTaskTest, AFullPoolQueuesGloballyAndAQueuedTaskWaitedForRunsOnTheWaiter) {
   m_pclScheduler->SetMaximum(1);
   CParallelTask* pclBloque = pclTache(L"PORTE");
