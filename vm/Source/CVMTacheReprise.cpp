@@ -39,7 +39,9 @@
 //   task replaced it with (RemplaceContexteElement clears it).
 // A task that failed, was cancelled or stopped never gets here: its worker
 // ends its machine (CParallelTask).
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "vm/Source/CVM.h"
 #include "vm/context/CContexteElement.h"
@@ -76,6 +78,27 @@ bool bCallbackVide(const STCallbackExterne& st) {
   return st.nFlags == 0;
 }
 
+// A member's bits as a word: zero exactly when the member is (a null
+// pointer, a zero number, false).
+template <class T>
+std::uintptr_t nMot(T v) noexcept {
+  if constexpr (std::is_pointer_v<T>) {
+    return reinterpret_cast<std::uintptr_t>(v);
+  } else {
+    static_assert(std::is_integral_v<T> && sizeof(T) <= sizeof(std::uintptr_t));
+    return static_cast<std::uintptr_t>(v);
+  }
+}
+
+// Whether every one of the members is zero: their words ORed and tested
+// once (a load and an OR a member, where a test and a branch each would
+// cost a compare and a jump more). Every member is read: only plain
+// members of the machine, which are always there to read, are passed.
+template <class... T>
+bool bTousNuls(T... v) noexcept {
+  return (nMot(v) | ...) == 0;
+}
+
 bool bBoucleVide(const CContexteBoucle& cl) {
   return cl.m_pclIterateur == nullptr && cl.m_pszFichier == nullptr && cl.m_pszRubrique == nullptr &&
          cl.m_pParcours == nullptr && cl.m_tabSuivi[0] == nullptr && cl.m_tabSuivi[1] == nullptr &&
@@ -88,13 +111,11 @@ bool CVMTache::bRemetANeuf() {
   // Kept only by the worker, still running, out of every run.
   if (m_nNbReference.load(std::memory_order_acquire) != 1 || m_nNbReferenceArretAuto != 0) return false;
   if (!bValide() || !m_bExecution.load(std::memory_order_relaxed)) return false;
-  if (m_pclCodeExec != nullptr || m_pclCodeExecProcedure != nullptr || m_pclListeAny != nullptr ||
-      m_pSauveContexteLocal != nullptr || m_pSauveContexte != nullptr || m_nNbSauveContexte != 0 ||
-      m_nNbAppelImbrique != 0 || m_pclRetourAny != nullptr || m_pclVMPrecedenteThread != nullptr ||
-      m_piObjetAPCode != nullptr || m_piObjetAPCodeTroisieme != nullptr || m_piObjetAPCodeOrigine != nullptr ||
-      m_pclInfoTimer != nullptr || m_pclContexteComposant != nullptr || m_pclCodeExecRecherche != nullptr ||
-      m_pclAppelCourant != nullptr || m_pclInstancePretee != nullptr || m_bInstancePreteeEmpruntee ||
-      m_bParametresEmpruntes || m_bAppelSansEffet || m_pclFrameSansEffet != nullptr) {
+  if (!bTousNuls(m_pclCodeExec, m_pclCodeExecProcedure, m_pclListeAny, m_pSauveContexteLocal, m_pSauveContexte,
+                 m_nNbSauveContexte, m_nNbAppelImbrique, m_pclRetourAny, m_pclVMPrecedenteThread, m_piObjetAPCode,
+                 m_piObjetAPCodeTroisieme, m_piObjetAPCodeOrigine, m_pclInfoTimer, m_pclContexteComposant,
+                 m_pclCodeExecRecherche, m_pclAppelCourant, m_pclInstancePretee, m_bInstancePreteeEmpruntee,
+                 m_bParametresEmpruntes, m_bAppelSansEffet, m_pclFrameSansEffet)) {
     return false;
   }
   // Errors and handlers.
@@ -102,12 +123,11 @@ bool CVMTache::bRemetANeuf() {
       !bErreurVide(m_clErreurMethodeDINO)) {
     return false;
   }
-  if (m_pclCodeExecErreur != nullptr || m_pclCodeExecErreurEnAttente != nullptr || m_pclCodeExecException != nullptr ||
-      m_pclCodeExecExceptionEnAttente != nullptr || m_pclVMTraitementErreur != nullptr ||
-      m_pclVMTraitementException != nullptr || m_pclDumpException != nullptr || m_bErreurNonFatale != 0 ||
-      m_bErreurPropagee != 0 || m_bExecutionInterdite != 0 || m_bTraitementErreurEnCours != 0 ||
-      m_bTraitementExceptionEnCours != 0 || m_bRechercheActionEnCours != 0 || m_bRemplitPileEnCours != 0 ||
-      m_bRechercheFenetreAppelante != 0 || m_nMarqueAppelInterne != 0) {
+  if (!bTousNuls(m_pclCodeExecErreur, m_pclCodeExecErreurEnAttente, m_pclCodeExecException,
+                 m_pclCodeExecExceptionEnAttente, m_pclVMTraitementErreur, m_pclVMTraitementException,
+                 m_pclDumpException, m_bErreurNonFatale, m_bErreurPropagee, m_bExecutionInterdite,
+                 m_bTraitementErreurEnCours, m_bTraitementExceptionEnCours, m_bRechercheActionEnCours,
+                 m_bRemplitPileEnCours, m_bRechercheFenetreAppelante, m_nMarqueAppelInterne)) {
     return false;
   }
   // Globals: the instance machine's in use, none of its own.
@@ -122,31 +142,27 @@ bool CVMTache::bRemetANeuf() {
       !m_tabParametreFrame.empty() || m_pclBlocMemoirePropre != nullptr || m_pclManagerMappingObjet != nullptr) {
     return false;
   }
+  std::uintptr_t nTenus = 0;
   for (int i = 0; i < CStockage::kNB_INFORMATION; ++i) {
-    if (m_clStockage.pclGetInformation(static_cast<eINFOCONTEXTE>(i)) != nullptr) return false;
+    nTenus |= nMot(m_clStockage.pclGetInformation(static_cast<eINFOCONTEXTE>(i)));
   }
-  for (CVM* pcl : m_tabVMThreadExterne) {
-    if (pcl != nullptr) return false;
-  }
-  if (m_pclEtat != nullptr || m_pclObjetOBJ != nullptr || m_pclAccesElement != nullptr || m_piObjetElement != nullptr ||
-      m_pclFenetre != nullptr || m_piFenetreFille != nullptr || m_piExtension != nullptr || m_bExtensionLog ||
-      m_pclCallbackAdapte != nullptr || m_pclContexteCallback != nullptr || m_pclElementExecution != nullptr) {
-    return false;
-  }
-  // Engine contexts: the task gave its copy back before.
-  if (m_pclContexteQB != nullptr || m_pclContexteQBElement != nullptr || m_pclContexteQBAppel != nullptr ||
-      m_pclContexteNation != nullptr) {
+  for (CVM* pcl : m_tabVMThreadExterne) nTenus |= nMot(pcl);
+  if (nTenus != 0) return false;
+  // Attached objects, hooks; the engine contexts (the task gave its copy
+  // back before).
+  if (!bTousNuls(m_pclEtat, m_pclObjetOBJ, m_pclAccesElement, m_piObjetElement, m_pclFenetre, m_piFenetreFille,
+                 m_piExtension, m_bExtensionLog, m_pclCallbackAdapte, m_pclContexteCallback, m_pclElementExecution,
+                 m_pclContexteQB, m_pclContexteQBElement, m_pclContexteQBAppel, m_pclContexteNation)) {
     return false;
   }
   // The settings a task can change, and the profiler.
-  if (m_nOptionVM != kOPTIONVM_PROFILER || m_nOptionDeclaration != 0 || m_nOptionGenerique != 0 ||
-      m_nOptionAppelExterne != 0 || m_nEtatTraitement != 0 || m_nBudgetPas != -1 ||
+  if (!bTousNuls(m_nOptionVM ^ kOPTIONVM_PROFILER, m_nOptionDeclaration, m_nOptionGenerique, m_nOptionAppelExterne,
+                 m_nEtatTraitement, ~m_nBudgetPas, m_bAssertion, m_nNbParametreThread ^ -2,
+                 m_bRetourUtilisateur ^ u8{1}, m_nValeurPilotage, m_bActionExterne, m_bVMSpeciale) ||
       m_clCompatAnsiUnicodeForce != CCompatAnsiUnicode::Invalide ||
       m_clCompatAnsiUnicodeDefaut != CCompatAnsiUnicode::Invalide ||
       m_clCompatAnsiUnicodeAppelant != CCompatAnsiUnicode::Invalide || m_eFacteurDPI != EFacteurDPIImage{} ||
-      m_bAssertion != 0 || m_nNbParametreThread != -2 || m_bRetourUtilisateur != 1 || m_nValeurPilotage != 0 ||
-      m_bActionExterne != 0 || !m_pszActionExterne.empty() || !bCallbackVide(m_stCallbackExterne) ||
-      m_bVMSpeciale != 0) {
+      !m_pszActionExterne.empty() || !bCallbackVide(m_stCallbackExterne)) {
     return false;
   }
   // A loop or an instance left.

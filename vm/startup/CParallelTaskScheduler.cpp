@@ -40,23 +40,22 @@ void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
 }
 
 CParallelTask* CParallelTaskQueue::pclRetire() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  if (m_tabTache.empty()) {
-    // The arrivals, newest first, turned round behind the (empty) held
-    // entries: every one of them came after every entry taken before.
+  std::lock_guard<std::mutex> clVerrou(m_clMutex);
+  CParallelTask* pclTache = m_pclTenue;
+  if (pclTache == nullptr) {
+    // The arrivals, newest first, turned round into the (empty) held list:
+    // every one of them came after every entry taken before.
     CParallelTask* pclArrivee = m_pclArrivee.exchange(nullptr, std::memory_order_acquire);
-    CParallelTask* pclAncienne = nullptr;
     while (pclArrivee != nullptr) {
       CParallelTask* pclSuivante = pclArrivee->m_pclSuivantFile;
-      pclArrivee->m_pclSuivantFile = pclAncienne;
-      pclAncienne = pclArrivee;
+      pclArrivee->m_pclSuivantFile = pclTache;
+      pclTache = pclArrivee;
       pclArrivee = pclSuivante;
     }
-    for (; pclAncienne != nullptr; pclAncienne = pclAncienne->m_pclSuivantFile) m_tabTache.push_back(pclAncienne);
-    if (m_tabTache.empty()) return nullptr;
+    if (pclTache == nullptr) return nullptr;
   }
-  CParallelTask* pclTache = m_tabTache.front();
-  m_tabTache.pop_front();
+  m_pclTenue = pclTache->m_pclSuivantFile;
+  pclTache->m_pclSuivantFile = nullptr;
   m_nNb.fetch_sub(1, std::memory_order_acq_rel);
   if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_sub(1, std::memory_order_acq_rel);
   return pclTache;
@@ -298,6 +297,7 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
     if (pclTache == nullptr) pclTache = m_clFileGlobale.pclGetTache(CParallelTaskQueue::TACHE_AUTRE);
     if (pclTache != nullptr) {
       pclWorker->m_pclTache = pclTache;
+      pclWorker->m_bTachePrise = true;
       return true;
     }
     {

@@ -25,7 +25,6 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <mutex>
 
 #include "util/platform/VJTypes.h"
@@ -40,10 +39,13 @@ class CThreadTacheWrapper;
 
 // A first-in first-out list of tasks. Entries are appended without a lock
 // (to a list of arrivals linked through the tasks, newest first); takers
-// take under the queue's recursive mutex, moving the arrivals, oldest
-// first, behind the entries already held once these are all taken. A task
+// take under the queue's mutex, turning the arrivals round, oldest first,
+// into the held list once the entries held before are all taken: the held
+// entries stay linked through the tasks, so a take is one unlink. A task
 // is appended at most once in its life (only a task in state 1 or 2 is
-// queued, and it leaves those states then).
+// queued, and it leaves those states then), so its one link serves both
+// lists. The mutex is never taken twice by one thread (pclRetire alone
+// takes it, and calls nothing that queues).
 class CParallelTaskQueue {
  public:
   // Who takes: the queue's owner, or another taker (a thief, or a worker
@@ -85,8 +87,8 @@ class CParallelTaskQueue {
   int nGetNb() const { return m_nNb.load(std::memory_order_seq_cst); }
 
  private:
-  std::recursive_mutex m_clMutex;
-  std::deque<CParallelTask*> m_tabTache;  // under the mutex: the oldest entries
+  std::mutex m_clMutex;
+  CParallelTask* m_pclTenue = nullptr;  // under the mutex: the oldest entries, oldest first
   std::atomic<CParallelTask*> m_pclArrivee{nullptr};  // the arrivals, newest first
   std::atomic<int> m_nNb{0};  // entries, arrivals counted in
   std::atomic<int>* m_pnComptePartage = nullptr;

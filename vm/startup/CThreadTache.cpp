@@ -186,8 +186,20 @@ bool CThreadTacheWorker::bAttendReveil() {
 void CThreadTacheWorker::__ExecuteTache() {
   CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_pclGet();
   do {
-    if (m_pclTache != nullptr) m_pclTache->ExecuteProcedureScheduler(this);
+    // A task taken from a queue went to state 5 in the take's own section:
+    // it is run at once, as a handed-over task found in state 5 is (a
+    // cancellation asked since then finds it running, as one asked just
+    // after that look would). A handed-over task's state is looked at, as
+    // a cancellation may have come between the hand-over and the wake-up.
+    if (m_pclTache != nullptr) {
+      if (m_bTachePrise) {
+        m_pclTache->ExecuteProcedureDirect(this);
+      } else {
+        m_pclTache->ExecuteProcedureScheduler(this);
+      }
+    }
     m_pclTache = nullptr;
+    m_bTachePrise = false;
     m_bArretEnCours.store(false);
     m_bArret.store(false);
   } while (pclScheduler != nullptr && pclScheduler->bNouvelleTache(this));

@@ -103,6 +103,11 @@ class CThreadTacheWorker final : public CThreadTache, public CZList {
   CVJSemNoInit m_clSemaphore;
   std::atomic<bool> m_bArret{false};
   bool m_bDemarre = false;
+  // The current task was taken by this worker from a queue (now in state
+  // 5, set in the take's section), not handed over: it runs without its
+  // state read again. Only the worker's own thread reads or writes it.
+  bool m_bTachePrise = false;
+  friend class CParallelTaskScheduler;
   CVMTache* m_pclVMGardee = nullptr;  // the machine kept from the last task (one reference), or none
 };
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -441,6 +442,35 @@ TEST_F(CParallelTaskTest, AWorkerHandedATaskUnderItsLockIsWokenWhenTheScopeEnds)
   for (CParallelTask* p : {pclAvant, p1, p2}) p->LibereReference(m_vm.pcl());
 }
 
+// A task handed over to a worker and cancelled before the worker woke ends
+// cancelled without its procedure run (the worker looks at the state of a
+// task it was handed; one it took from a queue itself is in state 5 from
+// the take's own section and runs at once).
+TEST_F(CParallelTaskTest, AHandedOverTaskCancelledBeforeItsWorkerWakesIsNotRun) {
+  CParallelTask* pclAvant = pclTache(L"SOMME", {1, 1});
+  ASSERT_TRUE(bLance(pclAvant));
+  EXPECT_EQ(nResultat(pclAvant), 2);
+  m_pclScheduler->AttendToutTache();
+  ASSERT_EQ(m_pclScheduler->nGetNbInactif(), 1);
+  CParallelTask* pcl = pclTache(L"PORTE");
+  {
+    CParallelTaskScheduler::CReveilApresSection clReveil;
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(pcl->clGetMutex());
+      m_pclScheduler->AjouteTache_DansSection(pcl, &m_env.m_clThread);
+    }
+    EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_EXECUTION);
+    pcl->DemandeAnnulation(m_vm.pcl());
+    EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULATION);
+  }
+  // Run, it would stay in its procedure behind the closed gate.
+  EXPECT_TRUE(bAttendQue([&] { return pcl->GetEtatExterne() == CParallelTask::ETAT_ANNULE; }));
+  EXPECT_EQ(m_stPorte.nEnCours.load(), 0);
+  EXPECT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbInactif() == 1; }));
+  m_stPorte.bOuverte = true;
+  for (CParallelTask* p : {pclAvant, pcl}) p->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CParallelTaskTest, AFullPoolQueuesGloballyAndAQueuedTaskWaitedForRunsOnTheWaiter) {
   m_pclScheduler->SetMaximum(1);
   CParallelTask* pclBloque = pclTache(L"PORTE");
@@ -792,6 +822,50 @@ TEST(CParallelTaskQueueTest, ThreadsAppendingAtOnceWhileOneTakesLoseAndReorderNo
       pcl->LibereReferenceSansLiberation();
       pcl->LibereReference(static_cast<CVM*>(nullptr));
     }
+  }
+}
+
+// Several takers at once (a queue's owner and thieves) while one thread
+// appends: every task comes out once, to one taker, and each taker gets
+// them in the order they were appended, whether it found them among the
+// held entries or turned the arrivals round itself.
+TEST(CParallelTaskQueueTest, SeveralTakersAtOnceGetEveryTaskOnceOldestFirst) {
+  constexpr int kPRENEURS = 3;
+  constexpr int kNB = 900;
+  std::vector<test::CFakeParallelTask*> tab;
+  for (int i = 0; i < kNB; ++i) tab.push_back(new test::CFakeParallelTask(i, nullptr));
+  std::map<CParallelTask*, int> tabIndice;
+  for (int i = 0; i < kNB; ++i) tabIndice[tab[static_cast<std::size_t>(i)]] = i;
+  CParallelTaskQueue clFile;
+  std::atomic<int> nPris{0};
+  std::vector<std::vector<int>> tabVu(kPRENEURS);
+  std::vector<std::thread> tabThread;
+  for (int k = 0; k < kPRENEURS; ++k) {
+    tabThread.emplace_back([&, k] {
+      while (nPris.load() < kNB) {
+        CParallelTask* pcl = clFile.pclRetire();
+        if (pcl == nullptr) {
+          std::this_thread::yield();
+          continue;
+        }
+        tabVu[static_cast<std::size_t>(k)].push_back(tabIndice.at(pcl));
+        nPris.fetch_add(1);
+      }
+    });
+  }
+  for (test::CFakeParallelTask* pcl : tab) clFile.Ajoute(pcl);
+  for (std::thread& t : tabThread) t.join();
+  std::vector<int> tabFois(kNB, 0);
+  for (const std::vector<int>& t : tabVu) {
+    EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));
+    for (int n : t) ++tabFois[static_cast<std::size_t>(n)];
+  }
+  EXPECT_EQ(std::count(tabFois.begin(), tabFois.end(), 1), kNB);
+  EXPECT_EQ(clFile.pclRetire(), nullptr);
+  EXPECT_TRUE(clFile.bVide());
+  for (test::CFakeParallelTask* pcl : tab) {
+    pcl->LibereReferenceSansLiberation();
+    pcl->LibereReference(static_cast<CVM*>(nullptr));
   }
 }
 
