@@ -152,6 +152,19 @@ void CColonne::__Remplace(const wchar_t*& pszChamp, const wchar_t* psz) {
   __s_Release(pszChamp);
   pszChamp = pszNouveau;
 }
+void CColonne::__RemplaceDuCache(const wchar_t*& pszChamp, const wchar_t* psz, const CXCachedString& sCache) {
+  const wchar_t* pszCache = sCache.pszGet();
+  // Only the holder's own text is known to be the cache's one copy of it:
+  // what the search would give back, shared as __Remplace shares another
+  // of the column's names. The empty name and every other text go the
+  // search's road.
+  if (psz == nullptr || psz != pszCache || *psz == 0) {
+    __Remplace(pszChamp, psz);
+    return;
+  }
+  if (pszChamp == pszCache || (pszChamp != nullptr && std::wcscmp(pszChamp, pszCache) == 0)) return;
+  __Partage(pszChamp, pszCache);
+}
 void CColonne::__Partage(const wchar_t*& pszChamp, const wchar_t* pszAutre) {
   if (pszAutre != pszChamp) OublieLiaison();
   __s_AddRef(pszAutre);
@@ -205,6 +218,12 @@ CColonne::~CColonne() {
 void CColonne::SetNomColonne(const wchar_t* psz) { __Remplace(m_pszColonne, psz); }
 void CColonne::SetNomTable(const wchar_t* psz) { __Remplace(m_pszTable, psz); }
 void CColonne::SetNomAliasTable(const wchar_t* psz) { __Remplace(m_pszAlias, psz); }
+void CColonne::SetNomTable(const wchar_t* psz, const CXCachedString& sCache) {
+  __RemplaceDuCache(m_pszTable, psz, sCache);
+}
+void CColonne::SetNomAliasTable(const wchar_t* psz, const CXCachedString& sCache) {
+  __RemplaceDuCache(m_pszAlias, psz, sCache);
+}
 void CColonne::SetNomEtAliasTable(const wchar_t* psz) {
   __Remplace(m_pszTable, psz);
   __Remplace(m_pszAlias, psz);
@@ -486,7 +505,7 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
       pclErreur->bLeveErreur(11, m_clTokenTable.stGetPosition(), m_pszTable);
       return false;
     }
-    SetNomTable(pclFrom->pszGetNom());
+    SetNomTable(pclFrom->pszGetNom(), pclFrom->clGetNomCache());
     const int e = pclCorrecteur->eAppartientColonne(m_pszColonne, pclFrom, piContexte, m_clTokenTable.stGetPosition(),
                                                     stColonne, static_cast<signed char>((m_byFlags & kALIAS_SELECT) != 0));
     if (e == 2) return false;
@@ -538,7 +557,9 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
       // A select entry of that name gave its table as the statement knows
       // it, which may be an alias (UPDATE T x SET b = b + 1): the table is
       // the FROM entry's, as for a qualified name.
-      if (pclFrom != nullptr && pclFrom->pclGetSousRequete() == nullptr) SetNomTable(pclFrom->pszGetNom());
+      if (pclFrom != nullptr && pclFrom->pclGetSousRequete() == nullptr) {
+        SetNomTable(pclFrom->pszGetNom(), pclFrom->clGetNomCache());
+      }
       if (!pclCorrecteur->bIndiceColonneOk(m_pszTable, m_pszColonne, m_nIndice, piCommande)) {
         return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
       }
@@ -598,7 +619,7 @@ bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
   // The table is asked for by its name; the name the star was written
   // with (an alias) stays its alias.
   if (bSansTexte(m_pszAlias)) SetNomAliasTable(pclFrom->vpszGetNomFrom());
-  SetNomTable(pclFrom->pszGetNom());
+  SetNomTable(pclFrom->pszGetNom(), pclFrom->clGetNomCache());
   return pclCorrecteur->eExisteTable(m_pszTable, piContexte, m_clTokenTable.stGetPosition()) != 2;
 }
 

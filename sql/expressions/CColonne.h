@@ -18,6 +18,7 @@
 #include <cstddef>
 
 #include "sql/parser/CInfoToken.h"
+#include "sql/statements/CXCachedString.h"
 #include "util/containers/CTemplateHashTable.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
@@ -107,6 +108,12 @@ class CColonne : public CZList {
   void SetNomTable(const wchar_t* psz);
   void SetNomAliasTable(const wchar_t* psz);
   void SetNomEtAliasTable(const wchar_t* psz);
+  // The same, for a text that may be a string of the engine's cache held by
+  // sCache (a FROM entry's name or alias): that very text is shared by one
+  // more use, without the cache's search and lock; any other text takes the
+  // road of the one-argument forms. The names are the same either way.
+  void SetNomTable(const wchar_t* psz, const CXCachedString& sCache);
+  void SetNomAliasTable(const wchar_t* psz, const CXCachedString& sCache);
   void CopyNomTable(const CColonne& other);
   void CopyNomAliasTable(const CColonne& other);
   void CopyNomColonne(const CColonne& other);
@@ -188,6 +195,7 @@ class CColonne : public CZList {
   static void __s_Release(const wchar_t* psz);
   void __Remplace(const wchar_t*& pszChamp, const wchar_t* psz);
   void __Partage(const wchar_t*& pszChamp, const wchar_t* pszAutre);
+  void __RemplaceDuCache(const wchar_t*& pszChamp, const wchar_t* psz, const CXCachedString& sCache);
   const wchar_t* __pszDesignationTable() const;
   CInfoFrom* __pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const;
   bool __bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,

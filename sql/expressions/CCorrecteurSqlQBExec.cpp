@@ -308,8 +308,17 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
     }
   }
   if (nRetenue < 0) return kABSENTE;
-  clColonne.SetNomAliasTable(piCommande->vpszGetAliasFrom(nRetenue));
-  clColonne.SetNomTable(piCommande->vpszGetNomFrom(nRetenue));
+  // The entry's names are strings of the engine's cache: the column shares
+  // them where the statement answers them as the entry holds them.
+  const wchar_t* pszAlias = piCommande->vpszGetAliasFrom(nRetenue);
+  const wchar_t* pszTable = piCommande->vpszGetNomFrom(nRetenue);
+  if (const CInfoFrom* pclRetenue = piCommande->vpclGetTable(nRetenue)) {
+    clColonne.SetNomAliasTable(pszAlias, pclRetenue->clGetAliasCache());
+    clColonne.SetNomTable(pszTable, pclRetenue->clGetNomCache());
+  } else {
+    clColonne.SetNomAliasTable(pszAlias);
+    clColonne.SetNomTable(pszTable);
+  }
   return kTROUVEE;
 }
 

@@ -31,6 +31,9 @@ constexpr int kERREUR_TABLE_EN_DOUBLE = 3;
 constexpr int kERREUR_TROP_DE_TABLES = 84;
 
 bool bMemeNom(const wchar_t* a, const wchar_t* b) {
+  // One text (a column's table shares its entry's string of the cache): the
+  // same name under every locale, without the call.
+  if (a == b && a != nullptr) return true;
   return STR_nCompareW(a != nullptr ? a : L"", b != nullptr ? b : L"", STRCMP_STANDARD) == 0;
 }
 

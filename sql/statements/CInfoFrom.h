@@ -67,6 +67,10 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
 
   // The name the entry is known by in the statement (its alias, else its
   // name).
+  // The strings of the engine's cache that hold the name and the alias
+  // (pszGetNom and pszGetAlias are their texts, "" when empty).
+  const CXCachedString& clGetNomCache() const { return m_sNom; }
+  const CXCachedString& clGetAliasCache() const { return m_sAlias; }
   const wchar_t* vpszGetNomFrom() const { return m_sAlias.bEstVide() ? pszGetNom() : pszGetAlias(); }
   void SetAlias(const wchar_t* psz) { m_sAlias.SetString(psz); }
   void SetNom(const wchar_t* psz) { m_sNom.SetString(psz); }

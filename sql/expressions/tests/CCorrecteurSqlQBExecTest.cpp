@@ -191,6 +191,37 @@ TEST_F(CorrecteurExec, AColumnOfTwoTablesIsAmbiguousUnlessTheJoinUsesIt) {
   EXPECT_FALSE(m_clErreur.bErreurLevee());
 }
 
+// A column found in a FROM entry holds the entry's own string of the cache
+// as its table; an alias the statement answers from a text of its own is
+// the cache's string of that text; bound again to another entry, the
+// column holds that one's, and its names outlive the entries.
+TEST_F(CorrecteurExec, AColumnFoundInAnEntrySharesTheEntrysNameAndTakesAnotherTextFromTheCache) {
+  From(L"T2", L"y");
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  CColonne clB = Colonne(L"b");
+  ASSERT_EQ(clBinder.eRetrouveTable(clB, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_EQ(clB.pszGetNomTable(), m_clCommande.vpclGetTable(0)->pszGetNom());
+  EXPECT_STREQ(clB.pszGetNomAliasTable(), L"y");
+  EXPECT_NE(clB.pszGetNomAliasTable(), m_clCommande.vpszGetAliasFrom(0));
+  CColonne clC = Colonne(L"c");
+  ASSERT_EQ(clBinder.eRetrouveTable(clC, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_EQ(clC.pszGetNomTable(), clB.pszGetNomTable());
+  EXPECT_EQ(clC.pszGetNomAliasTable(), clB.pszGetNomAliasTable());
+  // Another statement over T1 x: b is T1's now.
+  m_clCommande.m_tabFrom.clear();
+  From(L"T1", L"x");
+  ASSERT_EQ(clBinder.eRetrouveTable(clB, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_EQ(clB.pszGetNomTable(), m_clCommande.vpclGetTable(0)->pszGetNom());
+  EXPECT_STREQ(clB.pszGetNomTable(), L"T1");
+  EXPECT_STREQ(clB.pszGetNomAliasTable(), L"x");
+  m_clCommande.m_tabFrom.clear();
+  m_clCommande.m_nTables = 0;
+  EXPECT_STREQ(clB.pszGetNomTable(), L"T1");
+  EXPECT_STREQ(clC.pszGetNomTable(), L"T2");
+  EXPECT_STREQ(clC.pszGetNomAliasTable(), L"y");
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
 // dummy FROM DUAL binds without a table DUAL, and to the real one when the
 // analysis has it.
 TEST_F(CorrecteurExec, DummyFromDualBindsWithoutATableAndToTheRealOne) {

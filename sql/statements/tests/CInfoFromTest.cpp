@@ -66,6 +66,13 @@ TEST_F(CInfoFromTest, LookupsAnswerTheIndexOrOneOfTheThreeMisses) {
     EXPECT_EQ(cl.nNumTableParNom(c.pszCherche), c.nParNom) << c.pszCherche;
     EXPECT_EQ(cl.nPremierNumParNom(c.pszCherche), c.nPremier) << c.pszCherche;
     EXPECT_EQ(cl.nNumParAliasPuisNom(c.pszCherche), c.nAliasPuisNom) << c.pszCherche;
+    // The first entry's own strings (a column bound to it shares them)
+    // answer as copies of their texts do.
+    for (const wchar_t* psz : {cl.pclGetTable(0)->vpszGetNomFrom(), cl.pclGetTable(0)->pszGetNom()}) {
+      const std::wstring sCopie = psz;
+      EXPECT_EQ(cl.nNumTable(psz), cl.nNumTable(sCopie.c_str())) << sCopie;
+      EXPECT_EQ(cl.nNumTableParNom(psz), cl.nNumTableParNom(sCopie.c_str())) << sCopie;
+    }
   }
 }
 
