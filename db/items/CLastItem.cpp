@@ -23,6 +23,46 @@ namespace {
 // The sign of a memcmp.
 int LastItemSigne(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 
+// A key's bytes into a state's key of another length, or of one that
+// two loads do not cover.
+[[gnu::noinline]] void LastItemCopieCleAutre(std::vector<u8>* pTab, const u8* p, std::size_t n) {
+  if (pTab->size() != n)
+    pTab->assign(p, p + n);
+  else if (n != 0 && pTab->data() != p)
+    std::memmove(pTab->data(), p, n);
+}
+
+// A key's bytes into a state's key: written over in place when it holds
+// as many already (a browse's every step records and sets keys of one
+// length), a key of 4 to 16 bytes by two loads and two stores that cover
+// it, in line, rather than the library's call. The source is never a part
+// of the target's bytes other than themselves.
+[[gnu::always_inline]] inline void LastItemCopieCle(std::vector<u8>* pTab, const u8* p, std::size_t n) {
+  if (pTab->size() == n) {
+    u8* pCible = pTab->data();
+    if (n >= 8 && n <= 16) {
+      u64 nDebut = 0;
+      u64 nFin = 0;
+      std::memcpy(&nDebut, p, 8);
+      std::memcpy(&nFin, p + n - 8, 8);
+      std::memcpy(pCible, &nDebut, 8);
+      std::memcpy(pCible + n - 8, &nFin, 8);
+      return;
+    }
+    if (n >= 4 && n < 8) {
+      u32 nDebut = 0;
+      u32 nFin = 0;
+      std::memcpy(&nDebut, p, 4);
+      std::memcpy(&nFin, p + n - 4, 4);
+      std::memcpy(pCible, &nDebut, 4);
+      std::memcpy(pCible + n - 4, &nFin, 4);
+      return;
+    }
+    if (n == 0) return;
+  }
+  LastItemCopieCleAutre(pTab, p, n);
+}
+
 int LastItemCollation(ILocale* pi, bool bDescendant, const u8* pA, const u8* pB, u32 nOctets) {
   const auto* pwA = reinterpret_cast<const unsigned short*>(pA);
   const auto* pwB = reinterpret_cast<const unsigned short*>(pB);
@@ -577,7 +617,7 @@ void CLastItemKeyBTree::RecordPosition() {
   m_nCompteurGarde = m_nCompteur;
   m_nEpoqueGarde = m_nEpoque;
   m_llEnrCleGarde = m_llEnrCle;
-  m_tabCleGarde = m_tabCle;
+  LastItemCopieCle(&m_tabCleGarde, m_tabCle.data(), m_tabCle.size());
 }
 
 void CLastItemKeyBTree::RewindPosition() {
@@ -586,7 +626,7 @@ void CLastItemKeyBTree::RewindPosition() {
   m_nCompteur = m_nCompteurGarde;
   m_nEpoque = m_nEpoqueGarde;
   m_llEnrCle = m_llEnrCleGarde;
-  m_tabCle = m_tabCleGarde;
+  LastItemCopieCle(&m_tabCle, m_tabCleGarde.data(), m_tabCleGarde.size());
 }
 
 void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
@@ -634,16 +674,20 @@ void CLastItemKeyBTree::InitParsing() {
 }
 
 void CLastItemKeyBTree::xSetBTreePosition(const CNode* pclNode, int nIndex) {
-  m_llEnrCle = pclNode->__oGetKeyOffset(nIndex);
+  const u8* p = pclNode->pGetEntry(nIndex);
+  // The entry's offset of 4 or 8 bytes read where it lies, after the key.
+  const u32 nTailleOffset = pclNode->nGetOffsetSize();
+  m_llEnrCle = nTailleOffset == 4 || nTailleOffset == 8
+                   ? CNode::s_oLitOffset48(p + pclNode->nGetKeyLength(), nTailleOffset == 8)
+                   : pclNode->__oGetKeyOffset(nIndex);
   SetRecNum(m_llEnrCle);
   m_oNoeud = pclNode->oGetOffset();
   m_nCompteur = pclNode->nGetWriteCounter();
   m_nEpoque = pclNode->pclGetIndexFile() != nullptr ? pclNode->pclGetIndexFile()->nGetRootsEpoch() : 0;
   m_nIndexNoeud = nIndex;
-  const u8* p = pclNode->pGetEntry(nIndex);
   u32 n = pclNode->nGetKeyLength();
   if (nGetKeySize() != 0) n = std::min(n, nGetKeySize());
-  m_tabCle.assign(p, p + n);
+  LastItemCopieCle(&m_tabCle, p, n);
 }
 
 void CLastItemKeyBTree::xSetValue(const u8* p, u32 nTaille) {

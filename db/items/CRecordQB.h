@@ -431,6 +431,11 @@ class CRecordQB : public CRecord {
   u32 m_nNbNull;
   u32 m_nNbCles = 0;
   bool m_bSansDisposition = false;  // the next read takes the layout it reads
+  // Every entry of m_tabValeursCles marked to compute and m_tabSansIndice
+  // empty: a record cloned at every step of a browse, whose keys nobody
+  // asked, marks nothing again. Cleared whenever an entry is handed out
+  // (__stValeurCle, __stValeurCleSansIndice), the only roads to compute one.
+  bool m_bClesToutesMarquees = true;
   CXFile* m_pclFile = nullptr;
   CVJBuffer* m_pclBuffer = nullptr;
   std::vector<STValeurCle> m_tabValeursCles;  // by key index; empty until first use

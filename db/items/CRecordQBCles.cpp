@@ -9,6 +9,8 @@
 namespace vj {
 
 CRecordQB::STValeurCle& CRecordQB::__stValeurCle(u32 nIndice) {
+  // The entry handed out may be computed: no longer all marked.
+  m_bClesToutesMarquees = false;
   if (m_tabValeursCles.empty()) m_tabValeursCles.resize(m_nNbCles);
   if (nIndice >= m_tabValeursCles.size()) m_tabValeursCles.resize(static_cast<std::size_t>(nIndice) + 1);
   return m_tabValeursCles[nIndice];
@@ -17,6 +19,7 @@ CRecordQB::STValeurCle& CRecordQB::__stValeurCle(u32 nIndice) {
 CRecordQB::STValeurCle& CRecordQB::__stValeurCleSansIndice(const CItem* pclItem) {
   for (auto& st : m_tabSansIndice)
     if (st.first == pclItem) return st.second;
+  m_bClesToutesMarquees = false;
   m_tabSansIndice.emplace_back(pclItem, STValeurCle{});
   return m_tabSansIndice.back().second;
 }
@@ -77,8 +80,10 @@ void CRecordQB::ForgetKeptKeyValue(const CItem* pclItem, int nIndice) {
 
 void CRecordQB::vxUndefineAllKeyValue() {
   ++m_nVersionImage;
+  if (m_bClesToutesMarquees) return;
   for (STValeurCle& st : m_tabValeursCles) st.bARecalculer = true;
   m_tabSansIndice.clear();
+  m_bClesToutesMarquees = true;
 }
 
 }  // namespace vj

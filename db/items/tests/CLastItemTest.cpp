@@ -468,6 +468,53 @@ TEST(LastItem, AMemoryStateTravelsWithItsIndexPosition) {
   EXPECT_EQ(LastItemRelit(tabFaux, &clPair, CRecordedPosition::kLIT_IDS_BRUTS), nullptr);
 }
 
+// A tree's state records its key and gets it back whole, whatever the
+// key's length and the one it had between: the lengths copied in place by
+// covering loads (4 to 16 bytes), those around them, and a change of length
+// either way.
+TEST(LastItem, ATreeStatesRecordedKeyComesBackWholeAtEveryLength) {
+  const std::size_t tabLongueurs[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40};
+  const auto Octets = [](std::size_t n, u8 byDebut) {
+    std::vector<u8> tab(n);
+    for (std::size_t i = 0; i < n; ++i) tab[i] = static_cast<u8>(byDebut + i * 7);
+    return tab;
+  };
+  // A key of no byte given by a pointer that is one (a null one sets none).
+  static const u8 kVide = 0;
+  const auto Pose = [](CLastItemKeyBTree& cl, const std::vector<u8>& tab) {
+    cl.xSetValue(tab.empty() ? &kVide : tab.data(), static_cast<u32>(tab.size()));
+  };
+  const auto Cle = [](const CLastItemKeyBTree& cl) {
+    return std::vector<u8>(cl.pGetFullKey(), cl.pGetFullKey() + cl.nGetFullKeyLength());
+  };
+  for (const std::size_t nGarde : tabLongueurs) {
+    for (const std::size_t nEntre : tabLongueurs) {
+      CLastItemKeyBTree cl(0);
+      // A recorded key of the same length first, then the one kept.
+      const std::vector<u8> tabAvant = Octets(nGarde, 0x90);
+      const std::vector<u8> tabGarde = Octets(nGarde, 0x11);
+      const std::vector<u8> tabEntre = Octets(nEntre, 0xA3);
+      Pose(cl, tabAvant);
+      cl.RecordPosition();
+      Pose(cl, tabGarde);
+      cl.RecordPosition();
+      Pose(cl, tabEntre);
+      EXPECT_EQ(Cle(cl), tabEntre) << nGarde << " " << nEntre;
+      cl.RewindPosition();
+      EXPECT_EQ(Cle(cl), tabGarde) << nGarde << " " << nEntre;
+      // Rewound again over a key of the same length, then recorded anew.
+      Pose(cl, Octets(nGarde, 0x5C));
+      cl.RewindPosition();
+      EXPECT_EQ(Cle(cl), tabGarde) << nGarde << " " << nEntre;
+      Pose(cl, tabEntre);
+      cl.RecordPosition();
+      Pose(cl, tabAvant);
+      cl.RewindPosition();
+      EXPECT_EQ(Cle(cl), tabEntre) << nGarde << " " << nEntre;
+    }
+  }
+}
+
 TEST(LastItem, SameRecordNeedsTheSameAccessRecordAndItem) {
   CDataAccess clAcces(L"T", nullptr, nullptr);
   CDataAccess clAutreAcces(L"U", nullptr, nullptr);

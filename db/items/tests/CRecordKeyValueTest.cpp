@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "db/items/CItem.h"
@@ -149,6 +151,50 @@ TEST(RecordKeyValue, AKeyComputedAgainTakesTheBytesItsEntryHolds) {
     pcl->vxUndefineAllKeyValue();
   }
   pcl->dwRelease();
+}
+
+// A record cloned again and again (a browse's current record) marks its
+// keys to compute at a clone only when one was asked since the last: a
+// key asked after any run of clones is the last source's, for a key of
+// the table's, a composed one and a key item no description numbered.
+TEST(RecordKeyValue, AKeyAskedAfterAnyRunOfClonesIsTheLastSourcesKey) {
+  STCleTable t;
+  CItem* pclLibre = pclCleItem(L"L", 4, 4, CItem::kCLE_UNIQUE);
+  pclLibre->m_nOffset = t.pclN->m_nOffset;
+  pclLibre->AddRef();
+  CRecordQB* pcl = t.pclRecord();
+  pcl->dwAddRef();
+  const auto Hex = [](i32 n) {
+    char sz[9];
+    std::snprintf(sz, sizeof sz, "%08X", static_cast<unsigned>(n) ^ 0x80000000u);
+    return std::string(sz);
+  };
+  // The keys asked after each clone: none, the table's (A and K), or the
+  // table's and the free one.
+  enum { kAUCUNE, kTABLE, kTOUTES };
+  const struct {
+    i32 a;
+    int eDemande;
+  } tabPas[] = {{1, kTABLE},  {2, kAUCUNE}, {3, kTABLE},  {4, kTOUTES}, {5, kAUCUNE},
+                {6, kAUCUNE}, {7, kTABLE},  {-8, kTABLE}, {9, kAUCUNE}, {10, kTOUTES}, {11, kTABLE}};
+  for (const auto& c : tabPas) {
+    CRecordQB* pclSource = t.pclRecord();
+    pclSource->dwAddRef();
+    const i32 n = c.a * 3;
+    pclSource->vxSetItemValue(t.pclA, 0, &c.a, 4, 0);
+    pclSource->vxSetItemValue(t.pclN, 0, &n, 4, 0);
+    pclSource->vxSetItemValue(t.pclB, 0, "q", 1, 0);
+    pcl->vxClone(pclSource, 7);
+    pclSource->dwRelease();
+    if (c.eDemande == kAUCUNE) continue;
+    EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4), Hex(c.a)) << c.a;
+    EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclK), 15), Hex(c.a) + "7100000000000000000000") << c.a;
+    if (c.eDemande == kTOUTES) EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, pclLibre), 4), Hex(n)) << c.a;
+    // Asked twice, the kept bytes.
+    EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4), Hex(c.a)) << c.a;
+  }
+  pcl->dwRelease();
+  pclLibre->dwRelease();
 }
 
 TEST(RecordKeyValue, AKeyWithoutIndexLeavesTheSharedDescriptionAlone) {
