@@ -41,10 +41,11 @@ CItemData* DataAccessItem_xpclNouvelle(CDataAccess* pclAcces, CItem* pclItem) {
 CNomCourt CDataAccess::__clCleItem(const CItemData* pcl) {
   const CItem* pclItem = pcl->pclGetItem();
   if (pclItem == nullptr) return CNomCourt();
-  // The item's own NAME when it keeps one (the same mapping), else the
-  // compared form QBMISC_sNomCompare gives, made without a string of its own.
-  const wchar_t* pszNOM = pclItem->pszGetNAME();
-  if (*pszNOM != L'\0') return CNomCourt(std::wstring_view(pszNOM));
+  // The item's own NAME when it keeps one (the same mapping), its holder
+  // copied (made from its mapped text measured to its terminator, it is
+  // that text whole), else the compared form QBMISC_sNomCompare gives, made
+  // without a string of its own.
+  if (!pclItem->m_sNOM.empty()) return pclItem->m_sNOM;
   return CNomCourt(CNomCompare(pclItem->pszGetName()).sv());
 }
 
@@ -226,6 +227,9 @@ CItemData* CDataAccess::pclGetItemDataByNAME(const wchar_t* pszNOM) const {
 
 CItemData* CDataAccess::pclGetItemData(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
+  // No item value named yet (a query's first column looked for before its
+  // add): none to find, whatever the name's form, which is not made.
+  if (m_pclDerniereItemData == nullptr && m_clNomsItemData.nGetCount() == 0) return nullptr;
   return pclGetItemDataByNAME(CNomCompare(pszNom).psz());
 }
 

@@ -166,10 +166,14 @@ void* CItemData::operator new(std::size_t nTaille) {
 void CItemData::operator delete(void* p) noexcept { clRecycleurDe<CItemData, kMAX_ITEMDATA_LIBRES>().Libere(p); }
 
 CItemData::CItemData(CDataAccess* pclAcces, CItem* pclItem)
-    : m_pclAcces(pclAcces), m_pclProprietaire(pclAcces), m_pclItem(pclItem) {
+    : // The item's name copied as it holds it (a short one's room whole,
+      // inline), not measured and copied again from its text.
+      m_sNom(pclItem != nullptr ? pclItem->m_sNom : CNomCourt()),
+      m_pclAcces(pclAcces),
+      m_pclProprietaire(pclAcces),
+      m_pclItem(pclItem) {
   if (m_pclItem != nullptr) {
     m_pclItem->AddRef();
-    m_sNom = m_pclItem->pszGetName();
     // The array of the elements' values is made at its first use (most
     // item values never give one).
     m_nTailleCache = m_pclItem->nGetDimension() == 0 ? 1 : m_pclItem->nGetDimension();

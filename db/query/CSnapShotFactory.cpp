@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
@@ -163,10 +164,14 @@ void CSnapShotFactory::_vxInitSSTable() {
   // The parameters of the name exist once: the view asks for the same.
   CDataAccessParameters* pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_sNom.c_str());
   m_pclTable = m_pclTableManager->__xpclSnapShotMemoryTable(m_pclDesc->pszGetLogicalName(), m_pclDesc, pclParametres);
+  m_pclParametresNom = pclParametres;
 }
 
 void CSnapShotFactory::_xInitSSAccess(int eMode) {
-  CDataAccessParameters* pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_sNom.c_str());
+  // Taken once: a factory whose table is made its own way, or a later
+  // view of the same factory, finds them here.
+  CDataAccessParameters* pclParametres = std::exchange(m_pclParametresNom, nullptr);
+  if (pclParametres == nullptr) pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_sNom.c_str());
   CSnapShot* pcl = _vxpclGetSnapShot(pclParametres, eMode);
   pcl->AddTMRef();
   m_pclSnapShot = pcl;

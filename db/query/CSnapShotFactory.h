@@ -160,6 +160,10 @@ class CSnapShotFactory {
   CTableManager* m_pclTableManager = nullptr;
   CTable* m_pclTable = nullptr;        // one table reference
   CSnapShot* m_pclSnapShot = nullptr;  // one table-manager reference
+  // The parameters of the view's name as _vxInitSSTable found them (the
+  // registry's, held by it under the name): _xInitSSAccess, run next under
+  // the same section, takes them without looking the name up again.
+  CDataAccessParameters* m_pclParametresNom = nullptr;
   CIndexNoms m_clNomsDst{nullptr, true};  // m_pclDesc's items while _vxAddItemsDst adds them
   // While items of distinct forms (s_bItemsParLeurPlace) go into a
   // destination that had none: _vxbAddItemDst adds each without a search.

@@ -120,6 +120,42 @@ TEST(DataAccessItemData, FoundByNameWhateverTheCaseAndAccents) {
   EXPECT_EQ(cl.xpclGetItemData(L"Nom"), cl.pclGetNItemData(1));
 }
 
+TEST(DataAccessItemData, AnAccessOfNoItemValueFindsNoneAndEachItemValueIsNamedAsItsItem) {
+  CDataAccess cl(L"VIDE", nullptr, nullptr);
+  for (const wchar_t* psz : {L"", L"CLE", L"Nom", L"x", L"UnNomDeRubriqueBienPlusLong"})
+    EXPECT_EQ(cl.pclGetItemData(psz), nullptr) << psz;
+  EXPECT_EQ(cl.pclGetItemData(static_cast<const wchar_t*>(nullptr)), nullptr);
+  EXPECT_EQ(cl.piGetItemData(L"Nom"), nullptr);
+  // Names held in place (one with an accent, one of the room's whole
+  // size), one a character past it and a long one in a block, and an item
+  // value of no item.
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  const wchar_t* const tabNoms[] = {L"Nom", L"Cl\u00e9", L"QuinzeCaractere", L"SeizeCaracteresX",
+                                   L"UnNomDeRubriqueBienPlusLong"};
+  for (const wchar_t* psz : tabNoms) pclDesc->pclAddItem(new CItem(psz, CItem::TYPE_UNICODE, 16));
+  cl.SetTableDesc(pclDesc);
+  cl.xAddItemDatasToDataAccess(pclDesc);
+  ASSERT_EQ(cl.nGetNumItemData(), 5u);
+  for (u32 i = 0; i < 5; ++i) {
+    CItemData* pcl = cl.pclGetNItemData(i);
+    EXPECT_STREQ(pcl->pszGetName(), tabNoms[i]);
+    EXPECT_STREQ(pcl->pszGetName(), pcl->pclGetItem()->pszGetName());
+    EXPECT_EQ(cl.pclGetItemData(tabNoms[i]), pcl) << i;
+  }
+  EXPECT_EQ(cl.pclGetItemData(L"CLE"), cl.pclGetNItemData(1));
+  EXPECT_EQ(cl.pclGetItemData(L"unnomderubriquebienpluslong"), cl.pclGetNItemData(4));
+  EXPECT_EQ(cl.pclGetItemData(L"x"), nullptr);
+  auto* pclSans = new CItemData(&cl, nullptr);
+  pclSans->AddRef();
+  EXPECT_STREQ(pclSans->pszGetName(), L"");
+  pclSans->dwRelease();
+  // Its item values let go, it finds none again.
+  cl._vTerminate();
+  EXPECT_EQ(cl.pclGetItemData(L"Nom"), nullptr);
+  pclDesc->dwRelease();
+}
+
 TEST(DataAccessItemData, ADescriptionChangeKeepsTheItemValuesOfTheSameName) {
   CAccesDecrit st;
   CDataAccess& cl = st.cl;

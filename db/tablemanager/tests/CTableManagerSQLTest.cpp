@@ -566,6 +566,44 @@ TEST_F(TableManagerSQL, AnAccessBehindItsInterfaceIsTheOneTheDynamicCastFinds) {
   (void)pclNoeud->dwTMRelease();
 }
 
+// Each view of a selection node is made on the parameters registered under
+// its own name, the ones a later look-up of the name finds, and is read
+// through them.
+TEST_F(TableManagerSQL, EachViewOfASelectionNodeHoldsTheParametersOfItsOwnName) {
+  Ajoute("A", "Paris");
+  test::CFakeCommandeSql cl(ICommandeSql::kSELECT);
+  cl.m_clColonnes.m_tabTous.push_back({L"Client", L"Nom", nullptr, 0});
+  cl.m_clColonnes.m_tabTous.back().m_sOriginale = L"Nom";
+  _CXErrorModule7 e;
+  IDataAccess* pi = nullptr;
+  ASSERT_TRUE(m_pi->bCreateQueryAccess(&pi, &cl, L"REQ", L"SELECT Nom FROM Client", 0, pclClient(), 1, &e))
+      << e.nGetUserErrorCode();
+  std::vector<CDataAccess*> tabVues;
+  for (const wchar_t* pszNom : {L"VUE1", L"VUE2"}) {
+    IDataAccess* piVue = m_pi->xpiGetNewSnapShot(pszNom, pi, L"", 0);
+    ASSERT_NE(piVue, nullptr);
+    piVue->dwAddRef();
+    auto* pclVue = DataAccess_pclDe(piVue);
+    ASSERT_NE(pclVue, nullptr);
+    tabVues.push_back(pclVue);
+    CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(pszNom, nullptr, false, false);
+    ASSERT_NE(pclParametres, nullptr) << pszNom;
+    EXPECT_EQ(pclVue->pclGetParameters(), pclParametres) << pszNom;
+    EXPECT_STREQ(pclVue->pszGetName(), pszNom);
+    pclVue->xHExecuteVue(nullptr);
+    pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+    EXPECT_TRUE(pclVue->bGetHTrouve()) << pszNom;
+    CAny clNom;
+    pclVue->xpclGetItemData(L"Nom")->xGetValue(&clNom, -1, 0);
+    std::wstring sNom;
+    EXPECT_TRUE(QBMISC_bValeurChaine(&clNom, &sNom));
+    EXPECT_EQ(sNom, L"A") << pszNom;
+  }
+  EXPECT_NE(tabVues[0]->pclGetParameters(), tabVues[1]->pclGetParameters());
+  for (CDataAccess* pcl : tabVues) pcl->dwRelease();
+  (void)DataAccess_pclDe(pi)->dwTMRelease();
+}
+
 TEST_F(TableManagerSQL, AnUpdateThroughASelectionNodeChangesTheRecordsOfItsTable) {
   test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   Ajoute("A", "Paris");
