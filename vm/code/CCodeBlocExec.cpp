@@ -250,9 +250,17 @@ int CCodeBlocExec::eGetExecTraitement(CCodeInfo* pclInfo, CCodeExec*& pclFrame, 
       return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
     }
   }
+  // (The load's own steps, without its second take of the block's
+  // section: the frame is made under that section alone, as before.)
+  if (pclInfo == nullptr) return CODE_AUCUN;
+  if (pclInfo->bSansCode()) return CODE_SANS_CODE;
   CSectionSiMT clSectionBloc(ms_stSectionCritique);
   CCodeTraitement* pclTraitement = nullptr;
-  const int n = eGetCodeTraitement(pclInfo, pclTraitement, false, pclErreur);
+  int n;
+  {
+    CSectionSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
+    n = __eChargeTraitement(pclInfo, pclTraitement, false, pclErreur);
+  }
   if (n != CODE_OK) return n;
   pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow);
   return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;

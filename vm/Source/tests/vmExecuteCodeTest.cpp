@@ -20,6 +20,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CCodeAExecuter.h"
+#include "vm/Source/CParametrePile.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
@@ -748,6 +749,58 @@ TEST_F(vmExecuteCode, AnInternalProcedureValueRunsWithTheFrameThatMadeItAsParent
   EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 33);
   m_vm->bDepileNiveau(2);
   m_vm->__AfterRun();
+}
+
+TEST_F(vmExecuteCode, ACallFromOutsideRunsWithItsObjectsAndGivesTheMachinesBack) {
+  // A procedure of plain code (no handler runs in it), called from outside
+  // with the machine's own objects or with others, again and again: each
+  // call returns the sum and leaves the machine's objects, stack and
+  // nesting as they were.
+  Charge(m_clBloc, m_clElement,
+         ".traitement SOMME objet=0x700 code=0x20005\n.parametre a I4\n.parametre b I4\n"
+         " PushVarLocI4 a\n PushVarLocI4 b\n AddI4\n Return\n");
+  CCodeInfo* pclInfo = m_clBloc.pclGetInfoTraitementMulti(0x700, 0x20005);
+  ASSERT_NE(pclInfo, nullptr);
+  test::CFakeObjetAPCode clA(L"A", nullptr);
+  test::CFakeObjetAPCode clB(L"B", nullptr);
+  struct STCas {
+    IObjetAPCode* piMachine;  // the machine's object before the call (its origin none)
+    IObjetAPCode* piObjet;    // the call's
+    IObjetAPCode* piOrigine;
+  };
+  const STCas tabCas[] = {
+      {nullptr, nullptr, nullptr},  // the machine's own, none
+      {&clA, &clA, nullptr},        // the machine's own
+      {nullptr, &clA, &clA},        // others
+      {&clA, &clB, nullptr},        // another object, the machine's origin
+      {&clA, &clA, &clB},           // the machine's object, another origin
+  };
+  for (const STCas& c : tabCas) {
+    m_vm->SetObjetAPCode(c.piMachine);
+    const eMODEEXEC eModeAvant = m_vm->eGetModeExecution();
+    for (int n = 0; n < 3; ++n) {
+      CSLevel tabParam[2];
+      tabParam[0].SetTypeSimple(8, false);
+      tabParam[0].Ecrit<i32>(3 + n);
+      tabParam[1].SetTypeSimple(8, false);
+      tabParam[1].Ecrit<i32>(4);
+      CParametrePile clEmpile(tabParam, 2);
+      CSLevel clRetour;
+      CCodeAExecuter clCode;
+      clCode.pclInfo = pclInfo;
+      const int e = m_vm->eExecuteProcedure(clCode, clEmpile, &clRetour, nullptr, c.piObjet, c.piOrigine, nullptr,
+                                            0, m_vm.pcl(), m_vm->pclGetErreur());
+      EXPECT_EQ(e, 0) << m_vm->pclGetErreur()->pszGetUserMessage();
+      EXPECT_EQ(clRetour.wGetType(), 9);  // the sum of two I4 is an I8
+      EXPECT_EQ(clRetour.Lit<i64>(), 7 + n);
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      EXPECT_EQ(m_vm->piGetObjetAPCode(), c.piMachine);
+      EXPECT_EQ(m_vm->piGetObjetAPCodeOrigine(), nullptr);
+      EXPECT_EQ(m_vm->pclGetCodeExec(), nullptr);
+      EXPECT_EQ(m_vm->eGetModeExecution(), eModeAvant);
+    }
+  }
+  m_vm->SetObjetAPCode(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <memory>
 #include <string>
@@ -142,6 +143,41 @@ TEST(CodeAssembleur, TheSizeAndNoCodeFlagOfADescriptionDecideWhatTheStoreAnswers
   EXPECT_EQ(cl.m_cl.eGetCodeTraitement(cl.pclInfo(1, 2), pcl, false, nullptr), CCodeBlocExec::CODE_SANS_CODE);
   EXPECT_EQ(cl.m_cl.eGetCodeTraitement(cl.pclInfo(1, 3), pcl, false, nullptr), CCodeBlocExec::CODE_AUCUN);
   EXPECT_EQ(cl.m_cl.eGetCodeTraitement(cl.pclInfo(1, 3), pcl, true, nullptr), CCodeBlocExec::CODE_OK);
+}
+
+// A frame asked for answers as the load does, with one thread running and
+// with several (the sections taken): nothing, no code, an empty treatment,
+// and a frame of a treatment loaded by that same call or already loaded.
+TEST(CodeAssembleur, AFrameAskedOfTheStoreAnswersAsItsLoadWithOneThreadOrSeveral) {
+  for (bool bPlusieurs : {false, true}) {
+    CChargement cl(
+        ".traitement Vide objet=1 code=1 taille=0\n  Return\n"
+        ".traitement SansCode objet=1 code=2 drapeaux=0x80000\n  Return\n"
+        ".traitement Quitte objet=1 code=3\n  Leave\n"
+        ".traitement Simple objet=1 code=4\n  Return\n");
+    ASSERT_TRUE(cl.bCharge());
+    std::optional<test::CPlusieursThreads> oMT;
+    if (bPlusieurs) oMT.emplace();
+    const std::pair<CCodeInfo*, int> tabCas[] = {
+        {nullptr, CCodeBlocExec::CODE_AUCUN},
+        {cl.pclInfo(1, 1), CCodeBlocExec::CODE_AUCUN},
+        {cl.pclInfo(1, 2), CCodeBlocExec::CODE_SANS_CODE},
+        {cl.pclInfo(1, 3), CCodeBlocExec::CODE_AUCUN},
+        {cl.pclInfo(1, 4), CCodeBlocExec::CODE_OK},  // loaded here
+        {cl.pclInfo(1, 4), CCodeBlocExec::CODE_OK},  // already loaded
+    };
+    for (const auto& [pclInfo, eAttendu] : tabCas) {
+      CCodeExec* pclFrame = reinterpret_cast<CCodeExec*>(1);
+      EXPECT_EQ(cl.m_cl.eGetExecTraitement(pclInfo, pclFrame, nullptr), eAttendu) << bPlusieurs;
+      if (eAttendu != CCodeBlocExec::CODE_OK) {
+        EXPECT_EQ(pclFrame, nullptr) << bPlusieurs;
+        continue;
+      }
+      ASSERT_NE(pclFrame, nullptr);
+      EXPECT_EQ(pclFrame->m_pclTraitement, pclInfo->pclGetTraitement()) << bPlusieurs;
+      pclFrame->Release();
+    }
+  }
 }
 
 // ---- Treatment code.
