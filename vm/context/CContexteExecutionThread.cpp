@@ -117,20 +117,20 @@ CContexteQB* CContexteExecution::pclGetContexteQBContexte(CThread* pclThread, CV
 }
 
 void CContexteExecution::__LibereContexteThread(CThread* pclThread) {
-  std::vector<std::unique_ptr<CContexteThread>> tabSortis;
+  // A thread has one record here at most (pstNouveauThread_SansSC, the one
+  // road that adds them, finds the thread's first under the same section):
+  // it is taken out alone, without a table of those leaving.
+  std::unique_ptr<CContexteThread> pstSorti;
   {
     CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
-    for (auto it = m_tabContexteThread.end(); it != m_tabContexteThread.begin();) {
-      --it;
-      if ((*it)->pclThread != pclThread) continue;
-      tabSortis.push_back(std::move(*it));
-      it = m_tabContexteThread.erase(it);
-    }
+    const int i = __nChercheContexteThread_SansSC(pclThread);
+    if (i < 0) return;
+    const auto it = m_tabContexteThread.begin() + i;
+    pstSorti = std::move(*it);
+    m_tabContexteThread.erase(it);
   }
-  for (auto& p : tabSortis) {
-    if (p->pclContexteQB != nullptr) p->pclContexteQB->vLibere(p->pclVM);
-    if (p->pclVM != nullptr) p->pclVM->Release();
-  }
+  if (pstSorti->pclContexteQB != nullptr) pstSorti->pclContexteQB->vLibere(pstSorti->pclVM);
+  if (pstSorti->pclVM != nullptr) pstSorti->pclVM->Release();
 }
 
 void CContexteExecution::__TransmetInformationREC(unsigned int nInformation, void* pValeur, signed char bRecursif) {

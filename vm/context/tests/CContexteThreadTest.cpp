@@ -281,5 +281,51 @@ TEST(MachineDuThread, EachThreadGetsItsOwnMachineKeptUntilItsEnd) {
   ctx._LibereContexteThread();
 }
 
+// A thread's end among several records: the first, a middle one, the last,
+// a thread with none and a second end of the same thread. Only the ended
+// thread's record goes, its machine's reference given back; the others keep
+// theirs, in their order.
+TEST(MachineDuThread, AThreadsEndTakesOutItsRecordAloneWhereverItStands) {
+  struct SCas {
+    const char* pszNom;
+    int nFin;  // index of the ended thread; 3 is a thread with no record
+  };
+  const SCas tabCas[] = {{"first", 0}, {"middle", 1}, {"last", 2}, {"no record", 3}};
+  for (const SCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    test::CEnvironnementVM env;
+    test::CVMTenue vm(env.pclCreeProjet());
+    CContexteExecution& ctx = env.m_clContexte;
+    CThread tab[4] = {{L"A", nullptr, CThread::TYPE_UTILISATEUR, 1},
+                      {L"B", nullptr, CThread::TYPE_UTILISATEUR, 1},
+                      {L"C", nullptr, CThread::TYPE_UTILISATEUR, 1},
+                      {L"D", nullptr, CThread::TYPE_UTILISATEUR, 1}};
+    CVM* tabVM[3] = {};
+    for (int i = 0; i < 3; ++i) {
+      tabVM[i] = ctx.pclGetMainVMThread(&tab[i]);
+      ASSERT_NE(tabVM[i], nullptr);
+      tabVM[i]->AddRef();  // the test's, beside the record's
+    }
+    for (int nFois = 0; nFois < 2; ++nFois) {
+      ctx.__LibereContexteThread(&tab[cas.nFin]);
+      for (int i = 0; i < 3; ++i) {
+        if (i == cas.nFin) {
+          EXPECT_EQ(ctx.__pclChercheContexteThread_SansSC(&tab[i]), nullptr);
+          EXPECT_EQ(tabVM[i]->nGetNbReference(), 1);
+        } else {
+          EXPECT_EQ(ctx.__nChercheContexteThread_SansSC(&tab[i]), cas.nFin < i ? i - 1 : i);
+          EXPECT_EQ(ctx.pclGetMainVMThread(&tab[i]), tabVM[i]);
+          EXPECT_EQ(tabVM[i]->nGetNbReference(), 2);
+        }
+      }
+    }
+    ctx._LibereContexteThread();
+    for (CVM* pcl : tabVM) {
+      EXPECT_EQ(pcl->nGetNbReference(), 1);
+      pcl->Release();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
