@@ -33,6 +33,21 @@ bool CTexteUTF16::bReserve(long n) {
 }
 
 bool CTexteUTF16::bDepuisWide(const wchar_t* psz, long n) {
+  // One walk while the units fit the room on the stack (a name, nearly
+  // every text compared): the same units the counted road writes, without
+  // its two walks before the writing one.
+  if (psz != nullptr && m_clTampon.bReserve(kUNITES_PILE)) {
+    UChar* p = m_clTampon.p();
+    int32_t k = 0;
+    long i = 0;
+    for (; (n < 0 || i < n) && psz[i] != 0 && k + 2 < static_cast<int32_t>(kUNITES_PILE); ++i) {
+      U16_APPEND_UNSAFE(p, k, nPointCode(psz[i]));
+    }
+    if ((n >= 0 && i >= n) || psz[i] == 0) {
+      SetLongueur(k);
+      return true;
+    }
+  }
   const long nCar = nLongueurWide(psz, n);
   long nUnites = 0;
   for (long i = 0; i < nCar; ++i) nUnites += U16_LENGTH(nPointCode(psz[i]));

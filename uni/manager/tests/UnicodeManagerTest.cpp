@@ -11,6 +11,7 @@
 #include "include/IRegExp.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "uni/manager/CUnicodeManager.h"
+#include "uni/manager/TexteUTF16.h"
 #include "uni/module/ErrorDef59.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
@@ -128,6 +129,61 @@ TEST_F(ManagerAvecAllocateur, LongTextsTakeTheHeap) {
   m_cl.MapStringW(tab.data(), static_cast<unsigned int>(tab.size()), s.c_str(), kTOUT, true, true,
                   IUnicodeManager::CASE_MAJUSCULE);
   EXPECT_EQ(std::wstring(tab.data()), std::wstring(700, L'E'));
+}
+
+// The units a wide text converts to, written out here: a supplementary
+// character as its pair, what is no scalar value as U+FFFD.
+std::u16string sUnitesAttendues(const std::wstring& s) {
+  std::u16string r;
+  for (wchar_t c : s) {
+    const long n = static_cast<long>(c);
+    if (n < 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) {
+      r += u'\uFFFD';
+    } else if (n >= 0x10000) {
+      r += static_cast<char16_t>(0xD800 + ((n - 0x10000) >> 10));
+      r += static_cast<char16_t>(0xDC00 + ((n - 0x10000) & 0x3FF));
+    } else {
+      r += static_cast<char16_t>(n);
+    }
+  }
+  return r;
+}
+
+TEST(TexteUTF16, WideTextsConvertToTheSameUnitsOnTheStackAndOnTheHeap) {
+  const wchar_t cSupp = static_cast<wchar_t>(0x1F600);
+  const wchar_t cSurrogat = static_cast<wchar_t>(0xD800);
+  const wchar_t cHors = static_cast<wchar_t>(0x110000);
+  struct STCas {
+    std::wstring s;
+    long n;
+  };
+  std::vector<STCas> tabCas = {
+      {L"", -1}, {L"id", -1}, {L"solde", 3}, {L"solde", 0}, {L"solde", 9},
+      {std::wstring(L"a") + cSupp + cSurrogat + cHors + L"z", -1},
+      {std::wstring(L"a") + cSupp + L"z", 2},
+  };
+  // Around the stack's room of 512 units (one kept for the terminator): the
+  // last character single or a pair, and longer texts that take the heap.
+  for (std::size_t nLong : {509u, 510u, 511u, 512u, 600u}) {
+    tabCas.push_back({std::wstring(nLong, L'x'), -1});
+    tabCas.push_back({std::wstring(nLong - 1, L'x') + cSupp, -1});
+    tabCas.push_back({std::wstring(nLong, L'x') + L"yz", static_cast<long>(nLong)});
+  }
+  for (const STCas& st : tabCas) {
+    CTexteUTF16 cl;
+    ASSERT_TRUE(cl.bDepuisWide(st.s.c_str(), st.n)) << st.s.size() << " " << st.n;
+    const std::wstring sCoupe = st.n < 0 ? st.s : st.s.substr(0, static_cast<std::size_t>(st.n));
+    const std::u16string sAttendu = sUnitesAttendues(sCoupe);
+    ASSERT_EQ(cl.nLongueur(), static_cast<int>(sAttendu.size())) << st.s.size() << " " << st.n;
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(cl.p()), sAttendu.size()), sAttendu);
+    EXPECT_EQ(cl.p()[cl.nLongueur()], 0);
+    EXPECT_EQ(cl.bSurLeTas(), sAttendu.size() > 511) << st.s.size() << " " << st.n;
+  }
+  CTexteUTF16 cl;
+  ASSERT_TRUE(cl.bDepuisWide(L"abc", -1));
+  ASSERT_TRUE(cl.bDepuisWide(nullptr, -1));
+  EXPECT_EQ(cl.nLongueur(), 0);
+  EXPECT_EQ(cl.p()[0], 0);
 }
 
 std::string sOctets(const CKLBIN& cl) {
