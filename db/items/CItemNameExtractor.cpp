@@ -1,10 +1,15 @@
 #include "db/items/CItemNameExtractor.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
+#include <string_view>
 
+#include "db/access/CDataAccess.h"
 #include "db/access/IDataAccessForTable.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/manager/CNomCompare.h"
 #include "db/module/ErreursQB.h"
 
 namespace vj {
@@ -141,6 +146,35 @@ void CItemNameExtractor::__xExpandItemNameList(bool bSkipComposed, bool bInclude
 
 void CItemNameExtractor::__xCheckItemName(bool bSkipComposed, bool bIncludeHidden) {
   __xExpandItemNameList(bSkipComposed, bIncludeHidden);
+  if (m_pbFormesDistinctes != nullptr) *m_pbFormesDistinctes = false;
+  if (m_pclAccesFormes != nullptr && m_pclAccesFormes == m_pclSource) {
+    // The access's own search (its item values by their NAMEs' compared
+    // form), each name's form made once and kept to see the list's
+    // distinct: the caller need not make them again.
+    wchar_t aszFormes[kFORMES_MAX][CNomCompare::kEN_PLACE];
+    std::size_t anFormes[kFORMES_MAX];
+    bool bDistincts = !m_pTab->empty() && m_pTab->size() <= kFORMES_MAX;
+    for (std::size_t i = 0; i < m_pTab->size(); ++i) {
+      const std::wstring& s = (*m_pTab)[i];
+      if (!CItem::bValidItemNameSyntax(s.c_str())) xThrowError(kNOMS_FICHIER, 8, 71016, s.c_str());
+      const CNomCompare clForme(s.c_str());
+      const CItemData* pclValeur = m_pclAccesFormes->pclGetItemDataByNAME(clForme.psz());
+      const CItem* pcl = pclValeur != nullptr ? pclValeur->pclGetItem() : nullptr;
+      if (pcl == nullptr || (pcl->bHidden() && !bIncludeHidden)) xThrowError(kNOMS_FICHIER, 10, 71905, s.c_str());
+      if (!bDistincts) continue;
+      const std::wstring_view sForme = clForme.sv();
+      if (sForme.size() >= CNomCompare::kEN_PLACE) {
+        bDistincts = false;
+        continue;
+      }
+      for (std::size_t j = 0; j < i && bDistincts; ++j)
+        if (std::wstring_view(aszFormes[j], anFormes[j]) == sForme) bDistincts = false;
+      std::wmemcpy(aszFormes[i], sForme.data(), sForme.size());
+      anFormes[i] = sForme.size();
+    }
+    if (m_pbFormesDistinctes != nullptr) *m_pbFormesDistinctes = bDistincts;
+    return;
+  }
   for (const std::wstring& s : *m_pTab) {
     if (!CItem::bValidItemNameSyntax(s.c_str())) xThrowError(kNOMS_FICHIER, 8, 71016, s.c_str());
     const CItem* pcl = m_pclSource != nullptr ? m_pclSource->vpclGetItemByName(s.c_str()) : nullptr;
@@ -161,6 +195,12 @@ void CItemNameExtractor::xExtraction(const IDataAccessForTable* pclSource, const
   m_pclSource = pclSource;
   m_bDuplicatesCheck = bDuplicatesCheck;
   CNomsGarde clGarde(&m_pTab, &m_pclSource);
+  // The forms' road serves this extraction alone.
+  struct SOubli {
+    CItemNameExtractor* p;
+    ~SOubli() { p->SetFormesDistinctes(nullptr, nullptr); }
+  } stOubli{this};
+  if (m_pbFormesDistinctes != nullptr) *m_pbFormesDistinctes = false;
   pTab->clear();
   __xMakeItemNameList(pszTexte);
   if (bCheck) __xCheckItemName(bSkipComposed, bIncludeHidden);

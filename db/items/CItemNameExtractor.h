@@ -20,6 +20,7 @@
 
 namespace vj {
 
+class CDataAccess;
 class IDataAccessForTable;
 
 class CItemNameExtractor {
@@ -47,6 +48,17 @@ class CItemNameExtractor {
   static void FreeItemNameList(std::vector<_stITEMNAMEORDERED>* pTab) { pTab->clear(); }
   // Whether the text form refuses a name given twice (72316; the default).
   void SetDuplicatesCheck(bool b) { m_bDuplicatesCheck = b; }
+  // For the next checked extraction from pcl (the source it is given):
+  // each name's compared form is made once, the search by name takes it,
+  // and *pbDistincts answers whether the list's forms were all distinct
+  // (false as well past kFORMES_MAX names or a form of kEN_PLACE
+  // characters or more, which are not compared). Null: the source's own
+  // search, nothing answered.
+  static constexpr std::size_t kFORMES_MAX = 16;
+  void SetFormesDistinctes(const CDataAccess* pcl, bool* pbDistincts) {
+    m_pclAccesFormes = pcl;
+    m_pbFormesDistinctes = pbDistincts;
+  }
 
  private:
   void __xMakeItemNameList(const wchar_t* pszTexte);
@@ -60,6 +72,8 @@ class CItemNameExtractor {
   std::vector<std::wstring>* m_pTab = nullptr;
   const IDataAccessForTable* m_pclSource = nullptr;
   bool m_bDuplicatesCheck = true;
+  const CDataAccess* m_pclAccesFormes = nullptr;
+  bool* m_pbFormesDistinctes = nullptr;
 };
 
 }  // namespace vj

@@ -45,12 +45,16 @@ constexpr unsigned int kFABRIQUE_SANS_GESTIONNAIRE = 40;
 
 }  // namespace
 
-bool CSnapShotFactory::s_bItemsParLeurPlace(const CTableDesc& clDesc, const std::vector<std::wstring>& tabNoms) {
+bool CSnapShotFactory::s_bItemsParLeurPlace(const CTableDesc& clDesc, const std::vector<std::wstring>& tabNoms,
+                                            int eFormes) {
   const std::vector<CItem*>& tab = clDesc.tabGetItems();
   if (tab.empty() || tab.size() != tabNoms.size() || tab.size() > kITEMS_PAR_PLACE_MAX || !clDesc.bSansAlias())
     return false;
   for (std::size_t i = 0; i < tab.size(); ++i)
     if (tab[i] == nullptr || tab[i]->bComposedKey() || tab[i]->m_sNom != tabNoms[i]) return false;
+  // The extraction's answer covers every list the places can serve.
+  static_assert(kITEMS_PAR_PLACE_MAX <= CItemNameExtractor::kFORMES_MAX);
+  if (eFormes != kFORMES_A_FAIRE) return eFormes == kFORMES_DISTINCTES;
   // The forms of the names under the locale of now, as a search makes them,
   // side by side; a longer form takes the road of the searches.
   wchar_t aszFormes[kITEMS_PAR_PLACE_MAX][CNomCompare::kEN_PLACE];
@@ -209,7 +213,13 @@ CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAc
   CItemNameExtractor clExtracteur;
   clExtracteur.SetDuplicatesCheck(false);
   m_tabNoms.clear();
+  m_eFormesNoms = kFORMES_A_FAIRE;
+  // The check's searches make the names' forms: they answer whether they
+  // are distinct, which the items' adds ask next.
+  bool bDistincts = false;
+  clExtracteur.SetFormesDistinctes(pclSource, &bDistincts);
   clExtracteur.xExtraction(pclSource, m_sItems.c_str(), &m_tabNoms, true, false, false, m_bCaches);
+  m_eFormesNoms = bDistincts ? kFORMES_DISTINCTES : kFORMES_NON_DISTINCTES;
   m_sNom = pszNom != nullptr ? pszNom : L"";
   pclSource->AddTMRef();
   if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
@@ -278,7 +288,10 @@ void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, CDataAccess* pclSource, const
 void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSource, bool bMonoTable,
                                      CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms) {
   if (pclDescSource == nullptr) return;
-  if (s_bItemsParLeurPlace(*pclDescSource, tabNoms)) {
+  // The forms of the view's own list are known from its extraction, made
+  // under this same call.
+  const int eFormes = &tabNoms == &m_tabNoms ? m_eFormesNoms : kFORMES_A_FAIRE;
+  if (s_bItemsParLeurPlace(*pclDescSource, tabNoms, eFormes)) {
     // Each search of the list would find the item of its place, none of
     // them a component to add first; the destination, empty, would find
     // none of the items added before the one it is given.

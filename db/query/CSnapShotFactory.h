@@ -104,7 +104,13 @@ class CSnapShotFactory {
   // items can be taken by their places. Up to kITEMS_PAR_PLACE_MAX items,
   // each form shorter than CNomCompare keeps in place.
   static constexpr std::size_t kITEMS_PAR_PLACE_MAX = 16;
-  static bool s_bItemsParLeurPlace(const CTableDesc& clDesc, const std::vector<std::wstring>& tabNoms);
+  // eFormes: the forms' distinctness to make (kFORMES_A_FAIRE) or as the
+  // list's extraction found it.
+  static constexpr int kFORMES_A_FAIRE = 0;
+  static constexpr int kFORMES_DISTINCTES = 1;
+  static constexpr int kFORMES_NON_DISTINCTES = 2;
+  static bool s_bItemsParLeurPlace(const CTableDesc& clDesc, const std::vector<std::wstring>& tabNoms,
+                                   int eFormes = kFORMES_A_FAIRE);
 
   // A description's items by name as CTableDesc::pclGetItem finds them
   // (the first item of the name's compared form, QBMISC_sNomCompare, the
@@ -156,6 +162,9 @@ class CSnapShotFactory {
   CDataAccess* m_pclSource = nullptr;   // one table-manager reference
   std::wstring m_sItems;
   std::vector<std::wstring> m_tabNoms;  // the names of the list, "*" expanded
+  // Their forms' distinctness as the extraction found it: m_tabNoms is
+  // written there alone.
+  int m_eFormesNoms = kFORMES_A_FAIRE;
   bool m_bCaches = true;                // hidden items in "*"
   CTableManager* m_pclTableManager = nullptr;
   CTable* m_pclTable = nullptr;        // one table reference

@@ -9,6 +9,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemNameExtractor.h"
 #include "db/query/CSnapShotFactory.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/ErreurDe.h"
@@ -85,6 +86,8 @@ class CFabriqueIndex final : public CSnapShotFactory {
   using CSnapShotFactory::s_bItemsParLeurPlace;
   // The list of the last description, "*" expanded.
   const std::vector<std::wstring>& tabGetNoms() const { return m_tabNoms; }
+  // The distinctness of their forms as the extraction found it.
+  int eGetFormesNoms() const { return m_eFormesNoms; }
 };
 
 // A factory that searches every name of the list, whatever the list: the
@@ -210,6 +213,68 @@ TEST(SnapShotFactory, AListOfTheItemsInTheirOrderTakesThemByTheirPlacesAsTheSear
     EXPECT_EQ(CFabriqueIndex::s_bItemsParLeurPlace(*stNouveau.cl.pclGetTableDesc(), clNouveau.tabGetNoms()),
               c.bParPlaces)
         << nCas;
+    EXPECT_EQ(CFabriqueIndex::s_bItemsParLeurPlace(*stNouveau.cl.pclGetTableDesc(), clNouveau.tabGetNoms(),
+                                                   clNouveau.eGetFormesNoms()),
+              c.bParPlaces)
+        << nCas;
+  }
+}
+
+// A checked extraction from an access that makes each name's form once
+// gives the names, or the error, the access's own search gives, and
+// answers whether the forms were all distinct: by case, by accents, a name
+// twice, the longest form kept and one longer, sixteen names and
+// seventeen, a name of bad syntax, one the source lacks, a hidden one; the
+// road serves one extraction alone.
+TEST(SnapShotFactory, AnExtractionMakingEachFormOnceFindsTheNamesTheSearchFindsAndSeesThemDistinct) {
+  std::vector<std::wstring> tab16, tab17;
+  for (int i = 0; i < 17; ++i) (i < 16 ? tab16 : tab17).push_back(L"c" + std::to_wstring(i));
+  tab17.insert(tab17.begin(), tab16.begin(), tab16.end());
+  const std::vector<std::wstring> tabABN = {L"A", L"B", L"Name"};
+  const struct {
+    std::vector<std::wstring> tabItems;
+    const wchar_t* pszListe;
+    bool bCaches;
+    bool bDistincts;
+  } tabCas[] = {
+      {tabABN, L"", false, true},
+      {tabABN, L"*", false, true},
+      {tabABN, L"name, b", false, true},
+      {tabABN, L"A, a", false, false},
+      {tabABN, L"A, B, A", false, false},
+      {{L"Dup", L"DUP", L"x"}, L"", false, false},
+      {{L"\u00c9t\u00e9", L"ETE", L"y"}, L"*", false, false},
+      {{L"A", std::wstring(63, L'l')}, L"", false, true},
+      {{L"A", std::wstring(64, L'l')}, L"", false, false},
+      {tab16, L"", false, true},
+      {tab17, L"", false, false},
+      {tabABN, L"A, ' B', Name", false, false},
+      {tabABN, L"A, Nothing", false, false},
+      {{L"A", L"~H", L"B"}, L"A, H", false, false},
+      {{L"A", L"~H", L"B"}, L"A, H", true, true},
+      {{L"A", L"~H", L"B"}, L"", false, true},
+  };
+  int nCas = 0;
+  for (const auto& c : tabCas) {
+    ++nCas;
+    CSourceNoms st(c.tabItems, nullptr);
+    std::vector<std::wstring> tabFormes, tabSearch;
+    bool bDistincts = !c.bDistincts;
+    CItemNameExtractor clFormes;
+    clFormes.SetFormesDistinctes(&st.cl, &bDistincts);
+    const STErreurDe stFormes =
+        stErreurDe([&] { clFormes.xExtraction(&st.cl, c.pszListe, &tabFormes, true, false, false, c.bCaches); });
+    CItemNameExtractor clSearch;
+    const STErreurDe stSearch =
+        stErreurDe([&] { clSearch.xExtraction(&st.cl, c.pszListe, &tabSearch, true, false, false, c.bCaches); });
+    ASSERT_EQ(stFormes.bLevee, stSearch.bLevee) << nCas;
+    EXPECT_EQ(stFormes.nCode, stSearch.nCode) << nCas;
+    EXPECT_EQ(tabFormes, tabSearch) << nCas;
+    EXPECT_EQ(bDistincts, c.bDistincts && !stSearch.bLevee) << nCas;
+    // The next extraction takes the access's own search and answers nothing.
+    bool bAvant = bDistincts;
+    EXPECT_FALSE(stErreurDe([&] { clFormes.xExtraction(&st.cl, L"", &tabFormes, true, false, false, true); }).bLevee);
+    EXPECT_EQ(bDistincts, bAvant) << nCas;
   }
 }
 
