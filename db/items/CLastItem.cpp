@@ -32,6 +32,18 @@ int LastItemSigne(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
     std::memmove(pTab->data(), p, n);
 }
 
+// The n bytes at p (sizeof(T) <= n <= 2 sizeof(T)) by two words that cover
+// them, the first and the last, read before either is written.
+template <typename T>
+[[gnu::always_inline]] inline void LastItemCopieParDeuxMots(u8* pCible, const u8* p, std::size_t n) {
+  T nDebut = 0;
+  T nFin = 0;
+  std::memcpy(&nDebut, p, sizeof(T));
+  std::memcpy(&nFin, p + n - sizeof(T), sizeof(T));
+  std::memcpy(pCible, &nDebut, sizeof(T));
+  std::memcpy(pCible + n - sizeof(T), &nFin, sizeof(T));
+}
+
 // A key's bytes into a state's key: written over in place when it holds
 // as many already (a browse's every step records and sets keys of one
 // length), a key of 4 to 16 bytes by two loads and two stores that cover
@@ -41,21 +53,11 @@ int LastItemSigne(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
   if (pTab->size() == n) {
     u8* pCible = pTab->data();
     if (n >= 8 && n <= 16) {
-      u64 nDebut = 0;
-      u64 nFin = 0;
-      std::memcpy(&nDebut, p, 8);
-      std::memcpy(&nFin, p + n - 8, 8);
-      std::memcpy(pCible, &nDebut, 8);
-      std::memcpy(pCible + n - 8, &nFin, 8);
+      LastItemCopieParDeuxMots<u64>(pCible, p, n);
       return;
     }
     if (n >= 4 && n < 8) {
-      u32 nDebut = 0;
-      u32 nFin = 0;
-      std::memcpy(&nDebut, p, 4);
-      std::memcpy(&nFin, p + n - 4, 4);
-      std::memcpy(pCible, &nDebut, 4);
-      std::memcpy(pCible + n - 4, &nFin, 4);
+      LastItemCopieParDeuxMots<u32>(pCible, p, n);
       return;
     }
     if (n == 0) return;

@@ -206,6 +206,13 @@ class CPreFilter {
   i64 __xCalculStatBorne(IDataAccess* piAcces, CBorne* pcl);
   void _xCalculStat(IDataAccess* piAcces);
   void __xMajTabColNbEnr(CBorne* pcl, IDataAccess* piAcces);
+  // A bound's share of _xCalculStat: a bound of no constant goes to the
+  // columns' table (false); a constant one has its count made and added to
+  // its column's (true).
+  bool __xbCompteBorne(CBorne* pcl, IDataAccess* piAcces);
+  // _xCalculStat's end: the table's count when no bound was of a constant,
+  // the range as it was.
+  void __FinCalculStat(bool bBorneConstante, int nPlageAvant, IDataAccess* piAcces);
   void __xReBuildTabStat(IDataAccess* piAcces);
   bool __bKeepBestColonne(IDataAccess* piAcces, int nEntree) const;
   int __nChercheStat(const wchar_t* pszNom) const;

@@ -146,13 +146,7 @@ void CPreFilter::_xCalculStat(IDataAccess* piAcces) {
     };
     CVecteurCourt<STTotal, kBORNES_EN_PLACE> tabTotaux;
     for (CBorne* pcl : tabBornes) {
-      if (!pcl->bFlag(CBorne::kCONSTANTE)) {
-        _AjouteBorneDansTabColonne(pcl);
-        continue;
-      }
-      m_nPlage = pcl->nGetPlage();
-      if (!pcl->bFlag(CBorne::kSTAT)) __xCalculStatBorne(piAcces, pcl);
-      __xMajTabColNbEnr(pcl, piAcces);
+      if (!__xbCompteBorne(pcl, piAcces)) continue;
       const std::size_t r = static_cast<std::size_t>(std::max(pcl->nGetPlage(), 0));
       auto it = std::find_if(tabTotaux.begin(), tabTotaux.end(),
                              [&](const STTotal& st) { return st.r == r && st.pcl->bCompareNomColonne(*pcl); });
@@ -174,19 +168,12 @@ void CPreFilter::_xCalculStat(IDataAccess* piAcces) {
       }
       m_llNbEnrSelection += llMin;
     }
-    if (tabTotaux.empty() && !m_bSansStat && piAcces != nullptr) m_llNbEnrSelection = piAcces->xllHNbEnr(1, 0);
-    m_nPlage = nPlageAvant;
+    __FinCalculStat(!tabTotaux.empty(), nPlageAvant, piAcces);
     return;
   }
   std::vector<std::vector<std::pair<CBorne*, i64>>> tabTotaux;
   for (CBorne* pcl : tabBornes) {
-    if (!pcl->bFlag(CBorne::kCONSTANTE)) {
-      _AjouteBorneDansTabColonne(pcl);
-      continue;
-    }
-    m_nPlage = pcl->nGetPlage();
-    if (!pcl->bFlag(CBorne::kSTAT)) __xCalculStatBorne(piAcces, pcl);
-    __xMajTabColNbEnr(pcl, piAcces);
+    if (!__xbCompteBorne(pcl, piAcces)) continue;
     const std::size_t r = static_cast<std::size_t>(std::max(pcl->nGetPlage(), 0));
     if (tabTotaux.size() <= r) tabTotaux.resize(r + 1);
     auto& tab = tabTotaux[r];
@@ -203,7 +190,22 @@ void CPreFilter::_xCalculStat(IDataAccess* piAcces) {
     for (const auto& st : tab) llMin = std::min(llMin, st.second);
     m_llNbEnrSelection += llMin;
   }
-  if (tabTotaux.empty() && !m_bSansStat && piAcces != nullptr) m_llNbEnrSelection = piAcces->xllHNbEnr(1, 0);
+  __FinCalculStat(!tabTotaux.empty(), nPlageAvant, piAcces);
+}
+
+bool CPreFilter::__xbCompteBorne(CBorne* pcl, IDataAccess* piAcces) {
+  if (!pcl->bFlag(CBorne::kCONSTANTE)) {
+    _AjouteBorneDansTabColonne(pcl);
+    return false;
+  }
+  m_nPlage = pcl->nGetPlage();
+  if (!pcl->bFlag(CBorne::kSTAT)) __xCalculStatBorne(piAcces, pcl);
+  __xMajTabColNbEnr(pcl, piAcces);
+  return true;
+}
+
+void CPreFilter::__FinCalculStat(bool bBorneConstante, int nPlageAvant, IDataAccess* piAcces) {
+  if (!bBorneConstante && !m_bSansStat && piAcces != nullptr) m_llNbEnrSelection = piAcces->xllHNbEnr(1, 0);
   m_nPlage = nPlageAvant;
 }
 
