@@ -201,6 +201,9 @@ CVM::~CVM() {
   // No longer alive for the element instances that find it in their list
   // before step 2 takes it out.
   m_nMarqueValide.store(kMARQUE_TERMINEE, std::memory_order_seq_cst);
+  // A thread that stops another may have read this machine as that
+  // thread's current one just before the thread left it.
+  CThread::s_AttendArrets();
   // 1.
   __CacheVideObjet();
   // The attached objects: the report leaves the array of reports.

@@ -145,7 +145,7 @@ void CVJLFile::RemplitGUID(CAny* pclValeur, bool bAnsi) const {
 bool CVJLFile::__bOuvreInterne(const wchar_t* pszNom, u32 nOptions) {
   if ((nOptions & kOUVRE_STREAM) != 0) m_bSurStream = true;
   if (pszNom != nullptr && pszNom[0] != 0) m_sNomFichier = pszNom;
-  const wchar_t* psz = pszNom != nullptr && pszNom[0] != 0 ? pszNom : m_sNomFichier.pszGet();
+  const wchar_t* psz = pszNom != nullptr && pszNom[0] != 0 ? pszNom : pszGetNomFichier();
   bool bOk = false;
   bool bTente = false;
   if ((nOptions & kOUVRE_SANS_VERROU) == 0) {
@@ -493,7 +493,7 @@ bool CVJLFile::__bCherchePatch(u32 nOptions) {
   for (bool b = CDiskFile::bFindFirst(sPattern.pszGet(), pstRecherche.get(), 0, 0); b;
        b = CDiskFile::bFindNext(pstRecherche.get())) {
     CTString sCandidat(sRepertoire.pszGet(), pstRecherche->szNom, nullptr);
-    if (STR_nCompareW(sCandidat.pszGet(), m_sNomFichier.pszGet(), 1) == 0) continue;
+    if (STR_nCompareW(sCandidat.pszGet(), pszGetNomFichier(), 1) == 0) continue;
     if (std::wcslen(sCandidat.pszGet()) < nLongueurMotif) continue;
     auto* pcl = new CVJLFile();
     if (!pcl->bOpenEx(sCandidat.pszGet(), 0, nOptions | kOUVRE_FICHIER_SEUL)) {
@@ -559,7 +559,7 @@ CTString sCheminTraduction(const wchar_t* pszNom) {
 bool CVJLFile::__bChercheTraduction(u32 nOptions) {
   CVJLFile* pcl = nullptr;
   if (m_pclParent == nullptr) {
-    const CTString sChemin = sCheminTraduction(m_sNomFichier.pszGet());
+    const CTString sChemin = sCheminTraduction(pszGetNomFichier());
     if (std::wcslen(sChemin.pszGet()) > 260 || !CDiskFile::bExist(sChemin.pszGet())) return true;
     pcl = new CVJLFile();
     if (!pcl->bOpenEx(sChemin.pszGet(), 0, nOptions | kOUVRE_FICHIER_SEUL)) {
@@ -575,7 +575,7 @@ bool CVJLFile::__bChercheTraduction(u32 nOptions) {
     CVJLFile* pclTraductionParent = m_pclParent->m_tabTraduction.front();
     CVJLIndex* pclEntree = m_pclIndexParent->m_pclTraductionSuivante;
     pcl = new CVJLFile();
-    if (!pcl->bOpenEx(pclTraductionParent->m_sNomFichier.pszGet(),
+    if (!pcl->bOpenEx(pclTraductionParent->pszGetNomFichier(),
                       static_cast<u64>(pclEntree->m_pclVJL->oGetOffset(pclEntree)), nOptions | kOUVRE_FICHIER_SEUL)) {
       if (pcl->pclGetXError() != nullptr) pclGetXError()->Copy(pcl->pclGetXError());
       delete pcl;
@@ -605,7 +605,7 @@ bool CVJLFile::__bAjouteTraduction(CVJLFile* pcl) {
 
 int CVJLFile::eGetEtatTraduction() {
   if (!vbTraduction()) return 4;
-  const CTString sChemin = sCheminTraduction(m_sNomFichier.pszGet());
+  const CTString sChemin = sCheminTraduction(pszGetNomFichier());
   if (!CDiskFile::bExist(sChemin.pszGet())) return 1;
   CVJLFile cl;
   if (!cl.bOpenEx(sChemin.pszGet(), 0, kOUVRE_SANS_VERROU | kOUVRE_FICHIER_SEUL)) return 2;
@@ -674,8 +674,8 @@ bool CVJLFile::bReouvre(u32 nOptions, CXError* pclErreur) {
   m_nIdBuildGarde = kID_BUILD_AUCUN;
   if (!bOk && pclErreur != nullptr) {
     if (pclGetXError() != nullptr) pclErreur->Copy(pclGetXError());
-    pclErreur->ChangeUserError(&gstMyModuleInfo0, kERR_REOUVERTURE, m_sNomFichier.pszGet());
-    pclErreur->AddDebugMessagePrintf(L"Reouverture de la VJL : %s", m_sNomFichier.pszGet());
+    pclErreur->ChangeUserError(&gstMyModuleInfo0, kERR_REOUVERTURE, pszGetNomFichier());
+    pclErreur->AddDebugMessagePrintf(L"Reouverture de la VJL : %s", pszGetNomFichier());
   }
   return bOk;
 }

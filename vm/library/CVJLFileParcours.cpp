@@ -129,7 +129,7 @@ int CVJLFile::__nParcourtElement(CParcoursVJL& clParcours, IVisiteurVJL* pi, int
       if (oComposant < 0) continue;
       auto pcl = std::make_unique<CVJLFile>();
       pcl->m_bSurStream = false;
-      if (!pcl->bOpenEx(m_sNomFichier.pszGet(), static_cast<u64>(oComposant), 0)) continue;
+      if (!pcl->bOpenEx(pszGetNomFichier(), static_cast<u64>(oComposant), 0)) continue;
       ++clParcours.m_nProfondeurIntegres;
       const int nVisite = pcl->__nParcourtElement(clParcours, pi, 2, p->m_pszNomLogique, &clVisite);
       --clParcours.m_nProfondeurIntegres;
@@ -139,8 +139,8 @@ int CVJLFile::__nParcourtElement(CParcoursVJL& clParcours, IVisiteurVJL* pi, int
   if ((nOptions & IVisiteurVJL::kCOMPOSANTS_UTILISES) != 0) {
     CTableauDescComposant clTable;
     clTable.bInitialise(m_clBufferComposant, nullptr);
-    const wchar_t* pszFichier = CDiskFile::pszGetPtrToFileName(m_sNomFichier.pszGet());
-    const CTString sRepertoire(m_sNomFichier.pszGet(), static_cast<long>(pszFichier - m_sNomFichier.pszGet()));
+    const wchar_t* pszFichier = CDiskFile::pszGetPtrToFileName(pszGetNomFichier());
+    const CTString sRepertoire(pszGetNomFichier(), static_cast<long>(pszFichier - pszGetNomFichier()));
     for (int i = 0; i < clTable.nGetNb(); ++i) {
       const CDescComposant& st = clTable[i];
       if ((st.m_nFlags & CDescComposant::kFLAG_INTEGRE) != 0) continue;

@@ -180,8 +180,11 @@ CVJLIndex* CVJLFile::pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL) {
   if (pTrouve == nullptr && (p->m_nType == kTYPE_PAGE_1 || p->m_nType == kTYPE_PAGE_2)) {
     clVerrou.unlock();
     if (ms_pfnChargeVJL == nullptr) return nullptr;
-    const wchar_t* pszFichier = CDiskFile::pszGetPtrToFileName(m_sNomFichier.pszGet());
-    CTString sChemin(m_sNomFichier.pszGet(), static_cast<long>(pszFichier - m_sNomFichier.pszGet()));
+    // Read through the name's constant face: its writable one forgets the
+    // known end, a write that races with the other threads' reads.
+    const wchar_t* pszNomFichier = pszGetNomFichier();
+    const wchar_t* pszFichier = CDiskFile::pszGetPtrToFileName(pszNomFichier);
+    CTString sChemin(pszNomFichier, static_cast<long>(pszFichier - pszNomFichier));
     CTString sNom(p->m_pszNomLogique);
     if (sNom.bEstVide()) {
       const wchar_t* psz = p->m_pszNomFichier;
@@ -322,7 +325,7 @@ bool CVJLFile::__bLitPartie(CVJLFile* pclLecteur, i64 oPartie, u32 nTaille, bool
       CXError* pclErreur = pclLecteur->pclGetXError();
       if (pclErreur != nullptr) {
         pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
-        pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_LECTURE, pclLecteur->m_sNomFichier.pszGet());
+        pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_LECTURE, pclLecteur->pszGetNomFichier());
       }
       return false;
     }
@@ -332,7 +335,7 @@ bool CVJLFile::__bLitPartie(CVJLFile* pclLecteur, i64 oPartie, u32 nTaille, bool
     CXError* pclErreur = pclLecteur->pclGetXError();
     if (pclErreur != nullptr) {
       pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
-      pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_LECTURE, pclLecteur->m_sNomFichier.pszGet());
+      pclErreur->AddUserMessage(&gstMyModuleInfo0, kMSG_LECTURE, pclLecteur->pszGetNomFichier());
     }
     return false;
   }
@@ -503,7 +506,7 @@ void CVJLFile::GetBufferLink(CVJBuffer* pclBuffer) {
 
 CXVJLElement* CVJLFile::pclGetElementVJL(CVJLIndex* p, const wchar_t* pszCheminExterne) {
   CXVJLElement* pcl = nullptr;
-  const wchar_t* pszNomVJL = p->m_pclVJL->m_sNomFichier.pszGet();
+  const wchar_t* pszNomVJL = p->m_pclVJL->pszGetNomFichier();
   // A part at no position (an offset past what a position holds, kept by
   // an entry whose parts the opening does not check: one stored outside)
   // gives an empty element, not one whose reads wrap round to the header.

@@ -425,13 +425,32 @@ bool CThread::bDebloque(CXError*) {
   return true;
 }
 
+namespace {
+
+// The stops under way that may touch a thread's current machine. A stopper
+// raises it before it reads the pointer; a machine that goes reads it after
+// the last pointer to it was moved off, behind a full fence: either the
+// stopper reads the pointer moved, or the machine sees the stopper and
+// waits for it.
+std::atomic<int> gnArretsEnCours{0};
+
+}  // namespace
+
+void CThread::s_AttendArrets() noexcept {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  while (gnArretsEnCours.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+}
+
 bool CThread::vbArreteExecutionInterne(CXError* pclErreur) {
   if (m_pclVMPropre == nullptr || m_bArretEnCours.exchange(true)) return true;
   m_pclVMPropre->ChangeModeTouteFille(MODEEXEC_FIN, nullptr);
   m_pclVMPropre->SetModeExecution(MODEEXEC_FIN, false, std::memory_order_release);
-  if (m_pclVMCourante != nullptr && m_pclVMCourante != m_pclVMPropre) {
-    m_pclVMCourante->SetModeExecution(MODEEXEC_FIN, false, std::memory_order_release);
+  gnArretsEnCours.fetch_add(1, std::memory_order_seq_cst);
+  CVM* pclCourante = m_pclVMCourante.pclLitPourArret();
+  if (pclCourante != nullptr && pclCourante != m_pclVMPropre) {
+    pclCourante->SetModeExecution(MODEEXEC_FIN, false, std::memory_order_release);
   }
+  gnArretsEnCours.fetch_sub(1, std::memory_order_release);
   if (pthread_equal(m_nThreadSysteme, pthread_self())) return true;
   return bDebloque(pclErreur);
 }

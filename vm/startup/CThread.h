@@ -83,6 +83,27 @@ enum EMode : int;
 // The face of a thread record that components see.
 using IThread = IThreadVM;
 
+// A thread's current machine. The thread itself moves it as it enters and
+// leaves machines; another thread reads it only to stop the thread
+// (`CThread::vbArreteExecutionInterne`), and a machine that goes waits
+// until no such stop is under way (`CThread::s_AttendArrets`), so that a
+// stopper never touches a machine the thread has left and released. The
+// thread's own reads and writes cost what a plain pointer's do.
+class CVMCouranteThread {
+ public:
+  operator CVM*() const noexcept { return m_pclVM.load(std::memory_order_relaxed); }
+  CVM* operator->() const noexcept { return m_pclVM.load(std::memory_order_relaxed); }
+  CVMCouranteThread& operator=(CVM* pclVM) noexcept {
+    m_pclVM.store(pclVM, std::memory_order_release);
+    return *this;
+  }
+  // From a stopping thread, between its count's rise and fall.
+  CVM* pclLitPourArret() const noexcept { return m_pclVM.load(std::memory_order_seq_cst); }
+
+ private:
+  std::atomic<CVM*> m_pclVM{nullptr};
+};
+
 class CThread : public CUtiliseComposante, public IThread, public CExceptionManager {
  public:
   enum EType : int {
@@ -207,6 +228,9 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   // The stop rule: once, every machine of the thread goes to mode 14; then,
   // from another thread, unblocks it. True.
   virtual bool vbArreteExecutionInterne(CXError* pclErreur);
+  // Called by a machine that goes, once no thread's current machine is it:
+  // returns when no stop that may have read it is under way.
+  static void s_AttendArrets() noexcept;
   virtual bool vbArreteExecutionExterne(CXError* pclErreur) { return vbArreteExecutionInterne(pclErreur); }
   // Asks the thread to stop and waits for it to end (the set of a machine
   // or instance that ends). Here: the stop flag is set.
@@ -283,7 +307,7 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   // the thread; and the machine a debug dump taken meanwhile describes.
   bool m_bAffichageFenetre = false;
   CVM* m_pclVMDump = nullptr;
-  CVM* m_pclVMCourante = nullptr;             // the thread's current machine
+  CVMCouranteThread m_pclVMCourante;          // the thread's current machine
   CVM* m_pclVMPropre = nullptr;               // the machine made for the thread; it runs it
   CVM* m_pclVMParent = nullptr;               // the machine whose set holds the thread
   // The class instance whose thread set holds the thread (a method run in

@@ -446,6 +446,40 @@ TEST_F(vmExecution, AStopOfTheThreadDuringTheEmbeddingLoopStaysAfterIt) {
   EXPECT_FALSE(vm->bExecution());
 }
 
+// A thread that enters a machine of its own making, leaves it and lets it
+// go, again and again, while another thread stops it again and again: the
+// stopper reads the thread's current machine and marks it, and must never
+// mark one already gone (the address checker or the thread checker sees it
+// if it does).
+TEST_F(vmExecution, AStopFromAnotherThreadNeverMarksAMachineTheThreadLeftAndReleased) {
+  CVMTenue projet(m_env.pclCreeProjet());
+  m_env.m_clThread.m_pclVMPropre = projet.pcl();
+  gbMTEnCours = 1;
+  std::atomic<bool> bFin{false};
+  std::atomic<int> nArrets{0};
+  std::thread clArret([&] {
+    while (!bFin.load()) {
+      m_env.m_clThread.vbArreteExecutionInterne(nullptr);
+      m_env.m_clThread.m_bArretEnCours.store(false);
+      nArrets.fetch_add(1);
+    }
+  });
+  const int n = nCode({OP_RETOUR});
+  for (int i = 0; i < 3000 || nArrets.load() < 100; ++i) {
+    CVMTenue fille(CVM::s_pclCreeVM_Element(projet.pcl(), nullptr, m_env.pclNouveauContexte(), &m_env.m_clThread,
+                                            static_cast<eTYPEVM>(1)));
+    CSLevel clResultat;
+    fille->bKLEExecute(clCode(n).pclFrame(), nullptr, &clResultat, 0);
+    EXPECT_EQ(static_cast<CVM*>(m_env.m_clThread.m_pclVMCourante), nullptr);
+  }
+  bFin.store(true);
+  clArret.join();
+  gbMTEnCours = 0;
+  m_env.m_clThread.m_pclVMPropre = nullptr;
+  m_env.m_clThread.m_bArret.store(false);
+  EXPECT_EQ(projet->eGetModeExecution(), MODEEXEC_FIN);
+}
+
 TEST_F(vmExecution, AFailedPreparationRunsNothing) {
   CVMTenue vm(m_env.pclCreeProjet());
   test::CFrameTest* pclFrame = clCode(nCode({OP_MARQUE})).pclFrame();
