@@ -40,7 +40,7 @@ void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
 }
 
 CParallelTask* CParallelTaskQueue::pclRetire() {
-  std::lock_guard<std::mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLeger> clVerrou(m_clMutex);
   CParallelTask* pclTache = m_pclTenue;
   if (pclTache == nullptr) {
     // The arrivals, newest first, turned round into the (empty) held list:
@@ -63,7 +63,7 @@ CParallelTask* CParallelTaskQueue::pclRetire() {
 
 bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
   {
-    std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
+    std::lock_guard<CParallelTask::CMutex> clVerrouTache(pclTache->clGetMutex());
     if (pclTache->nGetEtat_DansSection() == CParallelTask::ETAT_FILE) {
       if (pclTache->bValidePourExecution()) {
         pclTache->SetEtat_DansSection(CParallelTask::ETAT_EXECUTION);
@@ -112,7 +112,7 @@ void CParallelTaskScheduler::s_Arrete() {
   // after the wait keeps it (never freed under a running worker).
   for (int i = 0; i <= kATTENTE_ARRET_MS; ++i) {
     {
-      std::lock_guard<std::recursive_mutex> clVerrouScheduler(pcl->m_clMutex);
+      std::lock_guard<CVerrouLegerReentrant> clVerrouScheduler(pcl->m_clMutex);
       pcl->__Arrete();
     }
     if (CThreadTacheWorker::ms_nNbVivant.load() == 0) break;
@@ -139,22 +139,22 @@ void CParallelTaskScheduler::__Arrete() {
 }
 
 i32 CParallelTaskScheduler::nGetMaximum() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   return m_nMaximum.load(std::memory_order_relaxed);
 }
 
 void CParallelTaskScheduler::SetMaximum(i32 n) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   m_nMaximum.store(n < 1 ? kMAXIMUM_DEFAUT : n, std::memory_order_relaxed);
 }
 
 i32 CParallelTaskScheduler::nGetNbOccupe() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   return m_nNbOccupe.load(std::memory_order_relaxed);
 }
 
 i32 CParallelTaskScheduler::nGetNbInactif() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   return m_nNbInactif;
 }
 
@@ -203,7 +203,7 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
     }
     return;
   }
-  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  std::unique_lock<CVerrouLegerReentrant> clVerrou(m_clMutex);
   if (m_nNbOccupe.load(std::memory_order_relaxed) >= m_nMaximum.load(std::memory_order_relaxed)) {
     // Full since the look above: queued under the mutex, which a worker
     // going idle holds while it looks at the queues.
@@ -235,7 +235,7 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
 void CParallelTaskScheduler::__AmeneWorker(CParallelTaskQueue& clFile) {
   CThreadTacheWorker* pclWorker = nullptr;
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
     // A busy worker still counted in finds the entry when it asks for its
     // next task; else one of the idle or a new one, handed no task, asks at
     // once.
@@ -253,7 +253,7 @@ void CParallelTaskScheduler::CReveilApresSection::s_Reveille(CThreadTacheWorker*
 
 void CParallelTaskScheduler::AnnuleWorker(CThreadTacheWorker* pclWorker) {
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
     pclWorker->CZList::Detache();
     m_nNbOccupe.fetch_sub(1, std::memory_order_seq_cst);
   }
@@ -269,7 +269,7 @@ CParallelTask* CParallelTaskScheduler::__pclVoleTache() {
   while (m_nNbFileWorker.load(std::memory_order_acquire) > 0) {
     CParallelTask* pclTache = nullptr;
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
       if (m_nNbOccupe.load(std::memory_order_relaxed) < 1) return nullptr;
       for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && pclTache == nullptr;
            pcl = m_clListeOccupe.pSuivant(pcl)) {
@@ -301,7 +301,7 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
       return true;
     }
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
       if (m_bArret) {
         pclWorker->CZList::Detache();
         m_nNbOccupe.fetch_sub(1, std::memory_order_seq_cst);
@@ -336,7 +336,7 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
 void CParallelTaskScheduler::AttendToutTache() {
   for (;;) {
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
       if (m_clListeOccupe.bVide()) return;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(kATTENTE_TOUT_MS * 1000));
@@ -344,17 +344,17 @@ void CParallelTaskScheduler::AttendToutTache() {
 }
 
 void CParallelTaskScheduler::DebutThreadWrapper(CThreadTacheWrapper* pclWrapper) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   m_clListeWrapper.Ajoute(pclWrapper);
 }
 
 void CParallelTaskScheduler::FinThreadWrapper(CThreadTacheWrapper* pclWrapper) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   pclWrapper->CZList::Detache();
 }
 
 int CParallelTaskScheduler::eParcourtThreadActif(CVisiteurThread& clVisiteur) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   auto eSuite = [](int e) { return e == 1 || e == 2 ? -1 : e == 3 ? 3 : 0; };
   for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr; pcl = m_clListeOccupe.pSuivant(pcl)) {
     const int e = eSuite(clVisiteur.veVisite(pcl));

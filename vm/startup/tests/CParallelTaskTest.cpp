@@ -422,7 +422,7 @@ TEST_F(CParallelTaskTest, AWorkerHandedATaskUnderItsLockIsWokenWhenTheScopeEnds)
   {
     CParallelTaskScheduler::CReveilApresSection clReveil;
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(p1->clGetMutex());
+      std::lock_guard<CParallelTask::CMutex> clVerrou(p1->clGetMutex());
       m_pclScheduler->AjouteTache_DansSection(p1, &m_env.m_clThread);
     }
     CVisiteurWorkers clVisiteur;
@@ -431,7 +431,7 @@ TEST_F(CParallelTaskTest, AWorkerHandedATaskUnderItsLockIsWokenWhenTheScopeEnds)
     CThreadTacheWorker* pclWorker = clVisiteur.tab[0];
     EXPECT_EQ(pclWorker->m_pclTache, p1);
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(p2->clGetMutex());
+      std::lock_guard<CParallelTask::CMutex> clVerrou(p2->clGetMutex());
       m_pclScheduler->AjouteTache_DansSection(p2, &m_env.m_clThread);
     }
     EXPECT_EQ(nResultat(p2), 9);
@@ -456,7 +456,7 @@ TEST_F(CParallelTaskTest, AHandedOverTaskCancelledBeforeItsWorkerWakesIsNotRun) 
   {
     CParallelTaskScheduler::CReveilApresSection clReveil;
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(pcl->clGetMutex());
+      std::lock_guard<CParallelTask::CMutex> clVerrou(pcl->clGetMutex());
       m_pclScheduler->AjouteTache_DansSection(pcl, &m_env.m_clThread);
     }
     EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_EXECUTION);
@@ -666,7 +666,7 @@ TEST_F(CParallelTaskTest, AWaitOnATaskEndedNormallyCopiesItsPlainValueAndALaterM
   EXPECT_EQ(cl.Lit<i32>(), 5);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(pcl->clGetMutex());
+    std::lock_guard<CParallelTask::CMutex> clVerrou(pcl->clGetMutex());
     pcl->SetEtat_DansSection(CParallelTask::ETAT_ANNULATION);
   }
   EXPECT_FALSE(pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur));
@@ -1162,6 +1162,81 @@ TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
 // context (copy mode 2; mode 1 when bit 2 is set), its machine's own; the
 // copy goes with the task. Without the database component on the thread
 // the procedure is not run and the task ends cancelled.
+// A set naming one task twice: the successor's section takes that task's
+// (recursive) lock twice, and the task's result fills both of its slots;
+// whether the task ended before the chaining or runs after it.
+TEST_F(CParallelTaskTest, ASetNamingOneTaskTwiceLocksItTwiceAndGetsItsResultInBothSlots) {
+  for (const bool bTermineeAvant : {true, false}) {
+    SCOPED_TRACE(bTermineeAvant ? "ended before the chaining" : "run after the chaining");
+    CParallelTask* pclUne = pclTache(L"SOMME", {1, 0});
+    CParallelTask* pclTrois = pclTache(L"SOMME", {3, 0});
+    if (bTermineeAvant) {
+      ASSERT_TRUE(bLance(pclUne));
+      EXPECT_EQ(nResultat(pclUne), 1);
+    }
+    CParallelTask* tab[3] = {pclUne, pclUne, pclTrois};
+    CSLevel clMarque;
+    clMarque.SetTypeSimple(CParallelTask::kTYPE_RESULTAT_PRECEDENTE, false);
+    clMarque.Ecrit<i32>(0, 0);
+    clMarque.Ecrit<i32>(-1, 4);
+    CConstruitParametrePile clParam(&clMarque, 1);
+    CDelegue* pclProcedureTrois = pclProcedure(L"TROIS");
+    _CXErrorModule0 clErreur;
+    CParallelTask* pclSuite = CParallelTask::s_pclConstruit(pclProcedureTrois, clParam, 0, m_vm.pcl(), &clErreur);
+    pclProcedureTrois->Release();
+    ASSERT_NE(pclSuite, nullptr);
+    ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 3, m_vm.pcl(), &clErreur));
+    EXPECT_EQ(pclSuite->GetEtatExterne(), CParallelTask::ETAT_CHAINE);
+    if (!bTermineeAvant) ASSERT_TRUE(bLance(pclUne));
+    ASSERT_TRUE(bLance(pclTrois));
+    EXPECT_EQ(nResultat(pclSuite), 113);
+    // Every lock was given back: another thread takes each at once.
+    for (CParallelTask* p : {pclUne, pclTrois, pclSuite}) {
+      bool bPris = false;
+      std::thread t([&] {
+        bPris = p->clGetMutex().try_lock();
+        if (bPris) p->clGetMutex().unlock();
+      });
+      t.join();
+      EXPECT_TRUE(bPris);
+    }
+    for (CParallelTask* p : {pclUne, pclTrois, pclSuite}) p->LibereReference(m_vm.pcl());
+  }
+}
+
+// Once its end is seen, a task holds no machine, whether its run ended
+// normally or cancelled (the machine leaves it in the section that sets
+// the final state), and its state and value are what the end set.
+TEST_F(CParallelTaskTest, ATaskSeenEndedHoldsNoMachineWhetherItsRunEndedNormallyOrCancelled) {
+  CParallelTask* pclSomme = pclTache(L"SOMME", {4, 5});
+  ASSERT_TRUE(bLance(pclSomme));
+  EXPECT_EQ(nResultat(pclSomme), 9);
+  EXPECT_EQ(pclSomme->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(pclSomme->pclGetVM(), nullptr);
+  EXPECT_EQ(pclSomme->pclGetVMParent(), nullptr);
+
+  std::atomic<CVM*> pclVMDans{nullptr};
+  CParallelTask* pclPorte = pclTache(L"PORTE");
+  m_stPorte.fnDans = [&](CVM* pclVM) { pclVMDans = pclVM; };
+  ASSERT_TRUE(bLance(pclPorte));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  // While it runs, the task's machine is the one its procedure runs in.
+  EXPECT_EQ(pclPorte->pclGetVM(), pclVMDans.load());
+  pclPorte->DemandeAnnulation(m_vm.pcl());
+  EXPECT_EQ(pclPorte->GetEtatExterne(), CParallelTask::ETAT_ANNULATION);
+  // (A wait on a task asked to cancel answers at once; the end is seen by
+  // the state.)
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pclPorte->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  m_stPorte.bOuverte = true;
+  ASSERT_TRUE(bAttendQue([&] { return pclPorte->GetEtatExterne() == CParallelTask::ETAT_ANNULE; }));
+  EXPECT_EQ(pclPorte->pclGetVM(), nullptr);
+  EXPECT_EQ(pclPorte->pclGetVMParent(), nullptr);
+  m_stPorte.fnDans = nullptr;
+  for (CParallelTask* p : {pclSomme, pclPorte}) p->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
   // The worker's thread record keeps the copy until the worker ends, after
   // this test: the engine side lives as long as the process.
