@@ -19,6 +19,31 @@ std::mutex& clMutexCreation() {
 }
 // How long the stop waits for the woken workers' threads to end.
 constexpr int kATTENTE_ARRET_MS = 5000;
+
+// A queue's lock is held a few instructions by each take, and every worker
+// takes from the global queue: a taker that finds it held tries again a
+// few times, pausing between, before it sleeps on it. A hold this short
+// ends within the tries, where a sleep would cost the taker a system call
+// and the holder another to wake it; a holder descheduled mid-hold costs
+// the tries, then the sleep as before.
+constexpr int kESSAIS_VERROU_FILE = 64;
+
+void PauseEssai() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+void PrendVerrouFile(CVerrouLeger& clVerrou) noexcept {
+  if (clVerrou.try_lock()) [[likely]] return;
+  for (int i = 0; i < kESSAIS_VERROU_FILE; ++i) {
+    PauseEssai();
+    if (clVerrou.try_lock()) return;
+  }
+  clVerrou.lock();
+}
 }  // namespace
 
 // ---- Queues ---------------------------------------------------------------------------------
@@ -40,21 +65,29 @@ void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
 }
 
 CParallelTask* CParallelTaskQueue::pclRetire() {
-  std::lock_guard<CVerrouLeger> clVerrou(m_clMutex);
-  CParallelTask* pclTache = m_pclTenue;
-  if (pclTache == nullptr) {
-    // The arrivals, newest first, turned round into the (empty) held list:
-    // every one of them came after every entry taken before.
-    CParallelTask* pclArrivee = m_pclArrivee.exchange(nullptr, std::memory_order_acquire);
-    while (pclArrivee != nullptr) {
-      CParallelTask* pclSuivante = pclArrivee->m_pclSuivantFile;
-      pclArrivee->m_pclSuivantFile = pclTache;
-      pclTache = pclArrivee;
-      pclArrivee = pclSuivante;
+  CParallelTask* pclTache = nullptr;
+  {
+    PrendVerrouFile(m_clMutex);
+    std::lock_guard<CVerrouLeger> clVerrou(m_clMutex, std::adopt_lock);
+    pclTache = m_pclTenue;
+    if (pclTache == nullptr) {
+      // The arrivals, newest first, turned round into the (empty) held
+      // list: every one of them came after every entry taken before.
+      CParallelTask* pclArrivee = m_pclArrivee.exchange(nullptr, std::memory_order_acquire);
+      while (pclArrivee != nullptr) {
+        CParallelTask* pclSuivante = pclArrivee->m_pclSuivantFile;
+        pclArrivee->m_pclSuivantFile = pclTache;
+        pclTache = pclArrivee;
+        pclArrivee = pclSuivante;
+      }
+      if (pclTache == nullptr) return nullptr;
     }
-    if (pclTache == nullptr) return nullptr;
+    m_pclTenue = pclTache->m_pclSuivantFile;
   }
-  m_pclTenue = pclTache->m_pclSuivantFile;
+  // Out of the lock: the entry left the queue, its link is no other
+  // taker's to read, and the counts, lowered after the entry left, still
+  // never say less than the entries a taker may find (a look that finds
+  // them one too high looks again).
   pclTache->m_pclSuivantFile = nullptr;
   m_nNb.fetch_sub(1, std::memory_order_acq_rel);
   if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_sub(1, std::memory_order_acq_rel);

@@ -829,43 +829,65 @@ TEST(CParallelTaskQueueTest, ThreadsAppendingAtOnceWhileOneTakesLoseAndReorderNo
 // appends: every task comes out once, to one taker, and each taker gets
 // them in the order they were appended, whether it found them among the
 // held entries or turned the arrivals round itself.
+// Three takers at once, each task out once and each taker's in the
+// appended order, the queue's and the shared counts back to 0: with the
+// tasks appended while the takers run (short holds of the lock, which a
+// taker finding it held waits out by its tries), and with many appended
+// before they start (the first take turns them all round under the lock,
+// so that the others run out of tries and sleep until it is given back).
 TEST(CParallelTaskQueueTest, SeveralTakersAtOnceGetEveryTaskOnceOldestFirst) {
   constexpr int kPRENEURS = 3;
-  constexpr int kNB = 900;
-  std::vector<test::CFakeParallelTask*> tab;
-  for (int i = 0; i < kNB; ++i) tab.push_back(new test::CFakeParallelTask(i, nullptr));
-  std::map<CParallelTask*, int> tabIndice;
-  for (int i = 0; i < kNB; ++i) tabIndice[tab[static_cast<std::size_t>(i)]] = i;
-  CParallelTaskQueue clFile;
-  std::atomic<int> nPris{0};
-  std::vector<std::vector<int>> tabVu(kPRENEURS);
-  std::vector<std::thread> tabThread;
-  for (int k = 0; k < kPRENEURS; ++k) {
-    tabThread.emplace_back([&, k] {
-      while (nPris.load() < kNB) {
-        CParallelTask* pcl = clFile.pclRetire();
-        if (pcl == nullptr) {
-          std::this_thread::yield();
-          continue;
+  for (const bool bAvant : {false, true}) {
+    SCOPED_TRACE(bAvant ? "appended before the takers start" : "appended while they take");
+    const int kNB = bAvant ? 20000 : 900;
+    std::vector<test::CFakeParallelTask*> tab;
+    for (int i = 0; i < kNB; ++i) tab.push_back(new test::CFakeParallelTask(i, nullptr));
+    std::map<CParallelTask*, int> tabIndice;
+    for (int i = 0; i < kNB; ++i) tabIndice[tab[static_cast<std::size_t>(i)]] = i;
+    std::atomic<int> nPartage{0};
+    CParallelTaskQueue clFile;
+    clFile.SetComptePartage(&nPartage);
+    if (bAvant) {
+      for (test::CFakeParallelTask* pcl : tab) clFile.Ajoute(pcl);
+      EXPECT_EQ(clFile.nGetNb(), kNB);
+      EXPECT_EQ(nPartage.load(), kNB);
+    }
+    std::atomic<int> nPris{0};
+    std::atomic<int> nPrets{0};
+    std::vector<std::vector<int>> tabVu(kPRENEURS);
+    std::vector<std::thread> tabThread;
+    for (int k = 0; k < kPRENEURS; ++k) {
+      tabThread.emplace_back([&, k] {
+        nPrets.fetch_add(1);
+        while (nPrets.load() < kPRENEURS) std::this_thread::yield();
+        while (nPris.load() < kNB) {
+          CParallelTask* pcl = clFile.pclRetire();
+          if (pcl == nullptr) {
+            std::this_thread::yield();
+            continue;
+          }
+          tabVu[static_cast<std::size_t>(k)].push_back(tabIndice.at(pcl));
+          nPris.fetch_add(1);
         }
-        tabVu[static_cast<std::size_t>(k)].push_back(tabIndice.at(pcl));
-        nPris.fetch_add(1);
-      }
-    });
-  }
-  for (test::CFakeParallelTask* pcl : tab) clFile.Ajoute(pcl);
-  for (std::thread& t : tabThread) t.join();
-  std::vector<int> tabFois(kNB, 0);
-  for (const std::vector<int>& t : tabVu) {
-    EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));
-    for (int n : t) ++tabFois[static_cast<std::size_t>(n)];
-  }
-  EXPECT_EQ(std::count(tabFois.begin(), tabFois.end(), 1), kNB);
-  EXPECT_EQ(clFile.pclRetire(), nullptr);
-  EXPECT_TRUE(clFile.bVide());
-  for (test::CFakeParallelTask* pcl : tab) {
-    pcl->LibereReferenceSansLiberation();
-    pcl->LibereReference(static_cast<CVM*>(nullptr));
+      });
+    }
+    if (!bAvant) {
+      for (test::CFakeParallelTask* pcl : tab) clFile.Ajoute(pcl);
+    }
+    for (std::thread& t : tabThread) t.join();
+    std::vector<int> tabFois(static_cast<std::size_t>(kNB), 0);
+    for (const std::vector<int>& t : tabVu) {
+      EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));
+      for (int n : t) ++tabFois[static_cast<std::size_t>(n)];
+    }
+    EXPECT_EQ(std::count(tabFois.begin(), tabFois.end(), 1), kNB);
+    EXPECT_EQ(clFile.pclRetire(), nullptr);
+    EXPECT_TRUE(clFile.bVide());
+    EXPECT_EQ(nPartage.load(), 0);
+    for (test::CFakeParallelTask* pcl : tab) {
+      pcl->LibereReferenceSansLiberation();
+      pcl->LibereReference(static_cast<CVM*>(nullptr));
+    }
   }
 }
 
