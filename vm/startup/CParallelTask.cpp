@@ -268,7 +268,7 @@ void CParallelTask::LibereReferenceSansLiberation() {
 // ---- State ----------------------------------------------------------------------------------
 
 i32 CParallelTask::nGetEtat() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CMutex> clVerrou(m_clMutex);
   return m_nEtat;
 }
 
@@ -277,13 +277,13 @@ bool CParallelTask::bValidePourExecution() const {
 }
 
 i32 CParallelTask::GetEtatExterne() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CMutex> clVerrou(m_clMutex);
   if (m_nEtat == ETAT_EXECUTION && !bValidePourExecution()) return ETAT_ANNULATION;
   return m_nEtat;
 }
 
 void CParallelTask::GetValeurRetourDebogueur(CSLevel* pclResultat) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CMutex> clVerrou(m_clMutex);
   if (pclResultat == nullptr) return;
   pclResultat->PurgeEtVide(nullptr);
   CSLevel* pcl = pclResultat;
@@ -304,7 +304,7 @@ void CParallelTask::__SignaleFin() {
 bool CParallelTask::bExecute(CVM* pclAppelant, CXError* pclErreur) {
   // The worker is woken once the task's lock below is released.
   CParallelTaskScheduler::CReveilApresSection clReveil;
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CMutex> clVerrou(m_clMutex);
   if (m_nEtat != ETAT_CREE) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
     return false;
@@ -385,7 +385,7 @@ bool CParallelTask::bInitialiseContinuationTous(CParallelTask** tabPrecedente, i
 }
 
 bool CParallelTask::bInitialiseContinuationTousVide(CVM* pclAppelant, CXError* pclErreur) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CMutex> clVerrou(m_clMutex);
   if (m_nEtat != ETAT_CREE) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
     return false;
@@ -442,7 +442,7 @@ bool CParallelTask::bInitialiseContinuationPremier(CParallelTask** tabPrecedente
 void CParallelTask::PrepareContinuation(i32 nIndice, CParallelTask* pclPrecedente, CThread* pclThreadFin) {
   bool bRemet = false;
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CMutex> clVerrou(m_clMutex);
     switch (m_eChainage) {
       case CHAINAGE_UNE:
         pclPrecedente->AddRefDouble();
@@ -470,7 +470,7 @@ void CParallelTask::PrepareContinuation(i32 nIndice, CParallelTask* pclPrecedent
   }
   if (bRemet) {
     CParallelTaskScheduler::CReveilApresSection clReveil;
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CMutex> clVerrou(m_clMutex);
     CParallelTaskScheduler::s_Demarre()->AjouteTache_DansSection(this, pclThreadFin);
   }
   LibereReferenceSansLiberation();
@@ -479,7 +479,7 @@ void CParallelTask::PrepareContinuation(i32 nIndice, CParallelTask* pclPrecedent
 void CParallelTask::AnnuleContinuation(i32, CVM* pclVM) {
   std::vector<STContinuation> tabSuite;
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CMutex> clVerrou(m_clMutex);
     bool bAnnule = false;
     if (m_eChainage == CHAINAGE_PREMIERE || m_eChainage == CHAINAGE_TOUTES) {
       bAnnule = --m_nVivante == 0;
@@ -534,7 +534,7 @@ void CParallelTask::__AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pc
 void CParallelTask::DemandeAnnulation(CVM* pclVM) {
   std::vector<STContinuation> tabSuite;
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CMutex> clVerrou(m_clMutex);
     __AnnuleTache(tabSuite, pclVM);
   }
   for (const STContinuation& st : tabSuite) st.pclSuivante->AnnuleContinuation(st.nIndice, pclVM);
@@ -561,7 +561,7 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
     }
     if (pclResultat->bCopieSimple(&m_clValeurRetour)) return true;
   }
-  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  std::unique_lock<CMutex> clVerrou(m_clMutex);
   // 2.
   bool bAttend = false;
   switch (m_nEtat) {
@@ -642,8 +642,10 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
   // machine the releases below name.
   CVM* pclVM = m_pclVM != nullptr ? m_pclVM : m_pclVMParent;
   std::vector<STContinuation> tabSuite;
+  CVM* pclMachine = nullptr;
+  CVM* pclParent = nullptr;
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CMutex> clVerrou(m_clMutex);
     // 6. Decided in the section that ends the run: a cancellation asked
     // once the run returned (state 7) still makes it end cancelled.
     if (nEtatFinal == ETAT_TERMINE && (m_nEtat != ETAT_EXECUTION || !bValidePourExecution())) nEtatFinal = ETAT_ANNULE;
@@ -655,6 +657,16 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
     m_tabPrecedente.clear();
     __LibereApresExecution(pclVM);
     tabSuite.swap(m_tabContinuation);
+    // The machine and the instance machine leave the task in the same
+    // section: from the final state on, no other thread reads them (a
+    // state look reads the instance machine in state 5 only, a cancel of a
+    // final state touches nothing, and the last release cannot come while
+    // this run holds its use), and the continuations below name the
+    // machine they are given.
+    pclMachine = m_pclVM;
+    m_pclVM = nullptr;
+    pclParent = m_pclVMParent;
+    m_pclVMParent = nullptr;
     __SignaleFin();
     if (nEtatFinal == ETAT_TERMINE) m_bFinNormalePubliee.store(true, std::memory_order_release);
   }
@@ -664,15 +676,6 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
     } else {
       st.pclSuivante->PrepareContinuation(st.nIndice, this, pclThread);
     }
-  }
-  CVM* pclMachine = nullptr;
-  CVM* pclParent = nullptr;
-  {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-    pclMachine = m_pclVM;
-    m_pclVM = nullptr;
-    pclParent = m_pclVMParent;
-    m_pclVMParent = nullptr;
   }
   if (pclMachine != nullptr) pclMachine->Termine();
   LibereReference(pclMachine != nullptr ? pclMachine : pclParent);
@@ -703,7 +706,10 @@ CVM* CParallelTask::__pclPrendVM(CThread* pclThread) {
     }
   }
   if (m_pclContexteQBCopie != nullptr) pclVM->SetContexteQB(m_pclContexteQBCopie->vpclGetContexteExec());
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  // Written without the lock: only the running thread reads the machine
+  // while the task runs (the others read it, under the lock, in states 1
+  // to 4, where it is null, or once the run's end took it out under the
+  // lock, which orders this write before them).
   m_pclVM = pclVM;
   return pclVM;
 }
@@ -783,7 +789,7 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
 }
 
 void CParallelTask::ExecuteProcedureScheduler(CThread* pclThread) {
-  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  std::unique_lock<CMutex> clVerrou(m_clMutex);
   if (m_nEtat == ETAT_EXECUTION) {
     clVerrou.unlock();
     ExecuteProcedureDirect(pclThread);
@@ -794,7 +800,7 @@ void CParallelTask::ExecuteProcedureScheduler(CThread* pclThread) {
 }
 
 void CParallelTask::ExecuteProcedureThreadPrincipal(CThread* pclThread) {
-  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  std::unique_lock<CMutex> clVerrou(m_clMutex);
   if (m_nEtat == ETAT_FILE_PRINCIPAL && pclThread != nullptr) {
     m_nEtat = ETAT_EXECUTION;
     clVerrou.unlock();
@@ -811,7 +817,7 @@ void CParallelTask::RemplitTableauPrecedente(CSLevel* pclNiveau) {
   if (pclNiveau == nullptr) return;
   std::vector<CParallelTask*> tab;
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CMutex> clVerrou(m_clMutex);
     tab = m_tabPrecedente;
   }
   int nNb = static_cast<int>(tab.size());

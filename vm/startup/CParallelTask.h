@@ -33,7 +33,10 @@
 // value, the state).
 //
 // Concurrency: every field but the counts is guarded by the task's
-// recursive mutex, but for the release that takes the last use (alone with
+// recursive lock (a light one, CVerrouLegerReentrant: a task's few short
+// holds, taken several times a task by the starting thread, its worker and
+// its waiter, cost an inline compare-exchange each rather than two system
+// mutex calls), but for the release that takes the last use (alone with
 // the contents, see LibereReference) and a wait's copy of a plain value
 // once the run ended normally (m_bFinNormalePubliee); several task
 // mutexes are taken together in ascending address order
@@ -49,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "util/platform/CVerrouLegerReentrant.h"
 #include "util/platform/VJTypes.h"
 #include "vm/Source/CParametrePile.h"
 #include "vm/Source/VMstack.h"
@@ -219,7 +223,9 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // The preceding tasks (borrowed; entries may be null where a task has
   // not ended). REQUIRES: the mutex held or the task running.
   const std::vector<CParallelTask*>& tabGetPrecedente() const { return m_tabPrecedente; }
-  std::recursive_mutex& clGetMutex() { return m_clMutex; }
+  // The task's recursive lock (Lockable: lock, try_lock, unlock).
+  using CMutex = CVerrouLegerReentrant;
+  CMutex& clGetMutex() { return m_clMutex; }
   // The returned value (after state 6).
   const CSLevel& clGetValeurRetour() const { return m_clValeurRetour; }
   // Sets the stored state (a task thread asked to stop sets 7).
@@ -274,7 +280,7 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // vector does.
   void __AjouteContinuation(i32 nIndice, CParallelTask* pclSuivante);
 
-  std::recursive_mutex m_clMutex;
+  CMutex m_clMutex;
   i32 m_nEtat = ETAT_CREE;
   u32 m_nIdentifiant;
   CDelegue* m_pclProcedure;
@@ -315,8 +321,8 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
 class CSectionCritiqueMultiple {
  public:
   static int __s_nCompareSection(const void* a, const void* b) {
-    const auto pa = reinterpret_cast<std::uintptr_t>(*static_cast<std::recursive_mutex* const*>(a));
-    const auto pb = reinterpret_cast<std::uintptr_t>(*static_cast<std::recursive_mutex* const*>(b));
+    const auto pa = reinterpret_cast<std::uintptr_t>(*static_cast<CParallelTask::CMutex* const*>(a));
+    const auto pb = reinterpret_cast<std::uintptr_t>(*static_cast<CParallelTask::CMutex* const*>(b));
     return pa < pb ? -1 : pa > pb ? 1 : 0;
   }
 };
@@ -333,10 +339,10 @@ class CTSectionCritiqueMultiple {
     if (m_tabMutex.size() == 2) {
       if (m_tabMutex[1] < m_tabMutex[0]) std::swap(m_tabMutex[0], m_tabMutex[1]);
     } else {
-      std::qsort(m_tabMutex.data(), m_tabMutex.size(), sizeof(std::recursive_mutex*),
+      std::qsort(m_tabMutex.data(), m_tabMutex.size(), sizeof(CParallelTask::CMutex*),
                  &CSectionCritiqueMultiple::__s_nCompareSection);
     }
-    for (std::recursive_mutex* p : m_tabMutex) p->lock();
+    for (CParallelTask::CMutex* p : m_tabMutex) p->lock();
   }
   ~CTSectionCritiqueMultiple() {
     for (std::size_t i = m_tabMutex.size(); i-- > 0;) m_tabMutex[i]->unlock();
@@ -345,7 +351,7 @@ class CTSectionCritiqueMultiple {
   CTSectionCritiqueMultiple& operator=(const CTSectionCritiqueMultiple&) = delete;
 
  private:
-  std::vector<std::recursive_mutex*> m_tabMutex;
+  std::vector<CParallelTask::CMutex*> m_tabMutex;
 };
 
 }  // namespace vj

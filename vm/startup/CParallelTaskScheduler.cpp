@@ -19,6 +19,31 @@ std::mutex& clMutexCreation() {
 }
 // How long the stop waits for the woken workers' threads to end.
 constexpr int kATTENTE_ARRET_MS = 5000;
+
+// A queue's lock is held a few instructions by each take, and every worker
+// takes from the global queue: a taker that finds it held tries again a
+// few times, pausing between, before it sleeps on it. A hold this short
+// ends within the tries, where a sleep would cost the taker a system call
+// and the holder another to wake it; a holder descheduled mid-hold costs
+// the tries, then the sleep as before.
+constexpr int kESSAIS_VERROU_FILE = 64;
+
+void PauseEssai() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+void PrendVerrouFile(CVerrouLeger& clVerrou) noexcept {
+  if (clVerrou.try_lock()) [[likely]] return;
+  for (int i = 0; i < kESSAIS_VERROU_FILE; ++i) {
+    PauseEssai();
+    if (clVerrou.try_lock()) return;
+  }
+  clVerrou.lock();
+}
 }  // namespace
 
 // ---- Queues ---------------------------------------------------------------------------------
@@ -40,21 +65,29 @@ void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
 }
 
 CParallelTask* CParallelTaskQueue::pclRetire() {
-  std::lock_guard<std::mutex> clVerrou(m_clMutex);
-  CParallelTask* pclTache = m_pclTenue;
-  if (pclTache == nullptr) {
-    // The arrivals, newest first, turned round into the (empty) held list:
-    // every one of them came after every entry taken before.
-    CParallelTask* pclArrivee = m_pclArrivee.exchange(nullptr, std::memory_order_acquire);
-    while (pclArrivee != nullptr) {
-      CParallelTask* pclSuivante = pclArrivee->m_pclSuivantFile;
-      pclArrivee->m_pclSuivantFile = pclTache;
-      pclTache = pclArrivee;
-      pclArrivee = pclSuivante;
+  CParallelTask* pclTache = nullptr;
+  {
+    PrendVerrouFile(m_clMutex);
+    std::lock_guard<CVerrouLeger> clVerrou(m_clMutex, std::adopt_lock);
+    pclTache = m_pclTenue;
+    if (pclTache == nullptr) {
+      // The arrivals, newest first, turned round into the (empty) held
+      // list: every one of them came after every entry taken before.
+      CParallelTask* pclArrivee = m_pclArrivee.exchange(nullptr, std::memory_order_acquire);
+      while (pclArrivee != nullptr) {
+        CParallelTask* pclSuivante = pclArrivee->m_pclSuivantFile;
+        pclArrivee->m_pclSuivantFile = pclTache;
+        pclTache = pclArrivee;
+        pclArrivee = pclSuivante;
+      }
+      if (pclTache == nullptr) return nullptr;
     }
-    if (pclTache == nullptr) return nullptr;
+    m_pclTenue = pclTache->m_pclSuivantFile;
   }
-  m_pclTenue = pclTache->m_pclSuivantFile;
+  // Out of the lock: the entry left the queue, its link is no other
+  // taker's to read, and the counts, lowered after the entry left, still
+  // never say less than the entries a taker may find (a look that finds
+  // them one too high looks again).
   pclTache->m_pclSuivantFile = nullptr;
   m_nNb.fetch_sub(1, std::memory_order_acq_rel);
   if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_sub(1, std::memory_order_acq_rel);
@@ -63,7 +96,7 @@ CParallelTask* CParallelTaskQueue::pclRetire() {
 
 bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
   {
-    std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
+    std::lock_guard<CParallelTask::CMutex> clVerrouTache(pclTache->clGetMutex());
     if (pclTache->nGetEtat_DansSection() == CParallelTask::ETAT_FILE) {
       if (pclTache->bValidePourExecution()) {
         pclTache->SetEtat_DansSection(CParallelTask::ETAT_EXECUTION);
@@ -112,7 +145,7 @@ void CParallelTaskScheduler::s_Arrete() {
   // after the wait keeps it (never freed under a running worker).
   for (int i = 0; i <= kATTENTE_ARRET_MS; ++i) {
     {
-      std::lock_guard<std::recursive_mutex> clVerrouScheduler(pcl->m_clMutex);
+      std::lock_guard<CVerrouLegerReentrant> clVerrouScheduler(pcl->m_clMutex);
       pcl->__Arrete();
     }
     if (CThreadTacheWorker::ms_nNbVivant.load() == 0) break;
@@ -139,22 +172,22 @@ void CParallelTaskScheduler::__Arrete() {
 }
 
 i32 CParallelTaskScheduler::nGetMaximum() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   return m_nMaximum.load(std::memory_order_relaxed);
 }
 
 void CParallelTaskScheduler::SetMaximum(i32 n) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   m_nMaximum.store(n < 1 ? kMAXIMUM_DEFAUT : n, std::memory_order_relaxed);
 }
 
 i32 CParallelTaskScheduler::nGetNbOccupe() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   return m_nNbOccupe.load(std::memory_order_relaxed);
 }
 
 i32 CParallelTaskScheduler::nGetNbInactif() {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   return m_nNbInactif;
 }
 
@@ -203,7 +236,7 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
     }
     return;
   }
-  std::unique_lock<std::recursive_mutex> clVerrou(m_clMutex);
+  std::unique_lock<CVerrouLegerReentrant> clVerrou(m_clMutex);
   if (m_nNbOccupe.load(std::memory_order_relaxed) >= m_nMaximum.load(std::memory_order_relaxed)) {
     // Full since the look above: queued under the mutex, which a worker
     // going idle holds while it looks at the queues.
@@ -235,7 +268,7 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
 void CParallelTaskScheduler::__AmeneWorker(CParallelTaskQueue& clFile) {
   CThreadTacheWorker* pclWorker = nullptr;
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
     // A busy worker still counted in finds the entry when it asks for its
     // next task; else one of the idle or a new one, handed no task, asks at
     // once.
@@ -253,7 +286,7 @@ void CParallelTaskScheduler::CReveilApresSection::s_Reveille(CThreadTacheWorker*
 
 void CParallelTaskScheduler::AnnuleWorker(CThreadTacheWorker* pclWorker) {
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
     pclWorker->CZList::Detache();
     m_nNbOccupe.fetch_sub(1, std::memory_order_seq_cst);
   }
@@ -269,7 +302,7 @@ CParallelTask* CParallelTaskScheduler::__pclVoleTache() {
   while (m_nNbFileWorker.load(std::memory_order_acquire) > 0) {
     CParallelTask* pclTache = nullptr;
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
       if (m_nNbOccupe.load(std::memory_order_relaxed) < 1) return nullptr;
       for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr && pclTache == nullptr;
            pcl = m_clListeOccupe.pSuivant(pcl)) {
@@ -301,7 +334,7 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
       return true;
     }
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
       if (m_bArret) {
         pclWorker->CZList::Detache();
         m_nNbOccupe.fetch_sub(1, std::memory_order_seq_cst);
@@ -336,7 +369,7 @@ bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
 void CParallelTaskScheduler::AttendToutTache() {
   for (;;) {
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+      std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
       if (m_clListeOccupe.bVide()) return;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(kATTENTE_TOUT_MS * 1000));
@@ -344,17 +377,17 @@ void CParallelTaskScheduler::AttendToutTache() {
 }
 
 void CParallelTaskScheduler::DebutThreadWrapper(CThreadTacheWrapper* pclWrapper) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   m_clListeWrapper.Ajoute(pclWrapper);
 }
 
 void CParallelTaskScheduler::FinThreadWrapper(CThreadTacheWrapper* pclWrapper) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   pclWrapper->CZList::Detache();
 }
 
 int CParallelTaskScheduler::eParcourtThreadActif(CVisiteurThread& clVisiteur) {
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(m_clMutex);
   auto eSuite = [](int e) { return e == 1 || e == 2 ? -1 : e == 3 ? 3 : 0; };
   for (CThreadTacheWorker* pcl = m_clListeOccupe.pPremier(); pcl != nullptr; pcl = m_clListeOccupe.pSuivant(pcl)) {
     const int e = eSuite(clVisiteur.veVisite(pcl));

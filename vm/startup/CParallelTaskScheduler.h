@@ -27,6 +27,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "util/platform/CVerrouLeger.h"
+#include "util/platform/CVerrouLegerReentrant.h"
 #include "util/platform/VJTypes.h"
 #include "vm/utilities/CZList.h"
 
@@ -45,7 +47,8 @@ class CThreadTacheWrapper;
 // is appended at most once in its life (only a task in state 1 or 2 is
 // queued, and it leaves those states then), so its one link serves both
 // lists. The mutex is never taken twice by one thread (pclRetire alone
-// takes it, and calls nothing that queues).
+// takes it, and calls nothing that queues): a light lock (CVerrouLeger),
+// its few instructions of a hold taken inline by every worker's take.
 class CParallelTaskQueue {
  public:
   // Who takes: the queue's owner, or another taker (a thief, or a worker
@@ -87,7 +90,7 @@ class CParallelTaskQueue {
   int nGetNb() const { return m_nNb.load(std::memory_order_seq_cst); }
 
  private:
-  std::mutex m_clMutex;
+  CVerrouLeger m_clMutex;
   CParallelTask* m_pclTenue = nullptr;  // under the mutex: the oldest entries, oldest first
   std::atomic<CParallelTask*> m_pclArrivee{nullptr};  // the arrivals, newest first
   std::atomic<int> m_nNb{0};  // entries, arrivals counted in
@@ -181,7 +184,8 @@ class CParallelTaskScheduler {
   // asks for one. REQUIRES: the scheduler mutex not held.
   void __AmeneWorker(CParallelTaskQueue& clFile);
 
-  std::recursive_mutex m_clMutex;
+  // The scheduler mutex (recursive; a light lock, CVerrouLegerReentrant).
+  CVerrouLegerReentrant m_clMutex;
   // Before the queues: a worker's queue holds it until its end.
   std::atomic<int> m_nNbFileWorker{0};
   CParallelTaskQueue m_clFileGlobale;

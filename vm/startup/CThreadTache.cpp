@@ -115,7 +115,7 @@ CExecContexteQB* CThreadTache::vpclGetContexteQB(CVM* pclVM, CXError* pclErreur)
 
 bool CThreadTache::vbArreteExecutionInterne(CXError* pclErreur) {
   if (m_pclTache == nullptr) return CThread::vbArreteExecutionInterne(pclErreur);
-  std::lock_guard<std::recursive_mutex> clVerrou(m_pclTache->clGetMutex());
+  std::lock_guard<CParallelTask::CMutex> clVerrou(m_pclTache->clGetMutex());
   m_pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULATION);
   return CThread::vbArreteExecutionInterne(pclErreur);
 }

@@ -422,7 +422,7 @@ TEST_F(CParallelTaskTest, AWorkerHandedATaskUnderItsLockIsWokenWhenTheScopeEnds)
   {
     CParallelTaskScheduler::CReveilApresSection clReveil;
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(p1->clGetMutex());
+      std::lock_guard<CParallelTask::CMutex> clVerrou(p1->clGetMutex());
       m_pclScheduler->AjouteTache_DansSection(p1, &m_env.m_clThread);
     }
     CVisiteurWorkers clVisiteur;
@@ -431,7 +431,7 @@ TEST_F(CParallelTaskTest, AWorkerHandedATaskUnderItsLockIsWokenWhenTheScopeEnds)
     CThreadTacheWorker* pclWorker = clVisiteur.tab[0];
     EXPECT_EQ(pclWorker->m_pclTache, p1);
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(p2->clGetMutex());
+      std::lock_guard<CParallelTask::CMutex> clVerrou(p2->clGetMutex());
       m_pclScheduler->AjouteTache_DansSection(p2, &m_env.m_clThread);
     }
     EXPECT_EQ(nResultat(p2), 9);
@@ -456,7 +456,7 @@ TEST_F(CParallelTaskTest, AHandedOverTaskCancelledBeforeItsWorkerWakesIsNotRun) 
   {
     CParallelTaskScheduler::CReveilApresSection clReveil;
     {
-      std::lock_guard<std::recursive_mutex> clVerrou(pcl->clGetMutex());
+      std::lock_guard<CParallelTask::CMutex> clVerrou(pcl->clGetMutex());
       m_pclScheduler->AjouteTache_DansSection(pcl, &m_env.m_clThread);
     }
     EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_EXECUTION);
@@ -666,7 +666,7 @@ TEST_F(CParallelTaskTest, AWaitOnATaskEndedNormallyCopiesItsPlainValueAndALaterM
   EXPECT_EQ(cl.Lit<i32>(), 5);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
   {
-    std::lock_guard<std::recursive_mutex> clVerrou(pcl->clGetMutex());
+    std::lock_guard<CParallelTask::CMutex> clVerrou(pcl->clGetMutex());
     pcl->SetEtat_DansSection(CParallelTask::ETAT_ANNULATION);
   }
   EXPECT_FALSE(pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur));
@@ -829,43 +829,65 @@ TEST(CParallelTaskQueueTest, ThreadsAppendingAtOnceWhileOneTakesLoseAndReorderNo
 // appends: every task comes out once, to one taker, and each taker gets
 // them in the order they were appended, whether it found them among the
 // held entries or turned the arrivals round itself.
+// Three takers at once, each task out once and each taker's in the
+// appended order, the queue's and the shared counts back to 0: with the
+// tasks appended while the takers run (short holds of the lock, which a
+// taker finding it held waits out by its tries), and with many appended
+// before they start (the first take turns them all round under the lock,
+// so that the others run out of tries and sleep until it is given back).
 TEST(CParallelTaskQueueTest, SeveralTakersAtOnceGetEveryTaskOnceOldestFirst) {
   constexpr int kPRENEURS = 3;
-  constexpr int kNB = 900;
-  std::vector<test::CFakeParallelTask*> tab;
-  for (int i = 0; i < kNB; ++i) tab.push_back(new test::CFakeParallelTask(i, nullptr));
-  std::map<CParallelTask*, int> tabIndice;
-  for (int i = 0; i < kNB; ++i) tabIndice[tab[static_cast<std::size_t>(i)]] = i;
-  CParallelTaskQueue clFile;
-  std::atomic<int> nPris{0};
-  std::vector<std::vector<int>> tabVu(kPRENEURS);
-  std::vector<std::thread> tabThread;
-  for (int k = 0; k < kPRENEURS; ++k) {
-    tabThread.emplace_back([&, k] {
-      while (nPris.load() < kNB) {
-        CParallelTask* pcl = clFile.pclRetire();
-        if (pcl == nullptr) {
-          std::this_thread::yield();
-          continue;
+  for (const bool bAvant : {false, true}) {
+    SCOPED_TRACE(bAvant ? "appended before the takers start" : "appended while they take");
+    const int kNB = bAvant ? 20000 : 900;
+    std::vector<test::CFakeParallelTask*> tab;
+    for (int i = 0; i < kNB; ++i) tab.push_back(new test::CFakeParallelTask(i, nullptr));
+    std::map<CParallelTask*, int> tabIndice;
+    for (int i = 0; i < kNB; ++i) tabIndice[tab[static_cast<std::size_t>(i)]] = i;
+    std::atomic<int> nPartage{0};
+    CParallelTaskQueue clFile;
+    clFile.SetComptePartage(&nPartage);
+    if (bAvant) {
+      for (test::CFakeParallelTask* pcl : tab) clFile.Ajoute(pcl);
+      EXPECT_EQ(clFile.nGetNb(), kNB);
+      EXPECT_EQ(nPartage.load(), kNB);
+    }
+    std::atomic<int> nPris{0};
+    std::atomic<int> nPrets{0};
+    std::vector<std::vector<int>> tabVu(kPRENEURS);
+    std::vector<std::thread> tabThread;
+    for (int k = 0; k < kPRENEURS; ++k) {
+      tabThread.emplace_back([&, k] {
+        nPrets.fetch_add(1);
+        while (nPrets.load() < kPRENEURS) std::this_thread::yield();
+        while (nPris.load() < kNB) {
+          CParallelTask* pcl = clFile.pclRetire();
+          if (pcl == nullptr) {
+            std::this_thread::yield();
+            continue;
+          }
+          tabVu[static_cast<std::size_t>(k)].push_back(tabIndice.at(pcl));
+          nPris.fetch_add(1);
         }
-        tabVu[static_cast<std::size_t>(k)].push_back(tabIndice.at(pcl));
-        nPris.fetch_add(1);
-      }
-    });
-  }
-  for (test::CFakeParallelTask* pcl : tab) clFile.Ajoute(pcl);
-  for (std::thread& t : tabThread) t.join();
-  std::vector<int> tabFois(kNB, 0);
-  for (const std::vector<int>& t : tabVu) {
-    EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));
-    for (int n : t) ++tabFois[static_cast<std::size_t>(n)];
-  }
-  EXPECT_EQ(std::count(tabFois.begin(), tabFois.end(), 1), kNB);
-  EXPECT_EQ(clFile.pclRetire(), nullptr);
-  EXPECT_TRUE(clFile.bVide());
-  for (test::CFakeParallelTask* pcl : tab) {
-    pcl->LibereReferenceSansLiberation();
-    pcl->LibereReference(static_cast<CVM*>(nullptr));
+      });
+    }
+    if (!bAvant) {
+      for (test::CFakeParallelTask* pcl : tab) clFile.Ajoute(pcl);
+    }
+    for (std::thread& t : tabThread) t.join();
+    std::vector<int> tabFois(static_cast<std::size_t>(kNB), 0);
+    for (const std::vector<int>& t : tabVu) {
+      EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));
+      for (int n : t) ++tabFois[static_cast<std::size_t>(n)];
+    }
+    EXPECT_EQ(std::count(tabFois.begin(), tabFois.end(), 1), kNB);
+    EXPECT_EQ(clFile.pclRetire(), nullptr);
+    EXPECT_TRUE(clFile.bVide());
+    EXPECT_EQ(nPartage.load(), 0);
+    for (test::CFakeParallelTask* pcl : tab) {
+      pcl->LibereReferenceSansLiberation();
+      pcl->LibereReference(static_cast<CVM*>(nullptr));
+    }
   }
 }
 
@@ -1162,6 +1184,81 @@ TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
 // context (copy mode 2; mode 1 when bit 2 is set), its machine's own; the
 // copy goes with the task. Without the database component on the thread
 // the procedure is not run and the task ends cancelled.
+// A set naming one task twice: the successor's section takes that task's
+// (recursive) lock twice, and the task's result fills both of its slots;
+// whether the task ended before the chaining or runs after it.
+TEST_F(CParallelTaskTest, ASetNamingOneTaskTwiceLocksItTwiceAndGetsItsResultInBothSlots) {
+  for (const bool bTermineeAvant : {true, false}) {
+    SCOPED_TRACE(bTermineeAvant ? "ended before the chaining" : "run after the chaining");
+    CParallelTask* pclUne = pclTache(L"SOMME", {1, 0});
+    CParallelTask* pclTrois = pclTache(L"SOMME", {3, 0});
+    if (bTermineeAvant) {
+      ASSERT_TRUE(bLance(pclUne));
+      EXPECT_EQ(nResultat(pclUne), 1);
+    }
+    CParallelTask* tab[3] = {pclUne, pclUne, pclTrois};
+    CSLevel clMarque;
+    clMarque.SetTypeSimple(CParallelTask::kTYPE_RESULTAT_PRECEDENTE, false);
+    clMarque.Ecrit<i32>(0, 0);
+    clMarque.Ecrit<i32>(-1, 4);
+    CConstruitParametrePile clParam(&clMarque, 1);
+    CDelegue* pclProcedureTrois = pclProcedure(L"TROIS");
+    _CXErrorModule0 clErreur;
+    CParallelTask* pclSuite = CParallelTask::s_pclConstruit(pclProcedureTrois, clParam, 0, m_vm.pcl(), &clErreur);
+    pclProcedureTrois->Release();
+    ASSERT_NE(pclSuite, nullptr);
+    ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 3, m_vm.pcl(), &clErreur));
+    EXPECT_EQ(pclSuite->GetEtatExterne(), CParallelTask::ETAT_CHAINE);
+    if (!bTermineeAvant) ASSERT_TRUE(bLance(pclUne));
+    ASSERT_TRUE(bLance(pclTrois));
+    EXPECT_EQ(nResultat(pclSuite), 113);
+    // Every lock was given back: another thread takes each at once.
+    for (CParallelTask* p : {pclUne, pclTrois, pclSuite}) {
+      bool bPris = false;
+      std::thread t([&] {
+        bPris = p->clGetMutex().try_lock();
+        if (bPris) p->clGetMutex().unlock();
+      });
+      t.join();
+      EXPECT_TRUE(bPris);
+    }
+    for (CParallelTask* p : {pclUne, pclTrois, pclSuite}) p->LibereReference(m_vm.pcl());
+  }
+}
+
+// Once its end is seen, a task holds no machine, whether its run ended
+// normally or cancelled (the machine leaves it in the section that sets
+// the final state), and its state and value are what the end set.
+TEST_F(CParallelTaskTest, ATaskSeenEndedHoldsNoMachineWhetherItsRunEndedNormallyOrCancelled) {
+  CParallelTask* pclSomme = pclTache(L"SOMME", {4, 5});
+  ASSERT_TRUE(bLance(pclSomme));
+  EXPECT_EQ(nResultat(pclSomme), 9);
+  EXPECT_EQ(pclSomme->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(pclSomme->pclGetVM(), nullptr);
+  EXPECT_EQ(pclSomme->pclGetVMParent(), nullptr);
+
+  std::atomic<CVM*> pclVMDans{nullptr};
+  CParallelTask* pclPorte = pclTache(L"PORTE");
+  m_stPorte.fnDans = [&](CVM* pclVM) { pclVMDans = pclVM; };
+  ASSERT_TRUE(bLance(pclPorte));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  // While it runs, the task's machine is the one its procedure runs in.
+  EXPECT_EQ(pclPorte->pclGetVM(), pclVMDans.load());
+  pclPorte->DemandeAnnulation(m_vm.pcl());
+  EXPECT_EQ(pclPorte->GetEtatExterne(), CParallelTask::ETAT_ANNULATION);
+  // (A wait on a task asked to cancel answers at once; the end is seen by
+  // the state.)
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pclPorte->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  m_stPorte.bOuverte = true;
+  ASSERT_TRUE(bAttendQue([&] { return pclPorte->GetEtatExterne() == CParallelTask::ETAT_ANNULE; }));
+  EXPECT_EQ(pclPorte->pclGetVM(), nullptr);
+  EXPECT_EQ(pclPorte->pclGetVMParent(), nullptr);
+  m_stPorte.fnDans = nullptr;
+  for (CParallelTask* p : {pclSomme, pclPorte}) p->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
   // The worker's thread record keeps the copy until the worker ends, after
   // this test: the engine side lives as long as the process.
