@@ -60,9 +60,27 @@ struct STNomTrouveFil {
   std::wstring sNoms;  // the names one after the other, each with its terminator
 };
 constexpr u32 kNOMS_TROUVES_FIL = 8;
+// Which of an access's first names stand alone (no name before them equal
+// under the locale's comparison), as the thread's accesses learnt it: it
+// rests on the locale and the names alone, in order (nCompte of them, at
+// most the access's kSEULS), and stands for any access whose first names
+// are those. nMarque tells one filling of the entry from every other of
+// any thread (0: empty).
+struct STSeulsFil {
+  const void* pLocale = nullptr;
+  u64 nMarque = 0;
+  u32 nCompte = 0;
+  std::wstring sNoms;  // the names one after the other, each with its terminator
+  u64 nConnus = 0;
+  u64 nSeuls = 0;
+};
+constexpr u32 kSEULS_FIL = 4;
+std::atomic<u64> g_nMarquesSeulsFil{0};
 struct STNomsTrouvesFil {
   STNomTrouveFil ast[kNOMS_TROUVES_FIL];
   u32 nProchain = 0;
+  STSeulsFil astSeuls[kSEULS_FIL];
+  u32 nProchainSeuls = 0;
 };
 // The thread's answers, made at its first lookup and freed at its end; a
 // lookup after that (a destructor run at the thread's or the process's end)
@@ -1144,22 +1162,110 @@ int CTableAccess::__nSeul(u32 i, const void* pLocale, u32 nSerie, u32 nChangemen
   return (st.nSeuls & nBit) != 0 ? 1 : 0;
 }
 
+void CTableAccess::__ClesSeuls(const void* pLocale, u32 nSerie, u32 nChangements) const {
+  STSeuls& st = m_stSeuls;
+  st.pLocale = pLocale;
+  st.nSerie = nSerie;
+  st.nChangements = nChangements;
+  st.nConnus = 0;
+  st.nSeuls = 0;
+  st.bAppris = false;
+  st.pFil = nullptr;
+  st.nEntree = 0;
+  st.nMarque = 0;
+}
+
 void CTableAccess::__NoteSeul(u32 i, bool bSeul, const void* pLocale, u32 nSerie, u32 nChangements) const {
   if (i >= kSEULS || pLocale == nullptr) return;
   STSeuls& st = m_stSeuls;
-  if (st.pLocale != pLocale || st.nSerie != nSerie || st.nChangements != nChangements) {
-    st.pLocale = pLocale;
-    st.nSerie = nSerie;
-    st.nChangements = nChangements;
-    st.nConnus = 0;
-    st.nSeuls = 0;
-  }
+  if (st.pLocale != pLocale || st.nSerie != nSerie || st.nChangements != nChangements)
+    __ClesSeuls(pLocale, nSerie, nChangements);
   const u64 nBit = u64{1} << i;
   st.nConnus |= nBit;
   if (bSeul)
     st.nSeuls |= nBit;
   else
     st.nSeuls &= ~nBit;
+  // The thread's entry the names were found to be, while it is that
+  // filling and the search runs on that thread (another thread's entry is
+  // never written but by its own).
+  if (st.pFil == nullptr || st.pFil != tl_pstNomsTrouvesFil || i >= tl_pstNomsTrouvesFil->astSeuls[st.nEntree].nCompte)
+    return;
+  STSeulsFil& stF = tl_pstNomsTrouvesFil->astSeuls[st.nEntree];
+  if (stF.nMarque != st.nMarque || stF.pLocale != pLocale) return;
+  stF.nConnus |= nBit;
+  if (bSeul)
+    stF.nSeuls |= nBit;
+  else
+    stF.nSeuls &= ~nBit;
+}
+
+bool CTableAccess::__bApprendDuFil(const void* pLocale, u32 nSerie, u32 nChangements) const {
+  STSeuls& st = m_stSeuls;
+  if (st.pLocale != pLocale || st.nSerie != nSerie || st.nChangements != nChangements)
+    __ClesSeuls(pLocale, nSerie, nChangements);
+  if (st.bAppris || pLocale == nullptr) return false;
+  st.bAppris = true;
+  STNomsTrouvesFil* pstFil = pstNomsTrouvesFil();
+  if (pstFil == nullptr) return false;
+  const u32 n = nGetNumItemData() < kSEULS ? nGetNumItemData() : kSEULS;
+  if (n < 2) return false;  // the first name is always its own
+  // Whether the entry holds these names, in order, each whole: one walk of
+  // the characters of both (a name of none is held by no entry).
+  const auto bMemesNoms = [&](const STSeulsFil& stF) {
+    const wchar_t* pszGarde = stF.sNoms.c_str();
+    const wchar_t* pszFin = pszGarde + stF.sNoms.size();
+    for (u32 i = 0; i < n; ++i) {
+      const wchar_t* psz = pclGetNItemData(i)->pszGetName();
+      if (psz == nullptr) return false;
+      for (;; ++psz, ++pszGarde) {
+        if (pszGarde == pszFin || *pszGarde != *psz) return false;
+        if (*psz == L'\0') break;
+      }
+      ++pszGarde;
+    }
+    return pszGarde == pszFin;
+  };
+  for (u32 k = 0; k < kSEULS_FIL; ++k) {
+    STSeulsFil& stF = pstFil->astSeuls[k];
+    if (stF.nMarque == 0 || stF.pLocale != pLocale || stF.nCompte != n || !bMemesNoms(stF)) continue;
+    st.nConnus = stF.nConnus;
+    st.nSeuls = stF.nSeuls;
+    st.pFil = pstFil;
+    st.nEntree = k;
+    st.nMarque = stF.nMarque;
+    return stF.nConnus != 0;
+  }
+  // None of these names: an entry of them, the oldest one replaced.
+  std::size_t nTaille = 0;
+  for (u32 i = 0; i < n; ++i) {
+    const wchar_t* psz = pclGetNItemData(i)->pszGetName();
+    if (psz == nullptr) return false;  // a name of none: nothing kept by the names
+    nTaille += std::wcslen(psz) + 1;
+  }
+  const u32 k = pstFil->nProchainSeuls;
+  STSeulsFil& stF = pstFil->astSeuls[k];
+  pstFil->nProchainSeuls = (k + 1) % kSEULS_FIL;
+  stF.nMarque = 0;  // unusable until whole
+  try {
+    stF.sNoms.clear();
+    stF.sNoms.reserve(nTaille);
+    for (u32 i = 0; i < n; ++i) {
+      stF.sNoms.append(pclGetNItemData(i)->pszGetName());
+      stF.sNoms.push_back(L'\0');
+    }
+  } catch (const std::bad_alloc&) {
+    return false;  // not kept: the searches walk
+  }
+  stF.pLocale = pLocale;
+  stF.nCompte = n;
+  stF.nConnus = 0;
+  stF.nSeuls = 0;
+  stF.nMarque = g_nMarquesSeulsFil.fetch_add(1, std::memory_order_relaxed) + 1;
+  st.pFil = pstFil;
+  st.nEntree = k;
+  st.nMarque = stF.nMarque;
+  return false;
 }
 
 CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale, u32 nSerie,
@@ -1191,7 +1297,12 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   STNomsTrouvesFil* pstFil = nullptr;
   {
     const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
-    if (bTel && __nSeul(nTel, pLocale, nSerie, nChangements) == 1) return pclGetNItemData(nTel);
+    if (bTel) {
+      int nSeul = __nSeul(nTel, pLocale, nSerie, nChangements);
+      if (nSeul == -1 && __bApprendDuFil(pLocale, nSerie, nChangements))
+        nSeul = __nSeul(nTel, pLocale, nSerie, nChangements);
+      if (nSeul == 1) return pclGetNItemData(nTel);
+    }
     pstFil = pstNomsTrouvesFil();
     for (const STNomTrouve& st : m_astNomsTrouves) {
       if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;

@@ -798,12 +798,25 @@ class CTableAccess : public CDataAccessRoutingTable {
   // are not made, nor a kept answer's names compared again. Each bit is
   // learnt from a search that took its answer (a walk or a kept answer),
   // at no comparison of its own. Under m_clVerrouNomsTrouves.
+  //
+  // A new access (a statement's) starts from what the thread's accesses
+  // learnt before of the same names: the bits rest on the names and the
+  // locale alone, so the thread keeps them by the names themselves, and an
+  // access whose first names are those takes them, once under its keys
+  // (bAppris), at one comparison of each name; what it learns after under
+  // the same keys it teaches that thread's entry too (pFil, nEntree,
+  // nMarque: the thread's store, the entry and the filling of it that the
+  // access's names were found to be).
   struct STSeuls {
     const void* pLocale = nullptr;
     u32 nSerie = 0;
     u32 nChangements = 0;
     u64 nConnus = 0;
     u64 nSeuls = 0;
+    bool bAppris = false;
+    const void* pFil = nullptr;
+    u32 nEntree = 0;
+    u64 nMarque = 0;
   };
   static constexpr u32 kSEULS = 64;
   mutable STSeuls m_stSeuls;
@@ -811,8 +824,15 @@ class CTableAccess : public CDataAccessRoutingTable {
   // name is alone, 0 it is not, -1 not known. The lock held.
   int __nSeul(u32 i, const void* pLocale, u32 nSerie, u32 nChangements) const;
   // Notes what a search found for the name of item value i: alone when its
-  // answer is i itself. The lock held; other keys forget the bits learnt.
+  // answer is i itself (and in the thread's entry the access's names were
+  // found to be). The lock held; other keys forget the bits learnt.
   void __NoteSeul(u32 i, bool bSeul, const void* pLocale, u32 nSerie, u32 nChangements) const;
+  // Once under those keys: the bits the thread's entry of the access's
+  // first names holds (an entry made of them, with none, when the thread
+  // has none). True when it brought any. The lock held.
+  bool __bApprendDuFil(const void* pLocale, u32 nSerie, u32 nChangements) const;
+  // Takes the keys, forgetting the bits learnt under others.
+  void __ClesSeuls(const void* pLocale, u32 nSerie, u32 nChangements) const;
   // The last answer of all, asked again at each step of a browse by its
   // key's name: it stands while the name asked, the locale, the list of
   // item values (its series) and every item value's item (the process's

@@ -115,6 +115,57 @@ TEST(DataAccessRequete, LookUpsByAliasAndTheIdentifyingItemValue) {
   }
   pclCles->dwRelease();
 
+  // A table named in turn against accesses of other aliases, each asked
+  // twice (the second meets the answer the thread kept of the first): each
+  // answer is the comparison's of that name with that access's alias,
+  // whatever the access before it or its own alias before a change; names
+  // about the room the answers are kept in (30 characters, 31, 40) and
+  // ones written with an accent take the same answers.
+  CTableDesc* pclAutre = pclDescClesTest(false, false);
+  {
+    const std::wstring s30(30, L'T');
+    const std::wstring s31(31, L'T');
+    const std::wstring s40(40, L'T');
+    CDataAccess clA;
+    CDataAccess clB;
+    CDataAccess clC;
+    clA.xAddItemDatasToDataAccess(pclAutre);
+    clB.xAddItemDatasToDataAccess(pclAutre);
+    clC.xAddItemDatasToDataAccess(pclAutre);
+    clA.SetAliasNameInQuery(L"Clients");
+    clB.SetAliasNameInQuery(L"C");
+    clC.SetAliasNameInQuery(s30.c_str());
+    const struct {
+      CDataAccess* pcl;
+      const wchar_t* pszTable;
+      bool bTrouve;
+    } tab[] = {
+        {&clA, L"CLIENTS", true},  {&clB, L"CLIENTS", false}, {&clB, L"c", true},
+        {&clA, L"c", false},       {&clA, L"clients", true},  {&clA, L"CLI\u00c9NTS", true},
+        {&clB, L"CLI\u00c9NTS", false}, {&clC, s30.c_str(), true}, {&clC, s31.c_str(), false},
+        {&clC, s40.c_str(), false}, {&clA, s30.c_str(), false}, {&clC, L"t", false},
+        {&clB, L"C", true},        {&clC, s30.c_str(), true},
+    };
+    for (const auto& st : tab) {
+      SCOPED_TRACE(testing::Message() << (st.pcl == &clA ? "A " : st.pcl == &clB ? "B " : "C ") << st.pszTable);
+      for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(st.pcl->vpclQuery_GetItemData(st.pszTable, L"NOM", 1),
+                  st.bTrouve ? st.pcl->pclGetItemData(L"NOM") : nullptr);
+    }
+    // Another alias for the access last asked: the same name answers by it.
+    EXPECT_NE(clC.vpclQuery_GetItemData(s30.c_str(), L"NOM", 1), nullptr);
+    clC.SetAliasNameInQuery(s31.c_str());
+    EXPECT_EQ(clC.vpclQuery_GetItemData(s30.c_str(), L"NOM", 1), nullptr);
+    EXPECT_NE(clC.vpclQuery_GetItemData(s31.c_str(), L"NOM", 1), nullptr);
+    clC.SetAliasNameInQuery(s40.c_str());
+    EXPECT_NE(clC.vpclQuery_GetItemData(s40.c_str(), L"NOM", 1), nullptr);
+    EXPECT_EQ(clC.vpclQuery_GetItemData(s31.c_str(), L"NOM", 1), nullptr);
+    clB.SetAliasNameInQuery(L"D");
+    EXPECT_EQ(clB.vpclQuery_GetItemData(L"C", L"NOM", 1), nullptr);
+    EXPECT_NE(clB.vpclQuery_GetItemData(L"d", L"NOM", 1), nullptr);
+  }
+  pclAutre->dwRelease();
+
   std::vector<CDataAccess::_stQUERYMODIFIEDITEM*> tab;
   tab.push_back(new CDataAccess::_stQUERYMODIFIEDITEM{new u8[4], new u8[8]});
   tab.push_back(new CDataAccess::_stQUERYMODIFIEDITEM{});

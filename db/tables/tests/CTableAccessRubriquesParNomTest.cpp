@@ -139,6 +139,86 @@ TEST_F(TableAccesRubriquesParNom, EachNewAccessAnswersAsItsOwnWalk) {
   }
 }
 
+// New accesses one after the other, as statements make them, their item
+// values in orders of the same count that put a name at the same place
+// alone or after an equal one, each asked once or twice; then an access
+// whose item value before the one found takes another name after its
+// searches: what one access learnt of its names standing alone serves
+// the next only where its names are those very ones, and every answer is
+// the access's own walk.
+TEST_F(TableAccesRubriquesParNom, ANewAccessTakesWhatTheThreadLearntOfItsOwnNamesAlone) {
+  // The description's items: 0 NOM, 1 Pr\u00e9nom, 2 PRENOM, 3 Valeur.
+  const struct {
+    int anOrdre[4];
+    const wchar_t* pszPRENOM;  // what "PRENOM" finds
+    const wchar_t* pszPrenom;  // what "Pr\u00e9nom" finds
+  } tab[] = {
+      {{0, 3, 2, 1}, L"PRENOM", L"PRENOM"},            // PRENOM third and alone
+      {{0, 1, 2, 3}, L"Pr\u00e9nom", L"Pr\u00e9nom"},  // third after an equal one
+      {{0, 3, 2, 1}, L"PRENOM", L"PRENOM"},
+      {{0, 1, 2, 3}, L"Pr\u00e9nom", L"Pr\u00e9nom"},
+      {{3, 2, 0, 1}, L"PRENOM", L"PRENOM"},
+      {{3, 1, 2, 0}, L"Pr\u00e9nom", L"Pr\u00e9nom"},
+      {{3, 2, 0, 1}, L"PRENOM", L"PRENOM"},
+      {{1, 0, 2, 3}, L"Pr\u00e9nom", L"Pr\u00e9nom"},
+      {{2, 0, 1, 3}, L"PRENOM", L"PRENOM"},
+  };
+  const auto Nouvel = [&](const int* anOrdre) {
+    CTableAccess* pcl = pclAcces(nullptr);
+    pcl->_FreeDataAccessItemData();
+    for (int k = 0; k < 4; ++k) {
+      auto* pclItem = new CItemData(pcl, m_pclDesc->pclGetItem(anOrdre[k]));
+      pclItem->AddRef();
+      pclItem->xInitLastItem(false);
+      pcl->xAddItemData(pclItem);
+      pclItem->dwRelease();  // the lists hold it now
+    }
+    return pcl;
+  };
+  const auto Trouve = [](CTableAccess* pcl, const wchar_t* psz) {
+    CItemData* pclItem = pcl->pclGetItemData(psz);
+    return std::wstring(pclItem != nullptr ? pclItem->pszGetName() : L"(none)");
+  };
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    for (const auto& st : tab) {
+      SCOPED_TRACE(nTour * 10000 + st.anOrdre[0] * 1000 + st.anOrdre[1] * 100 + st.anOrdre[2] * 10 + st.anOrdre[3]);
+      CTableAccess* pcl = Nouvel(st.anOrdre);
+      for (int k = 0; k <= nTour; ++k) {
+        EXPECT_EQ(Trouve(pcl, L"PRENOM"), st.pszPRENOM);
+        EXPECT_EQ(Trouve(pcl, L"Pr\u00e9nom"), st.pszPrenom);
+        EXPECT_EQ(Trouve(pcl, L"Valeur"), L"Valeur");
+        EXPECT_EQ(Trouve(pcl, L"NOM"), L"NOM");
+        EXPECT_EQ(Trouve(pcl, L"absent"), L"(none)");
+      }
+      delete pcl;
+    }
+  }
+  // An access of the names in order learns them, then its second item
+  // value takes another name: PRENOM stands alone there, for that access
+  // alone; the next access of the names in order finds Pr\u00e9nom.
+  const int anOrdre[4] = {0, 1, 2, 3};
+  CTableAccess* pcl = Nouvel(anOrdre);
+  EXPECT_EQ(Trouve(pcl, L"PRENOM"), L"Pr\u00e9nom");
+  EXPECT_EQ(Trouve(pcl, L"Valeur"), L"Valeur");
+  CItem* pclAncien = pcl->pclGetNItemData(1)->pclGetItem();
+  pclAncien->AddRef();
+  auto* pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
+  pclAutre->AddRef();
+  pcl->pclGetNItemData(1)->ChangeItem(pclAutre);
+  pclAutre->dwRelease();
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(Trouve(pcl, L"PRENOM"), L"PRENOM");
+    EXPECT_EQ(Trouve(pcl, L"Valeur"), L"Valeur");
+  }
+  pcl->pclGetNItemData(1)->ChangeItem(pclAncien);
+  pclAncien->dwRelease();
+  delete pcl;
+  pcl = Nouvel(anOrdre);
+  EXPECT_EQ(Trouve(pcl, L"PRENOM"), L"Pr\u00e9nom");
+  EXPECT_EQ(Trouve(pcl, L"Pr\u00e9nom"), L"Pr\u00e9nom");
+  delete pcl;
+}
+
 // The same name asked again and again, as a browse asks its key at each
 // step, across the changes its answer rests on: an item value before the
 // one found taking another name and back, then the list of item values
