@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -20,6 +21,30 @@
 namespace vj {
 
 namespace {
+
+// A bound's key for a statistic: the key size's room, in place up to
+// kEN_PLACE bytes, else a block; the key's length once made.
+class CCleBorne {
+ public:
+  static constexpr u32 kEN_PLACE = 256;
+  explicit CCleBorne(u32 nTaille) {
+    if (nTaille > kEN_PLACE) m_pBloc.reset(new u8[nTaille]);
+  }
+  CCleBorne(const CCleBorne&) = delete;
+  CCleBorne& operator=(const CCleBorne&) = delete;
+  u8* pbyGet() { return m_pBloc ? m_pBloc.get() : m_aby; }
+  const u8* pbyGet() const { return m_pBloc ? m_pBloc.get() : m_aby; }
+  u32 nGetLongueur() const { return m_nLongueur; }
+  // The key as the tree takes a bound: none while it is empty (not made,
+  // or made of no byte).
+  const u8* pbyBorne() const { return m_nLongueur != 0 ? pbyGet() : nullptr; }
+  void SetLongueur(u32 n) { m_nLongueur = n; }
+
+ private:
+  u8 m_aby[kEN_PLACE];
+  std::unique_ptr<u8[]> m_pBloc;
+  u32 m_nLongueur = 0;
+};
 
 constexpr int kCOMPTE_POUR_MILLE = 1000;
 // The index's change parse of a statistics computation.
@@ -202,33 +227,43 @@ bool CTableQB::xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pn
   CBTree* pclArbre = __pclGetIndex(pclItem);
   if (pclArbre == nullptr) return false;
   const u32 nForme = (static_cast<u32>(eFormat) & 0x20) != 0 ? CTableGeneric::kFORME_UTF16 : CTableGeneric::kFORME_WCHAR;
-  auto Cle = [&](const void* pValeur, u32 nValeur, bool bExclu, std::vector<u8>* ptab) {
-    u8* pby = nullptr;
+  // Each bound's key in a room of the key's size: in place for the usual
+  // sizes (a number's, a short text's), else one block.
+  const u32 nTailleCle = std::max<u32>(pclItem->nGetKeySize(), 1);
+  CCleBorne clMin(nTailleCle);
+  CCleBorne clMax(nTailleCle);
+  auto Cle = [&](const void* pValeur, u32 nValeur, bool bExclu, CCleBorne* pcl) {
+    u8* pby = pcl->pbyGet();
     u32 n = nValeur;
     CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pValeur, &n, pclItem->wGetKeyType(), 0, 0, nForme);
-    const u32 nLongueur = std::min(n, pclItem->nGetKeySize());
-    ptab->assign(pby, pby + nLongueur);
-    delete[] pby;
-    if (bExclu && !ptab->empty()) (void)QBMISC_bIncVal(ptab->data(), static_cast<unsigned int>(ptab->size()));
+    pcl->SetLongueur(std::min(n, pclItem->nGetKeySize()));
+    if (bExclu && pcl->nGetLongueur() != 0) (void)QBMISC_bIncVal(pcl->pbyGet(), pcl->nGetLongueur());
   };
-  std::vector<u8> tabMin;
-  std::vector<u8> tabMax;
-  if (pMin != nullptr) Cle(pMin, nMin, bMinExclu, &tabMin);
   // The same bytes for both bounds (an equality's), alike included or
   // excluded: one key serves both.
   const bool bMemeCle = pMax != nullptr && pMax == pMin && nMax == nMin && bMaxExclu == bMinExclu;
-  if (pMax != nullptr && !bMemeCle) Cle(pMax, nMax, bMaxExclu, &tabMax);
-  const std::vector<u8>& rtabMax = bMemeCle ? tabMin : tabMax;
-  if (pMin != nullptr && pMax != nullptr) {
-    const size_t n = std::min(tabMin.size(), rtabMax.size());
-    if (n != 0 && std::memcmp(tabMin.data(), rtabMax.data(), n) > 0) return false;
+  // Two bounds of their own may lie the wrong way round: told from their
+  // keys before the tree is read. Any other bounds cannot: a tree without
+  // statistic answers them before their key is made.
+  const bool bDeuxCles = pMin != nullptr && pMax != nullptr && !bMemeCle;
+  if (bDeuxCles) {
+    Cle(pMin, nMin, bMinExclu, &clMin);
+    Cle(pMax, nMax, bMaxExclu, &clMax);
+    const size_t n = std::min(clMin.nGetLongueur(), clMax.nGetLongueur());
+    if (n != 0 && std::memcmp(clMin.pbyGet(), clMax.pbyGet(), n) > 0) return false;
   }
+  const CCleBorne& rclMax = bMemeCle ? clMin : clMax;
   bool b = false;
   {
     CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
-    b = pclArbre->xbGetStatistic(pclAccess, pnEnr, pnDoublons, pnIntervalle, pMin != nullptr ? tabMin.data() : nullptr,
-                                 static_cast<u32>(tabMin.size()), pMax != nullptr ? rtabMax.data() : nullptr,
-                                 static_cast<u32>(rtabMax.size()));
+    if (!bDeuxCles) {
+      if (!pclArbre->xbHasStatistic(pclAccess)) return false;
+      if (pMin != nullptr) Cle(pMin, nMin, bMinExclu, &clMin);
+      if (pMax != nullptr && !bMemeCle) Cle(pMax, nMax, bMaxExclu, &clMax);
+    }
+    // A bound whose key came out empty is no bound to the tree.
+    b = pclArbre->xbGetStatistic(pclAccess, pnEnr, pnDoublons, pnIntervalle, clMin.pbyBorne(), clMin.nGetLongueur(),
+                                 rclMax.pbyBorne(), rclMax.nGetLongueur());
   }
   if (!b) return false;
   const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, CDataAccess::s_nGetContextID(pclAccess), false);

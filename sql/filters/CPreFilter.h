@@ -57,6 +57,10 @@ struct CStatParsing {
 // make that bound again and give it up (true), or runs it (false, the
 // general road, for the tests that compare both).
 extern bool gbReductionUneBorneSautee;
+// A walk whose bounds hold no IN list skips the IN lists' passes, which
+// could only find nothing to drop, limit or expand (true), or runs them
+// (false, the general road, for the tests that compare both).
+extern bool gbExpansionSansInSautee;
 
 class CPreFilter {
  public:

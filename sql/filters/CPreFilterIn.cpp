@@ -14,6 +14,8 @@
 
 namespace vj {
 
+bool gbExpansionSansInSautee = true;
+
 namespace {
 constexpr i64 kPRODUIT_MAX = 10000;
 }  // namespace
@@ -126,6 +128,14 @@ bool CPreFilter::__xbAjouteBorne(CBorne** ppclSous, COpExpression* pclIn) {
 }
 
 void CPreFilter::__ExpandIn(IDataAccess* piAcces) {
+  // Without an IN list among the bounds every pass below finds nothing to
+  // drop, limit or expand (the usual filter: equalities and ranges): the
+  // first range is the current one, as after them.
+  if (gbExpansionSansInSautee &&
+      std::none_of(m_tabBornes.begin(), m_tabBornes.end(), [](const CBorne* pcl) { return pcl->bIsIn(); })) {
+    m_nPlage = 0;
+    return;
+  }
   for (int r = 0; r < static_cast<int>(m_tabDebuts.size()); ++r) {
     __RemoveSlowerIn(piAcces, r);
     __LimiteIn(r);

@@ -375,6 +375,75 @@ TEST_F(LectureTableLocale, StatisticsAreComputedUnderAFileLockPutBackAfter) {
   m_pclTable->xHDebloqueFichier(m_pclAcces);
 }
 
+// A key's statistic asked with bounds of each shape: an equality's one
+// value (the same bytes for both sides, one key), one side alone, two
+// sides of their own, crossed, a side whose key is empty, none. Without
+// statistic every shape is refused; with them each answers as the same
+// bounds handed as copies of their own, which take the road of two keys.
+TEST_F(LectureTableLocale, EachShapeOfBoundsIsRefusedWithoutStatisticAndAnsweredAsItsCopiesAre) {
+  Prepare(false);
+  CItemData* pclNom = pclCle(L"NOM");
+  struct STCas {
+    const char* pszMin;
+    const char* pszMax;  // null beside bMeme: the lower bound's own bytes
+    bool bMeme;
+    bool bMinExclu;
+    bool bMaxExclu;
+  };
+  const STCas tabCas[] = {
+      {"BRUNO", nullptr, true, false, false},  {"BRUNO", nullptr, true, true, true},
+      {"BRUNO", nullptr, true, false, true},   {"B", nullptr, false, false, false},
+      {"B", nullptr, false, true, false},      {nullptr, "C", false, false, false},
+      {nullptr, "C", false, false, true},      {"B", "C", false, false, false},
+      {"B", "C", false, true, true},           {"D", "A", false, false, false},
+      {"", "C", false, false, false},          {"", nullptr, true, false, false},
+      {nullptr, nullptr, false, false, false},
+  };
+  struct STReponse {
+    bool b;
+    i64 nEnr, nDoublons, nEntre;
+  };
+  const auto Demande = [&](const STCas& st, bool bCopies) {
+    std::string sMin = st.pszMin != nullptr ? st.pszMin : "";
+    std::string sMax = st.bMeme ? sMin : st.pszMax != nullptr ? st.pszMax : "";
+    const void* pMin = st.pszMin != nullptr ? sMin.c_str() : nullptr;
+    const void* pMax = st.bMeme ? (bCopies ? sMax.c_str() : pMin) : st.pszMax != nullptr ? sMax.c_str() : nullptr;
+    STReponse r{false, -1, -1, -1};
+    r.b = m_pclTable->xbGetStatistic(m_pclAcces, pclNom, &r.nEnr, &r.nDoublons, &r.nEntre, pMin,
+                                     static_cast<u32>(sMin.size()), pMax, static_cast<u32>(sMax.size()),
+                                     st.bMinExclu, st.bMaxExclu, 0);
+    return r;
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(std::string(st.pszMin != nullptr ? st.pszMin : "(none)") + ".." +
+                 (st.bMeme ? "(same)" : st.pszMax != nullptr ? st.pszMax : "(none)"));
+    const STReponse r = Demande(st, false);
+    EXPECT_FALSE(r.b);
+    EXPECT_FALSE(Demande(st, true).b);
+    EXPECT_EQ(r.nEnr, -1);
+    EXPECT_EQ(r.nEntre, -1);
+  }
+  m_pclTable->xHStatCalcule(m_pclAcces, nullptr, 0);
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(std::string(st.pszMin != nullptr ? st.pszMin : "(none)") + ".." +
+                 (st.bMeme ? "(same)" : st.pszMax != nullptr ? st.pszMax : "(none)"));
+    const STReponse r = Demande(st, false);
+    const STReponse rCopies = Demande(st, true);
+    EXPECT_EQ(r.b, rCopies.b);
+    EXPECT_EQ(r.nEnr, rCopies.nEnr);
+    EXPECT_EQ(r.nDoublons, rCopies.nDoublons);
+    EXPECT_EQ(r.nEntre, rCopies.nEntre);
+    // Only the crossed bounds are refused once the statistics are there.
+    const bool bCroisees = st.pszMin != nullptr && std::strcmp(st.pszMin, "D") == 0;
+    EXPECT_EQ(r.b, !bCroisees);
+    if (r.b) {
+      EXPECT_EQ(r.nEnr, 4);
+      EXPECT_GE(r.nEntre, 0);
+      EXPECT_LE(r.nEntre, 4);
+    }
+  }
+}
+
 TEST_F(LectureTableLocale, ASavedPlaceIsFoundAgain) {
   Prepare(true);
   // In record order: the saved record 2 is crossed out, the closest active

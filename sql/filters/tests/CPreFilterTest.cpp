@@ -515,6 +515,67 @@ TEST_F(PreFilterTest, AnInListGivesOneRangePerValueAndANotInListOnePerGap) {
   EXPECT_EQ(Plages(), (std::vector<V>{{L"C>1"}}));
 }
 
+TEST_F(PreFilterTest, AWalkWithoutAnInListSkipsTheListsPassesAndEndsAsTheGeneralRoadEndsIt) {
+  // Conditions of one and several ranges, with composite keys, in one-key
+  // mode, with and without statistics, none holding an IN list: the skipped
+  // passes and the general ones leave the same ranges, composite
+  // conditions, estimates, browse key and current range. Conditions with
+  // an IN list take the general road either way.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"A", 5);
+      case 1: return Ou(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"B", 2));
+      case 2: return Ou(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2)), Et(Cmp(op::kEGAL, L"A", 3), Cmp(op::kEGAL, L"B", 4)));
+      case 3: return Et(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2)), Cmp(op::kSUPERIEUR, L"C", 5));
+      case 4: return Ou(Cmp(op::kINFERIEUR, L"C", 5), Ou(Cmp(op::kEGAL, L"N", 2), Cmp(op::kEGAL, L"A", 3)));
+      case 5: return Et(In(L"A", {1, 3}), Cmp(op::kEGAL, L"B", 2));
+      default: return Ou(In(L"C", {1, 2, 3}), Cmp(op::kEGAL, L"A", 1));
+    }
+  };
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<int> tabCleComp;
+    int nCleComp = 0;
+    bool bCleCompParcours = false;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0, nPlage = 0;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Fin = [&](int i, bool bSansStat, bool bUneCle, bool bSaute) {
+    gbExpansionSansInSautee = bSaute;
+    CPreFilter* pcl = Prepare(Cas(i), bSansStat, bUneCle);
+    gbExpansionSansInSautee = true;
+    STFin st;
+    st.tabPlages = Plages();
+    for (const CConditionCleComp* pclC : pcl->tabGetCleComp()) st.tabCleComp.push_back(static_cast<int>(pclC->nGetIndiceCle()));
+    st.nCleComp = pcl->nGetCleCompChoisie();
+    st.bCleCompParcours = pcl->bCleCompParcours();
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    st.nPlage = pcl->nGetPlageEnCours();
+    return st;
+  };
+  for (int i = 0; i < 7; ++i) {
+    for (const bool bSansStat : {true, false}) {
+      for (const bool bUneCle : {false, true}) {
+        const STFin stSaute = Fin(i, bSansStat, bUneCle, true);
+        const STFin stGeneral = Fin(i, bSansStat, bUneCle, false);
+        EXPECT_TRUE(stSaute == stGeneral) << "case " << i << (bSansStat ? " without" : " with") << " statistics"
+                                          << (bUneCle ? ", one key" : "");
+        EXPECT_EQ(stSaute.nPlage, 0) << "case " << i;
+      }
+    }
+  }
+  // The list expanded, one range a value, beside the other range.
+  EXPECT_EQ(Fin(6, true, false, true).tabPlages.size(), 4u);
+  EXPECT_EQ(Fin(2, false, false, true).tabPlages.size(), 2u);
+}
+
 TEST_F(PreFilterTest, TwoInListsGiveTheProductOfTheirValues) {
   m_pclAcces->Valeurs(L"A", {{1, 100}, {2, 100}});
   m_pclAcces->Valeurs(L"B", {{7, 100}, {8, 100}});
