@@ -28,7 +28,8 @@
 //
 //   taskset -c 2 build/rel/bench/bench_sql [N] [workload]
 //   (a workload's name after N runs that one alone on our side, for a
-//   profiler: point, range, join, group, insert, update; "text" after N
+//   profiler: point, range, join, group, insert, update, with the key
+//   statistics computed before it as the whole run has them; "text" after N
 //   runs the texts that follow on our side after the bulk insert, printing
 //   their rows, records read and time; "memory" after N writes N records
 //   of some 300 bytes into W, then runs the UPDATE texts that follow (by
@@ -534,15 +535,24 @@ int main(int argc, char** argv) {
   }
   if (!sSeule.empty()) {
     // One workload alone on our side (the bulk insert first when another
-    // needs the orders).
+    // needs the orders), with the key statistics the whole run's reads
+    // have: the planners estimate by them, so a count of instructions
+    // taken here follows the timed run's road.
+    bool bStatistiques = false;
     for (const STCharge& st : tabCharges) {
       if (st.pszNom != sSeule && !(sSeule == "join" && std::strcmp(st.pszNom, "insert") == 0)) continue;
+      if (std::strcmp(st.pszNom, "insert") != 0 && !bStatistiques) {
+        if (!clOurs.bStatistiques()) std::printf("  (the statistics could not be computed!)\n");
+        bStatistiques = true;
+      }
       STLu stLu;
       const vj::bench::STDurees d = vj::bench::stDurees([&] { Nous(st, &stLu); });
       std::printf("%-38s ours %9.1f us a statement, %lld rows\n", st.pszTitre,
                   1e6 * d.dProcesseur / st.nInstructions, stLu.nLignes);
-      if (std::strcmp(st.pszNom, "insert") == 0 && !clOurs.bStatistiques())
-        std::printf("  (the statistics could not be computed!)\n");
+      if (std::strcmp(st.pszNom, "insert") == 0) {
+        if (!clOurs.bStatistiques()) std::printf("  (the statistics could not be computed!)\n");
+        bStatistiques = true;
+      }
     }
     clOurs.Ferme();
     sqlite3_close(pDb);
