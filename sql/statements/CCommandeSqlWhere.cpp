@@ -71,6 +71,9 @@ void CCommandeSqlWhere::AjouteJointureParser(CJointureParser* pcl) {
 
 std::vector<CJointureParser*> CCommandeSqlWhere::tabGetJointures() const {
   std::vector<CJointureParser*> tab;
+  // No join (a statement of one table, each of its columns' checks asks):
+  // nothing to parse.
+  if (m_tabJointures.nGetCount() == 0) return tab;
   tab.reserve(m_tabJointures.nGetCount());
   // A parse changes only the table's parse count.
   auto& clEnsemble = const_cast<CEnsembleJointures&>(m_tabJointures);
