@@ -231,6 +231,7 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
   const int i = nSelect > 0 ? __nPremierAlias(piCommande, pszNom, nSelect) : 0;
+  if (nSelect > 0 && nSelect < kALIAS_PEU) NoteAliasCherche(&clColonne, piCommande, pszNom, nSelect, i);
   if (i >= nSelect) return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
   const CInfoSelect* pclSelect = piCommande->vpclGetInfoSelect(i);
   const int eGenre = pclSelect != nullptr ? pclSelect->eGetTypeRubrique() : CInfoSelect::kCOLONNE;
@@ -255,7 +256,8 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
 }
 
 int CCorrecteurSqlQBExec::__nPremierAlias(ICommandeForOp* piCommande, const wchar_t* pszNom, int nSelect) {
-  constexpr int kPEU = 16;
+  // Below it the walk one by one, which STAliasCherche records.
+  constexpr int kPEU = kALIAS_PEU;
   const u64 nVersion = nSelect >= kPEU ? piCommande->vnGetVersionSelect() : 0;
   if (nVersion == 0) {
     int i = 0;
