@@ -117,6 +117,7 @@ ITTableau<IExpOpExpression*>* CCommandeSqlWhere::vpiEnumJointureON(signed char) 
 
 bool CCommandeSqlWhere::vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql* pclCorrecteur, const wchar_t* pszTable,
                                                            const wchar_t* pszColonne, void* pbExterne) {
+  if (m_tabJointures.nGetCount() == 0) return false;
   signed char bExterne = 0;
   for (CJointureParser* pcl : tabGetJointures()) {
     if (pcl->bIsColonneUtiliseParUsingouNatural(this, pclCorrecteur, pszTable, pszColonne, &bExterne)) {
