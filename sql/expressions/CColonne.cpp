@@ -228,6 +228,16 @@ void CColonne::SetNomEtAliasTable(const wchar_t* psz) {
   __Remplace(m_pszTable, psz);
   __Remplace(m_pszAlias, psz);
 }
+void CColonne::SetNomTableDeAlias(const CColonne& other) {
+  const wchar_t* pszAutre = other.m_pszAlias;
+  // The empty name is no string of the cache: the text's road.
+  if (bSansTexte(pszAutre) || pszAutre == s_szVide) {
+    __Remplace(m_pszTable, pszAutre);
+    return;
+  }
+  if (m_pszTable == pszAutre || (m_pszTable != nullptr && std::wcscmp(m_pszTable, pszAutre) == 0)) return;
+  __Partage(m_pszTable, pszAutre);
+}
 void CColonne::CopyNomTable(const CColonne& other) { __Partage(m_pszTable, other.m_pszTable); }
 void CColonne::CopyNomAliasTable(const CColonne& other) { __Partage(m_pszAlias, other.m_pszAlias); }
 void CColonne::CopyNomColonne(const CColonne& other) { __Partage(m_pszColonne, other.m_pszColonne); }
@@ -415,6 +425,11 @@ const CAny* CColonne::pclGetValeurDefaut(IDataAccess* piAcces) const {
 CAny CColonne::clGetValeurDefaut(const ICommandeForOp* piCommande) const {
   CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces);
   return pcl != nullptr ? CAny(pcl->clGetValeurDefaut()) : CAny();
+}
+
+const CAny* CColonne::pclGetValeurDefaut(const ICommandeForOp* piCommande) const {
+  CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces);
+  return pcl != nullptr ? pcl->pclGetValeurDefaut() : nullptr;
 }
 
 u16 CColonne::wGetTypeCle(CCorrecteurSql* pclCorrecteur) const {

@@ -114,6 +114,10 @@ class CColonne : public CZList {
   // road of the one-argument forms. The names are the same either way.
   void SetNomTable(const wchar_t* psz, const CXCachedString& sCache);
   void SetNomAliasTable(const wchar_t* psz, const CXCachedString& sCache);
+  // The table named by the text of other's alias: the names
+  // SetNomTable(other.pszGetNomAliasTable()) makes, other's string of the
+  // cache shared (each text is one string there) without the search.
+  void SetNomTableDeAlias(const CColonne& other);
   void CopyNomTable(const CColonne& other);
   void CopyNomAliasTable(const CColonne& other);
   void CopyNomColonne(const CColonne& other);
@@ -147,6 +151,9 @@ class CColonne : public CZList {
   unsigned nGetSize(const ICommandeForOp* piCommande) const;
   const CAny* pclGetValeurDefaut(IDataAccess* piAcces) const;
   CAny clGetValeurDefaut(const ICommandeForOp* piCommande) const;
+  // The value clGetValeurDefaut copies, where the statement's access holds
+  // it; null where it gives the empty value.
+  const CAny* pclGetValeurDefaut(const ICommandeForOp* piCommande) const;
   u16 wGetTypeCle(CCorrecteurSql* pclCorrecteur) const;
 
   // ---- Binding. False when the name cannot be bound (the error is in the

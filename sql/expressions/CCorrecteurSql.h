@@ -152,6 +152,39 @@ class CCorrecteurSql {
   virtual int nGetDimension(const wchar_t*, const wchar_t*, ICommandeForOp*) const { return 1; }
   virtual bool bEstCleComposee(const wchar_t*, const wchar_t*) const { return false; }
 
+  // ---- A select entry's column searched among the select aliases.
+  // The check of a select list arms the binder with the column of the
+  // entry it checks and its statement; a binder that then looks that
+  // column's name up among the statement's select aliases one by one (a
+  // list of fewer than kALIAS_PEU entries) notes the name it searched (the
+  // column's own text of then), the list's count and the first entry whose
+  // alias compared equal (the count when none). The list's check of that
+  // entry's alias, when the alias is that name's text and the list and its
+  // aliases did not change, makes the very same comparisons: it reads the
+  // answer here.
+  static constexpr int kALIAS_PEU = 16;
+  struct STAliasCherche {
+    const CColonne* pclColonne = nullptr;
+    const ICommandeForOp* piCommande = nullptr;
+    const wchar_t* pszNom = nullptr;
+    int nSelect = 0;
+    int nPremier = 0;
+    bool bNote = false;
+  };
+  const STAliasCherche& stGetAliasCherche() const { return m_stAliasCherche; }
+  void ArmeAliasCherche(const CColonne* pclColonne, const ICommandeForOp* piCommande) {
+    m_stAliasCherche = STAliasCherche{pclColonne, piCommande};
+  }
+  void NoteAliasCherche(const CColonne* pclColonne, const ICommandeForOp* piCommande, const wchar_t* pszNom,
+                        int nSelect, int nPremier) {
+    STAliasCherche& st = m_stAliasCherche;
+    if (pclColonne != st.pclColonne || piCommande != st.piCommande || pclColonne == nullptr) return;
+    st.pszNom = pszNom;
+    st.nSelect = nSelect;
+    st.nPremier = nPremier;
+    st.bNote = true;
+  }
+
   // Check flags, kept in the option byte.
   static constexpr u8 kCHECK_UNION_PREMIER = 0x01;  // further members of a UNION not checked
   static constexpr u8 kCHECK_WHERE = 0x20;          // the WHERE tree is being checked
@@ -165,6 +198,7 @@ class CCorrecteurSql {
   u32 m_eTypeResultat = 0;
   IEnumerationVM* m_piEnumerationResultat = nullptr;
   ICombinaisonVM* m_piCombinaisonResultat = nullptr;
+  STAliasCherche m_stAliasCherche;
 };
 
 }  // namespace vj

@@ -54,19 +54,23 @@ CCorrecteurSqlQBExec::~CCorrecteurSqlQBExec() {
 // ---- Descriptions.
 
 ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool* pbPretee) const {
-  if (!s_bVide(pszNom) && m_sCourante.bEstEgalI(pszNom)) {
+  const bool bNomme = !s_bVide(pszNom);
+  // The name answered last, written the same, under the same current
+  // description: its entry, without the search (each column of a
+  // statement asks for its table's) nor the locale's comparison with the
+  // current description's name, which found them unequal when it was kept.
+  if (bNomme && m_piDerniere != nullptr && m_nCouranteDerniere == m_nCourante && m_piTableManager != nullptr &&
+      m_sDerniere == pszNom) {
+    *pbPretee = true;
+    m_piDerniere->AddRef();
+    return m_piDerniere;
+  }
+  if (bNomme && m_sCourante.bEstEgalI(pszNom)) {
     *pbPretee = false;
     return m_piCourante;
   }
   *pbPretee = true;
   if (m_piTableManager == nullptr) return nullptr;
-  const bool bNomme = !s_bVide(pszNom);
-  // The name answered last, written the same: its entry, without the
-  // search (each column of a statement asks for its table's).
-  if (bNomme && m_piDerniere != nullptr && m_sDerniere == pszNom) {
-    m_piDerniere->AddRef();
-    return m_piDerniere;
-  }
   STCACHETABLEDESC st;
   if (bNomme && m_oDescriptions && m_oDescriptions->bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
     __Retiens(pszNom, st.piTableDesc);
@@ -102,6 +106,7 @@ void CCorrecteurSqlQBExec::__Retiens(const wchar_t* pszNom, ITableDesc* pi) cons
     return;  // no room for the name: nothing kept, the search answers
   }
   m_piDerniere = pi;
+  m_nCouranteDerniere = m_nCourante;
 }
 
 ITableDesc* CCorrecteurSqlQBExec::xpiGetTableDesc(CInfoFrom* pclFrom) {
@@ -226,12 +231,21 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
   const int i = nSelect > 0 ? __nPremierAlias(piCommande, pszNom, nSelect) : 0;
+  if (nSelect > 0 && nSelect < kALIAS_PEU) NoteAliasCherche(&clColonne, piCommande, pszNom, nSelect, i);
   if (i >= nSelect) return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
   const CInfoSelect* pclSelect = piCommande->vpclGetInfoSelect(i);
   const int eGenre = pclSelect != nullptr ? pclSelect->eGetTypeRubrique() : CInfoSelect::kCOLONNE;
   if (pclSelect != nullptr && eGenre == CInfoSelect::kCOLONNE) {
     const wchar_t* pszFichier = pclSelect->pszGetNomFichier();
-    clColonne.SetNomTable(pszFichier != nullptr ? pszFichier : L"");
+    // The entry's column's alias (the entry answers it as it stands): its
+    // string of the cache shared, without the search.
+    const CColonne* pclAutre = pclSelect->pclGetColonne();
+    if (pclAutre != nullptr && pclAutre != &clColonne && pszFichier != nullptr &&
+        pszFichier == pclAutre->pszGetNomAliasTable()) {
+      clColonne.SetNomTableDeAlias(*pclAutre);
+    } else {
+      clColonne.SetNomTable(pszFichier != nullptr ? pszFichier : L"");
+    }
   }
   if ((byGetOptions() & kCHECK_WHERE) != 0 && eGenre == CInfoSelect::kAGREGAT) return kALIAS_AGREGAT;
   if (!piCommande->vbIsAliasColonne(i)) {
@@ -242,7 +256,8 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
 }
 
 int CCorrecteurSqlQBExec::__nPremierAlias(ICommandeForOp* piCommande, const wchar_t* pszNom, int nSelect) {
-  constexpr int kPEU = 16;
+  // Below it the walk one by one, which STAliasCherche records.
+  constexpr int kPEU = kALIAS_PEU;
   const u64 nVersion = nSelect >= kPEU ? piCommande->vnGetVersionSelect() : 0;
   if (nVersion == 0) {
     int i = 0;
@@ -457,6 +472,7 @@ bool CCorrecteurSqlQBExec::bGetDescriptionTable(const wchar_t* pszNom, ICommande
       pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &__clCache(), nullptr);
     }
   }
+  __ChangeCourante();
   if (pi != nullptr) {
     m_piCourante = pi;
     m_sCourante = pszNom;
@@ -474,6 +490,7 @@ void CCorrecteurSqlQBExec::FinDescriptionTable() {
   if (m_piCourante != nullptr) m_piCourante->dwRelease();
   m_piCourante = nullptr;
   m_sCourante.Vide();
+  __ChangeCourante();
 }
 
 int CCorrecteurSqlQBExec::nGetNbColonne() const { return m_piCourante != nullptr ? m_piCourante->nGetNumItems() : 1; }

@@ -112,9 +112,15 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
     return *m_oDescriptions;
   }
 
+  // The current description's name changed: the name kept last was
+  // compared with another one.
+  void __ChangeCourante() { ++m_nCourante; }
+
   ITableManager* m_piTableManager;
   ITableDesc* m_piCourante = nullptr;
   CTString m_sCourante;
+  // Counts the changes of m_sCourante.
+  u32 m_nCourante = 0;
   mutable std::optional<CCacheTableDesc> m_oCache;
   // The descriptions the table manager gave by name (not physical name) to
   // __xpiGetTableDesc, one reference each: each column of a statement asks
@@ -125,6 +131,10 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   // stay while the binder lives); null before the first.
   mutable std::wstring m_sDerniere;
   mutable ITableDesc* m_piDerniere = nullptr;
+  // m_nCourante when m_sDerniere was kept: that name was then found
+  // unequal to m_sCourante (every name is kept after that comparison), so
+  // while the count stands the same text needs no comparison again.
+  mutable u32 m_nCouranteDerniere = 0;
   // The aliases of the last select list __nPremierAlias read through
   // their order: each with its first entry.
   struct STAliasSelect {

@@ -71,6 +71,9 @@ void CCommandeSqlWhere::AjouteJointureParser(CJointureParser* pcl) {
 
 std::vector<CJointureParser*> CCommandeSqlWhere::tabGetJointures() const {
   std::vector<CJointureParser*> tab;
+  // No join (a statement of one table, each of its columns' checks asks):
+  // nothing to parse.
+  if (m_tabJointures.nGetCount() == 0) return tab;
   tab.reserve(m_tabJointures.nGetCount());
   // A parse changes only the table's parse count.
   auto& clEnsemble = const_cast<CEnsembleJointures&>(m_tabJointures);
@@ -114,6 +117,7 @@ ITTableau<IExpOpExpression*>* CCommandeSqlWhere::vpiEnumJointureON(signed char) 
 
 bool CCommandeSqlWhere::vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql* pclCorrecteur, const wchar_t* pszTable,
                                                            const wchar_t* pszColonne, void* pbExterne) {
+  if (m_tabJointures.nGetCount() == 0) return false;
   signed char bExterne = 0;
   for (CJointureParser* pcl : tabGetJointures()) {
     if (pcl->bIsColonneUtiliseParUsingouNatural(this, pclCorrecteur, pszTable, pszColonne, &bExterne)) {

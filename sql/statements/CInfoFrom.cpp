@@ -92,7 +92,7 @@ bool CTableauFrom::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCom
       if (pclErreur != nullptr) pclErreur->bLeveErreur(kERREUR_TROP_DE_TABLES, pcl->stGetPosition(), pcl->pszGetNom());
       return false;
     }
-    if (*pcl->pszGetAlias() == 0) pcl->SetAlias(pcl->pszGetNom());
+    if (*pcl->pszGetAlias() == 0) pcl->SetAliasDuNom();
     if (nNumTable(pcl->vpszGetNomFrom()) == n) continue;
     if (pclErreur != nullptr &&
         !pclErreur->bLeveErreur(kERREUR_TABLE_EN_DOUBLE, pcl->stGetPositionAlias(), pcl->vpszGetNomFrom()))

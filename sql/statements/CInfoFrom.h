@@ -73,6 +73,15 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
   const CXCachedString& clGetAliasCache() const { return m_sAlias; }
   const wchar_t* vpszGetNomFrom() const { return m_sAlias.bEstVide() ? pszGetNom() : pszGetAlias(); }
   void SetAlias(const wchar_t* psz) { m_sAlias.SetString(psz); }
+  // The alias is the name: the name's own string of the cache, the one
+  // SetAlias(pszGetNom()) would find by its text, with one use more.
+  void SetAliasDuNom() {
+    if (m_sNom.pszGet() != nullptr) {
+      m_sAlias = m_sNom;
+    } else {
+      SetAlias(pszGetNom());
+    }
+  }
   void SetNom(const wchar_t* psz) { m_sNom.SetString(psz); }
   // Where the entry stands in the text (a sub-query's: its span).
   void SetTokenNom(const CInfoToken& cl) { m_clTokenNom = cl; }

@@ -128,7 +128,12 @@ void CInfoSelect::StockeFaitsColonne(ICommandeForOp* piRequete) {
   if (m_pclColonne == nullptr) return;
   m_eTypeQB = m_pclColonne->eGetTypeQB(piRequete, nullptr);
   m_nTaille = static_cast<int>(m_pclColonne->nGetSize(piRequete));
-  m_clDefaut = m_pclColonne->clGetValeurDefaut(piRequete);
+  // The access's value copied once, not through a copy of it.
+  if (const CAny* pcl = m_pclColonne->pclGetValeurDefaut(piRequete)) {
+    m_clDefaut = *pcl;
+  } else {
+    m_clDefaut = CAny();
+  }
   if (m_eTypeQB == kTYPE_DECIMAL) {
     int nEntiers = 0;
     int nDecimales = 0;

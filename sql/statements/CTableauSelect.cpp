@@ -185,6 +185,32 @@ bool CTableauSelect::__bAliasPris(const wchar_t* pszAlias, int n, CAliasVus* pcl
   return false;
 }
 
+bool CTableauSelect::__bAliasPrisApresVerifie(const CCorrecteurSql* pclCorrecteur, int n, u64 nVersion,
+                                              u64 nVersionAlias, CAliasVus* pclVus) const {
+  const CInfoSelect* pclEntree = GetAt(n);
+  const wchar_t* pszAlias = pclEntree->vpszGetNomAlias();
+  if (pclCorrecteur != nullptr && pszAlias != nullptr) {
+    const CCorrecteurSql::STAliasCherche& st = pclCorrecteur->stGetAliasCherche();
+    const CColonne* pclColonne = pclEntree->pclGetColonne();
+    // The search, armed for this entry's column and statement, walked this
+    // list (neither it nor an alias changed since before the entry's
+    // check) one by one, comparing the name with each alias before the
+    // first equal one, in the order and with the comparison that the walk
+    // below makes with the alias of the same text.
+    if (st.bNote && pclColonne != nullptr && st.pclColonne == pclColonne && st.pszNom != nullptr &&
+        st.pszNom == pclColonne->pszGetNomColonne() && st.nSelect == nGetNbElement() &&
+        st.nSelect < CAliasVus::kPEU && nVersion == m_nVersion && nVersionAlias == CInfoSelect::s_nVersionAlias() &&
+        std::wcscmp(st.pszNom, pszAlias) == 0) {
+      // No alias before n equal to it.
+      if (st.nPremier == n) return false;
+      // An alias before n equal to it (the walk below skips an absent one,
+      // which the search read as the empty name: it answers then).
+      if (st.nPremier >= 0 && st.nPremier < n && GetAt(st.nPremier)->vpszGetNomAlias() != nullptr) return true;
+    }
+  }
+  return __bAliasPris(pszAlias, n, pclVus);
+}
+
 void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n) { __ConstruitAlias(pclEntree, n, nullptr); }
 
 void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n, CAliasVus* pclVus) {
@@ -335,8 +361,18 @@ bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piR
         i = nPosition;
         continue;
       }
+      // The first entry's alias has none before it; a later column entry's
+      // search among the aliases may answer whether its alias is taken.
+      const u64 nVersion = m_nVersion;
+      const u64 nVersionAlias = CInfoSelect::s_nVersionAlias();
+      const bool bArme = i > 0 && pclCorrecteur != nullptr && pclEntree->pclGetColonne() != nullptr;
+      if (bArme) pclCorrecteur->ArmeAliasCherche(pclEntree->pclGetColonne(), piRequete);
       if (!pclEntree->bVerifie(pclCorrecteur, piRequete, eTypeRequete, 1)) return false;
-      if (__bAliasPris(pclEntree->vpszGetNomAlias(), i, &clVus)) __ConstruitAlias(pclEntree, i, &clVus);
+      const bool bPris = i == 0 ? __bAliasPris(pclEntree->vpszGetNomAlias(), 0, &clVus)
+                         : bArme ? __bAliasPrisApresVerifie(pclCorrecteur, i, nVersion, nVersionAlias, &clVus)
+                                 : __bAliasPris(pclEntree->vpszGetNomAlias(), i, &clVus);
+      if (bArme) pclCorrecteur->ArmeAliasCherche(nullptr, nullptr);
+      if (bPris) __ConstruitAlias(pclEntree, i, &clVus);
       ++i;
     }
   }

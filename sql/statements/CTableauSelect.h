@@ -118,6 +118,14 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   // Whether one of the first n entries (all for n below 0) has the alias:
   // through the ordered aliases when given, else entry by entry.
   bool __bAliasPris(const wchar_t* pszAlias, int n, CAliasVus* pclVus = nullptr) const;
+  // The same for entry n's own alias just after its check: the binder's
+  // search of its column's name among the aliases (when that name is the
+  // alias's text and nothing changed since) answers it without the
+  // comparisons again.
+  // nVersion and nVersionAlias: the list's version and the count of alias
+  // changes before the entry's check.
+  bool __bAliasPrisApresVerifie(const CCorrecteurSql* pclCorrecteur, int n, u64 nVersion, u64 nVersionAlias,
+                                CAliasVus* pclVus) const;
   void __ConstruitAlias(CInfoSelect* pclEntree, int n, CAliasVus* pclVus);
   CColonne* __pclCreateCol(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, const wchar_t* pszTable,
                            const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice);

@@ -17,6 +17,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CInfoSelect.h"
+#include "sql/statements/CXCachedString.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
 #include "util/strings/CTStringArray.h"
@@ -219,6 +220,70 @@ TEST_F(CorrecteurExec, AColumnFoundInAnEntrySharesTheEntrysNameAndTakesAnotherTe
   EXPECT_STREQ(clB.pszGetNomTable(), L"T1");
   EXPECT_STREQ(clC.pszGetNomTable(), L"T2");
   EXPECT_STREQ(clC.pszGetNomAliasTable(), L"y");
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
+// A column named as a select entry's column takes that column's alias as
+// its table: the entry's very string of the cache, the one the text finds
+// there; an entry of no table gives the empty name, and the FROM entry
+// then names the table.
+TEST_F(CorrecteurExec, AColumnNamedAsASelectEntrySharesTheEntrysTableString) {
+  From(L"T1");
+  Entree(CInfoSelect::kCOLONNE, L"a", L"T1");
+  Entree(CInfoSelect::kCOLONNE, L"b");
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  const CColonne* pclEntree = m_clCommande.m_tabEntrees[0]->pclGetColonne();
+  CColonne clA = Colonne(L"a");
+  ASSERT_EQ(clBinder.eRetrouveTable(clA, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_EQ(clA.pszGetNomTable(), pclEntree->pszGetNomAliasTable());
+  EXPECT_STREQ(clA.pszGetNomTable(), L"T1");
+  CXCachedString sTexte(L"T1");
+  EXPECT_EQ(clA.pszGetNomTable(), sTexte.pszGet());
+  // Asked again: the same string.
+  ASSERT_EQ(clBinder.eRetrouveTable(clA, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_EQ(clA.pszGetNomTable(), pclEntree->pszGetNomAliasTable());
+  CColonne clB = Colonne(L"B");
+  ASSERT_EQ(clBinder.eRetrouveTable(clB, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_STREQ(clB.pszGetNomTable(), L"T1");
+  EXPECT_EQ(clB.pszGetNomTable(), m_clCommande.vpclGetTable(0)->pszGetNom());
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
+// The description the binder answered last for a name is answered again
+// for that name as it was, and the current description of an INSERT's
+// columns answers its own name (case aside) once it is set, and no more
+// once it ends: the types read are the table's each time and every
+// reference comes back.
+TEST_F(CorrecteurExec, TheDescriptionKeptForANameFollowsTheCurrentDescription) {
+  const long n1 = nReferences(L"T1");
+  const long n2 = nReferences(L"T2");
+  {
+    CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+    auto eType = [&](const wchar_t* pszTable, const wchar_t* pszColonne) {
+      u32 e = 0;
+      unsigned nTaille = 0;
+      CXYString<wchar_t> sLocale;
+      EXPECT_TRUE(clBinder.vbGetInfo(pszTable, nullptr, pszColonne, &m_clCommande, e, nTaille, nullptr, nullptr,
+                                     sLocale, nullptr, nullptr, nullptr, 0, m_stPosition));
+      return e;
+    };
+    EXPECT_EQ(eType(L"T1", L"a"), 5u);
+    EXPECT_EQ(eType(L"T1", L"b"), 2u);
+    ASSERT_TRUE(clBinder.bGetDescriptionTable(L"t1", &m_clCommande));
+    EXPECT_EQ(clBinder.nGetNbColonne(), 2);
+    EXPECT_EQ(eType(L"T1", L"a"), 5u);
+    EXPECT_EQ(eType(L"T2", L"c"), 24u);
+    EXPECT_EQ(eType(L"T1", L"b"), 2u);
+    ASSERT_TRUE(clBinder.bGetDescriptionTable(L"T2", &m_clCommande));
+    EXPECT_EQ(eType(L"T1", L"a"), 5u);
+    EXPECT_EQ(eType(L"t2", L"b"), 2u);
+    clBinder.FinDescriptionTable();
+    EXPECT_EQ(eType(L"T1", L"a"), 5u);
+    EXPECT_EQ(eType(L"T1", L"zz"), 0u);
+    EXPECT_EQ(eType(L"T2", L"c"), 24u);
+  }
+  EXPECT_EQ(nReferences(L"T1"), n1);
+  EXPECT_EQ(nReferences(L"T2"), n2);
   EXPECT_FALSE(m_clErreur.bErreurLevee());
 }
 

@@ -15,6 +15,7 @@
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CInfoFrom.h"
 #include "sql/statements/CTableauView.h"
+#include "sql/statements/CXCachedString.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/FakeInfoLocale.h"
@@ -299,6 +300,33 @@ TEST_F(CInfoFromTest, TheCheckWarnsOfAnEffectiveNameGivenTwice) {
     if (c.bOk && c.tabEntrees[0].second == nullptr)
       EXPECT_STREQ(cl.pclGetTable(0)->pszGetAlias(), cl.pclGetTable(0)->pszGetNom());
   }
+}
+
+// An entry written without alias (an empty one) takes its name's own
+// string of the cache as its alias, the string the name's text finds
+// there; an entry with an alias keeps it.
+TEST_F(CInfoFromTest, AnEntryWithoutAliasSharesItsNamesStringAsItsAlias) {
+  CSqlErreur clErreur;
+  CCorrecteurExistence clCorrecteur(&clErreur);
+  CTableauFrom cl;
+  cl.nAjouteTable(L"T", L"", nullptr, nullptr);
+  cl.nAjouteTable(L"Unom", L"", nullptr, nullptr);
+  cl.nAjouteTable(L"V", L"a", nullptr, nullptr);
+  ASSERT_TRUE(cl.bVerifie(&clCorrecteur, &m_clCommande));
+  for (int i = 0; i < 2; ++i) {
+    const CInfoFrom* pcl = cl.pclGetTable(i);
+    EXPECT_STREQ(pcl->pszGetAlias(), pcl->pszGetNom()) << i;
+    EXPECT_EQ(pcl->clGetAliasCache().pszGet(), pcl->clGetNomCache().pszGet()) << i;
+    CXCachedString sTexte(pcl->pszGetNom());
+    EXPECT_EQ(pcl->clGetAliasCache().pszGet(), sTexte.pszGet()) << i;
+    EXPECT_EQ(cl.nNumTable(pcl->pszGetNom()), i);
+  }
+  EXPECT_STREQ(cl.pclGetTable(2)->pszGetAlias(), L"a");
+  EXPECT_STREQ(cl.pclGetTable(2)->pszGetNom(), L"V");
+  // Checked again, nothing moves.
+  const wchar_t* psz = cl.pclGetTable(0)->pszGetAlias();
+  ASSERT_TRUE(cl.bVerifie(&clCorrecteur, &m_clCommande));
+  EXPECT_EQ(cl.pclGetTable(0)->pszGetAlias(), psz);
 }
 
 TEST_F(CInfoFromTest, ASixtyFifthTableIsRefusedAtItsName) {

@@ -490,6 +490,15 @@ TEST_F(CRequeteSelectMoteurTest, ResultColumnsTakeTheirNamesKindsAndSizes) {
       {L"SELECT w, COUNT(*), SUM(x), AVG(x), MAX(w), MIN(z), 1, 'ab', {p} FROM B, A GROUP BY w",
        L"w B 2/21|Expr1  5/4|Expr2  25/8|Expr3  7/8|Expr4  2/21|Expr5  5/4|Expr6  5/4|Expr7  2/3|Expr8  2/1"},
       {L"SELECT UPPER(w), x / 2, y * 1.5, w || 'x' FROM B, A", L"Expr1  2/21|Expr2  7/8|Expr3  7/8|Expr4  2/22"},
+      // A column whose name an entry before it bears (case aside, as a
+      // column or as a computed entry's alias) is renamed; one no entry
+      // before it bears keeps its name; a qualified one and an alias of
+      // its own are asked the same.
+      {L"SELECT x, X, z FROM A", L"x A 5/4|Expr1 A 5/4|z A 5/4"},
+      {L"SELECT z, x, Z, x, A.z FROM A", L"z A 5/4|x A 5/4|Expr1 A 5/4|Expr2 A 5/4|Expr3 A 5/4"},
+      {L"SELECT z + 1 AS x, x, z FROM A", L"x  25/8|Expr1 A 5/4|z A 5/4"},
+      {L"SELECT x AS z, z, x FROM A", L"z A 5/4|Expr1 A 5/4|x A 5/4"},
+      {L"SELECT z, x AS Z, x, y, w, Y FROM A, B", L"z A 5/4|Expr1 A 5/4|x A 5/4|y B 5/4|w B 2/21|Expr2 B 5/4"},
   };
   for (const auto& st : tab) {
     ASSERT_NE(Parse(st.pszTexte), nullptr);
