@@ -642,6 +642,8 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
   // machine the releases below name.
   CVM* pclVM = m_pclVM != nullptr ? m_pclVM : m_pclVMParent;
   std::vector<STContinuation> tabSuite;
+  CVM* pclMachine = nullptr;
+  CVM* pclParent = nullptr;
   {
     std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
     // 6. Decided in the section that ends the run: a cancellation asked
@@ -657,6 +659,16 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
     tabSuite.swap(m_tabContinuation);
     __SignaleFin();
     if (nEtatFinal == ETAT_TERMINE) m_bFinNormalePubliee.store(true, std::memory_order_release);
+    // The machines leave the task in the same section: with its final
+    // state set, nothing reads them through the task any more (a
+    // cancellation of an ended task, a state look, a wait read neither;
+    // the continuations below are given the task and the machine named
+    // above), and the last release, which the worker's use holds off,
+    // finds them gone.
+    pclMachine = m_pclVM;
+    m_pclVM = nullptr;
+    pclParent = m_pclVMParent;
+    m_pclVMParent = nullptr;
   }
   for (const STContinuation& st : tabSuite) {
     if (nEtatFinal == ETAT_ANNULE) {
@@ -664,15 +676,6 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
     } else {
       st.pclSuivante->PrepareContinuation(st.nIndice, this, pclThread);
     }
-  }
-  CVM* pclMachine = nullptr;
-  CVM* pclParent = nullptr;
-  {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-    pclMachine = m_pclVM;
-    m_pclVM = nullptr;
-    pclParent = m_pclVMParent;
-    m_pclVMParent = nullptr;
   }
   if (pclMachine != nullptr) pclMachine->Termine();
   LibereReference(pclMachine != nullptr ? pclMachine : pclParent);
@@ -703,7 +706,11 @@ CVM* CParallelTask::__pclPrendVM(CThread* pclThread) {
     }
   }
   if (m_pclContexteQBCopie != nullptr) pclVM->SetContexteQB(m_pclContexteQBCopie->vpclGetContexteExec());
-  std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  // No mutex: from the run's start (state 5, set before this thread got the
+  // task) to its end's section, only this thread reads or writes the
+  // task's machine (a cancellation of a running task only marks its state;
+  // the last release waits for this thread's use), and that section, on
+  // this thread, takes it back out.
   m_pclVM = pclVM;
   return pclVM;
 }
