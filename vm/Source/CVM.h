@@ -628,6 +628,13 @@ class CVM : public IVM,
   // for the calling thread's next machine, then up to 16 in the process),
   // else freed.
   void TermineVM();
+  // For a machine that serves another run (a worker's kept task machine):
+  // pops every slot and makes its stack as new in place, its bounds in
+  // force low again and its top at its base, as InitialisePileExecution
+  // lays a stack a machine takes; a stack that holds anything left or is
+  // not of the size a new one has now is given up as TermineVM gives it
+  // (the next InitialisePileExecution then takes one).
+  void RemetPileANeuf();
   // Frees the stacks kept for the next machines (the calling thread's and
   // the process's).
   static void s_LiberePilesLibres();
@@ -664,6 +671,13 @@ class CVM : public IVM,
     return __bElevePileBasse();
   }
   bool __bElevePileBasse();
+  // The stack's base, top and bounds laid on its array, the bounds in force
+  // low (REQUIRES: an array).
+  void __PoseBornesPile();
+  // Pops every slot, then zeroes every slot a run wrote when none holds
+  // anything its destruction would free: true when the array is then all
+  // zero bytes, a new stack (false without an array).
+  bool __bPileRemiseANeuf();
   // Whether the stack has no room for a push at pcl (at or past the limit,
   // or past the end), the bounds in force moved to the whole stack's first
   // when only they stand in the way.

@@ -5,9 +5,9 @@
 // new task would make is: the next task sees nothing of the one before.
 // Every state a run can leave falls in one of three groups:
 // - What every run leaves and the reset gives back as a new machine has it:
-//   the stack (ended as a machine's end ends it, its slots back to the
-//   thread's kept stacks, taken again by the next run with its bounds in
-//   force low again), the thread, the
+//   the stack (its slots popped and looked at as a machine's end looks at
+//   them, zeroed and kept in the machine with its bounds in force low
+//   again, or given up when one holds anything), the thread, the
 //   registers of a run (return slot, code version and its table, text
 //   compatibility), the empty errors' leftovers, the counts of the call
 //   roads taken, the generations of the handlers' proofs and the resolved
@@ -175,8 +175,9 @@ bool CVMTache::bRemetANeuf() {
     return false;
   }
 
-  // The reset of what every run leaves.
-  TermineVM();
+  // The reset of what every run leaves. (The stack made as new where it
+  // is: the next run finds it laid as a stack it would take.)
+  RemetPileANeuf();
   m_pclThread = nullptr;
   m_pclValeurRetour = nullptr;
   m_clCompatAnsiUnicode = CCompatAnsiUnicode::Invalide;

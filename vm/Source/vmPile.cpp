@@ -283,7 +283,12 @@ void CVM::InitialisePileExecution() {
     for (int i = 0; i < nTotal; ++i) ::new (static_cast<void*>(pBase + i)) CSLevel();
   }
   m_tabPile = std::unique_ptr<CSLevel, STLiberePileVM>(pBase, STLiberePileVM{nTotal});
-  CSLevel* p = pBase + kNB_NIVEAU_GARDE;
+  __PoseBornesPile();
+}
+
+void CVM::__PoseBornesPile() {
+  const int n = m_tabPile.get_deleter().n - kNB_NIVEAU_GARDE;
+  CSLevel* p = m_tabPile.get() + kNB_NIVEAU_GARDE;
   m_pclDebutPile = p;
   m_pclSommetPile = p;
   // The bounds in force start low (a stack whose limit lies no higher has
@@ -303,45 +308,62 @@ bool CVM::__bElevePileBasse() {
   return true;
 }
 
-void CVM::TermineVM() {
+bool CVM::__bPileRemiseANeuf() {
   // (A top above the end in force, which no tested push leaves: the whole
   // stack is looked at.)
   if (m_pclSommetPile > m_pclFinPile) __bElevePile();
   DepileVersNiveau(0);
-  if (m_tabPile && bSlotNeufNul()) {
-    // Kept for the next machine, as new: when no slot holds anything its
-    // destruction would free (every slot is popped; above the top and below
-    // the base only damaged code leaves something), the zeroed bytes are
-    // new slots. Only the slots up to the highest one with a byte set are
-    // looked at and zeroed: a short run leaves the rest of the array as it
-    // found it, all zero. While the bounds in force are low, no slot above
-    // their end was written: only the guard and the slots up to that end
-    // are looked at.
-    const int nTotal = m_tabPile.get_deleter().n;
-    CSLevel* p = m_tabPile.get();
-    const int nRegarde = static_cast<int>(m_pclFinPile - p);
+  if (!m_tabPile || !bSlotNeufNul()) return false;
+  // When no slot holds anything its destruction would free (every slot is
+  // popped; above the top and below the base only damaged code leaves
+  // something), the zeroed bytes are new slots. Only the slots up to the
+  // highest one with a byte set are looked at and zeroed: a short run
+  // leaves the rest of the array as it found it, all zero. While the bounds
+  // in force are low, no slot above their end was written: only the guard
+  // and the slots up to that end are looked at.
+  const int nTotal = m_tabPile.get_deleter().n;
+  CSLevel* p = m_tabPile.get();
+  const int nRegarde = static_cast<int>(m_pclFinPile - p);
 #ifndef NDEBUG
-    {
-      const auto* pby = reinterpret_cast<const unsigned char*>(p + nRegarde);
-      const std::size_t nOctets = sizeof(CSLevel) * static_cast<std::size_t>(nTotal - nRegarde);
-      for (std::size_t i = 0; i < nOctets; ++i) assert(pby[i] == 0 && "a slot above the stack's end in force written");
-    }
+  {
+    const auto* pby = reinterpret_cast<const unsigned char*>(p + nRegarde);
+    const std::size_t nOctets = sizeof(CSLevel) * static_cast<std::size_t>(nTotal - nRegarde);
+    for (std::size_t i = 0; i < nOctets; ++i) assert(pby[i] == 0 && "a slot above the stack's end in force written");
+  }
 #endif
-    const int nTouche = nNbNiveauTouche(p, nRegarde);
-    // (The guard below the base, which only damaged code writes, found all
-    // zero bytes in vectors: neither looked at a slot at a time nor zeroed.)
-    const int nDebut = nTouche > kNB_NIVEAU_GARDE && nNbNiveauTouche(p, kNB_NIVEAU_GARDE) == 0 ? kNB_NIVEAU_GARDE : 0;
-    std::uintptr_t nTenu = 0;
-    for (int i = nDebut; i < nTouche; ++i) {
-      nTenu |= reinterpret_cast<std::uintptr_t>(p[i].clGetType().pGetExtra()) | (p[i].bProprietaire() ? 1u : 0u);
-    }
-    if (nTenu == 0) {
-      std::memset(static_cast<void*>(p + nDebut), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTouche - nDebut));
-      if (bGardePileLibreVM(p, nTotal)) (void)m_tabPile.release();
-    }
+  const int nTouche = nNbNiveauTouche(p, nRegarde);
+  // (The guard below the base, which only damaged code writes, found all
+  // zero bytes in vectors: neither looked at a slot at a time nor zeroed.)
+  const int nDebut = nTouche > kNB_NIVEAU_GARDE && nNbNiveauTouche(p, kNB_NIVEAU_GARDE) == 0 ? kNB_NIVEAU_GARDE : 0;
+  std::uintptr_t nTenu = 0;
+  for (int i = nDebut; i < nTouche; ++i) {
+    nTenu |= reinterpret_cast<std::uintptr_t>(p[i].clGetType().pGetExtra()) | (p[i].bProprietaire() ? 1u : 0u);
+  }
+  if (nTenu != 0) return false;
+  std::memset(static_cast<void*>(p + nDebut), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTouche - nDebut));
+  return true;
+}
+
+void CVM::TermineVM() {
+  // Kept for the next machine, as new, when every slot is.
+  if (__bPileRemiseANeuf() && bGardePileLibreVM(m_tabPile.get(), m_tabPile.get_deleter().n)) {
+    (void)m_tabPile.release();
   }
   m_tabPile.reset();
   m_pclDebutPile = m_pclSommetPile = m_pclLimitePile = m_pclFinPile = m_pclFinPileEntiere = nullptr;
+}
+
+void CVM::RemetPileANeuf() {
+  // The stack the machine's next run would take (of the size a new stack
+  // has now), made as new in place: the end's look and zeroing without
+  // giving it to the thread's kept stacks and taking it back. Any other
+  // is given up as the machine's end gives it up.
+  const int nTotal = (ms_nNbNiveauPile > 0 ? ms_nNbNiveauPile : 1) + kNB_NIVEAU_GARDE;
+  if (m_tabPile && m_tabPile.get_deleter().n == nTotal && __bPileRemiseANeuf()) {
+    __PoseBornesPile();
+    return;
+  }
+  TermineVM();
 }
 
 bool CVM::__bAgranditPileNiveau(int n) {

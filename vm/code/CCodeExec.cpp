@@ -214,6 +214,31 @@ void CCodeExec::__Fin() {
 
 bool CCodeExec::__bRendDirect() { return __bRendDirectEnLigne(); }
 
+bool CCodeExec::__bRendDirectPlusieursThreads() {
+  // What the general end (__Fin, __bVidePourReprise) would find and do on
+  // such a frame: no error or exception choice, indirection, direct cache,
+  // deferred treatment or table of a call (the rare mark's writers), no
+  // parent to give back (its counts other threads change: the general end
+  // then), no instance to give back, no search cache to purge, variables
+  // gone as the direct road finds them (a manager kept declared holds
+  // nothing, by its mark) and no capture left (one held by another thread
+  // holds a reference too: the run's is the last). Its emptying then writes
+  // what the direct road's reset writes (the rest a new frame's already),
+  // and the treatment's last frame is forgotten as the general end forgets
+  // it, the other threads' frames reading it meanwhile.
+  CCodeTraitement* const pclTraitement = m_pclTraitement;
+  if (m_pclParent != nullptr || m_clInstance.bDesigne() || bCacheAlloue() ||
+      m_nNbVariableCapture.load(std::memory_order_relaxed) != 0 ||
+      !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer())) {
+    return false;
+  }
+  CodeExecOublieDerniere(pclTraitement, this);
+  // (The count of kept frames read under their lock: other threads keep
+  // and take frames of the treatment meanwhile.)
+  __RemetPourReprise(pclTraitement, false);
+  return true;
+}
+
 bool CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
   // (The parent's give-back and the instance's may run code: what it may
   // have added is checked before the frame is kept.)

@@ -621,6 +621,14 @@ class CCodeExec : public CGestVar,
   // handlers search from a frame; a frame taken back or made has none), and
   // it designates no instance (a method's forgot the one it borrowed).
   inline bool __bRendDirectEnLigne(bool bProuve = false);
+  // The same give-back while several threads run, for a frame that may be
+  // kept and holds nothing of what a call seldom uses (both marks tested):
+  // without a parent, an instance designated, a search cache, a capture or
+  // a variable left (a task's procedure, a call from outside), it goes back
+  // to its treatment's kept frames under their lock, the treatment's
+  // reference given back by its count's atomic road, as the frame's general
+  // end does after its emptying; false, nothing done, for any other.
+  [[gnu::noinline]] bool __bRendDirectPlusieursThreads();
   // The frame, emptied, on its treatment's kept frames; deleted when the
   // treatment keeps enough already. bSansCode: one thread runs and no code
   // ran since the count of kept frames was found below the maximum, at

@@ -181,9 +181,9 @@ template <class FnMT>
   // a proven method's frame forgot its borrowed one before.)
   assert(!bProuve || (!bMTEnCours() && !bCacheAlloue() &&
                       m_nNbVariableCapture.load(std::memory_order_relaxed) == 0 && !m_clInstance.bDesigne()));
-  if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false}) || (!bProuve && bMTEnCours())) {
-    return false;
-  }
+  if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false})) return false;
+  // (While several threads run, the road of their own, out of line.)
+  if (!bProuve && bMTEnCours()) [[unlikely]] return __bRendDirectPlusieursThreads();
   // (The count of kept frames read once: with one thread and no code run,
   // it is still this when the frame goes on the list.)
   const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);

@@ -1703,6 +1703,99 @@ TEST_F(CodeAssembleurFrame, AnEndedFrameIsKeptByItsTreatmentAndServesItsNextCall
   EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), nNb);
 }
 
+// While several threads run, a run's end (RendRun) gives a frame back to
+// its treatment as the frame's general end does: a frame that holds
+// nothing kept as new up to the treatment's cap and deleted past it, the
+// treatment's references given back either way, a captured parent's counts
+// given back; threads taking and giving back frames of one treatment at
+// once lose none and keep no more than the cap.
+TEST_F(CodeAssembleurFrame, WhileSeveralThreadsRunARunsEndGivesItsFrameBackAsTheGeneralEndDoes) {
+  CChargement cl(".traitement P objet=1 code=1\n.locale x I4\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeTraitement* pclTraitement = cl.pclTraitement(1, 1);
+  ASSERT_NE(pclTraitement, nullptr);
+  test::CPlusieursThreads clMT;
+  const i32 nRef = pclTraitement->nGetRef();
+  const auto pclPrend = [&] {
+    CCodeExec* pcl = nullptr;
+    EXPECT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
+    return pcl;
+  };
+  // A run's end: its variable count given back, then its reference.
+  const auto Rend = [](CCodeExec* pcl) {
+    pcl->LibereVariableLocale(nullptr);
+    pcl->RendRun();
+  };
+  // Kept up to the cap, the third deleted; the last kept serves next, as new.
+  CCodeExec::s_DetruitFramesLibres(pclTraitement);
+  pclTraitement->m_nMaxFramesLibres = 2;
+  CCodeExec* tab[3] = {pclPrend(), pclPrend(), pclPrend()};
+  ASSERT_TRUE(tab[0] != nullptr && tab[1] != nullptr && tab[2] != nullptr);
+  EXPECT_EQ(pclTraitement->nGetRef(), nRef + 3);
+  tab[1]->m_nNbRepetition = 5;
+  tab[1]->m_pbyCode += 1;
+  for (CCodeExec* pcl : tab) Rend(pcl);
+  EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), 2u);
+  EXPECT_EQ(pclTraitement->nGetRef(), nRef);
+  CCodeExec* pclSuivant = pclPrend();
+  ASSERT_EQ(pclSuivant, tab[1]);
+  EXPECT_EQ(pclSuivant->nGetRef(), 1);
+  EXPECT_EQ(pclSuivant->nGetNbVariableCapture(), 1);
+  EXPECT_EQ(pclSuivant->nGetEtat(), CGestVar::ETAT_CONSTRUIT);
+  EXPECT_EQ(pclSuivant->m_nNbRepetition, 0u);
+  EXPECT_EQ(pclSuivant->m_pbyCode, pclTraitement->pbyGetCode());
+  EXPECT_EQ(pclSuivant->pclGetParent(), nullptr);
+  EXPECT_EQ(pclTraitement->m_pclDerniereFrame.load(), pclSuivant);
+  // A frame with a captured parent: the parent's reference and variable
+  // count given back with it.
+  CCodeExec* pclParent = pclPrend();
+  ASSERT_NE(pclParent, nullptr);
+  pclSuivant->SetParent(pclParent);
+  EXPECT_EQ(pclParent->nGetRef(), 2);
+  EXPECT_EQ(pclParent->nGetNbVariableCapture(), 2);
+  Rend(pclSuivant);
+  EXPECT_EQ(pclSuivant->pclGetParent(), nullptr);
+  EXPECT_EQ(pclParent->nGetRef(), 1);
+  EXPECT_EQ(pclParent->nGetNbVariableCapture(), 1);
+  Rend(pclParent);
+  EXPECT_EQ(pclTraitement->nGetRef(), nRef);
+  EXPECT_LE(pclTraitement->m_nNbFramesLibres.load(), 2u);
+  // Four threads at once, each taking and giving back frames in turn.
+  pclTraitement->m_nMaxFramesLibres = 3;
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tabThread;
+  for (int t = 0; t < 4; ++t) {
+    tabThread.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        CCodeExec* pclA = nullptr;
+        CCodeExec* pclB = nullptr;
+        if (cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclA, nullptr) != 0 ||
+            cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclB, nullptr) != 0 || pclA == pclB) {
+          nEchecs.fetch_add(1);
+          return;
+        }
+        Rend(pclA);
+        Rend(pclB);
+      }
+    });
+  }
+  for (std::thread& t : tabThread) t.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+  EXPECT_EQ(pclTraitement->nGetRef(), nRef);
+  EXPECT_LE(pclTraitement->m_nNbFramesLibres.load(), 3u);
+  // Every frame kept serves a take again, then the list is empty.
+  const u32 nGardees = pclTraitement->m_nNbFramesLibres.load();
+  std::vector<CCodeExec*> tabRepris;
+  for (u32 i = 0; i < nGardees; ++i) {
+    tabRepris.push_back(pclPrend());
+    EXPECT_EQ(tabRepris.back()->nGetRef(), 1);
+  }
+  EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), 0u);
+  EXPECT_EQ(pclTraitement->m_pFramesLibres, nullptr);
+  for (CCodeExec* pcl : tabRepris) Rend(pcl);
+  EXPECT_EQ(pclTraitement->nGetRef(), nRef);
+}
+
 TEST_F(CodeAssembleurFrame, FramesComeFromTheThreadsPoolAndAFullPoolFreesToTheHeap) {
   CChargement cl(".traitement P objet=1 code=1\n  Return\n");
   ASSERT_TRUE(cl.bCharge());

@@ -1406,6 +1406,23 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
     static const unsigned char kZERO[sizeof(CSLevel)] = {};
     return std::memcmp(static_cast<const void*>(p), kZERO, sizeof(CSLevel)) == 0;
   };
+  // The stack as a new one is laid, whatever the task before left: its
+  // bounds in force low, every byte above their end zero (the run that
+  // looks writes nothing there).
+  auto bPileLaidNeuve = [](CVM* pclVM) {
+    const CSLevel* pclBase = pclVM->pclGetBasePile();
+    if (pclVM->pclGetLimiteEnVigueur() - pclBase != CVM::kNB_NIVEAU_BAS ||
+        pclVM->pclGetFinEnVigueur() - pclBase != CVM::kNB_NIVEAU_BAS + CVM::kNB_NIVEAU_RESERVE) {
+      return false;
+    }
+    const auto* pby = reinterpret_cast<const unsigned char*>(pclVM->pclGetFinEnVigueur());
+    const auto nOctets =
+        sizeof(CSLevel) * static_cast<std::size_t>(CVM::ms_nNbNiveauPile - CVM::kNB_NIVEAU_BAS - CVM::kNB_NIVEAU_RESERVE);
+    for (std::size_t i = 0; i < nOctets; ++i) {
+      if (pby[i] != 0) return false;
+    }
+    return true;
+  };
   const std::vector<STEtatLaisse> tabCas = {
       {"nothing", true, [](CVM*) {}, [](CVM*) { return true; }},
       {"slots written above the top (the stack's high slot)", true,
@@ -1415,6 +1432,37 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
          p->Ecrit<i32>(77);
        },
        [&](CVM* pclVM) { return bSlotNul(pclVM->pclGetDebutPile() + kHAUT); }},
+      // The stack stays in the kept machine, made as new where it is.
+      {"slots written in the reserve while the bounds stay low", true,
+       [](CVM* pclVM) {
+         CSLevel* pclBase = pclVM->pclGetSommetPile() - pclVM->nGetNbNiveaux();
+         (pclBase + 60)->SetTypeSimple(8, false);
+         (pclBase + 60)->Ecrit<i32>(9);
+         (pclBase + CVM::kNB_NIVEAU_BAS + CVM::kNB_NIVEAU_RESERVE - 1)->Ecrit<u8>(1, CSLevel::kTAILLE_VALEUR - 1);
+       },
+       [&](CVM* pclVM) {
+         const CSLevel* pclBase = pclVM->pclGetBasePile();
+         return bSlotNul(pclBase + 60) && bSlotNul(pclBase + CVM::kNB_NIVEAU_BAS + CVM::kNB_NIVEAU_RESERVE - 1);
+       }},
+      // A slot marked as holding what its destruction would free, above
+      // the top (what only damaged code leaves; no block behind it here):
+      // the stack is given up, the kept machine takes a new one.
+      {"a slot marked held above the top", true,
+       [](CVM* pclVM) {
+         CSLevel* pcl = pclVM->pclGetSommetPile() + 9;
+         pcl->SetTypeSimple(16, true);
+         pcl->SetPointeur(nullptr);
+         pcl->SetProprietaire(true);
+       },
+       [&](CVM* pclVM) { return bSlotNul(pclVM->pclGetSommetPile() + 9); }},
+      // A stack of another size than a new one has now: given up, the kept
+      // machine takes one of the new size.
+      {"the stacks' size changed", true, [](CVM*) { CVM::ms_nNbNiveauPile = 1066 + 16; },
+       [](CVM* pclVM) {
+         const bool b = pclVM->pclGetFinPile() - pclVM->pclGetDebutPile() == 1066 + 16;
+         CVM::ms_nNbNiveauPile = 1066;
+         return b;
+       }},
       {"a search by name recorded in the machine's cache", true,
        [](CVM* pclVM) {
          const bool bActif = CVM::ms_bCacheTraitementActif.exchange(true);
@@ -1506,12 +1554,15 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
     const u64 nFaites = CVMTache::ms_nNbFaites.load();
     CVM* pclApres = nullptr;
     bool bNeuve = false;
+    bool bPileNeuve = false;
     EXPECT_EQ(nLanceSurLeWorker([&](CVM* pclVM) {
                 pclApres = pclVM;
+                bPileNeuve = bPileLaidNeuve(pclVM);
                 bNeuve = st.fnNeuve(pclVM);
               }),
               CParallelTask::ETAT_TERMINE);
     EXPECT_TRUE(bNeuve);
+    EXPECT_TRUE(bPileNeuve);
     EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, st.bGardee ? 0u : 1u);
     if (st.bGardee) EXPECT_EQ(pclApres, pclAvant);
     if (CVM* pcl = pclTenue.exchange(nullptr)) pcl->Release();
