@@ -13,19 +13,31 @@
  *
  * Precedence: conditions OR < XOR < AND < prefix NOT; expressions || <
  * + - < * / < prefix signs. Comparisons are predicates, not expressions, so
- * they never chain. The 130 shift/reduce conflicts are all resolved by the
+ * they never chain. The 132 shift/reduce conflicts are all resolved by the
  * shift, which is the reading the dialect means:
  * - a keyword that may be an alias (ALTER, REVOKE, the type words...) after
  *   a select-list entry, a table or an index word is read as that alias or
  *   name rather than as the start of what may follow it (a schema element,
- *   a column type);
+ *   a column type); a select-list entry's two forms (a literal, any other
+ *   expression) meet ALTER and REVOKE each in a state of its own;
  * - joins written one after the other nest to the right;
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
- * bison 3.8.2 reports 355 terminals (asserted below), 200 nonterminals
- * ($accept and the mid-rule actions included), 1,086 rules ($accept's
- * included) and 2,129 states.
+ * bison 3.8.2 reports 355 terminals (asserted below), 190 nonterminals
+ * ($accept and the mid-rule actions included), 1,089 rules ($accept's
+ * included) and 2,119 states.
+ *
+ * A rule of one symbol is a reduction of the parser's loop at each use
+ * (some 75 instructions with its location): where a layer only passed its
+ * symbol on (the select list, a select entry's expression, a column
+ * reference with or without its outer-join mark, the predicates and the
+ * comparisons' own symbol under them, the expressions without literal and
+ * without full-text search, a FROM entry, a query before its ORDER BY and
+ * LIMIT), its forms are written out in the one or few rules that used it,
+ * with the same actions, in the same order, over the same spans; no action
+ * that sets the scanner's mode moved, and each state that reduces by one
+ * of those reads its lookahead as before.
  *
  * The driver (CParserSql::nCallBison) runs the parser, which asks the token
  * stream for each token when it needs it; the parser reduces without
@@ -45,7 +57,7 @@
 %define api.location.type {vj::yyltype}
 %define parse.error simple
 %locations
-%expect 130
+%expect 132
 %parse-param {vj::CParserSql* pclParser}
 %lex-param {vj::CParserSql* pclParser}
 
@@ -222,17 +234,17 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 %type <psz> nom_objet_grant nom_user nom_curseur nom_proprio
 %type <psz> unreserved_keyword table_column_alias_keyword alias_user_keyword table_column_function_keyword
 %type <psz> klfonction_keyword
-%type <pclOp> condition predicat predicat_null predicat_comparaison predicat_between predicat_like predicat_in
+%type <pclOp> condition predicat_null predicat_between predicat_like predicat_in
 %type <pclOp> predicat_all_any predicat_existence valeur_between expression_scalaire_or_condition
-%type <pclOp> expression_scalaire expression_scalaire_noft expression_scalaire_nolit expression_scalaire_nolit_noft
-%type <pclOp> expression_scalaire_noagg_noft expression_scalaire_lit expression_scalaire_nolit_noagg_noft
+%type <pclOp> expression_scalaire expression_scalaire_noft
+%type <pclOp> expression_scalaire_lit expression_scalaire_nolit_noagg_noft
 %type <pclOp> reference_fulltext reference_fonction_agregat fonction_count fonction_moyenne fonction_somme
 %type <pclOp> fonction_minimum fonction_maximum reference_fonction_chaine reference_fonction_12
 %type <pclOp> reference_fonction_math fonction_mathematique fonction_generique reference_table_etoile
 %type <pclOp> reference_colonne_group reference_colonne_order
 %type <pclParametre> parametre parametre_like
 %type <pclNom> Nomage_Procedure Nomage_table_etoile Nomage_using
-%type <pclColonne> reference_colonne Nomage_Colonne
+%type <pclColonne> Nomage_Colonne
 %type <pclLitteral> litteral chaine reels date_odbc litteral_neg
 %type <pclTableau> liste_elements_litteraux_neg litteral_parametre_neg
 %type <pclListeOp> liste_colonne2 liste_colonne_using
@@ -313,18 +325,16 @@ expression_evaluable:
 
 /* ---- Queries. */
 
-commande_select:
-    commande_select_nolimit
-  | commande_select_nolimit clause_limit
-  ;
-
 /* ORDER BY applies to the whole union, LIMIT comes last. */
-commande_select_nolimit:
+commande_select:
     select_into_union clause_order_opt
+  | select_into_union clause_order_opt clause_limit
   ;
 
+/* Only the first SELECT of a statement may have INTO or omit FROM. */
 select_into_union:
-    select_into
+    clause_select clause_into_opt clause_from clause_where_opt clause_group_opt
+  | clause_select clause_into_opt
   | select_into_union SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3), nullptr); }
   | select_into_union SQL_UNION SQL_ALL select_simple { pclParser->UnionRequete(1, SPAN(@1, @1), SPAN(@4, @4), PSPAN(@3, @3)); }
   ;
@@ -338,12 +348,6 @@ sous_commande_select_without_subquery:
     select_simple_without_subquery
   | sous_commande_select SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3), nullptr); }
   | sous_commande_select SQL_UNION SQL_ALL select_simple { pclParser->UnionRequete(1, SPAN(@1, @1), SPAN(@4, @4), PSPAN(@3, @3)); }
-  ;
-
-/* Only the first SELECT of a statement may have INTO or omit FROM. */
-select_into:
-    clause_select clause_into_opt clause_from clause_where_opt clause_group_opt
-  | clause_select clause_into_opt
   ;
 
 select_simple:
@@ -361,11 +365,11 @@ clause_select:
   ;
 
 suite_clause_select:
-    all_distinct_opt selection { pclParser->Select($1, 0, 0, 0); }
-  | all_distinct_opt top_bottom SQL_ENTIER selection { pclParser->Select($1, $2, ENTIER($3), 0); }
-  | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT selection { pclParser->Select($1, $2, ENTIER($3), 1); }
-  | all_distinct_opt top_bottom parametre selection { pclParser->Select($1, $2, $3, 0); }
-  | all_distinct_opt top_bottom parametre SQL_PERCENT selection { pclParser->Select($1, $2, $3, 1); }
+    all_distinct_opt liste_references_colonnes_select { pclParser->Select($1, 0, 0, 0); }
+  | all_distinct_opt top_bottom SQL_ENTIER liste_references_colonnes_select { pclParser->Select($1, $2, ENTIER($3), 0); }
+  | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT liste_references_colonnes_select { pclParser->Select($1, $2, ENTIER($3), 1); }
+  | all_distinct_opt top_bottom parametre liste_references_colonnes_select { pclParser->Select($1, $2, $3, 0); }
+  | all_distinct_opt top_bottom parametre SQL_PERCENT liste_references_colonnes_select { pclParser->Select($1, $2, $3, 1); }
   ;
 
 /* The builder receives the kind, the row count, then the offset. */
@@ -393,10 +397,6 @@ top_bottom:
   | SQL_BOTTOM { $$ = 2; }
   ;
 
-selection:
-    liste_references_colonnes_select
-  ;
-
 liste_references_colonnes_select:
     reference_colonne_select
   | liste_references_colonnes_select ',' reference_colonne_select
@@ -406,9 +406,12 @@ reference_colonne_select:
     reference_fonction_agregat { pclParser->AjouteFonctionSelect($1, L"", nullptr); }
   | reference_fonction_agregat nom_alias_col { pclParser->AjouteFonctionSelect($1, $2, PSPAN(@1, @2)); }
   | reference_fonction_agregat SQL_AS nom_alias_col { pclParser->AjouteFonctionSelect($1, $3, PSPAN(@1, @3)); }
-  | expression_scalaire_noagg_noft { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
-  | expression_scalaire_noagg_noft nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
-  | expression_scalaire_noagg_noft SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
+  | expression_scalaire_nolit_noagg_noft { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
+  | expression_scalaire_nolit_noagg_noft nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
+  | expression_scalaire_nolit_noagg_noft SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
+  | expression_scalaire_lit { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
+  | expression_scalaire_lit nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
+  | expression_scalaire_lit SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
   | condition { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | condition nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | condition SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
@@ -446,13 +449,10 @@ clause_from:
   ;
 
 liste_references_tables:
-    definition_table
-  | liste_references_tables ',' definition_table
-  ;
-
-definition_table:
     reference_table {}
   | jointure {}
+  | liste_references_tables ',' reference_table {}
+  | liste_references_tables ',' jointure {}
   ;
 
 jointure:
@@ -602,12 +602,12 @@ condition:
   | condition SQL_XOR condition { $$ = pclParser->TraiteOperateur(133, PLACE($1, @1), PLACE($3, @3), PSPAN(@2, @2), PSPAN(@1, @3)); }
   | SQL_NOT condition { $$ = pclParser->TraiteOperateur(26, PLACE($2, @2), nullptr, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | '(' condition ')' { $$ = $2; }
-  | predicat
-  ;
-
-predicat:
-    predicat_null
-  | predicat_comparaison
+  /* The predicates, a comparison's forms written out here: a condition
+     of one predicate takes no reduction of a layer between. */
+  | expression_scalaire comparateur expression_scalaire { $$ = pclParser->TraiteOperateur($2, PLACE($1, @1), PLACE($3, @3), PSPAN(@2, @2), PSPAN(@1, @3)); }
+  | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire { $$ = pclParser->TraiteSoundLike(95, PLACE($1, @1), PLACE($4, @4), PSPAN(@2, @3), PSPAN(@1, @4)); }
+  | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire { $$ = pclParser->TraiteSoundLike(96, PLACE($1, @1), PLACE($4, @4), PSPAN(@2, @3), PSPAN(@1, @4)); }
+  | predicat_null
   | predicat_between
   | predicat_like
   | predicat_in
@@ -615,12 +615,6 @@ predicat:
   | predicat_existence
   | reference_fulltext
   | '(' reference_fulltext ')' { $$ = $2; }
-  ;
-
-predicat_comparaison:
-    expression_scalaire comparateur expression_scalaire { $$ = pclParser->TraiteOperateur($2, PLACE($1, @1), PLACE($3, @3), PSPAN(@2, @2), PSPAN(@1, @3)); }
-  | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire { $$ = pclParser->TraiteSoundLike(95, PLACE($1, @1), PLACE($4, @4), PSPAN(@2, @3), PSPAN(@1, @4)); }
-  | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire { $$ = pclParser->TraiteSoundLike(96, PLACE($1, @1), PLACE($4, @4), PSPAN(@2, @3), PSPAN(@1, @4)); }
   ;
 
 /* The AND inside BETWEEN belongs to the predicate. */
@@ -723,30 +717,22 @@ expression_scalaire_or_condition:
   | expression_scalaire_noft
   ;
 
+/* An expression: one without literal, aggregate or full-text search, an
+   aggregate (through the aggregate check), a full-text search, or a
+   literal, each an alternative of its own rather than through the layers
+   of the kinds without them (no unit reduction between). */
 expression_scalaire:
-    expression_scalaire_nolit
-  | expression_scalaire_lit
-  ;
-
-expression_scalaire_noft:
-    expression_scalaire_nolit_noft
-  | expression_scalaire_lit
-  ;
-
-expression_scalaire_nolit:
-    expression_scalaire_nolit_noft
-  | reference_fulltext
-  | '(' reference_fulltext ')' { $$ = $2; }
-  ;
-
-/* An aggregate inside an expression goes through the aggregate check. */
-expression_scalaire_nolit_noft:
     expression_scalaire_nolit_noagg_noft
   | reference_fonction_agregat { $$ = pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
+  | reference_fulltext
+  | '(' reference_fulltext ')' { $$ = $2; }
+  | expression_scalaire_lit
   ;
 
-expression_scalaire_noagg_noft:
+/* The same without full-text search. */
+expression_scalaire_noft:
     expression_scalaire_nolit_noagg_noft
+  | reference_fonction_agregat { $$ = pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
   | expression_scalaire_lit
   ;
 
@@ -765,7 +751,8 @@ expression_scalaire_nolit_noagg_noft:
   | expression_scalaire STRING_PLUS expression_scalaire { $$ = pclParser->CreeFonctionChaine(149, TEXTE(@2, @2), PLACE($1, @1), PLACE($3, @3), nullptr, nullptr, PSPAN(@1, @3)); }
   | '+' expression_scalaire %prec SQL_UMINUS { $$ = pclParser->TraiteOperateur(1, PLACE($2, @2), nullptr, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | '-' expression_scalaire %prec SQL_UMINUS { $$ = pclParser->TraiteOperateur(3, PLACE($2, @2), nullptr, PSPAN(@1, @1), PSPAN(@1, @2)); }
-  | reference_colonne { $$ = pclParser->Positionne(pclParser->CreeOperandeColonne($1), SPAN(@1, @1)); }
+  | Nomage_Colonne { $$ = pclParser->Positionne(pclParser->CreeOperandeColonne($1), SPAN(@1, @1)); }
+  | Nomage_Colonne SQL_JOINPLUS { $$ = pclParser->Positionne(pclParser->CreeOperandeColonne(pclParser->MarqueJointureExterne($1, 1)), SPAN(@1, @2)); }
   | reference_fonction_math { $$ = pclParser->Positionne(PLACE($1, @1), SPAN(@1, @1)); }
   | reference_fonction_chaine { $$ = pclParser->Positionne(pclParser->UtiliseFonctionChaine(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
   | reference_fonction_12 { $$ = pclParser->Positionne($1, SPAN(@1, @1)); }
@@ -896,12 +883,6 @@ Nomage_Procedure:
 indice_opt:
     %empty { $$ = -1; }
   | L_BRA SQL_ENTIER R_BRA { $$ = ENTIER($2); }
-  ;
-
-/* The outer-join mark written out the same way: a new column has none. */
-reference_colonne:
-    Nomage_Colonne
-  | Nomage_Colonne SQL_JOINPLUS { $$ = pclParser->MarqueJointureExterne($1, 1); }
   ;
 
 nom_table:
@@ -1234,8 +1215,10 @@ insert_rest:
   ;
 
 liste_colonnes:
-    reference_colonne { pclParser->AjouteColonne($1, PSPAN(@1, @1)); }
-  | liste_colonnes ',' reference_colonne { pclParser->AjouteColonne($3, PSPAN(@3, @3)); }
+    Nomage_Colonne { pclParser->AjouteColonne($1, PSPAN(@1, @1)); }
+  | Nomage_Colonne SQL_JOINPLUS { pclParser->AjouteColonne(pclParser->MarqueJointureExterne($1, 1), PSPAN(@1, @2)); }
+  | liste_colonnes ',' Nomage_Colonne { pclParser->AjouteColonne($3, PSPAN(@3, @3)); }
+  | liste_colonnes ',' Nomage_Colonne SQL_JOINPLUS { pclParser->AjouteColonne(pclParser->MarqueJointureExterne($3, 1), PSPAN(@3, @4)); }
   ;
 
 insert_value:
@@ -1246,21 +1229,24 @@ insert_value:
 /* A row's values, each made a value of the statement as it is reduced.
    DEFAULT is a null expression. A value is a scalar expression: a literal,
    a parameter and NULL are taken here as expression_scalaire_lit makes
-   them, without its step and the one to expression_scalaire (two reductions
-   fewer a value of a VALUES list), any other from expression_scalaire_nolit
-   without the last step; the same expression and place either way. Such a
-   literal is a value on ',' and ')' alone, the left operand of an
-   expression on any other lookahead: no conflict. Each kind of value is an
-   alternative of the list itself, the first value's and a following one's,
-   rather than a symbol of its own: one reduction a value, where a value's
-   symbol and then the list took two (the same actions in the same order,
-   each at the same token). A whole number is a value straight from its
-   token, the literal's kinds of other tokens through their own rules (one
-   reduction fewer a whole number): its value is then made after the next
-   token is read, which moves no error, the value of at most 256 digits
-   being always finite and so never refused (a real, which can be, is made
-   by its rule before, as a literal is); a whole number of at most 18
-   digits is written straight into the statement's value. */
+   them, without its step and the one to expression_scalaire (two
+   reductions fewer a value of a VALUES list), any other in one of the
+   forms of an expression without literal (an expression without literal,
+   aggregate or full-text search, an aggregate through its check, a
+   full-text search, bracketed or not) without the last step; the same
+   expression and place either way. Such a literal is a value on ',' and
+   ')' alone, the left operand of an expression on any other lookahead: no
+   conflict. Each kind of value is an alternative of the list itself, the
+   first value's and a following one's, rather than a symbol of its own:
+   one reduction a value, where a value's symbol and then the list took two
+   (the same actions in the same order, each at the same token). A whole
+   number is a value straight from its token, the literal's kinds of other
+   tokens through their own rules (one reduction fewer a whole number): its
+   value is then made after the next token is read, which moves no error,
+   the value of at most 256 digits being always finite and so never refused
+   (a real, which can be, is made by its rule before, as a literal is); a
+   whole number of at most 18 digits is written straight into the
+   statement's value. */
 liste_atomes_a_inserer:
     SQL_DEFAULT { ATOME_DEFAUT(@1); }
   | SQL_ENTIER { pclParser->TraiteInsertionEntier($1, @1); }
@@ -1269,7 +1255,10 @@ liste_atomes_a_inserer:
   | date_odbc { ATOME_LITTERAL($1, @1); }
   | parametre { ATOME_EXPRESSION($1, @1); }
   | SQL_NULL { ATOME_NULL(@1); }
-  | expression_scalaire_nolit { ATOME_EXPRESSION($1, @1); }
+  | expression_scalaire_nolit_noagg_noft { ATOME_EXPRESSION($1, @1); }
+  | reference_fonction_agregat { ATOME_EXPRESSION(pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)), @1); }
+  | reference_fulltext { ATOME_EXPRESSION($1, @1); }
+  | '(' reference_fulltext ')' { pclParser->TraiteInsertion($2, PSPAN(@1, @3)); }
   | liste_atomes_a_inserer ',' SQL_DEFAULT { ATOME_DEFAUT(@3); }
   | liste_atomes_a_inserer ',' SQL_ENTIER { pclParser->TraiteInsertionEntier($3, @3); }
   | liste_atomes_a_inserer ',' chaine { ATOME_LITTERAL($3, @3); }
@@ -1277,7 +1266,10 @@ liste_atomes_a_inserer:
   | liste_atomes_a_inserer ',' date_odbc { ATOME_LITTERAL($3, @3); }
   | liste_atomes_a_inserer ',' parametre { ATOME_EXPRESSION($3, @3); }
   | liste_atomes_a_inserer ',' SQL_NULL { ATOME_NULL(@3); }
-  | liste_atomes_a_inserer ',' expression_scalaire_nolit { ATOME_EXPRESSION($3, @3); }
+  | liste_atomes_a_inserer ',' expression_scalaire_nolit_noagg_noft { ATOME_EXPRESSION($3, @3); }
+  | liste_atomes_a_inserer ',' reference_fonction_agregat { ATOME_EXPRESSION(pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($3, @3), PSPAN(@3, @3)), SPAN(@3, @3)), @3); }
+  | liste_atomes_a_inserer ',' reference_fulltext { ATOME_EXPRESSION($3, @3); }
+  | liste_atomes_a_inserer ',' '(' reference_fulltext ')' { pclParser->TraiteInsertion($4, PSPAN(@3, @5)); }
   ;
 
 commande_update_sur_recherche:
@@ -1290,7 +1282,8 @@ liste_affectations:
   ;
 
 affectation:
-    reference_colonne COMP_EGAL expression_scalaire { pclParser->TraiteAffectation($1, PLACE($3, @3), PSPAN(@1, @1)); }
+    Nomage_Colonne COMP_EGAL expression_scalaire { pclParser->TraiteAffectation($1, PLACE($3, @3), PSPAN(@1, @1)); }
+  | Nomage_Colonne SQL_JOINPLUS COMP_EGAL expression_scalaire { pclParser->TraiteAffectation(pclParser->MarqueJointureExterne($1, 1), PLACE($4, @4), PSPAN(@1, @2)); }
   ;
 
 commande_delete_sur_recherche:

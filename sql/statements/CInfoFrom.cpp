@@ -47,13 +47,25 @@ bool bPositionDonnee(const CInfoToken& cl) {
 
 CInfoFrom::CInfoFrom(const wchar_t* pszNom, const wchar_t* pszAlias, const CInfoToken* pclTokenNom,
                      const CInfoToken* pclTokenAlias)
-    : m_sAlias(pszAlias != nullptr ? pszAlias : pszNom), m_sNom(pszNom) {
+    : m_sNom(pszNom) {
+  // The alias written as the table's name, or none (the table's name
+  // then), is the cache's string the name holds, shared by one more use
+  // without a second search of the cache under its lock; the empty alias
+  // (the grammar's for a table without one) holds nothing and reads as ""
+  // as the cache's empty text did.
+  if (pszAlias == nullptr || (m_sNom.pszGet() != nullptr && std::wcscmp(pszAlias, m_sNom.pszGet()) == 0)) {
+    m_sAlias.SetCached(m_sNom.pszGet());
+  } else if (*pszAlias != 0) {
+    m_sAlias.SetString(pszAlias);
+  }
   m_clTokenNom.CopieSimple(pclTokenNom);
   m_clTokenAlias.CopieSimple(pclTokenAlias);
 }
 
 CInfoFrom::CInfoFrom(CCommandeSql* pclSource, const wchar_t* pszAlias)
-    : m_sAlias(pszAlias), m_sNom(pszAlias), m_pclSource(pclSource) {}
+    : m_sNom(pszAlias), m_pclSource(pclSource) {
+  m_sAlias.SetCached(m_sNom.pszGet());
+}
 
 CInfoFrom::CInfoFrom(const CInfoFrom* pclAutre)
     : m_sAlias(pclAutre->m_sAlias), m_sNom(pclAutre->m_sNom), m_pclSource(pclAutre->m_pclSource) {}

@@ -29,13 +29,15 @@ void CInfoSelect::operator delete(void* p, std::size_t nTaille) noexcept {
 
 CInfoSelect::CInfoSelect(CColonne* pclColonne, const wchar_t* pszAlias, ICommandeForOp* piCommande)
     : m_pclColonne(pclColonne), m_piCommande(piCommande) {
-  if (pszAlias != nullptr) m_sAlias = CXYString<wchar_t>(pszAlias);
+  if (pszAlias != nullptr) m_sAlias = pszAlias;
 }
 
 CInfoSelect::CInfoSelect(int eKind, COpExpression* pclExpression, const wchar_t* pszAlias, ICommandeForOp* piCommande)
     : m_eKind(eKind), m_pclExpression(pclExpression), m_piCommande(piCommande) {
+  // The name first: a long one refused throws before the reference is
+  // taken, which no destructor would give back.
+  if (pszAlias != nullptr) m_sAlias = pszAlias;
   if (m_pclExpression != nullptr) m_pclExpression->dwAddRef();
-  if (pszAlias != nullptr) m_sAlias = CXYString<wchar_t>(pszAlias);
 }
 
 CInfoSelect::~CInfoSelect() {
@@ -155,9 +157,9 @@ bool CInfoSelect::vbGetSQL(CXYString<wchar_t>* pclSortie, bool bAvecAlias) const
   int n = s.nGetLongueur();
   while (n > 0 && s.pszGet()[n - 1] == L' ') --n;
   if (n > 0) pclSortie->nConcat(s.pszGet(), n);
-  if (bAvecAlias && m_sAlias.nGetLongueur() > 0 && !bEstEtoile()) {
+  if (bAvecAlias && !m_sAlias.empty() && !bEstEtoile()) {
     pclSortie->nConcat(L" AS ", 4);
-    CColonne::AvecSeparateurEspace(m_sAlias.pszGet(), pclSortie);
+    CColonne::AvecSeparateurEspace(m_sAlias.c_str(), pclSortie);
   }
   pclSortie->nConcat(L" ", 1);
   return true;
@@ -271,12 +273,12 @@ const wchar_t* CInfoSelect::pszGetNomFichierOriginal() const {
 }
 
 const wchar_t* CInfoSelect::pszGetNomRubrique() const {
-  if (m_sAlias.nGetLongueur() > 0 || m_pclColonne == nullptr) return m_sAlias.pszGet();
+  if (!m_sAlias.empty() || m_pclColonne == nullptr) return m_sAlias.c_str();
   return m_pclColonne->pszGetNomColonne();
 }
 
 const wchar_t* CInfoSelect::pszGetNomRubriqueOriginale() const {
-  return m_pclColonne != nullptr ? m_pclColonne->pszGetNomColonne() : m_sAlias.pszGet();
+  return m_pclColonne != nullptr ? m_pclColonne->pszGetNomColonne() : m_sAlias.c_str();
 }
 
 int CInfoSelect::nGetIndice() const {

@@ -16,6 +16,7 @@
 #include "sql/expressions/CInfoRubrique.h"
 #include "sql/parser/CInfoToken.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CNomCourt.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -84,7 +85,7 @@ class CInfoSelect : public CInfoRubrique {
 
   // ---- Naming and flags of the select list.
   void SetAlias(const wchar_t* pszAlias) {
-    m_sAlias = CXYString<wchar_t>(pszAlias != nullptr ? pszAlias : L"");
+    m_sAlias = pszAlias;
     s_AliasChange();
   }
   // A count that moves each time an entry's alias changes once the entry
@@ -127,7 +128,7 @@ class CInfoSelect : public CInfoRubrique {
   int nGetIndice() const override;
   int nGetTaillePhysique(IDataAccess* piAcces) override;
   int eGetTypeQB(IDataAccess* piAcces) override;
-  const wchar_t* vpszGetNomAlias() const override { return m_sAlias.pszGet(); }
+  const wchar_t* vpszGetNomAlias() const override { return m_sAlias.c_str(); }
   int eGetTypeRubrique() const override { return m_eKind; }
   IInfoRubrique* piGetColonneAgregat() override;
   int eGetOpExpression() const override;
@@ -184,7 +185,11 @@ class CInfoSelect : public CInfoRubrique {
   bool m_bPrepare = false;
   COpExpression* m_pclExpression = nullptr;
   CColonne* m_pclColonne = nullptr;
-  CXYString<wchar_t> m_sAlias;
+  // In the entry itself up to 15 characters: nearly every entry's name
+  // (its column's name when it has no alias) is that short, and a wide
+  // string took a block of the machine's allocator for it at each entry
+  // the parse made, given back at the statement's end.
+  CNomCourt m_sAlias;
   ICommandeForOp* m_piCommande = nullptr;
   bool m_bUsing = false;
   bool m_bInvisible = false;

@@ -12,7 +12,9 @@
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CInfoSelect.h"
+#include "sql/statements/CInfoFrom.h"
 #include "sql/statements/CJointureParser.h"
+#include "sql/statements/CRequeteInsert.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 
@@ -41,6 +43,95 @@ class CParserSqlRequetesTest : public test::CTestArbresSQL {
     CRequeteSelect* pclSelect = nullptr;
   };
 };
+
+// The forms that stand for the layers the grammar no longer reduces (a
+// select entry of a literal or of any other expression, with or without
+// alias or an alias keyword, the select list after the partial selection,
+// a FROM entry, a query with ORDER BY and LIMIT, a column with its outer-join
+// mark in an expression, an assignment and a column list, an INSERT value
+// of each kind, the predicates): each statement's text written back, its
+// entries' names and spans, its FROM entries' spans and its values' spans.
+TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAndSpans) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszAttendu;
+  };
+  const Cas tabCas[] = {
+      {L"SELECT 1, 'a' x, 2 AS y, NULL, {p} AS z, -3 w FROM T",
+       L"SELECT 1 AS Expr1 , 'a' AS x , 2 AS y , NULL AS Expr2 , {p} AS z , -( 3 ) AS w \r\nFROM T "
+       L"|Expr1 7-7 0-0|x 10-12 10-14|y 17-17 17-22|Expr2 25-28 0-0|z 31-33 31-38|w 41-42 41-44|T 51 0"},
+      {L"SELECT TOP {p} PERCENT a, 1 FROM T",
+       L"SELECT TOP {p} PERCENT a AS a , 1 AS Expr1 \r\nFROM T "
+       L"|a 23-23 0-0|Expr1 26-26 0-0|T 33 0"},
+      {L"SELECT a FROM T, U JOIN V ON U.x = V.y, W",
+       L"SELECT a AS a \r\nFROM U  INNER JOIN V ON ( U.x = V.y ) , T , W "
+       L"|a 7-7 0-0|T 14 0|U 17 0|V 24 0|W 40 0"},
+      {L"SELECT a FROM T UNION SELECT b FROM U ORDER BY 1 LIMIT 3",
+       L"SELECT a AS a \r\nFROM T \r\nUNION\r\nSELECT b AS b \r\nFROM U \r\nORDER BY 1 \r\nLIMIT 0,3 "
+       L"|a 7-7 0-0|T 14 0"},
+      {L"SELECT a ALTER FROM T",
+       L"SELECT a AS ALTER \r\nFROM T "
+       L"|ALTER 7-7 7-13|T 20 0"},
+      {L"SELECT a REVOKE, 'x' ALTER FROM T",
+       L"SELECT a AS REVOKE , 'x' AS ALTER \r\nFROM T "
+       L"|REVOKE 7-7 7-14|ALTER 17-19 17-25|T 32 0"},
+      {L"UPDATE T SET a(+) = 1",
+       L"UPDATE T SET a = 1 "
+       L"|a 13-16 0-0|T 7 0"},
+      {L"UPDATE T SET a = b(+) + 1, c = 2 WHERE d(+) = 3",
+       L"UPDATE T SET a = ( b (+) + 1 ) , c = 2 \r\nWHERE ( d (+) = 3 ) "
+       L"|a 13-13 0-0|c 27-27 0-0|T 7 0"},
+      {L"INSERT INTO T (a, b(+), c) VALUES (1, 2, 3)",
+       L"INSERT INTO T ( a , b (+) , c ) VALUES (1 , 2 , 3 ) "
+       L"|a 15-15 0-0|b 18-21 0-0|c 24-24 0-0|T 12 0|35-35|38-38|41-41"},
+      {L"INSERT INTO T VALUES (MATCH(a) AGAINST('x'), (MATCH(a, b) AGAINST ('y')), a(+), a + 1)",
+       L"INSERT INTO T VALUES (MATCH (a ) AGAINST ('x'  ), MATCH (a , b ) AGAINST ('y'  ), a (+) , ( a + 1 ) ) "
+       L"|T 12 0|22-42|45-71|74-77|80-84"},
+      {L"INSERT INTO T VALUES (1, MATCH(a) AGAINST('x')), ((MATCH(a) AGAINST ('y')), T.b(+))",
+       L"INSERT INTO T VALUES (1 , MATCH (a ) AGAINST ('x'  )) , ( MATCH (a ) AGAINST ('y'  ), T.b (+) ) "
+       L"|T 12 0|22-22|25-45|50-73|76-81"},
+      {L"SELECT a FROM T WHERE a(+) + 1 = b AND (MATCH(c) AGAINST('x')) OR MATCH(d) AGAINST ('y')",
+       L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( ( ( a (+) + 1 ) = b ) AND MATCH (c ) AGAINST ('x'  )) OR "
+       L"MATCH (d ) AGAINST ('y'  )) "
+       L"|a 7-7 0-0|T 14 0"},
+      {L"SELECT a FROM T WHERE a IN (1,2) AND b BETWEEN 1 AND 2 OR c LIKE 'x%' AND d IS NULL AND "
+       L"EXISTS (SELECT 1 FROM U)",
+       L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( a IN (1 , 2 ) AND ( ( b >= 1 ) AND ( b <= 2 ) ) ) OR "
+       L"( ( c LIKE 'x%' AND d IS NULL ) AND ( EXISTS ( SELECT 1 AS Expr1 \r\nFROM U  )  ) ) ) "
+       L"|a 7-7 0-0|T 14 0"},
+  };
+
+  for (const Cas& c : tabCas) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(c.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << c.pszTexte << " " << clErreur.nGetEntree();
+    ASSERT_EQ(clParser.nGetNbRequete(), 1) << c.pszTexte;
+    auto* pclRub = dynamic_cast<CCommandeSqlRub*>(clParser.pclGetRequete(0));
+    ASSERT_NE(pclRub, nullptr) << c.pszTexte;
+    CXYString<wchar_t> sTexte;
+    ASSERT_TRUE(pclRub->bGetSQL(&sTexte, 1)) << c.pszTexte;
+    std::wstring s = sTexte.pszGet();
+    const CTableauSelect& clSelect = pclRub->clGetSelect();
+    for (int i = 0; i < clSelect.nGetNb(); ++i) {
+      const CInfoSelect* pcl = clSelect.pclGet(i);
+      s += L"|" + std::wstring(pcl->pszGetNomRubrique()) + L" " + std::to_wstring(pcl->stGetPosition().left) + L"-" +
+           std::to_wstring(pcl->stGetPosition().right) + L" " + std::to_wstring(pcl->clGetTokenAlias().nColonneDebut) +
+           L"-" + std::to_wstring(pcl->clGetTokenAlias().nColonneFin);
+    }
+    for (int i = 0; i < pclRub->clGetFrom().nGetNbTable(); ++i) {
+      const CInfoFrom* pcl = pclRub->clGetFrom().pclGetTable(i);
+      s += L"|" + std::wstring(pcl->pszGetNom()) + L" " + std::to_wstring(pcl->stGetPosition().left) + L" " +
+           std::to_wstring(pcl->stGetPositionAlias().left);
+    }
+    if (auto* pclInsert = dynamic_cast<CRequeteInsert*>(pclRub)) {
+      const CTableauInsertion& cl = pclInsert->clGetInsertions();
+      for (int i = 0; i < cl.nGetNb(); ++i)
+        s += L"|" + std::to_wstring(cl.pclGet(i)->clGetPosition().nColonneDebut) + L"-" +
+             std::to_wstring(cl.pclGet(i)->clGetPosition().nColonneFin);
+    }
+    EXPECT_EQ(s, c.pszAttendu) << c.pszTexte;
+  }
+}
 
 TEST_F(CParserSqlRequetesTest, ThePartialSelectionTakesItsKindCountOffsetAndPercent) {
   struct Cas {

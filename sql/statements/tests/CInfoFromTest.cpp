@@ -104,6 +104,51 @@ TEST_F(CInfoFromTest, EntriesCountTheirReferencesAndGoWithTheList) {
   EXPECT_EQ(nNomsTenus(), nAvant);
 }
 
+// The alias the entry takes from its name (none given, or the name's very
+// text) is the name's string of the cache; an empty one holds nothing and
+// the entry is found by its name; any other text is a string of its own.
+TEST_F(CInfoFromTest, AnAliasAsTheNameIsTheNamesStringAndAnEmptyOneHoldsNothing) {
+  struct Cas {
+    const wchar_t* pszAlias;
+    const wchar_t* pszLu;  // the alias read
+    bool bPartage;         // the name's own string
+    bool bVide;            // no string held
+    const wchar_t* pszFrom;
+  };
+  const long nAvant = nNomsTenus();
+  for (const Cas& c : {Cas{nullptr, L"CLIENT", true, false, L"CLIENT"},
+                       Cas{L"CLIENT", L"CLIENT", true, false, L"CLIENT"},
+                       Cas{L"client", L"client", false, false, L"client"}, Cas{L"C", L"C", false, false, L"C"},
+                       Cas{L"", L"", false, true, L"CLIENT"}}) {
+    const std::wstring sAlias = c.pszAlias != nullptr ? c.pszAlias : L"";
+    auto* pcl = new CInfoFrom(L"CLIENT", c.pszAlias != nullptr ? sAlias.c_str() : nullptr);
+    pcl->dwAddRef();
+    EXPECT_STREQ(pcl->pszGetAlias(), c.pszLu) << sAlias;
+    EXPECT_STREQ(pcl->pszGetNom(), L"CLIENT") << sAlias;
+    EXPECT_EQ(pcl->pszGetAlias() == pcl->pszGetNom(), c.bPartage) << sAlias;
+    EXPECT_EQ(pcl->clGetAliasCache().pszGet() == nullptr, c.bVide) << sAlias;
+    EXPECT_STREQ(pcl->vpszGetNomFrom(), c.pszFrom) << sAlias;
+    CTableauFrom cl;
+    cl.nAjouteTable(L"CLIENT", c.pszAlias != nullptr ? sAlias.c_str() : nullptr, nullptr, nullptr);
+    EXPECT_EQ(cl.nNumTable(c.pszFrom), 0) << sAlias;
+    // A copy holds the same strings, each with a use of its own.
+    auto* pclCopie = new CInfoFrom(pcl);
+    pclCopie->dwAddRef();
+    EXPECT_EQ(pclCopie->pszGetAlias() == pclCopie->pszGetNom(), c.bPartage) << sAlias;
+    EXPECT_STREQ(pclCopie->pszGetAlias(), c.pszLu) << sAlias;
+    pclCopie->dwRelease();
+    pcl->dwRelease();
+  }
+  // A sub-query's alias is its name, one string.
+  CSousRequeteTexte clSous;
+  auto* pclSous = new CInfoFrom(&clSous, L"S");
+  pclSous->dwAddRef();
+  EXPECT_STREQ(pclSous->pszGetNom(), L"S");
+  EXPECT_EQ(pclSous->pszGetAlias(), pclSous->pszGetNom());
+  pclSous->dwRelease();
+  EXPECT_EQ(nNomsTenus(), nAvant);
+}
+
 TEST_F(CInfoFromTest, TheSqlTextQuotesNamesThatNeedItAndWritesASubQuerysAlias) {
   CSousRequeteTexte clSous;
   struct Cas {

@@ -183,6 +183,43 @@ TEST_F(CTableauSelectTest, AggregateReceivesTheAliasCutTo256) {
   pcl->dwRelease();
 }
 
+// An entry's name is held in the entry up to 15 characters, past them in a
+// block of its own: the same text either way, through a new alias, the
+// entry's own text given again and a duplicate.
+TEST_F(CTableauSelectTest, AnEntrysNameShortOrLongIsItsText) {
+  const std::wstring tabNoms[] = {L"a", std::wstring(15, L'b'), std::wstring(16, L'c'), std::wstring(300, L'd')};
+  for (const std::wstring& sNom : tabNoms) {
+    for (const std::wstring& sAutre : tabNoms) {
+      // A column written alone takes its column's name; an alias its own.
+      CInfoSelect* pclColonne = Colonne(nullptr, sNom.c_str(), sNom.c_str());
+      CInfoSelect* pclExpression = Expression(Lit(1), sNom.c_str());
+      for (CInfoSelect* pcl : {pclColonne, pclExpression}) {
+        EXPECT_EQ(std::wstring(pcl->vpszGetNomAlias()), sNom);
+        EXPECT_EQ(std::wstring(pcl->pszGetNomRubrique()), sNom);
+        pcl->SetAlias(sAutre.c_str());
+        EXPECT_EQ(std::wstring(pcl->vpszGetNomAlias()), sAutre);
+        pcl->SetAlias(pcl->vpszGetNomAlias());
+        EXPECT_EQ(std::wstring(pcl->vpszGetNomAlias()), sAutre);
+        CInfoSelect* pclCopie = CInfoSelect::s_pclDuplique(pcl, &m_clCommande);
+        pclCopie->dwAddRef();
+        EXPECT_EQ(std::wstring(pclCopie->vpszGetNomAlias()), sAutre);
+        CXYString<wchar_t> s;
+        EXPECT_TRUE(pclCopie->vbGetSQL(&s, true));
+        EXPECT_EQ(std::wstring(s.pszGet()).substr(std::wstring(s.pszGet()).find(L" AS ") + 4), sAutre + L" ");
+        pclCopie->dwRelease();
+      }
+      // No alias: the name read is the column's.
+      pclColonne->SetAlias(nullptr);
+      EXPECT_STREQ(pclColonne->vpszGetNomAlias(), L"");
+      EXPECT_EQ(std::wstring(pclColonne->pszGetNomRubrique()), sNom);
+      pclExpression->SetAlias(L"");
+      EXPECT_STREQ(pclExpression->pszGetNomRubrique(), L"");
+      pclColonne->dwRelease();
+      pclExpression->dwRelease();
+    }
+  }
+}
+
 TEST_F(CTableauSelectTest, TextOfEntries) {
   struct Cas {
     const wchar_t* pszTable;
