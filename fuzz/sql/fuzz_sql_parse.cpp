@@ -35,8 +35,6 @@
 #include "fuzz/FuzzVerifie.h"
 #include "fuzz/sql/UtilMoteurChaines.h"
 #include "include/ITTableau.h"
-#include "sql/expressions/CColonne.h"
-#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
@@ -88,16 +86,11 @@ void LieMachine() {
 
 // Whether no literal stands in the tree's walk (a sub-query's literals lie
 // beyond it: written through the machine's conversions), nor a LIKE, whose
-// pattern is one, nor a column of an empty quoted name ("", which writes
-// back as nothing).
+// pattern is one. A column or a called name of no text ("" or []) is
+// written quoted and read back the same: the tree is checked.
 bool bSansLitteral(const vj::COpExpression* pcl) {
   if (pcl == nullptr) return true;
   if (pcl->eGetOperateur() == vj::op::kLITTERAL || pcl->eGetOperateur() == vj::op::kLIKE) return false;
-  if (pcl->eGetOperateur() == vj::op::kCOLONNE) {
-    const vj::CColonne* pclColonne = static_cast<const vj::COpColonne*>(pcl)->pclGetColonne();
-    if (pclColonne == nullptr || pclColonne->pszGetNomColonne() == nullptr || *pclColonne->pszGetNomColonne() == 0)
-      return false;
-  }
   unsigned int n = 0;
   while (const vj::COpExpression* pclOp = pcl->vpclGetOperande(n)) {
     if (!bSansLitteral(pclOp)) return false;

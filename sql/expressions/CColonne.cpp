@@ -260,7 +260,9 @@ bool CColonne::bGetSQL(CXYString<wchar_t>* pclSortie) {
 }
 
 void CColonne::GetNomColonneAvecCrochet(CXYString<wchar_t>* pclSortie) const {
-  if (bSansTexte(m_pszColonne)) return;
+  // A name of no text is one the statement wrote ("" or []): it is written
+  // quoted as any name that needs it, never as nothing, which would read
+  // back as a clause or a call short of a name.
   if ((m_byFlags & kTOUTES) != 0) {
     pclSortie->nConcat(L"*", 1);
   } else {

@@ -31,6 +31,14 @@ constexpr eOPEXPRESSION kFONCTION_KL = 73, kFONCTION_STOCKEE = 74;
 void Concat(CXYString<wchar_t>* pcl, const wchar_t* psz) { pcl->nConcat(psz, static_cast<int>(std::wcslen(psz))); }
 void Concat(CXYString<wchar_t>* pcl, const std::wstring& s) { pcl->nConcat(s.c_str(), static_cast<int>(s.size())); }
 
+// A stored function's name, cleaned of its quotes or brackets by the
+// parser, written as the statement's other names are: quoted when it must
+// be, so that a name of no text ("") or one holding a blank reads back as
+// the same name, not as a bare parenthesis or two words. A language
+// function's name is its token's text as written (quotes kept) and is
+// written as it stands.
+void EcritNomStocke(const std::wstring& sNom, CXYString<wchar_t>* pcl) { CColonne::AvecSeparateurEspace(sNom.c_str(), pcl); }
+
 bool bMemeNomSansCasse(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -162,7 +170,11 @@ bool CGenericFunction::operator==(const COpExpression& other) const {
 
 void CGenericFunction::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const {
   Concat(pclSortie, L" ");
-  Concat(pclSortie, m_sNom);
+  if (eGetOperateur() == kFONCTION_STOCKEE) {
+    EcritNomStocke(m_sNom, pclSortie);
+  } else {
+    Concat(pclSortie, m_sNom);
+  }
   Concat(pclSortie, L" (");
   for (int i = 0; i < nGetNbArguments(); ++i) {
     if (i > 0) Concat(pclSortie, L",");
@@ -438,7 +450,7 @@ bool CStoredFunction::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
 
 bool CStoredFunction::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
   Concat(pclSortie, L" ");
-  Concat(pclSortie, m_sNom);
+  EcritNomStocke(m_sNom, pclSortie);
   return _bGetSQLParameter(pclSortie, piAcces);
 }
 

@@ -58,6 +58,11 @@ TEST_F(CColonneTest, TextQuotesWhatANameCannotBeAndMarksIndexAliasAndOuterJoin) 
       {L"T", L"t", L"C", -1, false, L"T.C "},  // an alias equal but for case is not shown
       {L"T", nullptr, L"C", -1, true, L"T.C (+) "},
       {L"from", nullptr, L"C", -1, false, L"\"from\".C "},
+      // A name of no text (written "" or []) is a name still: quoted, with
+      // its table, index and mark, never nothing.
+      {L"", nullptr, L"", -1, false, L"\"\" "},
+      {L"T", nullptr, L"", 2, false, L"T.\"\"[2] "},
+      {L"", nullptr, L"", -1, true, L"\"\" (+) "},
   };
   for (const stCas& c : tab) {
     CColonne cl(c.pszTable, c.pszColonne, c.nIndice, nullptr, nullptr);

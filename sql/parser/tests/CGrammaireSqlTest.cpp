@@ -727,6 +727,20 @@ TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
       {L"(SELECT X(2))", L"( ( SELECT  X (2  ) AS Expr1  )  ) "},
       {L"(SELECT X(2, b))", L"( ( SELECT  X (2 ,b  ) AS Expr1  )  ) "},
       {L"(SELECT X())", L"( ( SELECT  X ( ) AS Expr1  )  ) "},
+      // A name of no text, quoted or bracketed, is written quoted wherever
+      // it stands: a column (an argument, with its table, index or mark, a
+      // full-text search's) and a called name.
+      {L"l(\"\")", L" l (\"\"  )"},
+      {L"l([], t.\"\")", L" l (\"\" ,t.\"\"  )"},
+      {L"[] = b", L"( \"\" = b ) "},
+      {L"\"\"[2] (+) = t.\"\"", L"( \"\"[2] (+) = t.\"\" ) "},
+      {L"MATCH(\"\", b) AGAINST ('x')", L"MATCH (\"\" , b ) AGAINST ('x'  )"},
+      {L"(SELECT l(\"\"))", L"( ( SELECT  l (\"\"  ) AS Expr1  )  ) "},
+      {L"\"\"(2)", L" \"\" (2  )"},
+      {L"[]()", L" \"\" ( )"},
+      // A called name holding a blank stays one name.
+      {L"\"my f\"(2)", L" \"my f\" (2  )"},
+      {L"[a b](c)", L" \"a b\" (c  )"},
   };
   // The normalised text, parsed again, gives itself too.
   auto Arbre = [](CParserSql* pclParser) -> COpExpression* {

@@ -460,6 +460,25 @@ TEST_F(CRequeteModificationsTest, TheTextWrittenBackReadsAsTheSameStatement) {
   }
   ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)"), nullptr);
   EXPECT_EQ(Sql(m_pclRequete), L"INSERT INTO T ( id , b ) VALUES (1 , DEFAULT) , ( 2 , 3 ) ");
+  // A column of no text name (written "" or []) is written quoted, as
+  // the table of that name is.
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszEcrit;
+  } tabVides[] = {
+      {L"UPDATE T SET \"\" = 1, T.[] = 2 WHERE \"\" = 3",
+       L"UPDATE T SET \"\" = 1 , T.\"\" = 2 \r\nWHERE ( \"\" = 3 ) "},
+      {L"INSERT INTO T (id, \"\") VALUES (1, 2)", L"INSERT INTO T ( id , \"\" ) VALUES (1 , 2 ) "},
+      {L"DELETE FROM \"\" WHERE [] IS NULL", L"DELETE \r\nFROM \"\" \r\nWHERE \"\" IS NULL "},
+  };
+  for (const auto& c : tabVides) {
+    SCOPED_TRACE(Texte(c.pszTexte));
+    ASSERT_NE(Parse(c.pszTexte), nullptr);
+    const std::wstring s1 = Sql(m_pclRequete);
+    EXPECT_EQ(s1, c.pszEcrit);
+    ASSERT_NE(Parse(s1.c_str()), nullptr);
+    EXPECT_EQ(Sql(m_pclRequete), s1);
+  }
   ASSERT_NE(Parse(L"UPDATE T SET a = 1"), nullptr);
   const std::wstring s = Sql(m_pclRequete);
   EXPECT_EQ(s.rfind(L"UPDATE T SET ", 0), 0u) << Texte(s.c_str());

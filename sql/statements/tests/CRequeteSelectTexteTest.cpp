@@ -157,5 +157,33 @@ TEST_F(CRequeteSelectTexteTest, ClausesAreWrittenEachOnItsLine) {
   EXPECT_LT(s1.find("\r\nHAVING "), s1.find("\r\nORDER BY "));
 }
 
+// A name of no text (written "" or []) is a name in every clause: written
+// quoted, so that the text read again is the same statement, never a
+// clause short of its name.
+TEST_F(CRequeteSelectTexteTest, ANameOfNoTextIsWrittenQuotedInEveryClause) {
+  if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  struct {
+    const wchar_t* pszTexte;
+    const char* pszEcrit;
+  } const tab[] = {
+      {L"SELECT \"\", t.[], \"\"[2] FROM t", "SELECT \"\" AS Expr1 , t.\"\" AS Expr2 , \"\"[2] AS Expr3 \r\nFROM t "},
+      {L"SELECT a FROM t WHERE \"\" = 1 AND \"\" IN (2, 3) AND MATCH(\"\") AGAINST ('x')",
+       "SELECT a AS a \r\nFROM t \r\nWHERE ( ( ( \"\" = 1 ) AND \"\" IN (2 , 3 ) ) AND MATCH (\"\" ) AGAINST ('x'  )) "},
+      {L"SELECT COUNT(\"\") FROM t GROUP BY \"\" HAVING COUNT(\"\") > 1 ORDER BY \"\" DESC",
+       "SELECT COUNT( \"\" ) AS Expr1 \r\nFROM t \r\nGROUP BY \"\" \r\nHAVING ( COUNT( \"\" ) > 1 ) \r\nORDER BY \"\" DESC "},
+      {L"SELECT a FROM t1 JOIN t2 USING (\"\", b)", "SELECT a AS a \r\nFROM t1  INNER JOIN t2 USING (\"\", b)"},
+      {L"SELECT a FROM t1 JOIN t2 ON t1.\"\" = t2.[]",
+       "SELECT a AS a \r\nFROM t1  INNER JOIN t2 ON ( t1.\"\" = t2.\"\" ) "},
+      {L"SELECT (SELECT \"\" FROM u) FROM t",
+       "SELECT ( ( SELECT \"\" AS Expr1 \r\nFROM u  )  ) AS Expr1 \r\nFROM t "},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(sEtroit(c.pszTexte));
+    const std::string s = sSelect(c.pszTexte);
+    EXPECT_EQ(s, c.pszEcrit);
+    EXPECT_EQ(sSelect(std::wstring(s.begin(), s.end()).c_str()), s);
+  }
+}
+
 }  // namespace
 }  // namespace vj
