@@ -1238,9 +1238,14 @@ liste_colonnes:
   | liste_colonnes ',' reference_colonne { pclParser->AjouteColonne($3, PSPAN(@3, @3)); }
   ;
 
+/* Both rules are reduced without a lookahead (each the only one of its
+   state): the rows of whole numbers that follow are then taken whole by
+   the action (CParserSql::NouvelleListeInsertion), their values and ends
+   made as these rules make them, and the rule's place runs to the last of
+   them; the grammar reads on past them. */
 insert_value:
-    '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(); }
-  | insert_value ',' '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(); }
+    '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(yychar == SQLEMPTY ? &@$ : nullptr); }
+  | insert_value ',' '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(yychar == SQLEMPTY ? &@$ : nullptr); }
   ;
 
 /* A row's values, each made a value of the statement as it is reduced.
