@@ -27,15 +27,17 @@ void CParserSql::NouvelleListeInsertion(yyltype* pstRegle) {
 
 int CParserBison::_nLignesEntieres(CRequeteInsert* pclRequete, yyltype* pstRegle) {
   // The rows that follow the row just made, each ',' '(' whole numbers of
-  // at most 18 digits separated by ',' ')' (blanks ' ' between any two
-  // tokens): the tokens the direct read takes (nLexDirect), their bytes
-  // ASCII, one column each, on the row's line, in a text without surrogate
-  // pairs or units that are no character (nNextToken's direct road). Each
+  // at most 18 digits separated by ',' ')', blanks between any two tokens
+  // (space, tab, line ends: the scanner's skipped blanks, one column a
+  // byte): tokens and blanks of ASCII bytes, one column each, in a text
+  // without surrogate pairs or units that are no character (nNextToken's
+  // direct road; the token stream counts no lines, its columns run through
+  // the whole text). Each
   // row whole is taken: its values made as TraiteInsertionEntier makes them
   // at the grammar's reduction of each (the same type, value, span and
   // token), then its end as the row's rule makes it. The first row of any
   // other shape (a sign, another literal, an expression, DEFAULT, NULL, a
-  // parameter, a blank of another kind, a comment, a number past 18
+  // parameter, a comment, a number past 18
   // digits, more than kVALEURS_LIGNE_ENTIERE values, no ')', the buffer's
   // end) and what follows it are read as tokens from its ','.
   if (m_bErreur || m_bPremier || m_bInvalide || !m_tabPaires.empty() || m_nToken != ')' || m_pclLexer == nullptr)
@@ -48,35 +50,37 @@ int CParserBison::_nLignesEntieres(CRequeteInsert* pclRequete, yyltype* pstRegle
   yyltype stValeur{};
   stValeur.first_line = m_clToken.nLigneDebut;
   stValeur.last_line = m_clToken.nLigneFin;
-  struct STValeur {
-    const char* pDebut;
-    const char* pFin;
-    u64 n;
-  } tabValeurs[CParserSql::kVALEURS_LIGNE_ENTIERE];
+  CTableauInsertion::STEntierLigne tabValeurs[CParserSql::kVALEURS_LIGNE_ENTIERE];
+  const auto bBlanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   char* p = pOrigine;  // the end of the rows taken
   char* pFin = nullptr;  // the last one's ')'
   int nLignes = 0;
   for (;;) {
     char* q = p;
-    while (*q == ' ') ++q;
+    while (bBlanc(*q)) ++q;
     if (*q != ',') break;
     ++q;
-    while (*q == ' ') ++q;
+    while (bBlanc(*q)) ++q;
     if (*q != '(') break;
     ++q;
     int n = 0;
     char* pBlancs = nullptr;  // the blanks before the row's ')'
     for (;;) {
-      while (*q == ' ') ++q;
+      while (bBlanc(*q)) ++q;
       const char* const pChiffres = q;
       // (19 digits at most read: below 2^64.)
       u64 nValeur = 0;
       while (*q >= '0' && *q <= '9' && q - pChiffres <= 18) nValeur = 10 * nValeur + static_cast<u64>(*q++ - '0');
       const long nChiffres = q - pChiffres;
       if (nChiffres == 0 || nChiffres > 18 || n == CParserSql::kVALEURS_LIGNE_ENTIERE) break;
-      tabValeurs[n++] = {pChiffres, q, nValeur};
+      // TraiteInsertionEntier's value of the token [pChiffres, q).
+      stValeur.first_column = nColonne(pChiffres);
+      stValeur.last_column = nColonne(q) - 1;
+      tabValeurs[n++] = {nValeur, static_cast<u16>(nChiffres <= 9 ? 8 : 9),
+                         CInfoToken(static_cast<u16>(stValeur.first_column), static_cast<u16>(stValeur.last_column)),
+                         YYLTypeToToken(stValeur)};
       char* const pApres = q;
-      while (*q == ' ') ++q;
+      while (bBlanc(*q)) ++q;
       if (*q == ',') {
         ++q;
         continue;
@@ -90,16 +94,7 @@ int CParserBison::_nLignesEntieres(CRequeteInsert* pclRequete, yyltype* pstRegle
     pFin = q;
     p = q + 1;
     m_pclLexer->FinLectureDirecte(pBlancs, pFin, p);
-    for (int i = 0; i < n; ++i) {
-      const STValeur& st = tabValeurs[i];
-      stValeur.first_column = nColonne(st.pDebut);
-      stValeur.last_column = nColonne(st.pFin) - 1;
-      pclRequete->xAjouteEntier(
-          st.pFin - st.pDebut <= 9 ? 8 : 9, st.n,
-          CInfoToken(static_cast<u16>(stValeur.first_column), static_cast<u16>(stValeur.last_column)),
-          YYLTypeToToken(stValeur));
-    }
-    pclRequete->xNouvelleListeInsertion();
+    pclRequete->xAjouteLigneEntiers(tabValeurs, n);
     ++nLignes;
     // The next row's bytes read from the scanner's new place (p).
     (void)m_pclLexer->pDebutLectureDirecte();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -363,12 +364,14 @@ TEST_F(CRequeteModificationsTest, AValuesItemIsTheExpressionTheSameTextAssigns) 
 // takes whole from the scanner's buffer (blanks ' ' alone), give the
 // values, places, row ends, statement's span, checks, errors and text
 // written back that the grammar's rules give the same rows: each text
-// beside its twin whose blank before each row ('~') is a tab, one column
-// too, after which the rows go through the rules. Rows that are not whole
-// numbers alone (a sign, a real, a string, DEFAULT, NULL, a parameter, an
-// expression, a number past 18 digits, more values than a row taken so
-// holds, a line end) come between them, before them and last; rows of
-// other lengths than the first; syntax errors after rows taken.
+// beside its twin whose comment holds a surrogate pair (two columns, as the
+// first's two letters), after which every row goes through the rules. Rows
+// that are not whole numbers alone (a sign, a real, a string, DEFAULT,
+// NULL, a parameter, an expression, a number past 18 digits, more values
+// than a row taken so holds, a comment before the row) come between them,
+// before them and last; blanks of every kind between the tokens; rows of
+// other lengths than the first; syntax errors after rows taken; a second
+// statement's rows.
 TEST_F(CRequeteModificationsTest, RowsOfWholeNumbersTakenWholeAreTheValuesTheGrammarMakes) {
   std::wstring sLongue = L"(1";
   for (int i = 2; i <= CParserSql::kVALEURS_LIGNE_ENTIERE + 1; ++i) sLongue += L", " + std::to_wstring(i);
@@ -392,6 +395,9 @@ TEST_F(CRequeteModificationsTest, RowsOfWholeNumbersTakenWholeAreTheValuesTheGra
       {L"(1),~(2),~(3)", true},
       {L"(1, 2, 3),~" + sLongue + L",~(4, 5, 6),~" + sPleine, true},
       {L"(1, 2, 3),\n(4, 5, 6),~(7, 8, 9)", true},
+      {L"(1, 2, 3),\t(4,\t5, 6)\n,\n(7, 8, 9),\r\n(10, 11, 12)\r,(13 , 14 , 15)\t\n", true},
+      {L"(1, 2, 3),~(4, 5, 6) -- note\n, (7, 8, 9), (10, 11, 12)", true},
+      {L"(1, 2, 3),~(4, 5, 6) // note\n, (7, 8, 9)", true},
       {L"(1, 2, 3),~(4, 5, 6),~(7 8, 9)", false},
       {L"(1, 2, 3),~(4, 5, 6),~()", false},
       {L"(1, 2, 3),~(4, 5, 6),~(7, 8,)", false},
@@ -399,9 +405,15 @@ TEST_F(CRequeteModificationsTest, RowsOfWholeNumbersTakenWholeAreTheValuesTheGra
       {L"(1, 2, 3),~(4, 5, 6),~(7, 8, 9) 1", false},
       {L"(1, 2, 3),~(4, 5, 6),~(7, 8, 9),", false},
       {L"(1, 2, 3),~(4, 5, 6),~(7, 8, 9", false},
+      // A second statement's rows, after a first one's.
+      {L"(1, 2, 3),~(4, 5, 6); INSERT INTO T (id, a, b) VALUES (7, 8, 9),~(10, 11, 12),~(13, 14, 15)", true},
+      {L"(1, 2, 3); INSERT INTO T (id, a, b) VALUES (7, 8, 9),~(10, 11, 12)", true},
   };
   int nPrises = 0;  // rows taken whole
-  // What a statement's parse, values and check give, as text.
+  std::vector<CCommandeSql*> tabRequetes;
+  std::function<std::string()> VuInsert;
+  // What a text's parse, and each of its statements' values and check,
+  // give, as text.
   auto Vu = [&](const std::wstring& sTexte) {
     std::string s;
     Libere();
@@ -414,9 +426,22 @@ TEST_F(CRequeteModificationsTest, RowsOfWholeNumbersTakenWholeAreTheValuesTheGra
                                 std::to_string(clErreur.stGetPosition().left) + "-" +
                                 std::to_string(clErreur.stGetPosition().right);
       if (!b) return s;
-      m_pclRequete = clParser.pclGetRequete(0);
-      if (m_pclRequete != nullptr) m_pclRequete->dwAddRef();
+      for (int k = 0; k < clParser.nGetNbRequete(); ++k) {
+        tabRequetes.push_back(clParser.pclGetRequete(k));
+        tabRequetes.back()->dwAddRef();
+      }
     }
+    // Each statement of the text in turn.
+    for (CCommandeSql* pclRequete : tabRequetes) {
+      Libere();
+      m_pclRequete = pclRequete;
+      s += " ;" + VuInsert();
+    }
+    tabRequetes.clear();
+    return s;
+  };
+  VuInsert = [&]() -> std::string {
+    std::string s;
     auto* pcl = Requete<CRequeteInsert>();
     if (pcl == nullptr) return s + " no INSERT";
     const CTableauInsertion& clValeurs = pcl->clGetInsertions();
@@ -448,12 +473,14 @@ TEST_F(CRequeteModificationsTest, RowsOfWholeNumbersTakenWholeAreTheValuesTheGra
     return s + " | " + Texte(Sql(pcl).c_str());
   };
   for (const auto& cas : tabCas) {
-    std::wstring sDirecte = L"INSERT INTO T (id, a, b) VALUES " + cas.sValeurs;
-    std::wstring sRegles = sDirecte;
-    for (wchar_t& c : sDirecte)
+    // A text holding a surrogate pair takes no row whole (nor any token
+    // straight from the buffer): the twin's comment holds one, two columns
+    // as "ab" is, and the rows go through the grammar's rules.
+    std::wstring sValeurs = cas.sValeurs;
+    for (wchar_t& c : sValeurs)
       if (c == L'~') c = L' ';
-    for (wchar_t& c : sRegles)
-      if (c == L'~') c = L'\t';
+    const std::wstring sDirecte = L"INSERT -- ab\nINTO T (id, a, b) VALUES " + sValeurs;
+    const std::wstring sRegles = L"INSERT -- \xD83D\xDE00\nINTO T (id, a, b) VALUES " + sValeurs;
     SCOPED_TRACE(Texte(sDirecte.c_str()));
     const std::string sVuRegles = Vu(sRegles);
     EXPECT_EQ(nPrises, 0);
