@@ -32,12 +32,11 @@ int CParserBison::_nLignesEntieres(CRequeteInsert* pclRequete, yyltype* pstRegle
   // byte): tokens and blanks of ASCII bytes, one column each, in a text
   // without surrogate pairs or units that are no character (nNextToken's
   // direct road; the token stream counts no lines, its columns run through
-  // the whole text). Each
-  // row whole is taken: its values made as TraiteInsertionEntier makes them
-  // at the grammar's reduction of each (the same type, value, span and
-  // token), then its end as the row's rule makes it. The first row of any
-  // other shape (a sign, another literal, an expression, DEFAULT, NULL, a
-  // parameter, a comment, a number past 18
+  // the whole text). Each row whole is taken: its values made as
+  // TraiteInsertionEntier makes them at the grammar's reduction of each
+  // (the same type, value, span and token), then its end as the row's rule
+  // makes it. The first row of any other shape (a sign, another literal, an
+  // expression, DEFAULT, NULL, a parameter, a comment, a number past 18
   // digits, more than kVALEURS_LIGNE_ENTIERE values, no ')', the buffer's
   // end) and what follows it are read as tokens from its ','.
   if (m_bErreur || m_bPremier || m_bInvalide || !m_tabPaires.empty() || m_nToken != ')' || m_pclLexer == nullptr)
