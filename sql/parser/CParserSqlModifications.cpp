@@ -67,9 +67,10 @@ int CParserBison::_nLignesEntieres(CRequeteInsert* pclRequete, yyltype* pstRegle
     for (;;) {
       while (bBlanc(*q)) ++q;
       const char* const pChiffres = q;
-      // (19 digits at most read: below 2^64.)
+      // The whole digit run (a value past 18 digits, wrapped round in the
+      // unsigned sum, is refused below).
       u64 nValeur = 0;
-      while (*q >= '0' && *q <= '9' && q - pChiffres <= 18) nValeur = 10 * nValeur + static_cast<u64>(*q++ - '0');
+      while (static_cast<unsigned char>(*q - '0') < 10) nValeur = 10 * nValeur + static_cast<u64>(*q++ - '0');
       const long nChiffres = q - pChiffres;
       if (nChiffres == 0 || nChiffres > 18 || n == CParserSql::kVALEURS_LIGNE_ENTIERE) break;
       // TraiteInsertionEntier's value of the token [pChiffres, q).
