@@ -160,6 +160,11 @@ class CParserBison {
 
  protected:
   bool __bFinErreur(bool bAccepte);
+  // At the end of a VALUES row of pclRequete, its ')' the current token and
+  // no lookahead read: the rows of whole numbers that follow it, taken
+  // whole (CParserSqlModifications.cpp); pstRegle, the row's rule's place,
+  // then ends at the last one's ')'. The count of rows taken.
+  int _nLignesEntieres(CRequeteInsert* pclRequete, yyltype* pstRegle);
   bool m_bUnicodeLitteraux = false;
 
  private:
@@ -227,6 +232,9 @@ class CParserSql : public CParserBison {
   ~CParserSql() override;
 
   int nCallBison() override;
+  // The largest count of values of a VALUES row taken whole after a row
+  // (a longer one goes through the grammar's rules).
+  static constexpr int kVALEURS_LIGNE_ENTIERE = 64;
   // A grown stack of the generated parser, held until LibereVolee (null
   // when there is no memory); the one the parser grew from stays held until
   // it is freed in turn. Whatever is held when the parse ends goes with it.
@@ -485,7 +493,12 @@ class CParserSql : public CParserBison {
   // ---- INSERT, UPDATE, DELETE, EXPLAIN, transactions, GRANT and REVOKE.
   void Insert(const CInfoToken* pclToken);
   void InsertTokenValue(const CInfoToken& clToken);
-  void NouvelleListeInsertion();
+  // A VALUES row's end; pstRegle, its rule's place, when no lookahead was
+  // read for the reduction (the rows that follow it may then be taken
+  // whole, and the place runs to the last of them).
+  void NouvelleListeInsertion(yyltype* pstRegle);
+  // The rows of whole numbers taken whole after a row, since the parser was made.
+  int nGetLignesEntieres() const { return m_nLignesEntieres; }
   void TraiteInsertion(COpExpression* pcl, const CInfoToken* pclToken);
   // A literal as a VALUES value at stPosition: what TraiteInsertion does
   // with the literal's operand placed there (the operand's span and the
@@ -643,6 +656,7 @@ class CParserSql : public CParserBison {
   CCompatAnsiUnicode m_clCompat;
   std::vector<CCommandeSql*> m_tabPile;
   CLitteral* m_pclLitteralLibre = nullptr;  // in no list: the next literal's node
+  int m_nLignesEntieres = 0;
   void* m_pPileVolee = nullptr;     // the generated parser's grown stack
   void* m_pPileAncienne = nullptr;  // the one it grew from, until freed
 };

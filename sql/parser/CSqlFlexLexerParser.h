@@ -78,6 +78,33 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   // asks it first, without the call of yylex, its start and its walk of
   // the tables and of the rule switch.
   int nLexDirect(int nCodeEntier);
+  // A run of tokens read straight from the buffer by the parser (VALUES
+  // rows taken whole, CParserBison::_nLignesEntieres), under nLexDirect's
+  // conditions: the bytes from the scanner's place on, its held byte put
+  // back, nothing read yet (null when the direct read cannot be asked).
+  // Then either nothing is taken (AnnuleLectureDirecte: the next read goes
+  // on from the same place), or the bytes up to pFin, the last token being
+  // [pJeton, pFin) after the blanks from pBlancs: the state nLexDirect
+  // leaves after reading that token there.
+  char* pDebutLectureDirecte() {
+    if (!m_bSauteBlancs || yy_init == 0 || yy_start != 1) return nullptr;
+    *yy_c_buf_p = yy_hold_char;
+    return yy_c_buf_p;
+  }
+  static void AnnuleLectureDirecte(char* pDebut) { *pDebut = '\0'; }
+  void FinLectureDirecte(char* pBlancs, char* pJeton, char* pFin) {
+    yy_hold_char = *pFin;
+    *pFin = '\0';
+    yy_c_buf_p = pFin;
+    yytext = pJeton;
+    yyleng = static_cast<int>(pFin - pJeton);
+    m_nBlancs = static_cast<int>(pJeton - pBlancs);
+    m_pTexte = pJeton;
+    m_nTexte = yyleng;
+    m_bGarde = 0;
+    m_nPrefixe = 0;
+    m_bErreurFinLigne = 0;
+  }
   int nGetBlancsAvant() const { return m_nBlancs; }
   // The last error token is a line end inside a braced parameter.
   bool bErreurFinLigne() const { return m_bErreurFinLigne != 0; }

@@ -1221,9 +1221,14 @@ liste_colonnes:
   | liste_colonnes ',' Nomage_Colonne SQL_JOINPLUS { pclParser->AjouteColonne(pclParser->MarqueJointureExterne($3, 1), PSPAN(@3, @4)); }
   ;
 
+/* Both rules are reduced without a lookahead (each the only one of its
+   state): the rows of whole numbers that follow are then taken whole by
+   the action (CParserSql::NouvelleListeInsertion), their values and ends
+   made as these rules make them, and the rule's place runs to the last of
+   them; the grammar reads on past them. */
 insert_value:
-    '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(); }
-  | insert_value ',' '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(); }
+    '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(yychar == SQLEMPTY ? &@$ : nullptr); }
+  | insert_value ',' '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(yychar == SQLEMPTY ? &@$ : nullptr); }
   ;
 
 /* A row's values, each made a value of the statement as it is reduced.

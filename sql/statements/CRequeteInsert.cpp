@@ -137,8 +137,9 @@ void CTableauInsertion::Vide() {
   m_tabBlocs.clear();
 }
 
+// Inline in its callers: a VALUES row's values are made in a loop.
 template <class... TArgs>
-CInfoInsertion* CTableauInsertion::__xpclNouvelleValeur(TArgs&&... args) {
+__attribute__((always_inline)) inline CInfoInsertion* CTableauInsertion::__xpclNouvelleValeur(TArgs&&... args) {
   if (m_tabBlocs.empty() || m_tabBlocs.back().nFaites == m_tabBlocs.back().nCapacite) {
     const std::size_t n =
         m_tabBlocs.empty() ? kVALEURS_BLOC_MIN : std::min(kVALEURS_BLOC_MAX, 2 * m_tabBlocs.back().nCapacite);
@@ -172,6 +173,17 @@ void CTableauInsertion::xAjouteEntier(u16 nType, u64 n, const CInfoToken& clPosi
                                       ICommandeForOp* piCommande) {
   if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
   m_tab.push_back(__xpclNouvelleValeur(nType, n, clPosition, clSource, piCommande));
+}
+
+void CTableauInsertion::xAjouteLigneEntiers(const STEntierLigne* tab, int nValeurs, ICommandeForOp* piCommande) {
+  // One call a row rather than one a value (the rows a VALUES row's rule
+  // takes whole).
+  for (int i = 0; i < nValeurs; ++i) {
+    if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
+    const STEntierLigne& st = tab[i];
+    m_tab.push_back(__xpclNouvelleValeur(st.nType, st.n, st.clPosition, st.clSource, piCommande));
+  }
+  xNouvelleListe();
 }
 
 void CTableauInsertion::xNouvelleListe() {

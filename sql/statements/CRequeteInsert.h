@@ -112,6 +112,14 @@ class CTableauInsertion : public IInsert {
   // Closes a row: the first gives the values per row, a later one of
   // another length makes the shape 2 for good.
   void xNouvelleListe();
+  // A row of whole numbers: its values, then its close, as xAjouteEntier
+  // for each and xNouvelleListe make them.
+  struct STEntierLigne {
+    u64 n;
+    u16 nType;
+    CInfoToken clPosition, clSource;
+  };
+  void xAjouteLigneEntiers(const STEntierLigne* tab, int nValeurs, ICommandeForOp* piCommande);
   int nGetNb() const { return static_cast<int>(m_tab.size()); }
   CInfoInsertion* pclGet(int n) const { return n >= 0 && n < nGetNb() ? m_tab[static_cast<std::size_t>(n)] : nullptr; }
   int nGetParListe() const { return m_nParListe; }
@@ -197,6 +205,10 @@ class CRequeteInsert : public CCommandeSqlRub {
     m_tabInsertions.xAjouteEntier(nType, n, clPosition, clSource, this);
   }
   void xNouvelleListeInsertion() { m_tabInsertions.xNouvelleListe(); }
+  // A row of whole numbers, the same.
+  void xAjouteLigneEntiers(const CTableauInsertion::STEntierLigne* tab, int nValeurs) {
+    m_tabInsertions.xAjouteLigneEntiers(tab, nValeurs, this);
+  }
   void SetTokenValeurs(const CInfoToken& cl) { m_tabInsertions.SetPosition(cl); }
 
   // ---- Reading.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -356,6 +357,136 @@ TEST_F(CRequeteModificationsTest, AValuesItemIsTheExpressionTheSameTextAssigns) 
     EXPECT_EQ(stInsert.nDebutSource, stUpdate.nDebutSource);
     EXPECT_EQ(stInsert.nFinSource, stUpdate.nFinSource);
     EXPECT_NE(stInsert.nFinSource, stInsert.nDebutSource);
+  }
+}
+
+// Rows of whole numbers past a VALUES list's row, which the row's rule
+// takes whole from the scanner's buffer (blanks ' ' alone), give the
+// values, places, row ends, statement's span, checks, errors and text
+// written back that the grammar's rules give the same rows: each text
+// beside its twin whose comment holds a surrogate pair (two columns, as the
+// first's two letters), after which every row goes through the rules. Rows
+// that are not whole numbers alone (a sign, a real, a string, DEFAULT,
+// NULL, a parameter, an expression, a number past 18 digits, more values
+// than a row taken so holds, a comment before the row) come between them,
+// before them and last; blanks of every kind between the tokens; rows of
+// other lengths than the first; syntax errors after rows taken; a second
+// statement's rows.
+TEST_F(CRequeteModificationsTest, RowsOfWholeNumbersTakenWholeAreTheValuesTheGrammarMakes) {
+  std::wstring sLongue = L"(1";
+  for (int i = 2; i <= CParserSql::kVALEURS_LIGNE_ENTIERE + 1; ++i) sLongue += L", " + std::to_wstring(i);
+  sLongue += L")";
+  std::wstring sPleine = L"(1";
+  for (int i = 2; i <= CParserSql::kVALEURS_LIGNE_ENTIERE; ++i) sPleine += L", " + std::to_wstring(i);
+  sPleine += L")";
+  const struct {
+    std::wstring sValeurs;
+    bool bAccepte;
+  } tabCas[] = {
+      {L"(1, 2, 3),~(4, 5, 6),~(7, 8, 9)", true},
+      {L"(1,2,3),~(4,5,6),~(70,80,90)", true},
+      {L"(1, 2, 3) ,~(  4  ,5 ,  6  )  ,~( 7,8,9 )", true},
+      {L"(1, 2, 3),~(4, 'x', 6),~(7, 8, 9),~(-1, 2, 3),~(10, 11, 12)", true},
+      {L"(1, 2, 3),~(999999999, 1000000000, 123456789012345678),~(007, 0, 00000000000000000001)", true},
+      {L"(1, 2, 3),~(1234567890123456789, 2, 3),~(4, 5, 6),~(9223372036854775808, 1, 1)", true},
+      {L"(1, 2, 3),~(4.5, 5, 6),~(7, 5e2, 8),~(1, 2, 3)", true},
+      {L"(1, 2, 3),~(DEFAULT, 2, 3),~(4, NULL, 5),~(6, 7, {p}),~(8, 9, 1 + 1),~(10, 11, 12)", true},
+      {L"(1, 2, 3),~(4, 5),~(6, 7, 8, 9),~(1, 2, 3)", true},
+      {L"(1),~(2),~(3)", true},
+      {L"(1, 2, 3),~" + sLongue + L",~(4, 5, 6),~" + sPleine, true},
+      {L"(1, 2, 3),\n(4, 5, 6),~(7, 8, 9)", true},
+      {L"(1, 2, 3),\t(4,\t5, 6)\n,\n(7, 8, 9),\r\n(10, 11, 12)\r,(13 , 14 , 15)\t\n", true},
+      {L"(1, 2, 3),~(4, 5, 6) -- note\n, (7, 8, 9), (10, 11, 12)", true},
+      {L"(1, 2, 3),~(4, 5, 6) // note\n, (7, 8, 9)", true},
+      {L"(1, 2, 3),~(4, 5, 6),~(7 8, 9)", false},
+      {L"(1, 2, 3),~(4, 5, 6),~()", false},
+      {L"(1, 2, 3),~(4, 5, 6),~(7, 8,)", false},
+      {L"(1, 2, 3),~(4, 5, 6),~(+)", false},
+      {L"(1, 2, 3),~(4, 5, 6),~(7, 8, 9) 1", false},
+      {L"(1, 2, 3),~(4, 5, 6),~(7, 8, 9),", false},
+      {L"(1, 2, 3),~(4, 5, 6),~(7, 8, 9", false},
+      // A second statement's rows, after a first one's.
+      {L"(1, 2, 3),~(4, 5, 6); INSERT INTO T (id, a, b) VALUES (7, 8, 9),~(10, 11, 12),~(13, 14, 15)", true},
+      {L"(1, 2, 3); INSERT INTO T (id, a, b) VALUES (7, 8, 9),~(10, 11, 12)", true},
+  };
+  int nPrises = 0;  // rows taken whole
+  std::vector<CCommandeSql*> tabRequetes;
+  std::function<std::string()> VuInsert;
+  // What a text's parse, and each of its statements' values and check,
+  // give, as text.
+  auto Vu = [&](const std::wstring& sTexte) {
+    std::string s;
+    Libere();
+    CSqlErreur clErreur;
+    {
+      CParserSql clParser(CXYString<wchar_t>(sTexte.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+      const bool b = SectionCritique_bParse(&clParser);
+      nPrises = clParser.nGetLignesEntieres();
+      s += b ? "accepted" : "refused " + std::to_string(clErreur.nGetEntree()) + " at " +
+                                std::to_string(clErreur.stGetPosition().left) + "-" +
+                                std::to_string(clErreur.stGetPosition().right);
+      if (!b) return s;
+      for (int k = 0; k < clParser.nGetNbRequete(); ++k) {
+        tabRequetes.push_back(clParser.pclGetRequete(k));
+        tabRequetes.back()->dwAddRef();
+      }
+    }
+    // Each statement of the text in turn.
+    for (CCommandeSql* pclRequete : tabRequetes) {
+      Libere();
+      m_pclRequete = pclRequete;
+      s += " ;" + VuInsert();
+    }
+    tabRequetes.clear();
+    return s;
+  };
+  VuInsert = [&]() -> std::string {
+    std::string s;
+    auto* pcl = Requete<CRequeteInsert>();
+    if (pcl == nullptr) return s + " no INSERT";
+    const CTableauInsertion& clValeurs = pcl->clGetInsertions();
+    const CInfoToken& clSpan = pcl->clGetToken();
+    s += " span " + std::to_string(clSpan.nLigneDebut) + "." + std::to_string(clSpan.nColonneDebut) + "-" +
+         std::to_string(clSpan.nLigneFin) + "." + std::to_string(clSpan.nColonneFin);
+    s += " rows " + std::to_string(pcl->piGetInsert()->nNbListeInsert()) + " columns " +
+         std::to_string(pcl->vnGetNbColonneSELECT()) + ":";
+    for (int i = 0; i < clValeurs.nGetNb(); ++i) {
+      const CInfoInsertion* pclValeur = clValeurs.pclGet(i);
+      const CInfoToken& clPlace = pclValeur->clGetPosition();
+      s += " [" + std::to_string(clPlace.nColonneDebut) + "," + std::to_string(clPlace.nColonneFin) + "] ";
+      if (pclValeur->bDefaut()) {
+        s += "DEFAULT";
+      } else if (const CAny* pclLitteral = pclValeur->pclGetValeurLitterale()) {
+        long long n = 0;
+        s += "literal " + std::to_string(pclLitteral->nGetTypeCode()) + " ";
+        s += CAny(*pclLitteral).nGetINT_64(&n) == 0 ? std::to_string(n) : "?";
+        const CInfoToken& clSource = pclValeur->clGetSource();
+        s += " from " + std::to_string(clSource.nLigneDebut) + "." + std::to_string(clSource.nColonneDebut) + "-" +
+             std::to_string(clSource.nLigneFin) + "." + std::to_string(clSource.nColonneFin);
+      } else if (COpExpression* pclExpression = pclValeur->pclGetExpression()) {
+        CXYString<wchar_t> sSql;
+        pclExpression->vbGetSQL(&sSql, nullptr);
+        s += "expression " + Texte(sSql.pszGet());
+      }
+    }
+    s += bVerifie() ? " checked" : " check refused " + std::to_string(m_pclErreur->nGetEntree());
+    return s + " | " + Texte(Sql(pcl).c_str());
+  };
+  for (const auto& cas : tabCas) {
+    // A text holding a surrogate pair takes no row whole (nor any token
+    // straight from the buffer): the twin's comment holds one, two columns
+    // as "ab" is, and the rows go through the grammar's rules.
+    std::wstring sValeurs = cas.sValeurs;
+    for (wchar_t& c : sValeurs)
+      if (c == L'~') c = L' ';
+    const std::wstring sDirecte = L"INSERT -- ab\nINTO T (id, a, b) VALUES " + sValeurs;
+    const std::wstring sRegles = L"INSERT -- \xD83D\xDE00\nINTO T (id, a, b) VALUES " + sValeurs;
+    SCOPED_TRACE(Texte(sDirecte.c_str()));
+    const std::string sVuRegles = Vu(sRegles);
+    EXPECT_EQ(nPrises, 0);
+    EXPECT_EQ(sVuRegles.rfind("accepted", 0) == 0, cas.bAccepte) << sVuRegles;
+    EXPECT_EQ(Vu(sDirecte), sVuRegles);
+    EXPECT_GT(nPrises, 0);
   }
 }
 
