@@ -301,14 +301,8 @@ void CDataAccess::TermCriticalSection() {
 }
 
 // Without a section (no thread fills the access) every operation does
-// nothing; a range row's reader enters nine sections, six of them nested.
-void CDataAccess::_IncreaseCritical() const {
-  if (CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire)) pcl->Entre();
-}
-
-void CDataAccess::_DecreaseCritical() const {
-  if (CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire)) pcl->Sort();
-}
+// nothing; a range row's reader enters nine sections, six of them nested
+// (_IncreaseCritical and _DecreaseCritical, in line in the header).
 
 int CDataAccess::nLeaveCritical() const {
   CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire);

@@ -191,9 +191,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Locks the mutex, which the holder takes once whatever the depth (a
   // thread that holds it already, known by the holder's id, only adds a
   // level); adds one.
-  void _IncreaseCritical() const;
+  // In line: a row's way enters some ten sections, most of them nested, and
+  // the call cost as much as a nested entry.
+  void _IncreaseCritical() const {
+    if (CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire)) pcl->Entre();
+  }
   // Subtracts one; unlocks at 0.
-  void _DecreaseCritical() const;
+  void _DecreaseCritical() const {
+    if (CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire)) pcl->Sort();
+  }
   // Holds the access's critical section for a scope.
   class CSection {
    public:

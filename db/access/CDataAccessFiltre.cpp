@@ -334,6 +334,19 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   }
   ISQLInterval* piBorne = __piFilter_InitNextBound(eDirection);
   if (bNoRecordMatchFilter()) return false;
+  // A step past the last bound (a join's inner side at the end of each
+  // outer record's partners) of an access whose parse key names no
+  // full-text search nor index: what the roads below answer for it (no
+  // operator given, nothing else written), without the key's name copied
+  // and looked for. A name of either kind takes them.
+  if (piBorne == nullptr && (eDirection == kDAFILTRE_SUIVANT || eDirection == kDAFILTRE_PRECEDENT) &&
+      (m_pclDesc == nullptr || m_pclDesc->nGetNumFTIndex() == 0)) {
+    const wchar_t* pszCle = m_piFiltre->pszGetParseKey();
+    if (pszCle == nullptr || *pszCle == L'\0' || pclGetOpFullTextByName(pszCle) == nullptr) {
+      if (ppclOpFullText != nullptr) *ppclOpFullText = nullptr;
+      return false;
+    }
+  }
   const CDataAccessFiltreNom sCle(m_piFiltre->pszGetParseKey());
   const int eOrdre = m_piFiltre->eGetOrder();
   // A full-text search of the access browses through its results.

@@ -276,7 +276,10 @@ bool RecordNombreFixe(u16 wTypeKL, u32 n) {
 
 }  // namespace
 
-bool CRecord::xbLitNombreFixe(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+// In line in the item value's read, its one caller, where the build
+// compiles both in one unit: out of line, a whole number's read paid a call
+// and its frame, 49 instructions a range row more for its two numbers.
+[[gnu::always_inline]] bool CRecord::xbLitNombreFixe(CAny* pclValeur, const CItem* pclItem, int nElement) const {
   // The kinds GetItemValue reads before a fixed number, and an array's
   // element, take its road.
   switch (pclItem->m_nType) {
@@ -290,9 +293,21 @@ bool CRecord::xbLitNombreFixe(CAny* pclValeur, const CItem* pclItem, int nElemen
   if (nElement > 0 || pclItem->nGetDimension() != 1 || pclItem->bComposedKey() ||
       !RecordNombreFixe(pclItem->wGetKLType(), nTaille))
     return false;
-  __xVerifiePlace(pclItem, nElement);
+  // __xVerifiePlace's test for an item of one element (element 0 or the
+  // whole item, the same bytes), in line; its error the same.
+  const u32 nDebut = pclItem->nGetOffset(0);
+  if (static_cast<u64>(nDebut) + nTaille > m_nTailleDonnees) xThrowError(22, 6, kQB_ERREUR_GPF);
+  // The fixed kinds' sizes, each copied by a move of its own size rather
+  // than the library's copy of a counted length.
+  const u8* pby = (*this)[nDebut];
   u64 nOctets = 0;
-  std::memcpy(&nOctets, (*this)[pclItem->nGetOffset(0)], nTaille);
+  switch (nTaille) {
+    case 1: nOctets = *pby; break;
+    case 2: { u16 n; std::memcpy(&n, pby, 2); nOctets = n; break; }
+    case 4: { u32 n; std::memcpy(&n, pby, 4); nOctets = n; break; }
+    case 8: std::memcpy(&nOctets, pby, 8); break;
+    default: std::memcpy(&nOctets, pby, nTaille); break;
+  }
   if (!pclValeur->bAffecteFixe(pclItem->wGetKLType(), nOctets)) return false;
   pclValeur->SetNull(false);
   return true;

@@ -16,6 +16,7 @@
 #include "db/items/CLastItem.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/tables/CFTDesc.h"
 #include "db/tables/CTableDesc.h"
 #include "db/context/CContext.h"
 #include "tests/support/CVMSansEffet.h"
@@ -46,12 +47,14 @@ std::string DataAccessFiltreLit(const CAny& cl) {
 // An access on one text key "K" that records the key ranges set on it.
 class CAccesFiltre final : public CDataAccess {
  public:
-  explicit CAccesFiltre(u16 wCle) : CDataAccess(L"T", nullptr, nullptr) {
+  // With bTexteIntegral, the description holds a full-text index "TEXTE".
+  explicit CAccesFiltre(u16 wCle, bool bTexteIntegral = false) : CDataAccess(L"T", nullptr, nullptr) {
     auto* pclDesc = new CTableDesc();
     CItem* pcl = pclDesc->pclAddItem(new CItem(L"K", CItem::TYPE_TEXTE, 10));
     pcl->m_bCle = true;
     pcl->m_wCle = wCle;
     pcl->m_nTailleCle = 10;
+    if (bTexteIntegral) pclDesc->AddFTIndex(new CFTDesc(L"TEXTE", 0));
     SetTableDesc(pclDesc);
     xAddItemDatasToDataAccess(pclDesc);
   }
@@ -187,6 +190,42 @@ TEST_F(DataAccessFiltre, AStepPastTheLastBoundSetsAndGivesNothing) {
     EXPECT_EQ(pclItem, pclDonne);
     EXPECT_EQ(pclOp, nullptr);  // no full-text search on the key
     EXPECT_EQ(std::wstring(cl.pszGetQueryParseKey() != nullptr ? cl.pszGetQueryParseKey() : L""), sCle);
+    cl._vTerminate();
+  }
+}
+
+// The same step where the description holds a full-text index: on the
+// filter's key as above; on the index's name (bounds found, no key range
+// set), the index's road: false, no range, no item nor operator given, the
+// browse key the index's name.
+TEST_F(DataAccessFiltre, AStepPastTheLastBoundBesideAFullTextIndexTakesTheIndexsRoadOnItsName) {
+  const struct {
+    const wchar_t* pszCle;
+    int eDirection;
+    int nPas;
+  } cas[] = {{L"K", 2, 2}, {L"K", 3, 0}, {L"TEXTE", 2, 2}, {L"TEXTE", 3, 0}, {L"texte", 2, 2}};
+  for (const auto& c : cas) {
+    test::CFakeSQLFilter clFiltre(c.pszCle);
+    DataAccessFiltreTroisIntervalles(&clFiltre);
+    CAccesFiltre cl(kASC, true);
+    cl.vxSetFilter(&clFiltre);
+    const bool bCle = std::wstring(c.pszCle) == L"K";
+    CItemData* pclItem = nullptr;
+    ASSERT_TRUE(cl.xbFilter_SetNextBounds(0, &pclItem, nullptr, 0)) << c.pszCle;
+    for (int i = 0; i < c.nPas; ++i)
+      ASSERT_TRUE(cl.xbFilter_SetNextBounds(c.eDirection, &pclItem, nullptr, 0)) << c.pszCle << " " << i;
+    const std::size_t nPlages = cl.m_tab.size();
+    EXPECT_EQ(nPlages, bCle ? 1u + c.nPas : 0u) << c.pszCle;
+    CItemData* const pclDonne = cl.pclGetItemData(L"K");
+    pclItem = pclDonne;
+    CVJUnknown clAutre;
+    CVJUnknown* pclOp = &clAutre;
+    EXPECT_FALSE(cl.xbFilter_SetNextBounds(c.eDirection, &pclItem, &pclOp, 0)) << c.pszCle;
+    EXPECT_EQ(cl.m_tab.size(), nPlages);
+    EXPECT_EQ(pclOp, nullptr);
+    EXPECT_EQ(pclItem, bCle ? pclDonne : nullptr) << c.pszCle;
+    EXPECT_EQ(std::wstring(cl.pszGetQueryParseKey() != nullptr ? cl.pszGetQueryParseKey() : L""),
+              bCle ? L"K" : c.pszCle);
     cl._vTerminate();
   }
 }

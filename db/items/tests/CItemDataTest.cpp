@@ -1099,6 +1099,15 @@ TEST_F(ItemDataAcces, ANumberReadFromItsBytesIsTheGeneralReadingsValue) {
     EXPECT_EQ(clRapide.bEstNull(), !c.bDefini);
     if (nTailleKindFixe(clGeneral.nGetTypeCode()) != 0)
       EXPECT_EQ(std::memcmp(clRapide.pGetValeur(), clGeneral.pGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0);
+    // Ending on the record's last byte: read on both roads, the same value.
+    pclItem->m_nOffset = 16 - static_cast<u32>(c.nDimension) * c.nTaille;
+    CAny clFinRapide, clFinGeneral;
+    ASSERT_NO_THROW(pclData->vxGetValue(&clFinRapide, nullptr, c.nIndice, static_cast<int>(c.nFlag)));
+    ASSERT_NO_THROW(pclItem->CopyValueTo(&clFinGeneral, pclRecord, c.nIndice, static_cast<int>(c.nFlag)));
+    if (!pclRecord->vbItemValueDefined(pclItem)) clFinGeneral.SetNull(true);
+    EXPECT_EQ(clFinRapide.nGetType(), clFinGeneral.nGetType());
+    if (nTailleKindFixe(clFinGeneral.nGetTypeCode()) != 0)
+      EXPECT_EQ(std::memcmp(clFinRapide.pGetValeur(), clFinGeneral.pGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0);
     // Past the record's data, on both roads.
     pclItem->m_nOffset = 16 - c.nTaille + 1;
     CAny clDehors;
