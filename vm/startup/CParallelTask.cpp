@@ -510,6 +510,10 @@ void CParallelTask::__AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pc
       break;
   }
   m_nEtat = ETAT_ANNULE;
+  __LibereAnnulee(tabSuite, pclVM);
+}
+
+void CParallelTask::__LibereAnnulee(std::vector<STContinuation>& tabSuite, CVM* pclVM) {
   for (CParallelTask*& pcl : m_tabPrecedente) {
     if (pcl != nullptr) pcl->LibereReference(pclVM);
     pcl = nullptr;
@@ -529,6 +533,21 @@ void CParallelTask::__AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pc
     pcl->Release();
   }
   __SignaleFin();
+}
+
+[[gnu::cold]] [[gnu::noinline]] void CParallelTask::AbandonneEnFile() {
+  // The instance machine names the releases; held until the successors are
+  // cancelled, the task giving its own reference back here.
+  std::vector<STContinuation> tabSuite;
+  CVM* pclVM = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    pclVM = m_pclVMParent;
+    if (pclVM != nullptr) pclVM->AddRef();
+    __LibereAnnulee(tabSuite, pclVM);
+  }
+  for (const STContinuation& st : tabSuite) st.pclSuivante->AnnuleContinuation(st.nIndice, pclVM);
+  if (pclVM != nullptr) pclVM->Release();
 }
 
 void CParallelTask::DemandeAnnulation(CVM* pclVM) {

@@ -62,6 +62,7 @@ CParallelTask* CParallelTaskQueue::pclRetire() {
 }
 
 bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
+  bool bAbandonnee = false;
   {
     std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
     if (pclTache->nGetEtat_DansSection() == CParallelTask::ETAT_FILE) {
@@ -70,8 +71,13 @@ bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
         return true;
       }
       pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULE);
+      bAbandonnee = true;
     }
   }
+  // Its instance machine stopped: dropped cancelled, giving back at once
+  // what it holds and releasing its waiters and successors (the state
+  // alone would keep them until a limit, or for ever).
+  if (bAbandonnee) pclTache->AbandonneEnFile();
   pclTache->LibereObjet();
   return false;
 }
