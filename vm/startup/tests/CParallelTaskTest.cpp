@@ -1466,8 +1466,9 @@ TEST_F(CVMGardeeTest, ATaskOfAnotherInstanceMachineMakesItsOwnMachine) {
 // the live value), both built before the end: one handed to the idle worker
 // runs in a new machine (the one kept for that instance machine is not
 // taken), reads 7 while it runs and ends cancelled; one queued behind it is
-// dropped cancelled by the worker without running. The same worker then
-// runs a task of a live machine as before.
+// dropped cancelled by the worker without running, releasing its waiter
+// and cancelling its successor. The same worker then runs a task of a live
+// machine as before.
 TEST_F(CVMGardeeTest, TasksOfAStoppedInstanceMachineEndCancelledRunningOrQueuedAndTakeNoKeptMachine) {
   CVMTenue clAutre(CVM::s_pclCreeVM_ContexteSecondaire(m_env.pclNouveauContexte(L"AUTRE")));
   CVM* pclGardee = nullptr;
@@ -1493,6 +1494,10 @@ TEST_F(CVMGardeeTest, TasksOfAStoppedInstanceMachineEndCancelledRunningOrQueuedA
   ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
   EXPECT_EQ(pclEnCours->GetEtatExterne(), CParallelTask::ETAT_ANNULATION);
   EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  // A successor of the queued one (of the live machine).
+  CParallelTask* pclSuite = pclTache(L"SOMME", {1, 2});
+  _CXErrorModule0 clErreurSuite;
+  ASSERT_TRUE(pclSuite->bInitialiseContinuation(pclEnFile, m_vm.pcl(), &clErreurSuite));
   ASSERT_TRUE(bLance(pclEnFile));
   EXPECT_EQ(pclEnFile->GetEtatExterne(), CParallelTask::ETAT_FILE);
   // A waiter with a limit (5 s), waiting before the worker drops the task.
@@ -1517,6 +1522,8 @@ TEST_F(CVMGardeeTest, TasksOfAStoppedInstanceMachineEndCancelledRunningOrQueuedA
   EXPECT_FALSE(bFinAttente);
   EXPECT_EQ(clErreurFile.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
   EXPECT_EQ(clAutre->nGetNbUtilisateurGestVar(), 0);
+  EXPECT_EQ(pclSuite->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  pclSuite->LibereReference(m_vm.pcl());
   pclEnCours->LibereReference(m_vm.pcl());
   pclEnFile->LibereReference(m_vm.pcl());
   EXPECT_EQ(nLanceSurLeWorker([](CVM*) {}), CParallelTask::ETAT_TERMINE);
