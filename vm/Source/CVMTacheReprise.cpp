@@ -216,7 +216,11 @@ bool CVMTache::bRepriseParTache(CVM* pclParent) {
   // Held since it was kept (a walker of the machines): no longer only the
   // worker's.
   if (m_nNbReference.load(std::memory_order_acquire) != 1) return false;
-  if (pclParent == nullptr || pclParent != m_pclVMParent || pclParent != m_pclVMAppelante || !pclParent->bVivante()) {
+  // The parent is the running task's instance machine, held by the task
+  // and by this machine: its marker is read as the task's look at it
+  // (CParallelTask::bValidePourExecution) reads it, without the barrier.
+  if (pclParent == nullptr || pclParent != m_pclVMParent || pclParent != m_pclVMAppelante ||
+      pclParent->nGetMarqueValide() != kMARQUE_VALIDE) {
     return false;
   }
   if (m_pclInstanceElement != pclParent->pclGetInstanceElement() || m_pclGestVar != &pclParent->m_clGestVar) {

@@ -273,7 +273,17 @@ i32 CParallelTask::nGetEtat() {
 }
 
 bool CParallelTask::bValidePourExecution() const {
-  return m_pclVMParent == nullptr || m_pclVMParent->bVivante();
+  // The marker read without the full barrier of CVM::bVivante: the task
+  // holds a reference on its instance machine while it names it, so only
+  // that machine's end (TermineKL) can change the marker, and nothing the
+  // barrier would order is read by it after its store. Its waiting end
+  // looks at the busy workers under the scheduler mutex, which a worker
+  // entered busy before it takes, runs and ends a task here: either the
+  // end sees the worker and waits for it, or the worker's entry came
+  // after, and the marker's store is then seen through that mutex. The
+  // other readers (a state asked, an end decided) hold the task's mutex and
+  // race with an end that waits for nothing, with or without a barrier.
+  return m_pclVMParent == nullptr || m_pclVMParent->nGetMarqueValide() == CVM::kMARQUE_VALIDE;
 }
 
 i32 CParallelTask::GetEtatExterne() {
@@ -510,6 +520,10 @@ void CParallelTask::__AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pc
       break;
   }
   m_nEtat = ETAT_ANNULE;
+  __LibereAnnulee(tabSuite, pclVM);
+}
+
+void CParallelTask::__LibereAnnulee(std::vector<STContinuation>& tabSuite, CVM* pclVM) {
   for (CParallelTask*& pcl : m_tabPrecedente) {
     if (pcl != nullptr) pcl->LibereReference(pclVM);
     pcl = nullptr;
@@ -529,6 +543,21 @@ void CParallelTask::__AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pc
     pcl->Release();
   }
   __SignaleFin();
+}
+
+[[gnu::cold]] [[gnu::noinline]] void CParallelTask::AbandonneEnFile() {
+  // The instance machine names the releases; held until the successors are
+  // cancelled, the task giving its own reference back here.
+  std::vector<STContinuation> tabSuite;
+  CVM* pclVM = nullptr;
+  {
+    std::lock_guard<CMutex> clVerrou(m_clMutex);
+    pclVM = m_pclVMParent;
+    if (pclVM != nullptr) pclVM->AddRef();
+    __LibereAnnulee(tabSuite, pclVM);
+  }
+  for (const STContinuation& st : tabSuite) st.pclSuivante->AnnuleContinuation(st.nIndice, pclVM);
+  if (pclVM != nullptr) pclVM->Release();
 }
 
 void CParallelTask::DemandeAnnulation(CVM* pclVM) {

@@ -235,6 +235,13 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   }
   // The stored state. REQUIRES: the mutex held.
   i32 nGetEtat_DansSection() const { return m_nEtat; }
+  // A queued task that its queue's taker dropped because its instance
+  // machine stopped (state 8 set under the mutex): what a cancelled queued
+  // task gives back at once is given back now (contents and instance
+  // machine, end signal), its successors cancelled once the mutex is let
+  // go. The use the queue's entry held does not change (no user's release
+  // can then be the last one meanwhile). REQUIRES: the mutex not held.
+  void AbandonneEnFile();
 
   static inline std::atomic<u32> ms_nIDSuivant{0};
 
@@ -266,6 +273,10 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   void __LibereApresExecution(CVM* pclVM);
   // REQUIRES: the mutex held. See DemandeAnnulation.
   void __AnnuleTache(std::vector<STContinuation>& tabSuite, CVM* pclVM);
+  // What the cancellation of a task not running gives back (preceding
+  // tasks, contents, continuations into tabSuite, machines, end signal).
+  // REQUIRES: the mutex held.
+  void __LibereAnnulee(std::vector<STContinuation>& tabSuite, CVM* pclVM);
   void __Annule_DansSection(std::vector<STContinuation>& tabSuite, CVM* pclVM);
   // Ends a run (or a run not made) in the state given: preceding tasks and
   // contents released, continuations taken out and processed, end signal

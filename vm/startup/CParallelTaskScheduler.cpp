@@ -95,6 +95,7 @@ CParallelTask* CParallelTaskQueue::pclRetire() {
 }
 
 bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
+  bool bAbandonnee = false;
   {
     std::lock_guard<CParallelTask::CMutex> clVerrouTache(pclTache->clGetMutex());
     if (pclTache->nGetEtat_DansSection() == CParallelTask::ETAT_FILE) {
@@ -103,8 +104,13 @@ bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
         return true;
       }
       pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULE);
+      bAbandonnee = true;
     }
   }
+  // Its instance machine stopped: dropped cancelled, giving back at once
+  // what it holds and releasing its waiters and successors (the state
+  // alone would keep them until a limit, or for ever).
+  if (bAbandonnee) pclTache->AbandonneEnFile();
   pclTache->LibereObjet();
   return false;
 }

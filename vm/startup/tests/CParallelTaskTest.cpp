@@ -1610,6 +1610,73 @@ TEST_F(CVMGardeeTest, ATaskOfAnotherInstanceMachineMakesItsOwnMachine) {
   m_pclScheduler = nullptr;
 }
 
+// Tasks of an instance machine whose language ended (its marker no longer
+// the live value), both built before the end: one handed to the idle worker
+// runs in a new machine (the one kept for that instance machine is not
+// taken), reads 7 while it runs and ends cancelled; one queued behind it is
+// dropped cancelled by the worker without running, releasing its waiter
+// and cancelling its successor. The same worker then runs a task of a live
+// machine as before.
+TEST_F(CVMGardeeTest, TasksOfAStoppedInstanceMachineEndCancelledRunningOrQueuedAndTakeNoKeptMachine) {
+  CVMTenue clAutre(CVM::s_pclCreeVM_ContexteSecondaire(m_env.pclNouveauContexte(L"AUTRE")));
+  CVM* pclGardee = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    CVM* pcl = nullptr;
+    ASSERT_EQ(nLanceSurLeWorker([&](CVM* pclVM) { pcl = pclVM; }, clAutre.pcl()), CParallelTask::ETAT_TERMINE);
+    if (i == 2) EXPECT_EQ(pcl, pclGardee);  // kept while its instance machine lives
+    pclGardee = pcl;
+  }
+  CParallelTask* pclEnCours = pclTacheDe(clAutre.pcl());
+  CParallelTask* pclEnFile = pclTacheDe(clAutre.pcl());
+  ASSERT_NE(pclEnCours, nullptr);
+  ASSERT_NE(pclEnFile, nullptr);
+  clAutre->TermineKL(CVM::TERMINE_REATTACHE);
+  ASSERT_EQ(clAutre->nGetMarqueValide(), CVM::kMARQUE_TERMINEE);
+
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  std::atomic<int> nRuns{0};
+  ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+  m_stPorte.bOuverte = false;
+  m_stPorte.fnDans = [&](CVM*) { nRuns.fetch_add(1); };
+  ASSERT_TRUE(bLance(pclEnCours));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  EXPECT_EQ(pclEnCours->GetEtatExterne(), CParallelTask::ETAT_ANNULATION);
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  // A successor of the queued one (of the live machine).
+  CParallelTask* pclSuite = pclTache(L"SOMME", {1, 2});
+  _CXErrorModule0 clErreurSuite;
+  ASSERT_TRUE(pclSuite->bInitialiseContinuation(pclEnFile, m_vm.pcl(), &clErreurSuite));
+  ASSERT_TRUE(bLance(pclEnFile));
+  EXPECT_EQ(pclEnFile->GetEtatExterne(), CParallelTask::ETAT_FILE);
+  // A waiter with a limit (5 s), waiting before the worker drops the task.
+  _CXErrorModule0 clErreurFile;
+  bool bFinAttente = true;
+  std::thread clAttente([&] { bFinAttente = pclEnFile->bAttendFin(nullptr, 500, nullptr, &clErreurFile); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  m_stPorte.bOuverte = true;
+  ASSERT_TRUE(bAttendQue([&] { return pclEnFile->GetEtatExterne() == CParallelTask::ETAT_ANNULE; }));
+  ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+  m_stPorte.fnDans = nullptr;
+  EXPECT_EQ(pclEnCours->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  EXPECT_EQ(nRuns.load(), 1);
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);
+  _CXErrorModule0 clErreur;
+  EXPECT_FALSE(pclEnCours->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  // The dropped task gave its contents back at once, as a cancelled queued
+  // task does: its waiter released, its use of the globals ended (the last
+  // use: the machine's end gave its own back).
+  clAttente.join();
+  EXPECT_FALSE(bFinAttente);
+  EXPECT_EQ(clErreurFile.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+  EXPECT_EQ(clAutre->nGetNbUtilisateurGestVar(), 0);
+  EXPECT_EQ(pclSuite->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+  pclSuite->LibereReference(m_vm.pcl());
+  pclEnCours->LibereReference(m_vm.pcl());
+  pclEnFile->LibereReference(m_vm.pcl());
+  EXPECT_EQ(nLanceSurLeWorker([](CVM*) {}), CParallelTask::ETAT_TERMINE);
+}
+
 // ---- Task values and the language functions ------------------------------------------------
 
 class CObjetTacheParalleleTest : public CParallelTaskTest {
