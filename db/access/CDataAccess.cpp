@@ -38,10 +38,13 @@ std::wstring DataAccess_sStandard(const wchar_t* psz) {
 }  // namespace
 
 void CDataAccess::__xSetName(const wchar_t* pszNom) {
-  std::wstring sNom = pszNom != nullptr ? pszNom : L"";
-  std::wstring sNOM = DataAccess_sStandard(sNom.c_str());
-  m_sNom.swap(sNom);
-  m_sNOM.swap(sNOM);
+  // Both names or neither: the standard form made first, then the name
+  // assigned in place (a string's assignment that throws leaves it as it
+  // was, and one from its own characters is whole), then the form moved.
+  const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
+  std::wstring sNOM = DataAccess_sStandard(psz);
+  m_sNom.assign(psz);
+  m_sNOM = std::move(sNOM);
   // No alias yet: the name is the alias, its standard form the one just
   // made (the same as xSetAliasNameInQuery would make again).
   if (m_sAliasRequete.empty()) {

@@ -74,9 +74,15 @@ class CTable : public CTableE {
   IXStream::eACCESS eGetAccess() const { return m_eAcces.load(std::memory_order_relaxed); }
   void SetAccess(IXStream::eACCESS e) { m_eAcces.store(e, std::memory_order_relaxed); }
   // The key of the table in the engine manager's registry; null when the
-  // name is the key. SetIdentification copies it (null clears it).
+  // name is the key. SetIdentification copies it (null clears it);
+  // AdopteIdentification takes a new[] text as it stands, the table
+  // freeing it, where the caller made the text for the table alone.
   const wchar_t* pszGetIdentification() const { return m_pszIdentification; }
   void SetIdentification(const wchar_t* psz);
+  void AdopteIdentification(wchar_t* psz) noexcept {
+    delete[] m_pszIdentification;
+    m_pszIdentification = psz;
+  }
   // The 16-byte table GUID of the description; null without description.
   const u8* pstGetGUID() const { return m_pclDesc != nullptr ? m_pclDesc->m_abyIdentifiant : nullptr; }
   // The engine manager's counts, changed under its tables mutex: its

@@ -59,8 +59,8 @@ void TableMemoireRend(u64 nCout) {
 }  // namespace
 
 CTableMemory::CTableMemory(const wchar_t* pszNom, unsigned int nContexte) : CTable(pszNom, kDATATYPE) {
-  std::unique_ptr<wchar_t[]> psz(xpzCreateIdentification(nContexte, pszNom));
-  SetIdentification(psz.get());
+  // Made for this table alone: taken as it stands, not copied again.
+  AdopteIdentification(xpzCreateIdentification(nContexte, pszNom));
 }
 
 void* CTableMemory::operator new(std::size_t nTaille) {

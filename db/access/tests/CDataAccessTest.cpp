@@ -335,6 +335,32 @@ TEST(DataAccess, NamesAliasAndAbbreviationInUpperCaseWithoutAccents) {
   EXPECT_STREQ(cl.vpszGetNAME(), L"AUTRE");
   EXPECT_STREQ(cl.pszGetAliasNameInQuery(), L"c\u00e8");  // set before: kept
   EXPECT_STREQ(cl.pszGetALIASNAMEINQUERY(), L"CE");
+  // Named again and again: each name and its standard form replace the
+  // last whole, past the string's small room and back, from its own text
+  // too; an access named with no alias yet takes the name as its alias.
+  const std::wstring sLong = L"\u00e9" + std::wstring(40, L'n');
+  const std::wstring sLONG = L"E" + std::wstring(40, L'N');
+  const struct {
+    const wchar_t* psz;
+    const wchar_t* pszNom;
+    const wchar_t* pszNOM;
+  } noms[] = {{sLong.c_str(), sLong.c_str(), sLONG.c_str()}, {L"b\u00e9", L"b\u00e9", L"BE"},
+              {nullptr, L"", L""}, {L"", L"", L""}, {L"client_du_jour", L"client_du_jour", L"CLIENT_DU_JOUR"}};
+  for (const auto& c : noms) {
+    cl.__xSetName(c.psz);
+    EXPECT_STREQ(cl.pszGetName(), c.pszNom);
+    EXPECT_STREQ(cl.vpszGetNAME(), c.pszNOM);
+    CDataAccess clNeuf(c.psz, nullptr, nullptr);
+    EXPECT_STREQ(clNeuf.pszGetName(), c.pszNom);
+    EXPECT_STREQ(clNeuf.vpszGetNAME(), c.pszNOM);
+    EXPECT_STREQ(clNeuf.pszGetAliasNameInQuery(), c.pszNom);
+    EXPECT_STREQ(clNeuf.pszGetALIASNAMEINQUERY(), c.pszNOM);
+  }
+  cl.__xSetName(cl.pszGetName());
+  EXPECT_STREQ(cl.pszGetName(), L"client_du_jour");
+  EXPECT_STREQ(cl.vpszGetNAME(), L"CLIENT_DU_JOUR");
+  EXPECT_STREQ(cl.pszGetAliasNameInQuery(), L"c\u00e8");
+  cl.__xSetName(L"autre");
   const struct {
     const wchar_t* psz;
     const wchar_t* pszAttendu;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "db/access/CDataAccess.h"
@@ -387,8 +388,23 @@ TEST(MemoireIdentification, TheContextIsWrittenAsTheFormattedWriteDoesThenTheNam
       std::swprintf(szAttendu, 64, L"%d\r\n%ls", static_cast<int>(n), pszNom != nullptr ? pszNom : L"");
       std::unique_ptr<wchar_t[]> psz(CTableMemory::xpzCreateIdentification(n, pszNom));
       EXPECT_STREQ(psz.get(), szAttendu) << n;
+      // The table made under that context and name holds the same text
+      // as its own, and frees it at its end.
+      auto* pclTable = new CTableMemory(pszNom, n);
+      pclTable->_AddRefQBManager(0);
+      EXPECT_STREQ(pclTable->pszGetIdentification(), szAttendu) << n;
+      EXPECT_NE(pclTable->pszGetIdentification(), psz.get());
+      pclTable->dwReleaseQBManager(0);
     }
   }
+  // A long name, past any small room, and an identification set again.
+  const std::wstring sLong(300, L'v');
+  auto* pclTable = new CTableMemory(sLong.c_str(), 7);
+  pclTable->_AddRefQBManager(0);
+  EXPECT_EQ(std::wstring(pclTable->pszGetIdentification()), L"7\r\n" + sLong);
+  pclTable->SetIdentification(L"autre");
+  EXPECT_STREQ(pclTable->pszGetIdentification(), L"autre");
+  pclTable->dwReleaseQBManager(0);
 }
 
 // The counts form: type 14, the value, active, crossed out, deleted.
