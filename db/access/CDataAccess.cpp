@@ -14,6 +14,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "util/any/CAny.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 #include "include/ISQLFilter.h"
 
@@ -42,6 +43,7 @@ void CDataAccess::__xSetName(const wchar_t* pszNom) {
   // assigned in place (a string's assignment that throws leaves it as it
   // was, and one from its own characters is whole), then the form moved.
   const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
+  const void* pLocale = &STR_InfoLocale();
   std::wstring sNOM = DataAccess_sStandard(psz);
   m_sNom.assign(psz);
   m_sNOM = std::move(sNOM);
@@ -50,14 +52,24 @@ void CDataAccess::__xSetName(const wchar_t* pszNom) {
   if (m_sAliasRequete.empty()) {
     m_sAliasRequete = m_sNom;
     m_sALIAS = m_sNOM;
+    m_pLocaleALIAS = pLocale;
   }
 }
 
 void CDataAccess::xSetAliasNameInQuery(const wchar_t* pszAlias) {
-  std::wstring sAlias = pszAlias != nullptr ? pszAlias : L"";
+  if (pszAlias == nullptr) pszAlias = L"";
+  const void* pLocale = &STR_InfoLocale();
+  // The alias the access has already, its form made under the locale
+  // information that answers now (a planner's new access is given its
+  // table's name as the alias its opening set): the form would be made
+  // again the same, the form resting on the text and that information
+  // alone.
+  if (pLocale == m_pLocaleALIAS && m_sAliasRequete == pszAlias) return;
+  std::wstring sAlias = pszAlias;
   std::wstring sALIAS = DataAccess_sStandard(sAlias.c_str());
   m_sAliasRequete.swap(sAlias);
   m_sALIAS.swap(sALIAS);
+  m_pLocaleALIAS = pLocale;
 }
 
 void CDataAccess::SetAbbreviation(const wchar_t* psz) {

@@ -1552,6 +1552,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   u32 m_nSerieItemData = 0;  // see nGetSerieItemData
   CItemData* m_pclItemDataIdAuto = nullptr;   // one use
   std::wstring m_sAliasRequete;
+  // The locale information m_sALIAS was made under (null: none known, the
+  // form made again at the next alias given).
+  const void* m_pLocaleALIAS = nullptr;
   bool m_bOuvertureAuto = false;
 
  public:

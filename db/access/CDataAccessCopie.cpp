@@ -72,6 +72,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_sNOM = cl.m_sNOM;
     m_sALIAS = cl.m_sALIAS;
     m_sAliasRequete = cl.m_sAliasRequete;
+    m_pLocaleALIAS = cl.m_pLocaleALIAS;
     m_sCleParcours = cl.m_sCleParcours;
     m_bCleParcours = cl.m_bCleParcours;
     m_bCleParcoursItem = false;  // known again among the copy's own item values
@@ -166,6 +167,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_sNOM.clear();
     m_sALIAS.clear();
     m_sAliasRequete.clear();
+    m_pLocaleALIAS = nullptr;
     m_sCleParcours.clear();
     m_bCleParcours = false;
     m_bCleParcoursItem = false;

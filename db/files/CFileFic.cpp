@@ -221,7 +221,9 @@ void CFileFic::s_PreparePassPhrase(i64 nH, wchar_t (&sz)[68]) {
 }
 
 void CFileFic::s_xFillDefaultRecord(const CTableDesc* pclDesc, CRecordQB* pcl) {
-  const auto* pclDefaut = dynamic_cast<const CRecordQB*>(pclDesc->pclGetDefaultRecord());
+  // The record's own answer to what it is (the form a cast would find, at
+  // two records made for every new access).
+  const CRecordQB* pclDefaut = pclCommeRecordQB(pclDesc->pclGetDefaultRecord());
   if (pclDefaut != nullptr && pclDefaut->nGetSizeOnDisk() == pcl->nGetSizeOnDisk() &&
       pclDefaut->nGetFirstCodedByte() == pcl->nGetFirstCodedByte()) {
     pcl->vxClone(pclDefaut, CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES);

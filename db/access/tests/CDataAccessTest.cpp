@@ -20,6 +20,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeInfoLocale.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
@@ -370,6 +371,65 @@ TEST(DataAccess, NamesAliasAndAbbreviationInUpperCaseWithoutAccents) {
     cl.SetAbbreviation(c.psz);
     EXPECT_EQ(cl.sGetAbbreviation(), c.pszAttendu) << c.pszAttendu;
   }
+}
+
+// A locale information whose standard form tells itself apart: every C of
+// the default form written K.
+class CLocaleEnK : public test::CFakeInfoLocale {
+ public:
+  int vnMapString(unsigned int nLCID, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,
+                  const wchar_t* pSrc, long nSrc) override {
+    const int n = test::CFakeInfoLocale::vnMapString(nLCID, nFlags, pDest, nSize, pSrc, nSrc);
+    for (unsigned long i = 0; pDest != nullptr && i < nSize && pDest[i] != L'\0'; ++i)
+      if (pDest[i] == L'C') pDest[i] = L'K';
+    return n;
+  }
+};
+
+TEST(DataAccess, AnAliasGivenAgainKeepsItsFormUnderTheSameLocaleInformationAndMakesItAgainUnderAnother) {
+  // Of static storage: the thread's kept standard forms are found by the
+  // locale information's address, which no earlier test's can have had.
+  static test::CFakeInfoLocale clDefaut;
+  static CLocaleEnK clEnK;
+  const test::CInfoLocaleScope clScope(&clDefaut);
+  CDataAccess cl(L"cl\u00e9ment", nullptr, nullptr);
+  const struct {
+    const char* pszCas;
+    IInfoLocale* piLocale;
+    const wchar_t* pszAlias;
+    const wchar_t* pszAliasAttendu;
+    const wchar_t* pszFormeAttendue;
+  } cas[] = {
+      {"the name as its alias, the locale of the opening", &clDefaut, L"cl\u00e9ment", L"cl\u00e9ment", L"CLEMENT"},
+      {"another alias", &clDefaut, L"c\u00e7", L"c\u00e7", L"CC"},
+      {"the same alias again", &clDefaut, L"c\u00e7", L"c\u00e7", L"CC"},
+      {"the same alias under another locale", &clEnK, L"c\u00e7", L"c\u00e7", L"KK"},
+      {"the same alias again under that locale", &clEnK, L"c\u00e7", L"c\u00e7", L"KK"},
+      {"the same alias back under the first", &clDefaut, L"c\u00e7", L"c\u00e7", L"CC"},
+      {"an alias differing by case alone", &clDefaut, L"C\u00e7", L"C\u00e7", L"CC"},
+      {"an empty alias: the name", &clDefaut, L"", L"cl\u00e9ment", L""},
+      {"none", &clDefaut, nullptr, L"cl\u00e9ment", L""},
+      {"the name under another locale", &clEnK, L"cl\u00e9ment", L"cl\u00e9ment", L"KLEMENT"},
+      {"the name again under the first", &clDefaut, L"cl\u00e9ment", L"cl\u00e9ment", L"CLEMENT"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.pszCas);
+    const test::CInfoLocaleScope clLocale(c.piLocale);
+    cl.xSetAliasNameInQuery(c.pszAlias);
+    EXPECT_STREQ(cl.pszGetAliasNameInQuery(), c.pszAliasAttendu);
+    EXPECT_STREQ(cl.pszGetALIASNAMEINQUERY(), c.pszFormeAttendue);
+    EXPECT_EQ(cl.pclGetDataAccessInQuery(c.pszFormeAttendue), &cl);
+  }
+  // A name given under another locale, the alias its own: the form the name
+  // took there, then made again under the first.
+  CDataAccess clAutre(nullptr, nullptr, nullptr);
+  {
+    const test::CInfoLocaleScope clLocale(&clEnK);
+    clAutre.__xSetName(L"c");
+  }
+  EXPECT_STREQ(clAutre.pszGetALIASNAMEINQUERY(), L"K");
+  clAutre.xSetAliasNameInQuery(L"c");
+  EXPECT_STREQ(clAutre.pszGetALIASNAMEINQUERY(), L"C");
 }
 
 TEST(DataAccess, SearchFilterAndJoinFlags) {

@@ -981,6 +981,29 @@ TEST_F(FichiersQB, ANewFileStoresItsDescriptionsDefaultRecordAndNewRecordsStartF
   pclNeuf->dwRelease();
 }
 
+// A new record is the description's default record copied when it has one
+// of the file's layout, and built from the items' defaults when it has none:
+// the same bytes either way, each time.
+TEST_F(FichiersQB, ANewRecordIsTheDescriptionsRecordCopiedOrBuiltFromItsItemsWithoutOne) {
+  CTableDesc* pclDesc = pclDescDefauts();
+  const std::vector<u8> tabAttendu = tabDefautsAttendus();
+  CFileFic cl(pclDesc);
+  CreeFic(cl, L"neufs.fic");
+  const struct {
+    const char* pszCas;
+    bool bSansRecord;
+  } cas[] = {{"the description's record", false}, {"none: built from the items", true}, {"again", true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.pszCas);
+    if (c.bSansRecord) pclDesc->SetDefaultRecord(nullptr);
+    EXPECT_EQ(pclDesc->pclGetDefaultRecord() == nullptr, c.bSansRecord);
+    CRecordQB* pclNeuf = cl.xpclCreateDefaultRecord();
+    EXPECT_EQ(tabImage(pclNeuf), tabAttendu);
+    EXPECT_EQ(pclNeuf->vllGetRecnum(), -1);
+    pclNeuf->dwRelease();
+  }
+}
+
 TEST_F(FichiersQB, AFileThatStoresTheFreshImageReadsTheRecordItsItemsBuild) {
   // What files written before the description's record was stored hold:
   // header and data zero, every null flag set (a memo reference of 0).
