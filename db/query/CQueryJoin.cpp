@@ -40,12 +40,20 @@ void CQueryJoinNewQueryOptimizer::s_GetKeyBytes(CItemData* pclItem, std::vector<
   const void* p = nullptr;
   unsigned n = 0;
   *pbDefini = false;
-  CAny clValeur;
   const CItem* pclDesc = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
   if (pclDesc != nullptr && (pclDesc->m_wCle & CItem::kCLE_COMPOSEE) != 0) {
+    // A composite key's bytes lie in the value made of its parts, which
+    // lives only here: copied before it goes. A plain key (every outer
+    // record of most joins) makes no value.
+    CAny clValeur;
     pclItem->vxGetValue(&clValeur, nullptr, -1, 0);
     pclItem->GetPtrAndSizeWithoutCast(&p, &n, &clValeur);
-  } else if (pclItem != nullptr) {
+    const auto* pby = static_cast<const u8*>(p);
+    if (pby == nullptr) n = 0;
+    ptab->assign(pby, pby + n);
+    return;
+  }
+  if (pclItem != nullptr) {
     pclItem->xGetAddress(&p, &n, 0, nullptr);
     CDataAccess* pclAcces = pclItem->pclGetDataAccess();
     const CRecord* pclCourant = pclAcces != nullptr ? pclAcces->vpclGetCurrentRecord() : nullptr;

@@ -690,8 +690,12 @@ void CFilter::__VerifConditionJointureInverse() {
 const stTabInterval* CFilter::pclGetTabInterval() {
   m_bIntervallesLus = true;
   // Handed out again unchanged at each step of a join's inner side: the
-  // copy only when the intervals changed.
-  if (m_tabPointeurs != m_tabIntervalles) m_tabPointeurs = m_tabIntervalles;
+  // copy only when the intervals changed, the few pointers compared in
+  // place rather than through the library's comparison of bytes.
+  const std::size_t nIntervalles = m_tabIntervalles.size();
+  bool bMemes = m_tabPointeurs.size() == nIntervalles;
+  for (std::size_t i = 0; bMemes && i < nIntervalles; ++i) bMemes = m_tabPointeurs[i] == m_tabIntervalles[i];
+  if (!bMemes) m_tabPointeurs = m_tabIntervalles;
   m_stTab.nNombre = static_cast<u32>(m_tabPointeurs.size());
   m_stTab.ppiIntervalles = m_tabPointeurs.empty() ? nullptr : m_tabPointeurs.data();
   return &m_stTab;
