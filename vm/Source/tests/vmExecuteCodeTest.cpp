@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,13 @@ void InstTest(CVM* pclVM) {
     pclVM->pclGetValeurRetour()->Ecrit<i32>(st.nValeur);
   }
   pclVM->SetModeExecution(MODEEXEC_QUITTE, false);
+}
+
+// Writes over the native stack below its caller, where a run that an
+// exception left was.
+[[gnu::noinline]] void EcrasePile() {
+  volatile unsigned char tab[64 * 1024];
+  for (std::size_t i = 0; i < sizeof tab; ++i) tab[i] = 0xA5;
 }
 
 // A code block loaded into a store from the assembler's text.
@@ -799,6 +807,99 @@ TEST_F(vmExecuteCode, ACallFromOutsideRunsWithItsObjectsAndGivesTheMachinesBack)
       EXPECT_EQ(m_vm->pclGetCodeExec(), nullptr);
       EXPECT_EQ(m_vm->eGetModeExecution(), eModeAvant);
     }
+  }
+  m_vm->SetObjetAPCode(nullptr);
+}
+
+TEST_F(vmExecuteCode, ACallFromOutsideInsideARunKeepsTheCallersFrameOnTheChainAndGivesItBack) {
+  // A procedure called from outside while a frame runs (a callback, a call
+  // by name from a function): during its run the chain of saved contexts
+  // leads from its frame to the caller's (the call stack the error and
+  // exception handlers walk and the stack's text is made of); after it the
+  // caller's frame is current again with the machine's objects. With the
+  // machine's own objects or others (whose write completes the save), and
+  // with an exception leaving the run: the save outlives the run's native
+  // frame, and the ends the exception skipped, made afterwards, find it.
+  Charge(m_clBloc, m_clElement,
+         ".traitement DEHORS objet=0x710 code=0x20006\n"
+         "    .octets FE\n");
+  CCodeInfo* pclInfo = m_clBloc.pclGetInfoTraitementMulti(0x710, 0x20006);
+  ASSERT_NE(pclInfo, nullptr);
+  test::CFakeObjetAPCode clA(L"A", nullptr);
+  test::CFakeObjetAPCode clB(L"B", nullptr);
+  struct STCas {
+    IObjetAPCode* piObjet;  // the call's (the machine's: clA, its origin none)
+    IObjetAPCode* piOrigine;
+    bool bLance;            // the procedure's instruction throws
+  };
+  const STCas tabCas[] = {
+      {&clA, nullptr, false},
+      {&clB, &clB, false},
+      {&clA, nullptr, true},
+      {&clB, &clB, true},
+  };
+  int nCas = 0;
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(nCas++);
+    m_vm->SetObjetAPCode(&clA);
+    Entre();
+    CCodeExec* const pclAppelant = m_vm->pclGetCodeExec();
+    const int nNiveauAvant = m_vm->nGetNbNiveaux();
+    std::vector<CCodeExec*> tabPile;
+    IObjetAPCode* piPendant = nullptr;
+    m_stTrace = {};
+    m_stTrace.nValeur = 41;
+    m_stTrace.fnAction = [&](CVM* pclVM) {
+      CTTableauPtr<CCodeExec> tab(4, 4);
+      pclVM->RemplitPileAppel(tab);
+      for (int i = 0; i < tab.nGetNbElement(); ++i) tabPile.push_back(tab[i]);
+      piPendant = pclVM->piGetObjetAPCode();
+      if (c.bLance) throw std::runtime_error("test");
+      return true;
+    };
+    CParametrePile clEmpile(nullptr, 0);
+    CSLevel clRetour;
+    CCodeAExecuter clCode;
+    clCode.pclInfo = pclInfo;
+    auto Appel = [&] {
+      return m_vm->eExecuteProcedure(clCode, clEmpile, &clRetour, nullptr, c.piObjet, c.piOrigine, nullptr, 0,
+                                     m_vm.pcl(), m_vm->pclGetErreur());
+    };
+    if (!c.bLance) {
+      EXPECT_EQ(Appel(), 0) << m_vm->pclGetErreur()->pszGetUserMessage();
+      EXPECT_EQ(clRetour.Lit<i32>(), 41);
+    } else {
+      EXPECT_THROW(Appel(), std::runtime_error);
+    }
+    ASSERT_EQ(m_stTrace.tabFrame.size(), 1u);
+    CCodeExec* const pclAppele = m_stTrace.tabFrame[0];
+    ASSERT_EQ(tabPile.size(), 2u);
+    EXPECT_EQ(tabPile[0], pclAppele);
+    EXPECT_EQ(tabPile[1], pclAppelant);
+    EXPECT_EQ(piPendant, c.piObjet);
+    if (c.bLance) {
+      // The run's end was skipped: its frame is current, the chain still
+      // leads to the caller's, from a save that is not on the native stack.
+      EcrasePile();
+      EXPECT_EQ(m_vm->pclGetCodeExec(), pclAppele);
+      CTTableauPtr<CCodeExec> tab(4, 4);
+      m_vm->RemplitPileAppel(tab);
+      ASSERT_EQ(tab.nGetNbElement(), 2);
+      EXPECT_EQ(tab[0], pclAppele);
+      EXPECT_EQ(tab[1], pclAppelant);
+      // The ends it skipped, made now: the run's, the entry's.
+      m_vm->__AfterRun();
+      EXPECT_EQ(m_vm->pclGetCodeExec(), pclAppelant);
+      m_vm->DepileVersNiveau(nNiveauAvant);
+      m_vm->RestaureContexte();
+      m_vm->Release();
+    }
+    EXPECT_EQ(m_vm->pclGetCodeExec(), pclAppelant);
+    EXPECT_EQ(m_vm->piGetObjetAPCode(), &clA);
+    EXPECT_EQ(m_vm->piGetObjetAPCodeOrigine(), nullptr);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveauAvant);
+    m_vm->__AfterRun();
+    EXPECT_EQ(m_vm->pclGetCodeExec(), nullptr);
   }
   m_vm->SetObjetAPCode(nullptr);
 }
