@@ -3932,8 +3932,6 @@ class CVM : public IVM,
   // it): __bBeforeRun, __MainRun with the objects given and pclRetour as
   // the return slot, __AfterRun, in one pass. The frame's caller is
   // forgotten before its end. False when the preparation failed.
-  // REQUIRES: every save of the local chain complete (an entry's full save
-  // just made: __bSauveContexte).
   bool __bRunDepuisDehors(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
                           unsigned int nOption, CSLevel* pclRetour, IObjetAPCode* piObjet, IObjetAPCode* piOrigine);
   // Its kept declaration of a plan that makes strings, once the inline road

@@ -636,7 +636,6 @@ bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProced
   // 3.
   if (pclContexteQB != nullptr) m_pclContexteQB = pclContexteQB;
   pclFrame->m_piAppelant = piAppelant;
-  // (The entry's full save above completed the local chain.)
   const bool b = __bRunDepuisDehors(pclInstance, pclFrame, nNbParam, nOption, pclRetour, piObjet, piOrigine);
   bDepileNiveau(nNbParam + 2);
   return b;

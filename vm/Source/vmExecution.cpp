@@ -4134,8 +4134,9 @@ bool CVM::__bRunDepuisDehors(const CManipuleInstance* pclInstance, CCodeExec* pc
   // The save a call's run makes: the readers of the chains (the error and
   // exception handlers' search, the stack's text, the visitors, the search
   // of a compiled code's names) read the frame and the link only, which it
-  // holds from the start; the entry's full save completed the saves before
-  // it, so this one is the chain's head and the only partial one.
+  // holds from the start. Saves under it that hold the run's registers only
+  // (a handler's call from outside, inside a call from code) stay so: the
+  // first write of the others completes them all (__CompleteSauvesPartielles).
   CSauveLocaleRun clSauve(this);
   bool b = false;
   // (An exception that leaves the run leaves the save where __bBeforeRun's

@@ -904,5 +904,56 @@ TEST_F(vmExecuteCode, ACallFromOutsideInsideARunKeepsTheCallersFrameOnTheChainAn
   m_vm->SetObjetAPCode(nullptr);
 }
 
+TEST_F(vmExecuteCode, AnExternalTreatmentCalledInsideACallFromCodeKeepsTheWholeChainAndGivesItBack) {
+  // A delegate's treatment run by the external road while a call from code
+  // runs (its save in its own frame, holding the run's registers only): in
+  // its run the chain leads from its frame through the call's to the first
+  // run's; after it the call's frame is current again, and both calls end
+  // as they would have.
+  Charge(m_clBloc, m_clElement,
+         ".traitement REC objet=0x600 code=0x10000\n"
+         "    .octets FE\n"
+         ".traitement DEHORS objet=0x711 code=0x20007\n"
+         "    .octets FE\n");
+  CCodeInfo* pclDehors = m_clBloc.__pclGetTraitementRapide(0x711, 0x20007);
+  ASSERT_NE(pclDehors, nullptr);
+  m_stTrace.nRecursion = 1;
+  m_stTrace.bValeur = false;
+  std::vector<CCodeExec*> tabPile;
+  CCodeExec* pclApres = nullptr;
+  bool bExterne = false;
+  m_stTrace.fnAction = [&](CVM* pclVM) {
+    const std::size_t n = m_stTrace.tabFrame.size();
+    if (n == 2) {
+      // The call's run, inside the first.
+      auto* pclDelegue = new CDelegue(pclVM->pclGetInstanceElement(), CDelegue::kFLAG_CODE);
+      pclDelegue->m_nIdElement = 0x711;
+      pclDelegue->m_nTraitement = 0x20007;
+      pclDelegue->m_pclInfo = pclDehors;
+      CSLevel clRetour;
+      _CXErrorModule0 clErreur;
+      bExterne = CVM::s_bExecuteTraitementExterne(pclVM, pclDelegue, nullptr, 0, &clRetour, 0, &clErreur);
+      pclDelegue->Release();
+      pclApres = pclVM->pclGetCodeExec();
+    } else if (n == 3) {
+      CTTableauPtr<CCodeExec> tab(4, 4);
+      pclVM->RemplitPileAppel(tab);
+      for (int i = 0; i < tab.nGetNbElement(); ++i) tabPile.push_back(tab[i]);
+    }
+    return true;
+  };
+  EmpileAppel(m_vm.pcl(), {});
+  EXPECT_TRUE(m_vm->__bAppelProcedureUtilisateurNom(L"REC", 0, 0, 0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_TRUE(bExterne);
+  ASSERT_EQ(m_stTrace.tabFrame.size(), 3u);
+  ASSERT_EQ(tabPile.size(), 3u);
+  EXPECT_EQ(tabPile[0], m_stTrace.tabFrame[2]);
+  EXPECT_EQ(tabPile[1], m_stTrace.tabFrame[1]);
+  EXPECT_EQ(tabPile[2], m_stTrace.tabFrame[0]);
+  EXPECT_EQ(pclApres, m_stTrace.tabFrame[1]);
+  EXPECT_EQ(m_vm->pclGetCodeExec(), nullptr);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
 }  // namespace
 }  // namespace vj
