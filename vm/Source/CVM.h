@@ -3925,6 +3925,15 @@ class CVM : public IVM,
   // objects as made.
   bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption,
                      CGestVar::STLocaleEntier4* pstLocale = nullptr, bool* pbRepris = nullptr);
+  // A procedure's run from outside the machine's code (a task's, a timer's,
+  // a callback's, a call by name), its frame prepared and current, with the
+  // local context saved as a call's is (CSauveLocaleRun: in this run's own
+  // frame, the run's registers only, until a write of the others completes
+  // it): __bBeforeRun, __MainRun with the objects given and pclRetour as
+  // the return slot, __AfterRun, in one pass. The frame's caller is
+  // forgotten before its end. False when the preparation failed.
+  bool __bRunDepuisDehors(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
+                          unsigned int nOption, CSLevel* pclRetour, IObjetAPCode* piObjet, IObjetAPCode* piOrigine);
   // Its kept declaration of a plan that makes strings, once the inline road
   // declined (out of it: CCodeExec::__bDeclarationRepriseChaines): true,
   // the frame's variables taken back and where the machine stood then left

@@ -636,19 +636,7 @@ bool CVM::__bExecuteTraitementInterne(const CCodeInfo* pclInfo, CGeneriqueProced
   // 3.
   if (pclContexteQB != nullptr) m_pclContexteQB = pclContexteQB;
   pclFrame->m_piAppelant = piAppelant;
-  const bool b = __bBeforeRun(pclInstance, pclFrame, nNbParam, nOption);
-  if (b) {
-    m_pclValeurRetour = pclRetour;
-    // Objects that are already the machine's own (a task's, a callback's
-    // on the machine's object, a call by name) make the run a call's as the
-    // code's own calls make it: its entry writes no register, and when only
-    // the loop's own code ran its end is the short one. Any other objects
-    // are written by the run's entry and given back by this save.
-    const bool bObjetsPropres = piObjet == m_piObjetAPCode && piOrigine == m_piObjetAPCodeOrigine;
-    __MainRun(piObjet, piOrigine, nullptr, false, bObjetsPropres);
-  }
-  pclFrame->m_piAppelant = nullptr;
-  __AfterRun();
+  const bool b = __bRunDepuisDehors(pclInstance, pclFrame, nNbParam, nOption, pclRetour, piObjet, piOrigine);
   bDepileNiveau(nNbParam + 2);
   return b;
 }

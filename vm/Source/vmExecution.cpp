@@ -4128,6 +4128,42 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
   return e;
 }
 
+bool CVM::__bRunDepuisDehors(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
+                             unsigned int nOption, CSLevel* pclRetour, IObjetAPCode* piObjet,
+                             IObjetAPCode* piOrigine) {
+  // The save a call's run makes: the readers of the chains (the error and
+  // exception handlers' search, the stack's text, the visitors, the search
+  // of a compiled code's names) read the frame and the link only, which it
+  // holds from the start. Saves under it that hold the run's registers only
+  // (a handler's call from outside, inside a call from code) stay so: the
+  // first write of the others completes them all (__CompleteSauvesPartielles).
+  CSauveLocaleRun clSauve(this);
+  bool b = false;
+  // (An exception that leaves the run leaves the save where __bBeforeRun's
+  // would be, in a block of the allocator, as it left it.)
+  try {
+    b = __bPrepareRun(pclInstance, pclFrame, nNbParam, nOption);
+    if (b) {
+      m_pclValeurRetour = pclRetour;
+      // Objects that are already the machine's own (a task's, a callback's
+      // on the machine's object, a call by name) make the run a call's as the
+      // code's own calls make it: its entry writes no register, and when only
+      // the loop's own code ran its end is the short one. Any other objects
+      // are written by the run's entry (which completes the save first) and
+      // given back by the save's restore.
+      const bool bObjetsPropres = piObjet == m_piObjetAPCode && piOrigine == m_piObjetAPCodeOrigine;
+      __MainRun(piObjet, piOrigine, nullptr, false, bObjetsPropres);
+    }
+    pclFrame->m_piAppelant = nullptr;
+    __TermineRun();
+  } catch (...) {
+    clSauve.Deplace(this);
+    throw;
+  }
+  clSauve.Restaure(this);
+  return b;
+}
+
 // ---- Internal procedures ----------------------------------------------------------
 
 template <bool kDepuisBoucle>

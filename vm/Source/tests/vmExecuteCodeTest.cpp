@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,13 @@ void InstTest(CVM* pclVM) {
     pclVM->pclGetValeurRetour()->Ecrit<i32>(st.nValeur);
   }
   pclVM->SetModeExecution(MODEEXEC_QUITTE, false);
+}
+
+// Writes over the native stack below its caller, where a run that an
+// exception left was.
+[[gnu::noinline]] void EcrasePile() {
+  volatile unsigned char tab[64 * 1024];
+  for (std::size_t i = 0; i < sizeof tab; ++i) tab[i] = 0xA5;
 }
 
 // A code block loaded into a store from the assembler's text.
@@ -801,6 +809,150 @@ TEST_F(vmExecuteCode, ACallFromOutsideRunsWithItsObjectsAndGivesTheMachinesBack)
     }
   }
   m_vm->SetObjetAPCode(nullptr);
+}
+
+TEST_F(vmExecuteCode, ACallFromOutsideInsideARunKeepsTheCallersFrameOnTheChainAndGivesItBack) {
+  // A procedure called from outside while a frame runs (a callback, a call
+  // by name from a function): during its run the chain of saved contexts
+  // leads from its frame to the caller's (the call stack the error and
+  // exception handlers walk and the stack's text is made of); after it the
+  // caller's frame is current again with the machine's objects. With the
+  // machine's own objects or others (whose write completes the save), and
+  // with an exception leaving the run: the save outlives the run's native
+  // frame, and the ends the exception skipped, made afterwards, find it.
+  Charge(m_clBloc, m_clElement,
+         ".traitement DEHORS objet=0x710 code=0x20006\n"
+         "    .octets FE\n");
+  CCodeInfo* pclInfo = m_clBloc.pclGetInfoTraitementMulti(0x710, 0x20006);
+  ASSERT_NE(pclInfo, nullptr);
+  test::CFakeObjetAPCode clA(L"A", nullptr);
+  test::CFakeObjetAPCode clB(L"B", nullptr);
+  struct STCas {
+    IObjetAPCode* piObjet;  // the call's (the machine's: clA, its origin none)
+    IObjetAPCode* piOrigine;
+    bool bLance;            // the procedure's instruction throws
+  };
+  const STCas tabCas[] = {
+      {&clA, nullptr, false},
+      {&clB, &clB, false},
+      {&clA, nullptr, true},
+      {&clB, &clB, true},
+  };
+  int nCas = 0;
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(nCas++);
+    m_vm->SetObjetAPCode(&clA);
+    Entre();
+    CCodeExec* const pclAppelant = m_vm->pclGetCodeExec();
+    const int nNiveauAvant = m_vm->nGetNbNiveaux();
+    std::vector<CCodeExec*> tabPile;
+    IObjetAPCode* piPendant = nullptr;
+    m_stTrace = {};
+    m_stTrace.nValeur = 41;
+    m_stTrace.fnAction = [&](CVM* pclVM) {
+      CTTableauPtr<CCodeExec> tab(4, 4);
+      pclVM->RemplitPileAppel(tab);
+      for (int i = 0; i < tab.nGetNbElement(); ++i) tabPile.push_back(tab[i]);
+      piPendant = pclVM->piGetObjetAPCode();
+      if (c.bLance) throw std::runtime_error("test");
+      return true;
+    };
+    CParametrePile clEmpile(nullptr, 0);
+    CSLevel clRetour;
+    CCodeAExecuter clCode;
+    clCode.pclInfo = pclInfo;
+    auto Appel = [&] {
+      return m_vm->eExecuteProcedure(clCode, clEmpile, &clRetour, nullptr, c.piObjet, c.piOrigine, nullptr, 0,
+                                     m_vm.pcl(), m_vm->pclGetErreur());
+    };
+    if (!c.bLance) {
+      EXPECT_EQ(Appel(), 0) << m_vm->pclGetErreur()->pszGetUserMessage();
+      EXPECT_EQ(clRetour.Lit<i32>(), 41);
+    } else {
+      EXPECT_THROW(Appel(), std::runtime_error);
+    }
+    ASSERT_EQ(m_stTrace.tabFrame.size(), 1u);
+    CCodeExec* const pclAppele = m_stTrace.tabFrame[0];
+    ASSERT_EQ(tabPile.size(), 2u);
+    EXPECT_EQ(tabPile[0], pclAppele);
+    EXPECT_EQ(tabPile[1], pclAppelant);
+    EXPECT_EQ(piPendant, c.piObjet);
+    if (c.bLance) {
+      // The run's end was skipped: its frame is current, the chain still
+      // leads to the caller's, from a save that is not on the native stack.
+      EcrasePile();
+      EXPECT_EQ(m_vm->pclGetCodeExec(), pclAppele);
+      CTTableauPtr<CCodeExec> tab(4, 4);
+      m_vm->RemplitPileAppel(tab);
+      ASSERT_EQ(tab.nGetNbElement(), 2);
+      EXPECT_EQ(tab[0], pclAppele);
+      EXPECT_EQ(tab[1], pclAppelant);
+      // The ends it skipped, made now: the run's, the entry's.
+      m_vm->__AfterRun();
+      EXPECT_EQ(m_vm->pclGetCodeExec(), pclAppelant);
+      m_vm->DepileVersNiveau(nNiveauAvant);
+      m_vm->RestaureContexte();
+      m_vm->Release();
+    }
+    EXPECT_EQ(m_vm->pclGetCodeExec(), pclAppelant);
+    EXPECT_EQ(m_vm->piGetObjetAPCode(), &clA);
+    EXPECT_EQ(m_vm->piGetObjetAPCodeOrigine(), nullptr);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveauAvant);
+    m_vm->__AfterRun();
+    EXPECT_EQ(m_vm->pclGetCodeExec(), nullptr);
+  }
+  m_vm->SetObjetAPCode(nullptr);
+}
+
+TEST_F(vmExecuteCode, AnExternalTreatmentCalledInsideACallFromCodeKeepsTheWholeChainAndGivesItBack) {
+  // A delegate's treatment run by the external road while a call from code
+  // runs (its save in its own frame, holding the run's registers only): in
+  // its run the chain leads from its frame through the call's to the first
+  // run's; after it the call's frame is current again, and both calls end
+  // as they would have.
+  Charge(m_clBloc, m_clElement,
+         ".traitement REC objet=0x600 code=0x10000\n"
+         "    .octets FE\n"
+         ".traitement DEHORS objet=0x711 code=0x20007\n"
+         "    .octets FE\n");
+  CCodeInfo* pclDehors = m_clBloc.__pclGetTraitementRapide(0x711, 0x20007);
+  ASSERT_NE(pclDehors, nullptr);
+  m_stTrace.nRecursion = 1;
+  m_stTrace.bValeur = false;
+  std::vector<CCodeExec*> tabPile;
+  CCodeExec* pclApres = nullptr;
+  bool bExterne = false;
+  m_stTrace.fnAction = [&](CVM* pclVM) {
+    const std::size_t n = m_stTrace.tabFrame.size();
+    if (n == 2) {
+      // The call's run, inside the first.
+      auto* pclDelegue = new CDelegue(pclVM->pclGetInstanceElement(), CDelegue::kFLAG_CODE);
+      pclDelegue->m_nIdElement = 0x711;
+      pclDelegue->m_nTraitement = 0x20007;
+      pclDelegue->m_pclInfo = pclDehors;
+      CSLevel clRetour;
+      _CXErrorModule0 clErreur;
+      bExterne = CVM::s_bExecuteTraitementExterne(pclVM, pclDelegue, nullptr, 0, &clRetour, 0, &clErreur);
+      pclDelegue->Release();
+      pclApres = pclVM->pclGetCodeExec();
+    } else if (n == 3) {
+      CTTableauPtr<CCodeExec> tab(4, 4);
+      pclVM->RemplitPileAppel(tab);
+      for (int i = 0; i < tab.nGetNbElement(); ++i) tabPile.push_back(tab[i]);
+    }
+    return true;
+  };
+  EmpileAppel(m_vm.pcl(), {});
+  EXPECT_TRUE(m_vm->__bAppelProcedureUtilisateurNom(L"REC", 0, 0, 0)) << m_vm->pclGetErreur()->pszGetUserMessage();
+  EXPECT_TRUE(bExterne);
+  ASSERT_EQ(m_stTrace.tabFrame.size(), 3u);
+  ASSERT_EQ(tabPile.size(), 3u);
+  EXPECT_EQ(tabPile[0], m_stTrace.tabFrame[2]);
+  EXPECT_EQ(tabPile[1], m_stTrace.tabFrame[1]);
+  EXPECT_EQ(tabPile[2], m_stTrace.tabFrame[0]);
+  EXPECT_EQ(pclApres, m_stTrace.tabFrame[1]);
+  EXPECT_EQ(m_vm->pclGetCodeExec(), nullptr);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
 }
 
 }  // namespace
