@@ -197,17 +197,7 @@ inline int CSqlFlexLexerParser::nLexDirect(int nCodeEntier) {
   // The scanner's state as the match ending at pFin leaves it: the next
   // byte held, the terminator in its place, the token's text where it
   // stands.
-  yy_hold_char = *pFin;
-  *pFin = '\0';
-  yy_c_buf_p = pFin;
-  yytext = p;
-  yyleng = static_cast<int>(pFin - p);
-  m_nBlancs = static_cast<int>(p - pDebut);
-  m_pTexte = p;
-  m_nTexte = yyleng;
-  m_bGarde = 0;
-  m_nPrefixe = 0;
-  m_bErreurFinLigne = 0;
+  FinLectureDirecte(pDebut, p, pFin);
   return nCode;
 }
 

@@ -220,6 +220,24 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
     if (pcl != nullptr) pcl->Release();
     return pclTache;
   }
+  // A successor of TROIS chained after all three tasks of tab, its one
+  // parameter the placeholder of their results (null when it fails).
+  CParallelTask* pclSuiteDesTrois(CParallelTask** tab) {
+    CSLevel clMarque;
+    clMarque.SetTypeSimple(CParallelTask::kTYPE_RESULTAT_PRECEDENTE, false);
+    clMarque.Ecrit<i32>(0, 0);
+    clMarque.Ecrit<i32>(-1, 4);
+    CConstruitParametrePile clParam(&clMarque, 1);
+    CDelegue* pclTrois = pclProcedure(L"TROIS");
+    _CXErrorModule0 clErreur;
+    CParallelTask* pclSuite = CParallelTask::s_pclConstruit(pclTrois, clParam, 0, m_vm.pcl(), &clErreur);
+    if (pclTrois != nullptr) pclTrois->Release();
+    EXPECT_NE(pclSuite, nullptr);
+    if (pclSuite == nullptr) return nullptr;
+    const bool bChaine = pclSuite->bInitialiseContinuationTous(tab, 3, m_vm.pcl(), &clErreur);
+    EXPECT_TRUE(bChaine);
+    return pclSuite;
+  }
   bool bLance(CParallelTask* pcl) {
     _CXErrorModule0 clErreur;
     return pcl->bExecute(m_vm.pcl(), &clErreur);
@@ -1016,17 +1034,8 @@ TEST_F(CParallelTaskTest, AfterAllOfThreeWithOneCancelledTheSuccessorAndItsChain
 
 TEST_F(CParallelTaskTest, APlaceholderAfterAllOfThreePushesTheirResultsInOrder) {
   CParallelTask* tab[3] = {pclTache(L"SOMME", {1, 0}), pclTache(L"SOMME", {2, 0}), pclTache(L"SOMME", {3, 0})};
-  CSLevel clMarque;
-  clMarque.SetTypeSimple(CParallelTask::kTYPE_RESULTAT_PRECEDENTE, false);
-  clMarque.Ecrit<i32>(0, 0);
-  clMarque.Ecrit<i32>(-1, 4);
-  CConstruitParametrePile clParam(&clMarque, 1);
-  CDelegue* pclTrois = pclProcedure(L"TROIS");
-  _CXErrorModule0 clErreur;
-  CParallelTask* pclSuite = CParallelTask::s_pclConstruit(pclTrois, clParam, 0, m_vm.pcl(), &clErreur);
-  pclTrois->Release();
+  CParallelTask* pclSuite = pclSuiteDesTrois(tab);
   ASSERT_NE(pclSuite, nullptr);
-  ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 3, m_vm.pcl(), &clErreur));
   for (CParallelTask* p : tab) ASSERT_TRUE(bLance(p));
   EXPECT_EQ(nResultat(pclSuite), 123);
   for (CParallelTask* p : {tab[0], tab[1], tab[2], pclSuite}) p->LibereReference(m_vm.pcl());
@@ -1197,17 +1206,8 @@ TEST_F(CParallelTaskTest, ASetNamingOneTaskTwiceLocksItTwiceAndGetsItsResultInBo
       EXPECT_EQ(nResultat(pclUne), 1);
     }
     CParallelTask* tab[3] = {pclUne, pclUne, pclTrois};
-    CSLevel clMarque;
-    clMarque.SetTypeSimple(CParallelTask::kTYPE_RESULTAT_PRECEDENTE, false);
-    clMarque.Ecrit<i32>(0, 0);
-    clMarque.Ecrit<i32>(-1, 4);
-    CConstruitParametrePile clParam(&clMarque, 1);
-    CDelegue* pclProcedureTrois = pclProcedure(L"TROIS");
-    _CXErrorModule0 clErreur;
-    CParallelTask* pclSuite = CParallelTask::s_pclConstruit(pclProcedureTrois, clParam, 0, m_vm.pcl(), &clErreur);
-    pclProcedureTrois->Release();
+    CParallelTask* pclSuite = pclSuiteDesTrois(tab);
     ASSERT_NE(pclSuite, nullptr);
-    ASSERT_TRUE(pclSuite->bInitialiseContinuationTous(tab, 3, m_vm.pcl(), &clErreur));
     EXPECT_EQ(pclSuite->GetEtatExterne(), CParallelTask::ETAT_CHAINE);
     if (!bTermineeAvant) ASSERT_TRUE(bLance(pclUne));
     ASSERT_TRUE(bLance(pclTrois));
