@@ -5,6 +5,7 @@
 
 #include "db/files/CFileFic.h"
 #include "db/files/CNode.h"
+#include "db/files/CVJCache.h"
 #include "db/tables/CTableDesc.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -586,6 +587,37 @@ void CFileNdx::xThrowIfRebuildBegan() {
     return;
   }
   if (bReconstruction) xThrowIndexError(kSOURCE, 8, kNDX_ERR_REINDEXATION);
+}
+
+bool CFileNdx::xbChangeBesideReads(CDataAccess* pclAccess) {
+  if (!m_bLuDansParcours || m_nParcoursLecture == 0 || m_nParcoursModif != 0 || m_bReindexeur || m_oH < 0 ||
+      pclGetLocks()->bMonoUser() || pclGetLocks()->bFileLockedByProcess())
+    return false;
+  u8 ab[kTAILLE_ENTETE_PARCOURS];
+  u32 nLu = 0;
+  try {
+    xRead(m_oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
+  } catch (const CXError&) {
+    // A lock met or the file cut: the parse's end tells it.
+    return false;
+  }
+  if (nLu != kTAILLE_ENTETE_PARCOURS) return false;
+  if (std::memcmp(ab + kOFF_VERSION, m_abyEntete + kOFF_VERSION, 4) == 0 &&
+      ab[kOFF_OPERATION] == m_abyEntete[kOFF_OPERATION] && ab[kOFF_PROGRESSION] == m_abyEntete[kOFF_PROGRESSION]) {
+    // No change ran beside the reads made so far.
+    m_bLuDansParcours = false;
+    return false;
+  }
+  if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
+  const u32 nVersionAvant = dwGetIndexVersion();
+  m_bEnteteVerifie = false;
+  __xReadNdxHeader(pclAccess, m_oH, 0, false);
+  if (__oRacinesEntete() != m_oRacinesLues || dwGetGenerationVersion() != m_nGenerationLue ||
+      nEreVersion(dwGetIndexVersion()) != nEreVersion(nVersionAvant))
+    __xSuitRacines(pclAccess, 0);
+  m_nVersionEcrite = dwGetIndexVersion();
+  m_bLuDansParcours = false;
+  return true;
 }
 
 bool CFileNdx::__bReconstructionDepuisParcours() {

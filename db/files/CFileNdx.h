@@ -187,6 +187,15 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // rebuild began elsewhere since the parse's start (it cut the file or
   // wrote its new trees there), else nothing (the caller's error goes on).
   void xThrowIfRebuildBegan();
+  // Inside a read parse of a shared file that read nodes from the file:
+  // whether another process's change ran beside those reads (the parse
+  // header's version, operation flag or progress no longer the ones the
+  // parse began with). A node is written in two copies (its header, then
+  // its changed entries), so a read between them took a node that never
+  // was; then this file's cached nodes are dropped and the header read
+  // again as a parse's start reads it (waiting for the change's end), and
+  // true is answered: the caller's tree reads are made again.
+  bool xbChangeBesideReads(CDataAccess* pclAccess);
   // A node read with header bytes that do not check: true, after a short
   // wait, while another process holds the parse header's zone (a change
   // or a rebuild under way), for the node to be read again; 71311 once the

@@ -31,6 +31,8 @@ constexpr u64 kRECHERCHE_AVANT = 0x2;
 constexpr u32 kRECHERCHE_FORME_UTF16 = 0x20;
 // The largest key a search builds on the stack.
 constexpr u32 kCLE_RECHERCHE_PILE = 256;
+// The searches made again while other processes' changes run beside them.
+constexpr int kESSAIS_RECHERCHE_ARBRE = 100;
 
 }  // namespace
 
@@ -198,8 +200,16 @@ bool CTableQB::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pc
   // The value first, then the position the search finds: the next steps
   // move on from it.
   pclEtat->xInitParsing(pbyTampon, nValeur, bEntiere ? 1 : 0);
-  return pclArbre->xbSearch(pclAccess, pn, pclEtat, pbyDepart, false, CBTree::NEIGHBOUR_NONE, nDepart, bAvant,
-                            false, nRecherche);
+  // Made again while another process's change ran beside the tree's reads
+  // (a node half written may have been read), on the nodes as it left them.
+  for (int nEssai = 0;; ++nEssai) {
+    const bool b = pclArbre->xbSearch(pclAccess, pn, pclEtat, pbyDepart, false, CBTree::NEIGHBOUR_NONE, nDepart,
+                                      bAvant, false, nRecherche);
+    if (m_pclNdx == nullptr || nEssai >= kESSAIS_RECHERCHE_ARBRE || !m_pclNdx->xbChangeBesideReads(pclAccess))
+      return b;
+    pclArbre = __pclGetIndex(pclItem);
+    if (pclArbre == nullptr) xThrowError(kSOURCE, 12, 71025, pclItem->pszGetName(), pszGetName());
+  }
 }
 
 bool CTableQB::vxbCheckCount(CDataAccess* pclAccess, const CItem* pclItemConst, const void* pValeur, u32 nTaille,
