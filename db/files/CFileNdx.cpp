@@ -497,16 +497,20 @@ void CFileNdx::xBeforeChange() {
   m_bDrapeauEcrit = true;
 }
 
-bool CFileNdx::bChangeInterrompue(bool bMarqueSeule) {
-  if (m_oH < 0) return false;
-  u8 ab[kTAILLE_ENTETE_PARCOURS] = {};
+bool CFileNdx::__bLitEnteteParcours(u8* pab) {
   u32 nLu = 0;
   try {
-    xRead(m_oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
+    xRead(m_oH + 4, pab, kTAILLE_ENTETE_PARCOURS, &nLu);
   } catch (const CXError&) {
     return false;
   }
-  if (nLu != kTAILLE_ENTETE_PARCOURS) return false;
+  return nLu == kTAILLE_ENTETE_PARCOURS;
+}
+
+bool CFileNdx::bChangeInterrompue(bool bMarqueSeule) {
+  if (m_oH < 0) return false;
+  u8 ab[kTAILLE_ENTETE_PARCOURS] = {};
+  if (!__bLitEnteteParcours(ab)) return false;
   if (ab[kOFF_OPERATION] != 1 && ab[kOFF_PROGRESSION] == 0) return false;
   if (bMarqueSeule && ab[kOFF_PROGRESSION] == 0) return false;
   if (pclGetLocks()->bMonoUser()) return true;
@@ -594,14 +598,8 @@ bool CFileNdx::xbChangeBesideReads(CDataAccess* pclAccess) {
       pclGetLocks()->bMonoUser() || pclGetLocks()->bFileLockedByProcess())
     return false;
   u8 ab[kTAILLE_ENTETE_PARCOURS];
-  u32 nLu = 0;
-  try {
-    xRead(m_oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
-  } catch (const CXError&) {
-    // A lock met or the file cut: the parse's end tells it.
-    return false;
-  }
-  if (nLu != kTAILLE_ENTETE_PARCOURS) return false;
+  // A lock met or the file cut: the parse's end tells it.
+  if (!__bLitEnteteParcours(ab)) return false;
   if (std::memcmp(ab + kOFF_VERSION, m_abyEntete + kOFF_VERSION, 4) == 0 &&
       ab[kOFF_OPERATION] == m_abyEntete[kOFF_OPERATION] && ab[kOFF_PROGRESSION] == m_abyEntete[kOFF_PROGRESSION]) {
     // No change ran beside the reads made so far.

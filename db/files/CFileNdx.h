@@ -356,6 +356,9 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // parse read the parse header (see xEndParsing); false for the
   // rebuilder, a file of one user or one this process holds whole.
   bool __bReconstructionDepuisParcours();
+  // The header's walk fields (kTAILLE_ENTETE_PARCOURS bytes) read into pab
+  // without a throw: false when the read fails or comes short.
+  bool __bLitEnteteParcours(u8* pab);
 
   u8 m_abyEntete[kTAILLE_ENTETE_PARCOURS] = {};
   i64 m_oH = -1;

@@ -345,13 +345,7 @@ __attribute__((always_inline)) inline int CParserBison::nLexNextToken(SQL_YYSTYP
                                                                       signed char bUnicode, signed char bDirectVu) {
   if (m_bErreur) throw _CXErrorModule28();
   NextToken(bUnicode, bDirectVu);
-  pstPosition->nDebut = 0;
-  pstPosition->first_line = m_clToken.nLigneDebut;
-  pstPosition->first_column = m_clToken.nColonneDebut;
-  pstPosition->last_line = m_clToken.nLigneFin;
-  pstPosition->last_column = m_clToken.nColonneFin;
-  pstPosition->nFin = 0;
-  pstValeur->n = m_nToken;
+  PoseJeton(pstValeur, pstPosition, m_nToken);
   return m_nToken;
 }
 
@@ -437,13 +431,7 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
       m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + m_pclLexer->nGetLongueurTexte());
       m_nToken = nCode;
       m_bTexteEnAttente = 1;
-      pstPosition->nDebut = 0;
-      pstPosition->first_line = m_clToken.nLigneDebut;
-      pstPosition->first_column = m_clToken.nColonneDebut;
-      pstPosition->last_line = m_clToken.nLigneFin;
-      pstPosition->last_column = m_clToken.nColonneFin;
-      pstPosition->nFin = 0;
-      pstValeur->n = nCode;
+      PoseJeton(pstValeur, pstPosition, nCode);
       if (nCode == SQL_ENTIER) pstValeur->pszNombre = __pszNombreCourant();
       return nCode;
     }

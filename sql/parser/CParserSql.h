@@ -127,6 +127,16 @@ class CParserBison {
   // Reads the scanner past the skipped tokens and positions the current
   // token.
   void NextToken(signed char bUnicode, signed char bDirectVu);
+  // The grammar's location and value of the current token, code nCode.
+  void PoseJeton(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, int nCode) const {
+    pstPosition->nDebut = 0;
+    pstPosition->first_line = m_clToken.nLigneDebut;
+    pstPosition->first_column = m_clToken.nColonneDebut;
+    pstPosition->last_line = m_clToken.nLigneFin;
+    pstPosition->last_column = m_clToken.nColonneFin;
+    pstPosition->nFin = 0;
+    pstValeur->n = nCode;
+  }
 
   // ---- Clean-up lists.
   void ZObject_OUT(CZList* pcl) { m_clObjets.AjouteFin(pcl); }
