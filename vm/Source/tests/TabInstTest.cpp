@@ -7,11 +7,32 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
+#include "tests/support/TablesInstGardees.h"
 #include "vm/Source/CVM.h"
 
 namespace vj {
 namespace {
+
+// The start of an execution log or an audit switches the process to the
+// traced library calls for good: after each test of the program, the tables
+// the program started with come back, so that a test finds them whatever
+// test ran before it in the same process.
+class CTablesRemisesApresChaqueTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestProgramStart(const ::testing::UnitTest&) override { m_oDepart.emplace(); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (m_oDepart) m_oDepart->Remet();
+  }
+
+ private:
+  std::optional<test::CTablesInstGardees> m_oDepart;
+};
+[[maybe_unused]] const bool gbTablesRemises = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new CTablesRemisesApresChaqueTest());
+  return true;
+}();
 
 template <void (CVM::*pfn)()>
 constexpr PFNINST kpfn = &AppelleInstruction<pfn>;
@@ -112,16 +133,13 @@ TEST(TabInst, NamesRoundTripForTheAssembler) {
 }
 
 TEST(TabInst, TheTracedLibraryCallsReplaceSixEntries) {
-  PFNINST tabAvant[3][kNB_OPCODE];
-  EntreeInst* tabTables[3] = {gpTabInst_7, gpTabInst_8_16, gpTabInst_17_N};
-  for (int t = 0; t < 3; ++t) {
-    for (int i = 0; i < kNB_OPCODE; ++i) tabAvant[t][i] = tabTables[t][i].load();
-  }
+  // (The process goes back to the plain tables for the other tests.)
+  const test::CTablesInstGardees clGarde;
   ASSERT_TRUE(CVM::s_bActiveByteCodeEtendu());
   EXPECT_TRUE(gbByteCodeEtendu.load());
   int nChangees = 0;
   for (int t = 0; t < 3; ++t) {
-    for (int i = 0; i < kNB_OPCODE; ++i) nChangees += tabTables[t][i].load() != tabAvant[t][i];
+    for (int i = 0; i < kNB_OPCODE; ++i) nChangees += test::CTablesInstGardees::pTable(t)[i].load() != clGarde.pfnAvant(t, i);
   }
   // Opcodes 0x0F and 0x10 of the oldest table already held the traced forms.
   EXPECT_EQ(nChangees, 4);
@@ -131,11 +149,6 @@ TEST(TabInst, TheTracedLibraryCallsReplaceSixEntries) {
   EXPECT_EQ(gpTabInst_8_16[0x6D].load(), kpfn<&CVM::InstEx_LibCall_MultiProduit>);
   EXPECT_EQ(gpTabInst_7[0x0F].load(), kpfn<&CVM::InstEx_C07_StdCall>);
   EXPECT_EQ(gpTabInst_7[0x10].load(), kpfn<&CVM::InstEx_C07_VStdCall>);
-  // The process goes back to the plain tables for the other tests.
-  for (int t = 0; t < 3; ++t) {
-    for (int i = 0; i < kNB_OPCODE; ++i) tabTables[t][i].store(tabAvant[t][i]);
-  }
-  gbByteCodeEtendu.store(false);
 }
 
 }  // namespace

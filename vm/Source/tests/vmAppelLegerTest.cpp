@@ -15,6 +15,7 @@
 #include "tests/support/ErreurRunVue.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "vm/Source/CPlanLeger.h"
 #include "vm/Source/TabInst.h"
@@ -336,6 +337,7 @@ struct STRunVu {
 
 class AppelLeger : public ::testing::Test {
  protected:
+  test::CUnSeulThread m_clUnSeul;  // the light road is one thread's
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;

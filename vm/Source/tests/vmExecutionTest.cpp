@@ -371,6 +371,7 @@ TEST_F(vmExecution, TheExternalCallBitIsClearedForTheRunAndPutBack) {
 }
 
 TEST_F(vmExecution, ATreatmentsCriticalSectionIsHeldForTheRunWhenSeveralThreadsRun) {
+  const test::CUnSeulThread clUnSeul;
   CVMTenue vm(m_env.pclCreeProjet());
   const int n = nCode({OP_MARQUE, OP_RETOUR});
   clCode(n)->SetSectionCritique(true);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ShopComposantesTest.h"
@@ -53,6 +54,7 @@ void RetourPartage(STKLAppel* pstAppel, void* pValeur, unsigned int nCode) {
 
 class IntegreDirect : public ::testing::Test {
  protected:
+  test::CUnSeulThread m_clUnSeul;  // the direct walks are one thread's
   void SetUp() override { ASSERT_TRUE(m_clShop.bAjouteMachine()); }
   void TearDown() override {
     CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;

@@ -10,6 +10,7 @@
 
 #include "include/IKLLibrary.h"
 #include "include/STKLFonction.h"
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/ComposanteTest.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
@@ -42,6 +43,7 @@ constexpr int kCOMPOSANTE = 3;
 
 class UtiliseComposante : public ::testing::Test {
  protected:
+  test::CUnSeulThread m_clUnSeul;  // outside the section with one thread
   void SetUp() override {
     m_pclShop = std::make_unique<test::CShopComposantesTest>();
     ASSERT_TRUE(m_pclShop->bAjoute(CComposanteTest::kFICHIER_A, kCOMPOSANTE));
