@@ -24,6 +24,7 @@
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CListesRendues.h"
 #include "util/containers/CVecteurCourt.h"
 #include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
@@ -221,6 +222,12 @@ bool bEstLitteralZero(const COpExpression* pcl) {
   return pclV->nGetINT(&n) == 0 && n == 0;
 }
 
+// The lists of the pre-filters given back on a thread, their rooms kept
+// for its next pre-filters: a statement's planner makes one or two and
+// frees them at its end, where each list took a block of the heap at its
+// first element and gave it back (four a statement of one bound).
+thread_local CListesRendues<4, 32, CBorne*, CBorne*, int, int, signed char, CStatParsing> tg_clListesPreFiltre;
+
 }  // namespace
 
 const wchar_t* CStatParsing::pszGetNomColonne() const {
@@ -235,6 +242,7 @@ const wchar_t* CStatParsing::pszGetNomColonne() const {
 
 CPreFilter::CPreFilter(COpExpression* pclCondition, bool bSansStat, bool bUneCle, bool bJointure)
     : m_pclCondition(pclCondition), m_bUneCle(bUneCle), m_bSansStat(bSansStat), m_bJointure(bJointure) {
+  tg_clListesPreFiltre.Prend(m_tabBornes, m_tabFusion, m_tabDebuts, m_tabDebutsFusion, m_tabContradiction, m_tabStats);
   m_tabDebuts.push_back(0);
   m_tabContradiction.push_back(0);
   if (m_pclCondition != nullptr) {
@@ -251,6 +259,7 @@ CPreFilter::~CPreFilter() {
   __LibereCleComp();
   if (m_piCommande != nullptr) m_piCommande->vRelease();
   if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
+  tg_clListesPreFiltre.Rend(m_tabBornes, m_tabFusion, m_tabDebuts, m_tabDebutsFusion, m_tabContradiction, m_tabStats);
 }
 
 void CPreFilter::__LibereCleComp() {

@@ -576,6 +576,78 @@ TEST_F(PreFilterTest, AWalkWithoutAnInListSkipsTheListsPassesAndEndsAsTheGeneral
   EXPECT_EQ(Fin(2, false, false, true).tabPlages.size(), 2u);
 }
 
+TEST_F(PreFilterTest, APreFilterMadeInTheRoomsOfTheThreadsLastOnesWalksAsTheFirstMadeDid) {
+  // A pre-filter's lists take the rooms of those the thread's last
+  // pre-filters gave back (a few kept, none grown past 32 elements):
+  // whatever they held before, each walk ends as it did in the first
+  // pre-filter made of its condition, after a list of 40 ranges, beside
+  // six pre-filters alive at once (more than the rooms kept) and after
+  // they all went.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"A", 5);
+      case 1: return Ou(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"B", 2)), Cmp(op::kINFERIEUR, L"C", 3));
+      case 2: return Et(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2)), Cmp(op::kSUPERIEUR, L"C", 5));
+      case 3: return In(L"C", {1, 2, 3});
+      default: return In(L"C", Suite(1, 2, 40));
+    }
+  };
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<int> tabCleComp;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0;
+    std::size_t nStats = 0;
+    bool bInverse = false;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Fin = [&](CPreFilter* pcl) {
+    CPreFilter* pclAvant = m_pclFiltre.release();
+    m_pclFiltre.reset(pcl);
+    STFin st;
+    st.tabPlages = Plages();
+    for (const CConditionCleComp* pclC : pcl->tabGetCleComp()) st.tabCleComp.push_back(static_cast<int>(pclC->nGetIndiceCle()));
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    st.nStats = pcl->tabGetStats().size();
+    st.bInverse = pcl->bHasConditionInverse();
+    m_pclFiltre.release();
+    m_pclFiltre.reset(pclAvant);
+    return st;
+  };
+  const auto Nouveau = [&](int i) {
+    COpExpression* pclCondition = Cas(i);
+    Tient(pclCondition);
+    pclCondition->xpiInitItemData(m_pclAcces.get());
+    // The lists without statistics: with them, values dearer than the
+    // records are no ranges.
+    auto pcl = std::make_unique<CPreFilter>(pclCondition, i >= 3, false, false);
+    pcl->xLanceRecherche(m_pclAcces.get(), nullptr);
+    return pcl;
+  };
+  std::vector<STFin> tabPremiers;
+  for (int i = 0; i < 5; ++i) tabPremiers.push_back(Fin(Nouveau(i).get()));
+  EXPECT_EQ(tabPremiers[4].tabPlages.size(), 40u);
+  EXPECT_EQ(tabPremiers[3].tabPlages.size(), 3u);
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    std::vector<std::unique_ptr<CPreFilter>> tabVivants;
+    for (int k = 0; k < 6; ++k) {
+      for (int i = 0; i < 5; ++i) {
+        auto pcl = Nouveau(i);
+        EXPECT_TRUE(Fin(pcl.get()) == tabPremiers[i]) << "round " << nTour << ", case " << i << ", " << k << " alive";
+      }
+      tabVivants.push_back(Nouveau(4 - k % 5));
+    }
+    for (std::size_t k = 0; k < tabVivants.size(); ++k)
+      EXPECT_TRUE(Fin(tabVivants[k].get()) == tabPremiers[4 - k % 5]) << "round " << nTour << ", alive " << k;
+  }
+}
+
 TEST_F(PreFilterTest, TwoInListsGiveTheProductOfTheirValues) {
   m_pclAcces->Valeurs(L"A", {{1, 100}, {2, 100}});
   m_pclAcces->Valeurs(L"B", {{7, 100}, {8, 100}});
