@@ -321,6 +321,7 @@ void CPreFilter::__AjouteBorne(CBorne* pcl) {
 }
 
 void CPreFilter::AjouteBorneInfinie(COpColonne* pclColonne) {
+  __xResoutCompte();
   auto* pcl = new CBorne(pclColonne);
   pcl->SetMin(nullptr, op::kSUP_EGAL);
   pcl->SetMax(nullptr, op::kINF_EGAL);
@@ -806,10 +807,18 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
     GetPlage(r, &nD, &nF);
     __SupprimePlage(m_tabBornes, m_tabDebuts, r, nD, nF - 1, true);
   }
+  // One range of one bound: the plan has one choice, and its count is
+  // made by its first reader, if it has one.
+  const bool bDiffere = __bCompteDifferable();
   for (std::size_t i = 0; i < m_tabBornes.size(); ++i) {
     CBorne* pcl = m_tabBornes[i];
     if (!pcl->bFlag(CBorne::kCONSTANTE) || pcl->bIsIn()) continue;
     m_nPlage = pcl->nGetPlage();
+    if (bDiffere) {
+      m_pclCompteDiffere = pcl;
+      m_piAccesDiffere = piAcces;
+      continue;
+    }
     __xCalculStatBorne(piAcces, pcl);
   }
   __ExpandIn(piAcces);
@@ -851,7 +860,9 @@ void CPreFilter::xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
   m_nMeilleure = -1;
   __ResetValConditionCleComp(piAcces);
   for (CBorne* pcl : tabGetListe()) {
-    if (!pcl->bFlag(CBorne::kSTAT) || pcl->bFlag(CBorne::kJOINTURE)) {
+    // The bound whose count is left stays so: a constant's count would be
+    // the same.
+    if ((!pcl->bFlag(CBorne::kSTAT) || pcl->bFlag(CBorne::kJOINTURE)) && pcl != m_pclCompteDiffere) {
       pcl->RetireFlags(CBorne::kSTAT);
       if (pcl->bFlag(CBorne::kCONSTANTE) || pcl->bFlag(CBorne::kJOINTURE)) __xCalculStatBorne(piAcces, pcl);
     }
@@ -887,6 +898,7 @@ void CPreFilter::xDernierePlage(IDataAccess* piAcces, const wchar_t* pszCle) {
 }
 
 bool CPreFilter::xbPlageSuivante(IDataAccess* piAcces, const wchar_t* pszCle) {
+  __xResoutCompte();
   if (m_nPlage + 1 >= nGetNbPlage()) return false;
   ++m_nPlage;
   __InstallePlage(piAcces, pszCle, true);
@@ -894,6 +906,7 @@ bool CPreFilter::xbPlageSuivante(IDataAccess* piAcces, const wchar_t* pszCle) {
 }
 
 bool CPreFilter::xbPlagePrecedente(IDataAccess* piAcces, const wchar_t* pszCle) {
+  __xResoutCompte();
   if (m_nPlage <= 0) return false;
   --m_nPlage;
   __InstallePlage(piAcces, pszCle, true);
@@ -909,13 +922,20 @@ void CPreFilter::xChangePlage(int nPlage, IDataAccess* piAcces) {
 
 // ---- Answers.
 
+i64 CPreFilter::__llGetNbEnrCompte() const {
+  __xResoutCompte();
+  return llGetNbEnr();
+}
+
 i64 CPreFilter::llGetNbEnr() const {
+  if (m_pclCompteDiffere != nullptr) return __llGetNbEnrCompte();
   if (m_bCleCompParcours && m_nCleComp >= 0) return m_tabCleComp[m_nCleComp]->llGetNbEnr();
   if (m_nMeilleure >= 0) return m_tabStats[m_nMeilleure].llNbEnr;
   return -1;
 }
 
 i64 CPreFilter::llGetNbEnrTotal() const {
+  __xResoutCompte();
   if (m_bCleCompParcours && m_nCleComp >= 0) return m_tabCleComp[m_nCleComp]->llGetNbEnr();
   return m_llNbEnrSelection;
 }
@@ -951,6 +971,7 @@ int CPreFilter::__nChercheStat(const wchar_t* pszNom) const {
 }
 
 bool CPreFilter::bIsGoodKey(const wchar_t* pszCle) const {
+  __xResoutCompte();
   if (m_nMeilleure < 0) return true;
   if (pszCle == nullptr) return false;
   if (bMemeNomLogique(clGetCleParcours().pszGet(), pszCle)) return true;
@@ -1030,6 +1051,7 @@ void CPreFilter::__CheckOptimTop(IDataAccess* piAcces) {
     return;
   const wchar_t* pszFichier = nullptr;
   if (m_pclCondition->vbJointureMultiFichier(&pszFichier)) return;
+  __xResoutCompte();
   i64 llCout = std::numeric_limits<i64>::max();
   CXYString<wchar_t> sCle;
   __RechercheMeilleursClePourTop(piAcces, &llCout, &sCle);

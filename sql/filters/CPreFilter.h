@@ -61,6 +61,12 @@ extern bool gbReductionUneBorneSautee;
 // could only find nothing to drop, limit or expand (true), or runs them
 // (false, the general road, for the tests that compare both).
 extern bool gbExpansionSansInSautee;
+// A walk that ends in one range of one bound of a constant on a column
+// (C.id = 5, a BETWEEN) leaves that bound's count to its first reader,
+// whom a statement's plan of one choice may never have (true), or counts
+// it during the walk (false, the general road, for the tests that compare
+// both).
+extern bool gbCompteBorneSeuleDiffere;
 
 class CPreFilter {
  public:
@@ -119,6 +125,9 @@ class CPreFilter {
   bool bPlageVide() const;
 
   // ---- Answers.
+  // The estimates (these four, bIsGoodKey and the ranges' moves) count
+  // first a lone bound whose count the walk left to its first reader, as
+  // the walk would have: they may throw what the engine's count throws.
   i64 llGetNbEnr() const;
   i64 llGetNbEnrTotal() const;
   bool bHasConditionInverse() const;
@@ -139,9 +148,17 @@ class CPreFilter {
   bool bJointureCleFixe() const { return m_bCleFixe; }
   ICommandeForOp* piGetCommande() const { return m_piCommande; }
   COpExpression* pclGetCondition() const { return m_pclCondition; }
-  i64 llGetNbEnrSelection() const { return m_llNbEnrSelection; }
+  i64 llGetNbEnrSelection() const {
+    __xResoutCompte();
+    return m_llNbEnrSelection;
+  }
   int nGetMeilleureColonne() const { return m_nMeilleure; }
-  const std::vector<CStatParsing>& tabGetStats() const { return m_tabStats; }
+  const std::vector<CStatParsing>& tabGetStats() const {
+    __xResoutCompte();
+    return m_tabStats;
+  }
+  // The lone bound whose count is left to its first reader (null: none).
+  const CBorne* pclGetBorneDifferee() const { return m_pclCompteDiffere; }
   const std::vector<CConditionCleComp*>& tabGetCleComp() const { return m_tabCleComp; }
   int nGetCleCompChoisie() const { return m_nCleComp; }
   bool bCleCompParcours() const { return m_bCleCompParcours; }
@@ -218,6 +235,21 @@ class CPreFilter {
   // the range as it was.
   void __FinCalculStat(bool bBorneConstante, int nPlageAvant, IDataAccess* piAcces);
   void __xReBuildTabStat(IDataAccess* piAcces);
+  // The walk's lone bound left uncounted (the first loop of the walk):
+  // one range, one bound, of a constant (no IN list) on a column, the
+  // range not contradictory.
+  bool __bCompteDifferable() const;
+  // The count left to its reader made now, and written where the walk
+  // would have written it: the bound's, its column's entry (records and
+  // cost) and the selection's. Nothing when none is left.
+  void __xResoutCompte() const {
+    if (m_pclCompteDiffere != nullptr) const_cast<CPreFilter*>(this)->__xResoutCompteMaintenant();
+  }
+  [[gnu::cold, gnu::noinline]] void __xResoutCompteMaintenant();
+  // llGetNbEnr's road with a count left: made, then the answer (out of
+  // line, so that the usual road reads its fields alone: a join's filter
+  // asks at each outer record).
+  [[gnu::noinline]] i64 __llGetNbEnrCompte() const;
   bool __bKeepBestColonne(IDataAccess* piAcces, int nEntree) const;
   int __nChercheStat(const wchar_t* pszNom) const;
 
@@ -269,6 +301,12 @@ class CPreFilter {
   bool m_bJointure = false;
   bool m_bCleFixe = false;
   bool m_bCotesCalcules = false;  // a join's bound on a value computed from other tables
+  // The lone bound whose count is left to its first reader and the access
+  // it counts on (null: none). While one is left, the bound has no kSTAT,
+  // its count and its column's entry in m_tabStats (the only one) and the
+  // selection hold 0 in its place.
+  CBorne* m_pclCompteDiffere = nullptr;
+  IDataAccess* m_piAccesDiffere = nullptr;
 };
 
 }  // namespace vj

@@ -132,6 +132,7 @@ int nCompareAny(const CAny* a, const CAny* b) {
 
 void CPreFilter::__SupprimePlage(std::vector<CBorne*>& tabListe, std::vector<int>& tabDebuts, int nPlage,
                                  int nPremiere, int nDerniere, bool bLibere) {
+  __xResoutCompte();
   const int nNombre = nDerniere >= nPremiere ? nDerniere - nPremiere + 1 : 0;
   if (bLibere && nNombre > 0) {
     for (int i = nPremiere; i <= nDerniere; ++i) delete tabListe[i];
@@ -168,6 +169,7 @@ void CPreFilter::__SupprimePlageListe(int nPlage) {
 }
 
 void CPreFilter::__xSupprimeBorne(int, int nBorne) {
+  __xResoutCompte();
   delete m_tabBornes[nBorne];
   m_tabBornes.erase(m_tabBornes.begin() + nBorne);
   for (int& n : m_tabDebuts) {
@@ -176,6 +178,7 @@ void CPreFilter::__xSupprimeBorne(int, int nBorne) {
 }
 
 void CPreFilter::__ConservePlage(int nPlage) {
+  __xResoutCompte();
   int nD = 0, nF = 0;
   const bool bFusion = !m_tabFusion.empty();
   if (bFusion) {
@@ -196,6 +199,7 @@ void CPreFilter::__ConservePlage(int nPlage) {
 }
 
 void CPreFilter::__Vide() {
+  __xResoutCompte();
   for (CBorne* pcl : m_tabBornes) delete pcl;
   for (CBorne* pcl : m_tabFusion) delete pcl;
   m_tabBornes.clear();
@@ -284,6 +288,7 @@ void CPreFilter::__xReduitBorne() {
   // check at the end gives it up (or, for a bound whose minimum sorts above
   // its maximum, makes nothing): the merged lists stay as they are, empty.
   if (gbReductionUneBorneSautee && m_tabBornes.size() == 1 && m_tabFusion.empty() && m_tabDebutsFusion.empty()) return;
+  __xResoutCompte();
   int nD = 0, nF = 0;
   if (m_nPlage >= static_cast<int>(m_tabDebuts.size())) return;
   nD = m_tabDebuts[m_nPlage];
@@ -710,6 +715,7 @@ void CPreFilter::__TrieBornesUneCle() {
 
 void CPreFilter::TriePlage(const wchar_t* pszCle) {
   if (!m_bUneCle || m_bPlagesTriees || nGetNbPlage() <= 1 || pszCle == nullptr) return;
+  __xResoutCompte();
   const int n = nGetNbPlage();
   std::vector<int> tabOrdre(static_cast<std::size_t>(n));
   for (int r = 0; r < n; ++r) tabOrdre[static_cast<std::size_t>(r)] = r;
@@ -762,6 +768,7 @@ void CPreFilter::TriePlage(const wchar_t* pszCle) {
 }
 
 void CPreFilter::SupprimeFiltreInutile(IDataAccess* piAcces, const wchar_t* pszCle) {
+  __xResoutCompte();
   if (tabGetListe().empty()) return;
   if (!m_tabCleComp.empty() && !m_bUneCle) return;
   CXYString<wchar_t> sCle;

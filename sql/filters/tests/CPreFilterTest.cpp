@@ -648,6 +648,117 @@ TEST_F(PreFilterTest, APreFilterMadeInTheRoomsOfTheThreadsLastOnesWalksAsTheFirs
   }
 }
 
+TEST_F(PreFilterTest, ALoneBoundsCountIsMadeByItsFirstReaderAsTheWalkWouldHaveMadeIt) {
+  // One range of one bound of a constant on a column: the walk leaves the
+  // bound's count to its first reader (an estimate, the ranges' moves, a
+  // copy, a deletion of bounds), and the reset keeps it left; every answer
+  // is then the one the walk's count gives (the general road, the count
+  // made during the walk), the engine asked as often. Other shapes count
+  // during the walk on both roads.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
+  m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"A", 5);
+      case 1: return Cmp(op::kSUPERIEUR, L"A", 2);
+      case 2: return Et(Cmp(op::kSUP_EGAL, L"A", 2), Cmp(op::kINF_EGAL, L"A", 9));
+      case 3: return Cmp(op::kEGAL, L"B", 2);
+      case 4: return Cmp(op::kINFERIEUR, L"C", 3);
+      case 5: return Cmp(op::kEGAL, L"N", 3);
+      case 6: return Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"A", 2));  // contradictory
+      case 7: return Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2));
+      case 8: return Ou(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"B", 2));
+      default: return In(L"A", {1, 3});
+    }
+  };
+  constexpr int kCAS = 10;
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<int> tabCleComp;
+    i64 llNb = 0, llTotal = 0, llSelection = 0;
+    std::vector<std::pair<i64, i64>> tabStats;
+    std::vector<i64> tabBornes;
+    std::wstring sCle;
+    int nMeilleure = 0;
+    bool bBonneCle = false, bInverse = false;
+    int nAppels = 0;
+    bool operator==(const STFin&) const = default;
+  };
+  // 0: read as it stands; 1: after the reset the filter makes; 2: through
+  // a copy for another context; 3: after a move to the first range.
+  const auto Fin = [&](int i, bool bSansStat, bool bUneCle, bool bDiffere, int nLecture) {
+    gbCompteBorneSeuleDiffere = bDiffere;
+    const int nAvant = m_pclAcces->m_nPlages;
+    // A copy's columns not bound to items: the item copies belong to the
+    // engine's context copy, not this test's.
+    CPreFilter* pcl = Prepare(Cas(i), bSansStat, bUneCle, nLecture != 2);
+    gbCompteBorneSeuleDiffere = true;
+    const bool bLaissee = pcl->pclGetBorneDifferee() != nullptr;
+    EXPECT_TRUE(bDiffere || !bLaissee) << "case " << i;
+    if (bLaissee) EXPECT_EQ(m_pclAcces->m_nPlages, nAvant) << "case " << i;
+    std::unique_ptr<CPreFilter> pclCopie;
+    if (nLecture == 1) {
+      pcl->xReset(m_pclAcces.get(), true, false);
+      EXPECT_EQ(pcl->pclGetBorneDifferee() != nullptr, bLaissee) << "case " << i;
+    } else if (nLecture == 2) {
+      CHashTableBounce clCopies(7);
+      clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+      clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+      pclCopie.reset(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+      EXPECT_EQ(pcl->pclGetBorneDifferee(), nullptr);
+      EXPECT_EQ(pclCopie->pclGetBorneDifferee(), nullptr);
+      pcl = pclCopie.get();
+    } else if (nLecture == 3) {
+      pcl->xPremierePlage(m_pclAcces.get(), nullptr);
+    }
+    STFin st;
+    st.llNb = pcl->llGetNbEnr();
+    EXPECT_EQ(pcl->pclGetBorneDifferee(), nullptr) << "case " << i;
+    st.llTotal = pcl->llGetNbEnrTotal();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    for (const CStatParsing& stS : pcl->tabGetStats()) st.tabStats.push_back({stS.llNbEnr, stS.llCout});
+    for (CBorne* pclB : pcl->tabGetListe()) st.tabBornes.push_back(pclB->bFlag(CBorne::kSTAT) ? pclB->llGetStat() : -7);
+    for (const CConditionCleComp* pclC : pcl->tabGetCleComp()) st.tabCleComp.push_back(static_cast<int>(pclC->nGetIndiceCle()));
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    st.bBonneCle = pcl->bIsGoodKey(L"B");
+    st.bInverse = pcl->bHasConditionInverse();
+    if (nLecture != 2) st.tabPlages = Plages();
+    st.nAppels = m_pclAcces->m_nPlages - nAvant;
+    return st;
+  };
+  int nLaissees = 0;
+  for (int i = 0; i < kCAS; ++i) {
+    for (const bool bSansStat : {false, true}) {
+      for (const bool bUneCle : {false, true}) {
+        for (int nLecture = 0; nLecture < 4; ++nLecture) {
+          const STFin stGeneral = Fin(i, bSansStat, bUneCle, false, nLecture);
+          const STFin stDiffere = Fin(i, bSansStat, bUneCle, true, nLecture);
+          EXPECT_TRUE(stDiffere == stGeneral) << "case " << i << (bSansStat ? " without" : " with") << " statistics"
+                                              << (bUneCle ? ", one key" : "") << ", reading " << nLecture;
+        }
+        gbCompteBorneSeuleDiffere = true;
+        CPreFilter* pcl = Prepare(Cas(i), bSansStat, bUneCle);
+        if (pcl->pclGetBorneDifferee() != nullptr) ++nLaissees;
+        // Only one range of one bound is left to its reader, and not on A,
+        // whose composite keys' conditions weigh its count at the walk's
+        // end.
+        EXPECT_EQ(pcl->pclGetBorneDifferee() != nullptr, i >= 3 && i <= 5) << "case " << i;
+      }
+    }
+  }
+  EXPECT_EQ(nLaissees, 12);
+  // The count made by its reader is the walk's: B = 2 holds 40 records,
+  // counted once.
+  CPreFilter* pcl = Prepare(Cas(3), false, false);
+  ASSERT_NE(pcl->pclGetBorneDifferee(), nullptr);
+  const int nAvant = m_pclAcces->m_nPlages;
+  EXPECT_EQ(pcl->llGetNbEnr(), 40);
+  EXPECT_EQ(pcl->llGetNbEnrSelection(), 40);
+  EXPECT_EQ(m_pclAcces->m_nPlages, nAvant + 1);
+}
+
 TEST_F(PreFilterTest, TwoInListsGiveTheProductOfTheirValues) {
   m_pclAcces->Valeurs(L"A", {{1, 100}, {2, 100}});
   m_pclAcces->Valeurs(L"B", {{7, 100}, {8, 100}});
