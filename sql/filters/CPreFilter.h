@@ -67,6 +67,11 @@ extern bool gbExpansionSansInSautee;
 // it during the walk (false, the general road, for the tests that compare
 // both).
 extern bool gbCompteBorneSeuleDiffere;
+// The ranges' clean-up after the estimates' totals of a range alone
+// without a join's bound keeps the entries the totals made (true), or
+// rebuilds them (false, the general road, for the tests that compare
+// both).
+extern bool gbReconstructionUnePlageSautee;
 
 class CPreFilter {
  public:

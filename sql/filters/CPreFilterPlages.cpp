@@ -21,6 +21,7 @@
 namespace vj {
 
 bool gbReductionUneBorneSautee = true;
+bool gbReconstructionUnePlageSautee = true;
 
 namespace {
 
@@ -378,6 +379,18 @@ void CPreFilter::__xReduitBorne() {
 // ---- Useless ranges.
 
 void CPreFilter::__SupprimePlagesInutiles(IDataAccess* piAcces) {
+  // A range alone without a join's bound: nothing to delete, and the
+  // estimates' entries the totals have just made (its constant bounds
+  // entered in the list's order from an empty table, no composite key's
+  // condition beside them) are the ones the rebuild below would make
+  // again; a join's bound, which the rebuild enters and the totals do
+  // not, takes the rebuild.
+  if (gbReconstructionUnePlageSautee && nGetNbPlage() == 1 &&
+      std::none_of(tabGetListe().begin(), tabGetListe().end(),
+                   [](const CBorne* pcl) { return pcl->bFlag(CBorne::kJOINTURE); })) {
+    m_nPlage = 0;
+    return;
+  }
   // Contradictory ranges go first (they are never compared), one range
   // staying at least.
   for (int i = 0; i < nGetNbPlage() && nGetNbPlage() > 1;) {

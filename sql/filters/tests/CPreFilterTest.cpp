@@ -759,6 +759,72 @@ TEST_F(PreFilterTest, ALoneBoundsCountIsMadeByItsFirstReaderAsTheWalkWouldHaveMa
   EXPECT_EQ(m_pclAcces->m_nPlages, nAvant + 1);
 }
 
+TEST_F(PreFilterTest, ARangeAloneKeepsTheEstimatesEntriesOfItsTotalsAndEndsAsTheRebuildEndsIt) {
+  // One range of constant bounds on one or several columns (keys, a
+  // non-key, a merged pair), with and without statistics, in both key
+  // modes: the clean-up that keeps the totals' entries and the one that
+  // rebuilds them leave the same entries (columns, records, costs), best
+  // column, browse key, selection and ranges. Several ranges, and a range
+  // whose bounds the walk reduces to none, take the rebuild either way.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
+  m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
+  m_pclAcces->Valeurs(L"C", {{1, 9}, {6, 9}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"B", 2);
+      case 1: return Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kSUPERIEUR, L"C", 1));
+      case 2: return Et(Et(Cmp(op::kSUP_EGAL, L"C", 1), Cmp(op::kINF_EGAL, L"C", 6)), Cmp(op::kEGAL, L"N", 4));
+      case 3: return Et(Cmp(op::kEGAL, L"C", 6), Cmp(op::kEGAL, L"B", 4));
+      case 4: return Et(Cmp(op::kINFERIEUR, L"B", 3), Cmp(op::kINFERIEUR, L"C", 3));
+      case 5: return Cmp(op::kEGAL, L"N", 4);
+      case 6: return Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kEGAL, L"B", 4));  // contradictory
+      case 7: return Ou(Cmp(op::kEGAL, L"B", 2), Cmp(op::kSUPERIEUR, L"C", 1));
+      default: return Ou(Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kEGAL, L"C", 1)), Cmp(op::kEGAL, L"B", 4));
+    }
+  };
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<std::wstring> tabColonnes;
+    std::vector<std::pair<i64, i64>> tabStats;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0, nPlage = 0;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Fin = [&](int i, bool bSansStat, bool bUneCle, bool bSaute) {
+    gbReconstructionUnePlageSautee = bSaute;
+    CPreFilter* pcl = Prepare(Cas(i), bSansStat, bUneCle);
+    gbReconstructionUnePlageSautee = true;
+    STFin st;
+    st.nPlage = pcl->nGetPlageEnCours();
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    for (const CStatParsing& stS : pcl->tabGetStats()) {
+      st.tabColonnes.push_back(stS.pszGetNomColonne());
+      st.tabStats.push_back({stS.llNbEnr, stS.llCout});
+    }
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    st.tabPlages = Plages();
+    return st;
+  };
+  for (int i = 0; i < 9; ++i) {
+    for (const bool bSansStat : {false, true}) {
+      for (const bool bUneCle : {false, true}) {
+        const STFin stSaute = Fin(i, bSansStat, bUneCle, true);
+        const STFin stGeneral = Fin(i, bSansStat, bUneCle, false);
+        EXPECT_TRUE(stSaute == stGeneral) << "case " << i << (bSansStat ? " without" : " with") << " statistics"
+                                          << (bUneCle ? ", one key" : "");
+      }
+    }
+  }
+  // Two columns in the range: both entered, the fewer records the best.
+  const STFin st = Fin(1, false, false, true);
+  EXPECT_EQ(st.tabColonnes, (std::vector<std::wstring>{L"B", L"C"}));
+  EXPECT_EQ(st.sCle, L"C");
+}
+
 TEST_F(PreFilterTest, TwoInListsGiveTheProductOfTheirValues) {
   m_pclAcces->Valeurs(L"A", {{1, 100}, {2, 100}});
   m_pclAcces->Valeurs(L"B", {{7, 100}, {8, 100}});
