@@ -713,7 +713,9 @@ bool CFilter::bDuplicateRecord() {
   for (CConditionSimple* pcl : *m_ptabConditions) {
     CPreFilter* pclPre = pcl->pclGetPreFilter();
     if (pclPre == nullptr) continue;
-    pclPre->xReset(m_piAcces, true, false);
+    // Its setting on the access, right after its making, mostly: a
+    // pre-filter the reset would leave as it is stays so.
+    pclPre->xResetSaufSansEffet(m_piAcces, true, false);
     if (pclPre->nGetNbPlage() > 1) return true;
   }
   return false;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <typeinfo>
 
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
@@ -842,6 +843,33 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
   __CheckOptimTop(piAcces);
   m_nPlage = 0;
   if (nGetNbPlage() <= 1) __xInitJointureCleFixe();
+}
+
+bool CPreFilter::__bResetSansEffet(bool bMajStat) const {
+  // One bound of a constant, counted (or its count left), in the current
+  // range alone, its column's entry the only one and the best, the
+  // condition a plain node evaluated already (its evaluation then gives
+  // its value back at once; a LIKE, an IN or a sub-query's comparison
+  // evaluates again), no composite key's condition nor side computed from
+  // other tables: the reset would evaluate nothing, count nothing, and
+  // make that entry again. The tests that fail first come first.
+  if (m_tabBornes.size() != 1 || m_tabStats.size() != 1) return false;
+  const CBorne* pcl = m_tabBornes[0];
+  if (!pcl->bFlag(CBorne::kCONSTANTE) || pcl->bFlag(CBorne::kJOINTURE) || pcl->bIsIn() ||
+      pcl->pclGetColonne() == nullptr || (!pcl->bFlag(CBorne::kSTAT) && pcl != m_pclCompteDiffere))
+    return false;
+  if (!bMajStat || !m_tabFusion.empty() || nGetNbPlage() != 1 || !m_tabCleComp.empty() ||
+      m_bCotesCalcules || m_nMeilleure != 0 || pcl->nGetPlage() != m_nPlage)
+    return false;
+  const CStatParsing& st = m_tabStats[0];
+  if (st.pclColonne != pcl->pclGetColonne() || st.piFullText != nullptr || st.llNbEnr != pcl->llGetStat() ||
+      st.llCout != st.llNbEnr)
+    return false;
+  return m_pclCondition != nullptr && m_pclCondition->bHasValeur() && typeid(*m_pclCondition) == typeid(COpExpression);
+}
+
+void CPreFilter::xResetSaufSansEffet(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
+  if (!__bResetSansEffet(bMajStat)) xReset(piAcces, bMajStat, bRaccourci);
 }
 
 void CPreFilter::xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {

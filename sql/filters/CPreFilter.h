@@ -104,6 +104,12 @@ class CPreFilter {
   void xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle);
   // Recomputes after the values of other tables changed.
   void xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci);
+  // The same, but nothing when the reset would change nothing: one bound
+  // of a constant, counted or its count left, its column's entry the only
+  // one, the condition a plain node evaluated already, no composite key's
+  // condition (a filter's setting on its access, right after its making;
+  // a join's reset at each outer record calls xReset, its bound a join's).
+  void xResetSaufSansEffet(IDataAccess* piAcces, bool bMajStat, bool bRaccourci);
   // An unbounded bound on the column in the current (last) range.
   void AjouteBorneInfinie(COpColonne* pclColonne);
 
@@ -244,6 +250,8 @@ class CPreFilter {
   // one range, one bound, of a constant (no IN list) on a column, the
   // range not contradictory.
   bool __bCompteDifferable() const;
+  // The reset would change nothing (xResetSaufSansEffet's test).
+  bool __bResetSansEffet(bool bMajStat) const;
   // The count left to its reader made now, and written where the walk
   // would have written it: the bound's, its column's entry (records and
   // cost) and the selection's. Nothing when none is left.

@@ -825,6 +825,86 @@ TEST_F(PreFilterTest, ARangeAloneKeepsTheEstimatesEntriesOfItsTotalsAndEndsAsThe
   EXPECT_EQ(st.sCle, L"C");
 }
 
+TEST_F(PreFilterTest, AResetThatWouldChangeNothingReturnsAtOnceAndLeavesWhatTheResetLeaves) {
+  // A pre-filter of one bound of a constant (counted, or its count left),
+  // its column's entry the only one: the reset that returns at once
+  // (xResetSaufSansEffet) and the general one leave the same entries, best column, browse key,
+  // counts, ranges and count left, and ask the engine as often; with the
+  // estimates not rebuilt (bMajStat false), two bounds, a composite key's
+  // condition or an IN list, both reset alike.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
+  m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
+  m_pclAcces->Valeurs(L"C", {{1, 9}, {6, 9}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"B", 2);
+      case 1: return Cmp(op::kINFERIEUR, L"C", 3);
+      case 2: return Et(Cmp(op::kSUP_EGAL, L"C", 1), Cmp(op::kINF_EGAL, L"C", 6));
+      case 3: return Cmp(op::kEGAL, L"N", 4);
+      case 4: return Cmp(op::kEGAL, L"A", 5);
+      case 5: return Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kSUPERIEUR, L"C", 1));
+      default: return In(L"B", {2, 4});
+    }
+  };
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<std::wstring> tabColonnes;
+    std::vector<std::pair<i64, i64>> tabStats;
+    std::vector<i64> tabBornes;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0, nAppels = 0;
+    bool bLaissee = false;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Fin = [&](int i, bool bSansStat, bool bLu, bool bMajStat, bool bRaccourci, bool bSaute) {
+    const int nAvant = m_pclAcces->m_nPlages;
+    CPreFilter* pcl = Prepare(Cas(i), bSansStat, false);
+    if (bLu) pcl->llGetNbEnr();
+    for (int k = 0; k < 2; ++k) {
+      if (bSaute) {
+        pcl->xResetSaufSansEffet(m_pclAcces.get(), bMajStat, bRaccourci);
+      } else {
+        pcl->xReset(m_pclAcces.get(), bMajStat, bRaccourci);
+      }
+    }
+    STFin st;
+    st.bLaissee = pcl->pclGetBorneDifferee() != nullptr;
+    for (CBorne* pclB : pcl->tabGetListe()) st.tabBornes.push_back(pclB->bFlag(CBorne::kSTAT) ? pclB->llGetStat() : -7);
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    for (const CStatParsing& stS : pcl->tabGetStats()) {
+      st.tabColonnes.push_back(stS.pszGetNomColonne());
+      st.tabStats.push_back({stS.llNbEnr, stS.llCout});
+    }
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.tabPlages = Plages();
+    st.nAppels = m_pclAcces->m_nPlages - nAvant;
+    return st;
+  };
+  for (int i = 0; i < 7; ++i) {
+    for (const bool bSansStat : {false, true}) {
+      for (const bool bLu : {false, true}) {
+        for (const bool bMajStat : {true, false}) {
+          for (const bool bRaccourci : {false, true}) {
+            const STFin stSaute = Fin(i, bSansStat, bLu, bMajStat, bRaccourci, true);
+            const STFin stGeneral = Fin(i, bSansStat, bLu, bMajStat, bRaccourci, false);
+            EXPECT_TRUE(stSaute == stGeneral) << "case " << i << (bSansStat ? " without" : " with") << " statistics"
+                                              << (bLu ? ", read first" : "") << (bMajStat ? "" : ", no estimates")
+                                              << (bRaccourci ? ", short" : "");
+          }
+        }
+      }
+    }
+  }
+  // The count left stays left through the resets, made once when read.
+  const STFin st = Fin(0, false, false, true, false, true);
+  EXPECT_EQ(st.llNb, 40);
+  EXPECT_EQ(st.nAppels, 1);
+}
+
 TEST_F(PreFilterTest, TwoInListsGiveTheProductOfTheirValues) {
   m_pclAcces->Valeurs(L"A", {{1, 100}, {2, 100}});
   m_pclAcces->Valeurs(L"B", {{7, 100}, {8, 100}});
