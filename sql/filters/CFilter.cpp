@@ -27,6 +27,7 @@
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CListesRendues.h"
 #include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 
@@ -39,6 +40,9 @@ void CFilter::operator delete(void* p, std::size_t nTaille) noexcept {
 }
 
 namespace {
+
+// The rooms of the intervals' lists of the filters given back on a thread.
+thread_local CListesRendues<4, 32, ISQLInterval*, ISQLInterval*> tg_clListesFiltre;
 
 constexpr u16 kCLE_DESCENDANT = 0x0400;
 constexpr u16 kCLE_TEXTE = 0x20 | 0x40 | 0x80;
@@ -166,7 +170,10 @@ CFilter::~CFilter() {
   for (CContextFilter* pcl : m_tabPositions) __LiberePosition(pcl);
   __VidePlagesVisitees();
   Rend(m_pclReserve);  // last: the intervals let go above may have filled it
+  tg_clListesFiltre.Rend(m_tabIntervalles, m_tabPointeurs);
 }
+
+void CFilter::__PrendListes() noexcept { tg_clListesFiltre.Prend(m_tabIntervalles, m_tabPointeurs); }
 
 int CFilter::Release() {
   const int n = --m_nRef;
@@ -706,7 +713,9 @@ bool CFilter::bDuplicateRecord() {
   for (CConditionSimple* pcl : *m_ptabConditions) {
     CPreFilter* pclPre = pcl->pclGetPreFilter();
     if (pclPre == nullptr) continue;
-    pclPre->xReset(m_piAcces, true, false);
+    // Its setting on the access, right after its making, mostly: a
+    // pre-filter the reset would leave as it is stays so.
+    pclPre->xResetSaufSansEffet(m_piAcces, true, false);
     if (pclPre->nGetNbPlage() > 1) return true;
   }
   return false;

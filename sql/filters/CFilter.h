@@ -44,9 +44,11 @@ class CFilter : public ISQLFilter {
   static constexpr int kORDRE_ASCENDANT = 1010;
   static constexpr int kORDRE_DESCENDANT = 1011;
 
-  CFilter() = default;
-  explicit CFilter(ITableManager* piGestionnaire) : m_piGestionnaire(piGestionnaire) {}
-  CFilter(ITableManager* piGestionnaire, IDataAccess* piAcces) : m_piAcces(piAcces), m_piGestionnaire(piGestionnaire) {}
+  CFilter() { __PrendListes(); }
+  explicit CFilter(ITableManager* piGestionnaire) : m_piGestionnaire(piGestionnaire) { __PrendListes(); }
+  CFilter(ITableManager* piGestionnaire, IDataAccess* piAcces) : m_piAcces(piAcces), m_piGestionnaire(piGestionnaire) {
+    __PrendListes();
+  }
   CFilter(const CFilter&) = delete;
   CFilter& operator=(const CFilter&) = delete;
   virtual ~CFilter();
@@ -205,6 +207,10 @@ class CFilter : public ISQLFilter {
   // The reserve, else a new interval; one reference, the caller's.
   CInterval* __pclIntervalleNeuf();
   std::vector<ISQLInterval*> m_tabPointeurs;
+  // The intervals' two lists take the rooms of the thread's last filters'
+  // and give theirs back at the end (a statement's planner makes a filter
+  // and frees it at its end).
+  void __PrendListes() noexcept;
   stTabInterval m_stTab;
   CXYString<wchar_t> m_sCle;
   int m_eOrdre = kORDRE_ASCENDANT;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <typeinfo>
 
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
@@ -24,6 +25,7 @@
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CListesRendues.h"
 #include "util/containers/CVecteurCourt.h"
 #include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
@@ -221,6 +223,12 @@ bool bEstLitteralZero(const COpExpression* pcl) {
   return pclV->nGetINT(&n) == 0 && n == 0;
 }
 
+// The lists of the pre-filters given back on a thread, their rooms kept
+// for its next pre-filters: a statement's planner makes one or two and
+// frees them at its end, where each list took a block of the heap at its
+// first element and gave it back (four a statement of one bound).
+thread_local CListesRendues<4, 32, CBorne*, CBorne*, int, int, signed char, CStatParsing> tg_clListesPreFiltre;
+
 }  // namespace
 
 const wchar_t* CStatParsing::pszGetNomColonne() const {
@@ -235,6 +243,7 @@ const wchar_t* CStatParsing::pszGetNomColonne() const {
 
 CPreFilter::CPreFilter(COpExpression* pclCondition, bool bSansStat, bool bUneCle, bool bJointure)
     : m_pclCondition(pclCondition), m_bUneCle(bUneCle), m_bSansStat(bSansStat), m_bJointure(bJointure) {
+  tg_clListesPreFiltre.Prend(m_tabBornes, m_tabFusion, m_tabDebuts, m_tabDebutsFusion, m_tabContradiction, m_tabStats);
   m_tabDebuts.push_back(0);
   m_tabContradiction.push_back(0);
   if (m_pclCondition != nullptr) {
@@ -251,6 +260,7 @@ CPreFilter::~CPreFilter() {
   __LibereCleComp();
   if (m_piCommande != nullptr) m_piCommande->vRelease();
   if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
+  tg_clListesPreFiltre.Rend(m_tabBornes, m_tabFusion, m_tabDebuts, m_tabDebutsFusion, m_tabContradiction, m_tabStats);
 }
 
 void CPreFilter::__LibereCleComp() {
@@ -312,6 +322,7 @@ void CPreFilter::__AjouteBorne(CBorne* pcl) {
 }
 
 void CPreFilter::AjouteBorneInfinie(COpColonne* pclColonne) {
+  __xResoutCompte();
   auto* pcl = new CBorne(pclColonne);
   pcl->SetMin(nullptr, op::kSUP_EGAL);
   pcl->SetMax(nullptr, op::kINF_EGAL);
@@ -797,10 +808,18 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
     GetPlage(r, &nD, &nF);
     __SupprimePlage(m_tabBornes, m_tabDebuts, r, nD, nF - 1, true);
   }
+  // One range of one bound: the plan has one choice, and its count is
+  // made by its first reader, if it has one.
+  const bool bDiffere = __bCompteDifferable();
   for (std::size_t i = 0; i < m_tabBornes.size(); ++i) {
     CBorne* pcl = m_tabBornes[i];
     if (!pcl->bFlag(CBorne::kCONSTANTE) || pcl->bIsIn()) continue;
     m_nPlage = pcl->nGetPlage();
+    if (bDiffere) {
+      m_pclCompteDiffere = pcl;
+      m_piAccesDiffere = piAcces;
+      continue;
+    }
     __xCalculStatBorne(piAcces, pcl);
   }
   __ExpandIn(piAcces);
@@ -826,6 +845,33 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
   if (nGetNbPlage() <= 1) __xInitJointureCleFixe();
 }
 
+bool CPreFilter::__bResetSansEffet(bool bMajStat) const {
+  // One bound of a constant, counted (or its count left), in the current
+  // range alone, its column's entry the only one and the best, the
+  // condition a plain node evaluated already (its evaluation then gives
+  // its value back at once; a LIKE, an IN or a sub-query's comparison
+  // evaluates again), no composite key's condition nor side computed from
+  // other tables: the reset would evaluate nothing, count nothing, and
+  // make that entry again. The tests that fail first come first.
+  if (m_tabBornes.size() != 1 || m_tabStats.size() != 1) return false;
+  const CBorne* pcl = m_tabBornes[0];
+  if (!pcl->bFlag(CBorne::kCONSTANTE) || pcl->bFlag(CBorne::kJOINTURE) || pcl->bIsIn() ||
+      pcl->pclGetColonne() == nullptr || (!pcl->bFlag(CBorne::kSTAT) && pcl != m_pclCompteDiffere))
+    return false;
+  if (!bMajStat || !m_tabFusion.empty() || nGetNbPlage() != 1 || !m_tabCleComp.empty() ||
+      m_bCotesCalcules || m_nMeilleure != 0 || pcl->nGetPlage() != m_nPlage)
+    return false;
+  const CStatParsing& st = m_tabStats[0];
+  if (st.pclColonne != pcl->pclGetColonne() || st.piFullText != nullptr || st.llNbEnr != pcl->llGetStat() ||
+      st.llCout != st.llNbEnr)
+    return false;
+  return m_pclCondition != nullptr && m_pclCondition->bHasValeur() && typeid(*m_pclCondition) == typeid(COpExpression);
+}
+
+void CPreFilter::xResetSaufSansEffet(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
+  if (!__bResetSansEffet(bMajStat)) xReset(piAcces, bMajStat, bRaccourci);
+}
+
 void CPreFilter::xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
   if (m_pclCondition != nullptr) m_pclCondition->bEvalue();
   if (m_bCotesCalcules) {
@@ -842,7 +888,9 @@ void CPreFilter::xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
   m_nMeilleure = -1;
   __ResetValConditionCleComp(piAcces);
   for (CBorne* pcl : tabGetListe()) {
-    if (!pcl->bFlag(CBorne::kSTAT) || pcl->bFlag(CBorne::kJOINTURE)) {
+    // The bound whose count is left stays so: a constant's count would be
+    // the same.
+    if ((!pcl->bFlag(CBorne::kSTAT) || pcl->bFlag(CBorne::kJOINTURE)) && pcl != m_pclCompteDiffere) {
       pcl->RetireFlags(CBorne::kSTAT);
       if (pcl->bFlag(CBorne::kCONSTANTE) || pcl->bFlag(CBorne::kJOINTURE)) __xCalculStatBorne(piAcces, pcl);
     }
@@ -878,6 +926,7 @@ void CPreFilter::xDernierePlage(IDataAccess* piAcces, const wchar_t* pszCle) {
 }
 
 bool CPreFilter::xbPlageSuivante(IDataAccess* piAcces, const wchar_t* pszCle) {
+  __xResoutCompte();
   if (m_nPlage + 1 >= nGetNbPlage()) return false;
   ++m_nPlage;
   __InstallePlage(piAcces, pszCle, true);
@@ -885,6 +934,7 @@ bool CPreFilter::xbPlageSuivante(IDataAccess* piAcces, const wchar_t* pszCle) {
 }
 
 bool CPreFilter::xbPlagePrecedente(IDataAccess* piAcces, const wchar_t* pszCle) {
+  __xResoutCompte();
   if (m_nPlage <= 0) return false;
   --m_nPlage;
   __InstallePlage(piAcces, pszCle, true);
@@ -900,13 +950,20 @@ void CPreFilter::xChangePlage(int nPlage, IDataAccess* piAcces) {
 
 // ---- Answers.
 
+i64 CPreFilter::__llGetNbEnrCompte() const {
+  __xResoutCompte();
+  return llGetNbEnr();
+}
+
 i64 CPreFilter::llGetNbEnr() const {
+  if (m_pclCompteDiffere != nullptr) return __llGetNbEnrCompte();
   if (m_bCleCompParcours && m_nCleComp >= 0) return m_tabCleComp[m_nCleComp]->llGetNbEnr();
   if (m_nMeilleure >= 0) return m_tabStats[m_nMeilleure].llNbEnr;
   return -1;
 }
 
 i64 CPreFilter::llGetNbEnrTotal() const {
+  __xResoutCompte();
   if (m_bCleCompParcours && m_nCleComp >= 0) return m_tabCleComp[m_nCleComp]->llGetNbEnr();
   return m_llNbEnrSelection;
 }
@@ -942,6 +999,7 @@ int CPreFilter::__nChercheStat(const wchar_t* pszNom) const {
 }
 
 bool CPreFilter::bIsGoodKey(const wchar_t* pszCle) const {
+  __xResoutCompte();
   if (m_nMeilleure < 0) return true;
   if (pszCle == nullptr) return false;
   if (bMemeNomLogique(clGetCleParcours().pszGet(), pszCle)) return true;
@@ -1021,6 +1079,7 @@ void CPreFilter::__CheckOptimTop(IDataAccess* piAcces) {
     return;
   const wchar_t* pszFichier = nullptr;
   if (m_pclCondition->vbJointureMultiFichier(&pszFichier)) return;
+  __xResoutCompte();
   i64 llCout = std::numeric_limits<i64>::max();
   CXYString<wchar_t> sCle;
   __RechercheMeilleursClePourTop(piAcces, &llCout, &sCle);

@@ -61,6 +61,17 @@ extern bool gbReductionUneBorneSautee;
 // could only find nothing to drop, limit or expand (true), or runs them
 // (false, the general road, for the tests that compare both).
 extern bool gbExpansionSansInSautee;
+// A walk that ends in one range of one bound of a constant on a column
+// (C.id = 5, a BETWEEN) leaves that bound's count to its first reader,
+// whom a statement's plan of one choice may never have (true), or counts
+// it during the walk (false, the general road, for the tests that compare
+// both).
+extern bool gbCompteBorneSeuleDiffere;
+// The ranges' clean-up after the estimates' totals of a range alone
+// without a join's bound keeps the entries the totals made (true), or
+// rebuilds them (false, the general road, for the tests that compare
+// both).
+extern bool gbReconstructionUnePlageSautee;
 
 class CPreFilter {
  public:
@@ -93,6 +104,12 @@ class CPreFilter {
   void xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle);
   // Recomputes after the values of other tables changed.
   void xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci);
+  // The same, but nothing when the reset would change nothing: one bound
+  // of a constant, counted or its count left, its column's entry the only
+  // one, the condition a plain node evaluated already, no composite key's
+  // condition (a filter's setting on its access, right after its making;
+  // a join's reset at each outer record calls xReset, its bound a join's).
+  void xResetSaufSansEffet(IDataAccess* piAcces, bool bMajStat, bool bRaccourci);
   // An unbounded bound on the column in the current (last) range.
   void AjouteBorneInfinie(COpColonne* pclColonne);
 
@@ -119,6 +136,9 @@ class CPreFilter {
   bool bPlageVide() const;
 
   // ---- Answers.
+  // The estimates (these four, bIsGoodKey and the ranges' moves) count
+  // first a lone bound whose count the walk left to its first reader, as
+  // the walk would have: they may throw what the engine's count throws.
   i64 llGetNbEnr() const;
   i64 llGetNbEnrTotal() const;
   bool bHasConditionInverse() const;
@@ -139,9 +159,17 @@ class CPreFilter {
   bool bJointureCleFixe() const { return m_bCleFixe; }
   ICommandeForOp* piGetCommande() const { return m_piCommande; }
   COpExpression* pclGetCondition() const { return m_pclCondition; }
-  i64 llGetNbEnrSelection() const { return m_llNbEnrSelection; }
+  i64 llGetNbEnrSelection() const {
+    __xResoutCompte();
+    return m_llNbEnrSelection;
+  }
   int nGetMeilleureColonne() const { return m_nMeilleure; }
-  const std::vector<CStatParsing>& tabGetStats() const { return m_tabStats; }
+  const std::vector<CStatParsing>& tabGetStats() const {
+    __xResoutCompte();
+    return m_tabStats;
+  }
+  // The lone bound whose count is left to its first reader (null: none).
+  const CBorne* pclGetBorneDifferee() const { return m_pclCompteDiffere; }
   const std::vector<CConditionCleComp*>& tabGetCleComp() const { return m_tabCleComp; }
   int nGetCleCompChoisie() const { return m_nCleComp; }
   bool bCleCompParcours() const { return m_bCleCompParcours; }
@@ -218,6 +246,23 @@ class CPreFilter {
   // the range as it was.
   void __FinCalculStat(bool bBorneConstante, int nPlageAvant, IDataAccess* piAcces);
   void __xReBuildTabStat(IDataAccess* piAcces);
+  // The walk's lone bound left uncounted (the first loop of the walk):
+  // one range, one bound, of a constant (no IN list) on a column, the
+  // range not contradictory.
+  bool __bCompteDifferable() const;
+  // The reset would change nothing (xResetSaufSansEffet's test).
+  bool __bResetSansEffet(bool bMajStat) const;
+  // The count left to its reader made now, and written where the walk
+  // would have written it: the bound's, its column's entry (records and
+  // cost) and the selection's. Nothing when none is left.
+  void __xResoutCompte() const {
+    if (m_pclCompteDiffere != nullptr) const_cast<CPreFilter*>(this)->__xResoutCompteMaintenant();
+  }
+  [[gnu::cold, gnu::noinline]] void __xResoutCompteMaintenant();
+  // llGetNbEnr's road with a count left: made, then the answer (out of
+  // line, so that the usual road reads its fields alone: a join's filter
+  // asks at each outer record).
+  [[gnu::noinline]] i64 __llGetNbEnrCompte() const;
   bool __bKeepBestColonne(IDataAccess* piAcces, int nEntree) const;
   int __nChercheStat(const wchar_t* pszNom) const;
 
@@ -269,6 +314,12 @@ class CPreFilter {
   bool m_bJointure = false;
   bool m_bCleFixe = false;
   bool m_bCotesCalcules = false;  // a join's bound on a value computed from other tables
+  // The lone bound whose count is left to its first reader and the access
+  // it counts on (null: none). While one is left, the bound has no kSTAT,
+  // its count and its column's entry in m_tabStats (the only one) and the
+  // selection hold 0 in its place.
+  CBorne* m_pclCompteDiffere = nullptr;
+  IDataAccess* m_piAccesDiffere = nullptr;
 };
 
 }  // namespace vj

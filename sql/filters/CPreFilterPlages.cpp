@@ -21,6 +21,7 @@
 namespace vj {
 
 bool gbReductionUneBorneSautee = true;
+bool gbReconstructionUnePlageSautee = true;
 
 namespace {
 
@@ -132,6 +133,7 @@ int nCompareAny(const CAny* a, const CAny* b) {
 
 void CPreFilter::__SupprimePlage(std::vector<CBorne*>& tabListe, std::vector<int>& tabDebuts, int nPlage,
                                  int nPremiere, int nDerniere, bool bLibere) {
+  __xResoutCompte();
   const int nNombre = nDerniere >= nPremiere ? nDerniere - nPremiere + 1 : 0;
   if (bLibere && nNombre > 0) {
     for (int i = nPremiere; i <= nDerniere; ++i) delete tabListe[i];
@@ -168,6 +170,7 @@ void CPreFilter::__SupprimePlageListe(int nPlage) {
 }
 
 void CPreFilter::__xSupprimeBorne(int, int nBorne) {
+  __xResoutCompte();
   delete m_tabBornes[nBorne];
   m_tabBornes.erase(m_tabBornes.begin() + nBorne);
   for (int& n : m_tabDebuts) {
@@ -176,6 +179,7 @@ void CPreFilter::__xSupprimeBorne(int, int nBorne) {
 }
 
 void CPreFilter::__ConservePlage(int nPlage) {
+  __xResoutCompte();
   int nD = 0, nF = 0;
   const bool bFusion = !m_tabFusion.empty();
   if (bFusion) {
@@ -196,6 +200,7 @@ void CPreFilter::__ConservePlage(int nPlage) {
 }
 
 void CPreFilter::__Vide() {
+  __xResoutCompte();
   for (CBorne* pcl : m_tabBornes) delete pcl;
   for (CBorne* pcl : m_tabFusion) delete pcl;
   m_tabBornes.clear();
@@ -284,6 +289,7 @@ void CPreFilter::__xReduitBorne() {
   // check at the end gives it up (or, for a bound whose minimum sorts above
   // its maximum, makes nothing): the merged lists stay as they are, empty.
   if (gbReductionUneBorneSautee && m_tabBornes.size() == 1 && m_tabFusion.empty() && m_tabDebutsFusion.empty()) return;
+  __xResoutCompte();
   int nD = 0, nF = 0;
   if (m_nPlage >= static_cast<int>(m_tabDebuts.size())) return;
   nD = m_tabDebuts[m_nPlage];
@@ -373,6 +379,18 @@ void CPreFilter::__xReduitBorne() {
 // ---- Useless ranges.
 
 void CPreFilter::__SupprimePlagesInutiles(IDataAccess* piAcces) {
+  // A range alone without a join's bound: nothing to delete, and the
+  // estimates' entries the totals have just made (its constant bounds
+  // entered in the list's order from an empty table, no composite key's
+  // condition beside them) are the ones the rebuild below would make
+  // again; a join's bound, which the rebuild enters and the totals do
+  // not, takes the rebuild.
+  if (gbReconstructionUnePlageSautee && nGetNbPlage() == 1 &&
+      std::none_of(tabGetListe().begin(), tabGetListe().end(),
+                   [](const CBorne* pcl) { return pcl->bFlag(CBorne::kJOINTURE); })) {
+    m_nPlage = 0;
+    return;
+  }
   // Contradictory ranges go first (they are never compared), one range
   // staying at least.
   for (int i = 0; i < nGetNbPlage() && nGetNbPlage() > 1;) {
@@ -710,6 +728,7 @@ void CPreFilter::__TrieBornesUneCle() {
 
 void CPreFilter::TriePlage(const wchar_t* pszCle) {
   if (!m_bUneCle || m_bPlagesTriees || nGetNbPlage() <= 1 || pszCle == nullptr) return;
+  __xResoutCompte();
   const int n = nGetNbPlage();
   std::vector<int> tabOrdre(static_cast<std::size_t>(n));
   for (int r = 0; r < n; ++r) tabOrdre[static_cast<std::size_t>(r)] = r;
@@ -762,6 +781,7 @@ void CPreFilter::TriePlage(const wchar_t* pszCle) {
 }
 
 void CPreFilter::SupprimeFiltreInutile(IDataAccess* piAcces, const wchar_t* pszCle) {
+  __xResoutCompte();
   if (tabGetListe().empty()) return;
   if (!m_tabCleComp.empty() && !m_bUneCle) return;
   CXYString<wchar_t> sCle;

@@ -26,6 +26,8 @@
 
 namespace vj {
 
+bool gbCompteBorneSeuleDiffere = true;
+
 namespace {
 
 constexpr u16 kCLE_UNIQUE = 0x4000;
@@ -121,6 +123,13 @@ i64 CPreFilter::__xCalculStatBorne(IDataAccess* piAcces, CBorne* pcl) {
 }
 
 void CPreFilter::_xCalculStat(IDataAccess* piAcces) {
+  // The count left by the walk stays left while its bound is still the
+  // list's one bound, in one range, with no composite key's condition to
+  // weigh against its column.
+  if (m_pclCompteDiffere != nullptr &&
+      !(tabGetListe().size() == 1 && tabGetListe()[0] == m_pclCompteDiffere && nGetNbPlage() == 1 &&
+        !bPlageContradictoire(0) && m_tabCleComp.empty()))
+    __xResoutCompte();
   m_llNbEnrSelection = 0;
   m_tabStats.clear();
   m_nMeilleure = -1;
@@ -199,9 +208,45 @@ bool CPreFilter::__xbCompteBorne(CBorne* pcl, IDataAccess* piAcces) {
     return false;
   }
   m_nPlage = pcl->nGetPlage();
-  if (!pcl->bFlag(CBorne::kSTAT)) __xCalculStatBorne(piAcces, pcl);
+  if (!pcl->bFlag(CBorne::kSTAT) && pcl != m_pclCompteDiffere) __xCalculStatBorne(piAcces, pcl);
   __xMajTabColNbEnr(pcl, piAcces);
   return true;
+}
+
+bool CPreFilter::__bCompteDifferable() const {
+  if (!gbCompteBorneSeuleDiffere || m_tabDebuts.size() != 1 || m_tabBornes.size() != 1 || !m_tabFusion.empty() ||
+      bPlageContradictoire(0))
+    return false;
+  const CBorne* pcl = m_tabBornes[0];
+  return pcl->bFlag(CBorne::kCONSTANTE) && !pcl->bIsIn() && pcl->pclGetColonne() != nullptr;
+}
+
+void CPreFilter::__xResoutCompteMaintenant() {
+  if (m_pclCompteDiffere == nullptr) return;
+  CBorne* pcl = m_pclCompteDiffere;
+  IDataAccess* piAcces = m_piAccesDiffere;
+  m_pclCompteDiffere = nullptr;
+  m_piAccesDiffere = nullptr;
+  // As the walk counted it: in its range; the placeholder 0 of its
+  // column's entry and of the selection (the one total of the one range)
+  // replaced by the count, as the walk's entry and total would hold it.
+  const int nPlageAvant = m_nPlage;
+  m_nPlage = pcl->nGetPlage();
+  i64 ll = 0;
+  try {
+    ll = __xCalculStatBorne(piAcces, pcl);
+  } catch (...) {
+    m_nPlage = nPlageAvant;
+    throw;
+  }
+  m_nPlage = nPlageAvant;
+  bool bEntree = false;
+  for (CStatParsing& st : m_tabStats) {
+    if (st.pclColonne != pcl->pclGetColonne()) continue;
+    st.llNbEnr = st.llCout = ll;
+    bEntree = true;
+  }
+  if (bEntree) m_llNbEnrSelection = ll;
 }
 
 void CPreFilter::__FinCalculStat(bool bBorneConstante, int nPlageAvant, IDataAccess* piAcces) {
@@ -534,6 +579,8 @@ void CPreFilter::vxCopyContext(CContext* pclContexte, CPreFilter* pclSource, CHa
   if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
     if (!pclCopies->bAddElement(pclSource, this)) throw std::bad_alloc();
   }
+  // A copy of the counted state: the source's count left is made first.
+  pclSource->__xResoutCompte();
   m_bSansParametre = pclSource->m_bSansParametre;
   m_bOu = pclSource->m_bOu;
   m_bEt = pclSource->m_bEt;

@@ -1,8 +1,23 @@
 #include "sql/optimizer/CRestriction.h"
 
 #include "sql/optimizer/CJoinPlanifier.h"
+#include "util/containers/CListesRendues.h"
 
 namespace vj {
+
+namespace {
+
+// The rooms of the terms' lists given back on a thread.
+thread_local CListesRendues<8, 32, COpExpression*> tg_clListesTermes;
+
+}  // namespace
+
+CTermes::CTermes() { tg_clListesTermes.Prend(m_tab); }
+
+CTermes::~CTermes() {
+  Vide();
+  tg_clListesTermes.Rend(m_tab);
+}
 
 CDynamicBitSet clEnDynamique(const CFixedBitSet<64u>& st) {
   CDynamicBitSet cl;

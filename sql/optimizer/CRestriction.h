@@ -97,12 +97,14 @@ CFixedBitSet<64u> stEnFixe(const CDynamicBitSet& cl);
 
 // ---- AND and OR trees (the input trees are never changed).
 // Terms that each hold one reference, given back when the array goes.
+// Its list takes the room of the thread's last arrays' and gives its own
+// back at the end (a statement's planner makes three to split its WHERE).
 class CTermes {
  public:
-  CTermes() = default;
+  CTermes();
   CTermes(const CTermes&) = delete;
   CTermes& operator=(const CTermes&) = delete;
-  ~CTermes() { Vide(); }
+  ~CTermes();
   void Ajoute(COpExpression* pcl) {
     pcl->dwAddRef();
     m_tab.push_back(pcl);

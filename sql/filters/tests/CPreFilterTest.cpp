@@ -576,6 +576,335 @@ TEST_F(PreFilterTest, AWalkWithoutAnInListSkipsTheListsPassesAndEndsAsTheGeneral
   EXPECT_EQ(Fin(2, false, false, true).tabPlages.size(), 2u);
 }
 
+TEST_F(PreFilterTest, APreFilterMadeInTheRoomsOfTheThreadsLastOnesWalksAsTheFirstMadeDid) {
+  // A pre-filter's lists take the rooms of those the thread's last
+  // pre-filters gave back (a few kept, none grown past 32 elements):
+  // whatever they held before, each walk ends as it did in the first
+  // pre-filter made of its condition, after a list of 40 ranges, beside
+  // six pre-filters alive at once (more than the rooms kept) and after
+  // they all went.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"A", 5);
+      case 1: return Ou(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"B", 2)), Cmp(op::kINFERIEUR, L"C", 3));
+      case 2: return Et(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2)), Cmp(op::kSUPERIEUR, L"C", 5));
+      case 3: return In(L"C", {1, 2, 3});
+      default: return In(L"C", Suite(1, 2, 40));
+    }
+  };
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<int> tabCleComp;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0;
+    std::size_t nStats = 0;
+    bool bInverse = false;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Fin = [&](CPreFilter* pcl) {
+    CPreFilter* pclAvant = m_pclFiltre.release();
+    m_pclFiltre.reset(pcl);
+    STFin st;
+    st.tabPlages = Plages();
+    for (const CConditionCleComp* pclC : pcl->tabGetCleComp()) st.tabCleComp.push_back(static_cast<int>(pclC->nGetIndiceCle()));
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    st.nStats = pcl->tabGetStats().size();
+    st.bInverse = pcl->bHasConditionInverse();
+    m_pclFiltre.release();
+    m_pclFiltre.reset(pclAvant);
+    return st;
+  };
+  const auto Nouveau = [&](int i) {
+    COpExpression* pclCondition = Cas(i);
+    Tient(pclCondition);
+    pclCondition->xpiInitItemData(m_pclAcces.get());
+    // The lists without statistics: with them, values dearer than the
+    // records are no ranges.
+    auto pcl = std::make_unique<CPreFilter>(pclCondition, i >= 3, false, false);
+    pcl->xLanceRecherche(m_pclAcces.get(), nullptr);
+    return pcl;
+  };
+  std::vector<STFin> tabPremiers;
+  for (int i = 0; i < 5; ++i) tabPremiers.push_back(Fin(Nouveau(i).get()));
+  EXPECT_EQ(tabPremiers[4].tabPlages.size(), 40u);
+  EXPECT_EQ(tabPremiers[3].tabPlages.size(), 3u);
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    std::vector<std::unique_ptr<CPreFilter>> tabVivants;
+    for (int k = 0; k < 6; ++k) {
+      for (int i = 0; i < 5; ++i) {
+        auto pcl = Nouveau(i);
+        EXPECT_TRUE(Fin(pcl.get()) == tabPremiers[i]) << "round " << nTour << ", case " << i << ", " << k << " alive";
+      }
+      tabVivants.push_back(Nouveau(4 - k % 5));
+    }
+    for (std::size_t k = 0; k < tabVivants.size(); ++k)
+      EXPECT_TRUE(Fin(tabVivants[k].get()) == tabPremiers[4 - k % 5]) << "round " << nTour << ", alive " << k;
+  }
+}
+
+TEST_F(PreFilterTest, ALoneBoundsCountIsMadeByItsFirstReaderAsTheWalkWouldHaveMadeIt) {
+  // One range of one bound of a constant on a column: the walk leaves the
+  // bound's count to its first reader (an estimate, the ranges' moves, a
+  // copy, a deletion of bounds), and the reset keeps it left; every answer
+  // is then the one the walk's count gives (the general road, the count
+  // made during the walk), the engine asked as often. Other shapes count
+  // during the walk on both roads.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
+  m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"A", 5);
+      case 1: return Cmp(op::kSUPERIEUR, L"A", 2);
+      case 2: return Et(Cmp(op::kSUP_EGAL, L"A", 2), Cmp(op::kINF_EGAL, L"A", 9));
+      case 3: return Cmp(op::kEGAL, L"B", 2);
+      case 4: return Cmp(op::kINFERIEUR, L"C", 3);
+      case 5: return Cmp(op::kEGAL, L"N", 3);
+      case 6: return Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"A", 2));  // contradictory
+      case 7: return Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2));
+      case 8: return Ou(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"B", 2));
+      default: return In(L"A", {1, 3});
+    }
+  };
+  constexpr int kCAS = 10;
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<int> tabCleComp;
+    i64 llNb = 0, llTotal = 0, llSelection = 0;
+    std::vector<std::pair<i64, i64>> tabStats;
+    std::vector<i64> tabBornes;
+    std::wstring sCle;
+    int nMeilleure = 0;
+    bool bBonneCle = false, bInverse = false;
+    int nAppels = 0;
+    bool operator==(const STFin&) const = default;
+  };
+  // 0: read as it stands; 1: after the reset the filter makes; 2: through
+  // a copy for another context; 3: after a move to the first range.
+  const auto Fin = [&](int i, bool bSansStat, bool bUneCle, bool bDiffere, int nLecture) {
+    gbCompteBorneSeuleDiffere = bDiffere;
+    const int nAvant = m_pclAcces->m_nPlages;
+    // A copy's columns not bound to items: the item copies belong to the
+    // engine's context copy, not this test's.
+    CPreFilter* pcl = Prepare(Cas(i), bSansStat, bUneCle, nLecture != 2);
+    gbCompteBorneSeuleDiffere = true;
+    const bool bLaissee = pcl->pclGetBorneDifferee() != nullptr;
+    EXPECT_TRUE(bDiffere || !bLaissee) << "case " << i;
+    if (bLaissee) EXPECT_EQ(m_pclAcces->m_nPlages, nAvant) << "case " << i;
+    std::unique_ptr<CPreFilter> pclCopie;
+    if (nLecture == 1) {
+      pcl->xReset(m_pclAcces.get(), true, false);
+      EXPECT_EQ(pcl->pclGetBorneDifferee() != nullptr, bLaissee) << "case " << i;
+    } else if (nLecture == 2) {
+      CHashTableBounce clCopies(7);
+      clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+      clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+      pclCopie.reset(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+      EXPECT_EQ(pcl->pclGetBorneDifferee(), nullptr);
+      EXPECT_EQ(pclCopie->pclGetBorneDifferee(), nullptr);
+      pcl = pclCopie.get();
+    } else if (nLecture == 3) {
+      pcl->xPremierePlage(m_pclAcces.get(), nullptr);
+    }
+    STFin st;
+    st.llNb = pcl->llGetNbEnr();
+    EXPECT_EQ(pcl->pclGetBorneDifferee(), nullptr) << "case " << i;
+    st.llTotal = pcl->llGetNbEnrTotal();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    for (const CStatParsing& stS : pcl->tabGetStats()) st.tabStats.push_back({stS.llNbEnr, stS.llCout});
+    for (CBorne* pclB : pcl->tabGetListe()) st.tabBornes.push_back(pclB->bFlag(CBorne::kSTAT) ? pclB->llGetStat() : -7);
+    for (const CConditionCleComp* pclC : pcl->tabGetCleComp()) st.tabCleComp.push_back(static_cast<int>(pclC->nGetIndiceCle()));
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    st.bBonneCle = pcl->bIsGoodKey(L"B");
+    st.bInverse = pcl->bHasConditionInverse();
+    if (nLecture != 2) st.tabPlages = Plages();
+    st.nAppels = m_pclAcces->m_nPlages - nAvant;
+    return st;
+  };
+  int nLaissees = 0;
+  for (int i = 0; i < kCAS; ++i) {
+    for (const bool bSansStat : {false, true}) {
+      for (const bool bUneCle : {false, true}) {
+        for (int nLecture = 0; nLecture < 4; ++nLecture) {
+          const STFin stGeneral = Fin(i, bSansStat, bUneCle, false, nLecture);
+          const STFin stDiffere = Fin(i, bSansStat, bUneCle, true, nLecture);
+          EXPECT_TRUE(stDiffere == stGeneral) << "case " << i << (bSansStat ? " without" : " with") << " statistics"
+                                              << (bUneCle ? ", one key" : "") << ", reading " << nLecture;
+        }
+        gbCompteBorneSeuleDiffere = true;
+        CPreFilter* pcl = Prepare(Cas(i), bSansStat, bUneCle);
+        if (pcl->pclGetBorneDifferee() != nullptr) ++nLaissees;
+        // Only one range of one bound is left to its reader, and not on A,
+        // whose composite keys' conditions weigh its count at the walk's
+        // end.
+        EXPECT_EQ(pcl->pclGetBorneDifferee() != nullptr, i >= 3 && i <= 5) << "case " << i;
+      }
+    }
+  }
+  EXPECT_EQ(nLaissees, 12);
+  // The count made by its reader is the walk's: B = 2 holds 40 records,
+  // counted once.
+  CPreFilter* pcl = Prepare(Cas(3), false, false);
+  ASSERT_NE(pcl->pclGetBorneDifferee(), nullptr);
+  const int nAvant = m_pclAcces->m_nPlages;
+  EXPECT_EQ(pcl->llGetNbEnr(), 40);
+  EXPECT_EQ(pcl->llGetNbEnrSelection(), 40);
+  EXPECT_EQ(m_pclAcces->m_nPlages, nAvant + 1);
+}
+
+TEST_F(PreFilterTest, ARangeAloneKeepsTheEstimatesEntriesOfItsTotalsAndEndsAsTheRebuildEndsIt) {
+  // One range of constant bounds on one or several columns (keys, a
+  // non-key, a merged pair), with and without statistics, in both key
+  // modes: the clean-up that keeps the totals' entries and the one that
+  // rebuilds them leave the same entries (columns, records, costs), best
+  // column, browse key, selection and ranges. Several ranges, and a range
+  // whose bounds the walk reduces to none, take the rebuild either way.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
+  m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
+  m_pclAcces->Valeurs(L"C", {{1, 9}, {6, 9}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"B", 2);
+      case 1: return Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kSUPERIEUR, L"C", 1));
+      case 2: return Et(Et(Cmp(op::kSUP_EGAL, L"C", 1), Cmp(op::kINF_EGAL, L"C", 6)), Cmp(op::kEGAL, L"N", 4));
+      case 3: return Et(Cmp(op::kEGAL, L"C", 6), Cmp(op::kEGAL, L"B", 4));
+      case 4: return Et(Cmp(op::kINFERIEUR, L"B", 3), Cmp(op::kINFERIEUR, L"C", 3));
+      case 5: return Cmp(op::kEGAL, L"N", 4);
+      case 6: return Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kEGAL, L"B", 4));  // contradictory
+      case 7: return Ou(Cmp(op::kEGAL, L"B", 2), Cmp(op::kSUPERIEUR, L"C", 1));
+      default: return Ou(Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kEGAL, L"C", 1)), Cmp(op::kEGAL, L"B", 4));
+    }
+  };
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<std::wstring> tabColonnes;
+    std::vector<std::pair<i64, i64>> tabStats;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0, nPlage = 0;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Fin = [&](int i, bool bSansStat, bool bUneCle, bool bSaute) {
+    gbReconstructionUnePlageSautee = bSaute;
+    CPreFilter* pcl = Prepare(Cas(i), bSansStat, bUneCle);
+    gbReconstructionUnePlageSautee = true;
+    STFin st;
+    st.nPlage = pcl->nGetPlageEnCours();
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    for (const CStatParsing& stS : pcl->tabGetStats()) {
+      st.tabColonnes.push_back(stS.pszGetNomColonne());
+      st.tabStats.push_back({stS.llNbEnr, stS.llCout});
+    }
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    st.tabPlages = Plages();
+    return st;
+  };
+  for (int i = 0; i < 9; ++i) {
+    for (const bool bSansStat : {false, true}) {
+      for (const bool bUneCle : {false, true}) {
+        const STFin stSaute = Fin(i, bSansStat, bUneCle, true);
+        const STFin stGeneral = Fin(i, bSansStat, bUneCle, false);
+        EXPECT_TRUE(stSaute == stGeneral) << "case " << i << (bSansStat ? " without" : " with") << " statistics"
+                                          << (bUneCle ? ", one key" : "");
+      }
+    }
+  }
+  // Two columns in the range: both entered, the fewer records the best.
+  const STFin st = Fin(1, false, false, true);
+  EXPECT_EQ(st.tabColonnes, (std::vector<std::wstring>{L"B", L"C"}));
+  EXPECT_EQ(st.sCle, L"C");
+}
+
+TEST_F(PreFilterTest, AResetThatWouldChangeNothingReturnsAtOnceAndLeavesWhatTheResetLeaves) {
+  // A pre-filter of one bound of a constant (counted, or its count left),
+  // its column's entry the only one: the reset that returns at once
+  // (xResetSaufSansEffet) and the general one leave the same entries, best column, browse key,
+  // counts, ranges and count left, and ask the engine as often; with the
+  // estimates not rebuilt (bMajStat false), two bounds, a composite key's
+  // condition or an IN list, both reset alike.
+  m_pclAcces->m_llParIndice = 3;
+  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
+  m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
+  m_pclAcces->Valeurs(L"C", {{1, 9}, {6, 9}});
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"B", 2);
+      case 1: return Cmp(op::kINFERIEUR, L"C", 3);
+      case 2: return Et(Cmp(op::kSUP_EGAL, L"C", 1), Cmp(op::kINF_EGAL, L"C", 6));
+      case 3: return Cmp(op::kEGAL, L"N", 4);
+      case 4: return Cmp(op::kEGAL, L"A", 5);
+      case 5: return Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kSUPERIEUR, L"C", 1));
+      default: return In(L"B", {2, 4});
+    }
+  };
+  struct STFin {
+    std::vector<V> tabPlages;
+    std::vector<std::wstring> tabColonnes;
+    std::vector<std::pair<i64, i64>> tabStats;
+    std::vector<i64> tabBornes;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0, nAppels = 0;
+    bool bLaissee = false;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Fin = [&](int i, bool bSansStat, bool bLu, bool bMajStat, bool bRaccourci, bool bSaute) {
+    const int nAvant = m_pclAcces->m_nPlages;
+    CPreFilter* pcl = Prepare(Cas(i), bSansStat, false);
+    if (bLu) pcl->llGetNbEnr();
+    for (int k = 0; k < 2; ++k) {
+      if (bSaute) {
+        pcl->xResetSaufSansEffet(m_pclAcces.get(), bMajStat, bRaccourci);
+      } else {
+        pcl->xReset(m_pclAcces.get(), bMajStat, bRaccourci);
+      }
+    }
+    STFin st;
+    st.bLaissee = pcl->pclGetBorneDifferee() != nullptr;
+    for (CBorne* pclB : pcl->tabGetListe()) st.tabBornes.push_back(pclB->bFlag(CBorne::kSTAT) ? pclB->llGetStat() : -7);
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    for (const CStatParsing& stS : pcl->tabGetStats()) {
+      st.tabColonnes.push_back(stS.pszGetNomColonne());
+      st.tabStats.push_back({stS.llNbEnr, stS.llCout});
+    }
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.tabPlages = Plages();
+    st.nAppels = m_pclAcces->m_nPlages - nAvant;
+    return st;
+  };
+  for (int i = 0; i < 7; ++i) {
+    for (const bool bSansStat : {false, true}) {
+      for (const bool bLu : {false, true}) {
+        for (const bool bMajStat : {true, false}) {
+          for (const bool bRaccourci : {false, true}) {
+            const STFin stSaute = Fin(i, bSansStat, bLu, bMajStat, bRaccourci, true);
+            const STFin stGeneral = Fin(i, bSansStat, bLu, bMajStat, bRaccourci, false);
+            EXPECT_TRUE(stSaute == stGeneral) << "case " << i << (bSansStat ? " without" : " with") << " statistics"
+                                              << (bLu ? ", read first" : "") << (bMajStat ? "" : ", no estimates")
+                                              << (bRaccourci ? ", short" : "");
+          }
+        }
+      }
+    }
+  }
+  // The count left stays left through the resets, made once when read.
+  const STFin st = Fin(0, false, false, true, false, true);
+  EXPECT_EQ(st.llNb, 40);
+  EXPECT_EQ(st.nAppels, 1);
+}
+
 TEST_F(PreFilterTest, TwoInListsGiveTheProductOfTheirValues) {
   m_pclAcces->Valeurs(L"A", {{1, 100}, {2, 100}});
   m_pclAcces->Valeurs(L"B", {{7, 100}, {8, 100}});
