@@ -1,5 +1,6 @@
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 
+#include <atomic>
 #include <cwchar>
 #include <cwctype>
 
@@ -32,9 +33,15 @@ void AffecteDefaut(CAny* pclDefaut, const CAny* pclSource) {
 
 }  // namespace
 
+u64 CCorrecteurSqlQBExec::s_nNouvelleMarque() {
+  static std::atomic<u64> s_nMarques{0};
+  return s_nMarques.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 CCorrecteurSqlQBExec::CCorrecteurSqlQBExec(CGestionErreur* pclErreur, ITableManager* piTableManager)
     : CCorrecteurSqlQB(pclErreur), m_piTableManager(piTableManager) {
   m_nGenre = kGENRE_EXECUTION;
+  SetMarqueInfo(s_nNouvelleMarque());
 }
 
 CCorrecteurSqlQBExec::~CCorrecteurSqlQBExec() {
@@ -363,6 +370,7 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
                                      int* pnDecimale, CXYString<wchar_t>& sLocale, CAny* pclDefaut,
                                      IEnumerationVM** ppiEnumeration, ICombinaisonVM** ppiCombinaison,
                                      signed char bEcriture, tagRECT stColonne) {
+  SetInfoDeDescription(false);
   eType = 0;
   nTaille = 0;
   if (s_bVide(pszTable)) return true;
@@ -416,6 +424,10 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
     bResultat = false;
   }
   if (piItem != nullptr) piItem->dwRelease();
+  // A description found (not a sub-query's entry, DUAL or no table),
+  // which the binder keeps under that name: the same names find it and
+  // the same item again.
+  SetInfoDeDescription(bResultat && piDesc != nullptr);
   if (piDesc != nullptr && bPretee) piDesc->dwRelease();
   return bResultat;
 }

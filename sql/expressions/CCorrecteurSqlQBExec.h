@@ -114,7 +114,14 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
 
   // The current description's name changed: the name kept last was
   // compared with another one.
-  void __ChangeCourante() { ++m_nCourante; }
+  // Every description is kept for the binder's life under its name: the
+  // mark of vbGetInfo's answers changes with the current description alone.
+  void __ChangeCourante() {
+    ++m_nCourante;
+    SetMarqueInfo(s_nNouvelleMarque());
+  }
+  // A mark no binder had (never 0).
+  static u64 s_nNouvelleMarque();
 
   ITableManager* m_piTableManager;
   ITableDesc* m_piCourante = nullptr;

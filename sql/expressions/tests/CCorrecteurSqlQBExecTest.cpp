@@ -646,6 +646,73 @@ TEST_F(CorrecteurExec, ColumnReferencesBindToTheRealTablesItems) {
   EXPECT_STREQ(m_clErreur.pszGetColonne(), L"zz");
 }
 
+// A second reference of an access the binder described from the same
+// strings (the FROM entry's name, the access's column name) takes the
+// access's answers: shown by answers put in the access since, which that
+// road alone reads, the refusal of enumerations asked with the flags of
+// now. A write after a read, a name written in another case, a change of
+// the current description, a renamed FROM entry and another binder
+// describe it again from the table.
+TEST_F(CorrecteurExec, AnAccessDescribedFromTheSameStringsAnswersItsSecondReference) {
+  From(L"T1");
+  m_clCommande.m_bAccesRetrouves = true;
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  CColonne clA = Colonne(L"a");
+  ASSERT_TRUE(clA.bVerifie(&clBinder, &m_clCommande, 0, 0)) << m_clErreur.pszGetMessage();
+  ASSERT_EQ(m_clCommande.m_tabAcces.size(), 1u);
+  CInfoAccesQB* pclAcces = m_clCommande.vpclGetAccesQB(0);
+  EXPECT_EQ(pclAcces->eGetTypeQB(), 5);
+  EXPECT_EQ(clBinder.eGetTypeResultat(), 5u);
+  ASSERT_NE(pclAcces->stGetDescription().nMarque, 0u);
+  // The access answers eType, size 7, its description kept.
+  const auto Retient = [&](u32 eType) {
+    const CInfoAccesQB::STDescription st = pclAcces->stGetDescription();
+    pclAcces->SetInfo(eType, 7, CAny(), 1, 0, CXYString<wchar_t>(), nullptr, nullptr);
+    pclAcces->SetDescription(st);
+  };
+  // Bound again: the answer of the access or of the table (5, size 4).
+  const auto eLie = [&](CCorrecteurSqlQBExec& cl, const wchar_t* pszNom, signed char bEcriture) -> u32 {
+    CColonne clColonne = Colonne(pszNom);
+    EXPECT_TRUE(clColonne.bVerifie(&cl, &m_clCommande, 0, bEcriture)) << pszNom << " " << m_clErreur.pszGetMessage();
+    EXPECT_EQ(clColonne.nGetNumAcces(), 0) << pszNom;
+    EXPECT_EQ(static_cast<u32>(pclAcces->eGetTypeQB()), cl.eGetTypeResultat()) << pszNom;
+    return cl.eGetTypeResultat();
+  };
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 8u);
+  EXPECT_EQ(pclAcces->nGetTaillePhysique(), 7);
+  Retient(42);
+  clBinder.SetFlags(clBinder.dwGetFlags() | CCorrecteurSql::kFLAG_REFUSE_ENUMERATION);
+  CColonne clRefusee = Colonne(L"a");
+  EXPECT_FALSE(clRefusee.bVerifie(&clBinder, &m_clCommande, 0, 0));
+  EXPECT_EQ(m_clErreur.nGetEntree(), 76);
+  m_clErreur.RAZ();
+  clBinder.SetFlags(clBinder.dwGetFlags() & ~CCorrecteurSql::kFLAG_REFUSE_ENUMERATION);
+  // Written after it was read: its writability is checked.
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"a", 1), 5u);
+  EXPECT_EQ(pclAcces->nGetTaillePhysique(), 4);
+  // Read after it was written: the answers stand.
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 8u);
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"A", 0), 5u);
+  Retient(8);
+  ASSERT_TRUE(clBinder.bGetDescriptionTable(L"T2", &m_clCommande));
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 5u);
+  clBinder.FinDescriptionTable();
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 5u);
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 8u);
+  Retient(8);
+  m_clCommande.vpclGetTable(0)->SetNom(L"T1");
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 5u);
+  Retient(8);
+  CCorrecteurSqlQBExec clAutre(&m_clErreur, m_piTM);
+  EXPECT_EQ(eLie(clAutre, L"a", 0), 5u);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
 // ---- The small binders.
 
 TEST_F(CorrecteurExec, AnExpressionBinderWithoutTableRaises77AndStops) {
