@@ -210,9 +210,10 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
   if (_bSRAppartientColonneSousRequete(pszColonne, pszFrom, piCommande)) return 0;
   bool bTrouve = false;
   if (m_piTableManager != nullptr) {
-    _CXErrorModule28 clErreur;
+    CXError& clErreur = __clErreurItem();
     bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, &__clCache(), &clErreur);
     if (!bTrouve && bErreurRemplie(clErreur)) {
+      m_bErreurItemServie = true;
       if (s_bEgalI(pszFrom, kDUAL) && s_bEgalI(pszColonne, kDUMMY) && !m_piTableManager->bSQL_TableNameExists(pszFrom)) {
         return 0;
       }
@@ -221,9 +222,12 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
     if (!bTrouve && bAlias && piCommande != nullptr) {
       const wchar_t* pszReel = piCommande->vpszGetNomFromAlias(pszColonne, pszFrom);
       if (!s_bVide(pszReel)) {
-        _CXErrorModule28 clErreur2;
+        CXError& clErreur2 = __clErreurItem();
         bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszReel, &__clCache(), &clErreur2);
-        if (!bTrouve && bErreurRemplie(clErreur2)) xThrowErrorSQL(&clErreur2, 1);
+        if (!bTrouve && bErreurRemplie(clErreur2)) {
+          m_bErreurItemServie = true;
+          xThrowErrorSQL(&clErreur2, 1);
+        }
       }
     }
   }
@@ -306,9 +310,10 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
       if (piCommande->eGetType() == 4 && (piSous->vnGetOptionsSousRequete() & 0x20) == 0) continue;
       bA = _bAppartientColonneSousRequete(pszNom, piSous);
     } else if (m_piTableManager != nullptr) {
-      _CXErrorModule28 clErreur;
+      CXError& clErreur = __clErreurItem();
       bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, &__clCache(), &clErreur);
       if (!bA && bErreurRemplie(clErreur)) {
+        m_bErreurItemServie = true;
         if (s_bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && s_bEgalI(pszNom, kDUMMY) &&
             !m_piTableManager->bSQL_TableNameExists(kDUAL)) {
           bA = true;
@@ -386,8 +391,10 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
     if (eType == 42 && ppiEnumeration != nullptr) *ppiEnumeration = pcl->vpiGetDescriptionEnumeration(nullptr);
     return true;
   }
-  // The column of DUAL where no table has that name: nothing to describe.
-  if (s_bEgalI(pszTable, kDUAL) && s_bEgalI(pszColonne, kDUMMY) && m_piTableManager != nullptr &&
+  // The column of DUAL where no table has that name: nothing to describe
+  // (the names compared character for character, of the same length).
+  if (std::wcslen(pszTable) == std::wcslen(kDUAL) && s_bEgalI(pszTable, kDUAL) && s_bEgalI(pszColonne, kDUMMY) &&
+      m_piTableManager != nullptr &&
       !m_piTableManager->bSQL_TableNameExists(pszTable)) {
     return true;
   }

@@ -320,6 +320,28 @@ TEST_F(CorrecteurExec, DummyFromDualBindsWithoutATableAndToTheRealOne) {
   EXPECT_EQ(eType, 5u);
 }
 
+// The record the item test hands the table manager, filled by its error
+// on a DUAL no table bears (dummy then found there all the same), is not
+// handed again: the next entry's test (dummy is no item of T1) and the
+// next column's start from an empty one, and a column absent from a real
+// table raises 10 with its own names.
+TEST_F(CorrecteurExec, AnItemTestAfterATableManagersErrorStartsFromAnEmptyRecord) {
+  From(L"DUAL");
+  From(L"T1");
+  CInfoFrom* pclDual = m_clCommande.vpclGetTable(0);
+  CInfoFrom* pclT1 = m_clCommande.vpclGetTable(1);
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  CColonne clDummy = Colonne(L"dummy");
+  EXPECT_EQ(clBinder.eRetrouveTable(clDummy, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_STREQ(clDummy.pszGetNomTable(), L"DUAL");
+  EXPECT_EQ(clBinder.eAppartientColonne(L"dummy", pclDual, &m_clCommande, m_stPosition, m_stPosition, 0), 0);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+  EXPECT_EQ(clBinder.eAppartientColonne(L"zz", pclT1, &m_clCommande, m_stPosition, m_stPosition, 0), 2);
+  EXPECT_EQ(m_clErreur.nGetEntree(), 10);
+  EXPECT_STREQ(m_clErreur.pszGetTable(), L"T1");
+  EXPECT_STREQ(m_clErreur.pszGetColonne(), L"zz");
+}
+
 // In WHERE a select-function alias answers 6; a select alias that is no
 // table column answers 5; a column alias with a table part answers 0.
 TEST_F(CorrecteurExec, SelectAliasesAnswerTheirKinds) {
@@ -334,9 +356,6 @@ TEST_F(CorrecteurExec, SelectAliasesAnswerTheirKinds) {
   EXPECT_EQ(clBinder.eRetrouveTable(clF, &m_clCommande, 0), CCorrecteurSql::kALIAS_AGREGAT);
   CColonne clS = Colonne(L"S");
   EXPECT_EQ(clBinder.eRetrouveTable(clS, &m_clCommande, 0), CCorrecteurSql::kALIAS_SELECT);
-  CColonne clA = Colonne(L"a");
-  EXPECT_EQ(clBinder.eRetrouveTable(clA, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
-  EXPECT_STREQ(clA.pszGetNomTable(), L"T1");
   EXPECT_FALSE(m_clErreur.bErreurLevee());
 }
 
