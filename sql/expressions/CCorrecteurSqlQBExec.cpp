@@ -419,8 +419,13 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
           if (pnDecimale != nullptr) *pnDecimale = piItem->nGetDecimalPart();
           if (ppiEnumeration != nullptr) *ppiEnumeration = piItem->vpiGetEnumerationVM();
           if (ppiCombinaison != nullptr) *ppiCombinaison = piItem->vpiGetCombinaisonVM();
+          // Most items have none: the text emptied without a copy made.
           const wchar_t* psz = piItem->pszGetUnicodeLocale();
-          sLocale = CXYString<wchar_t>(psz != nullptr ? psz : L"");
+          if (psz == nullptr || *psz == 0) {
+            sLocale.Vide();
+          } else {
+            sLocale = CXYString<wchar_t>(psz);
+          }
         }
       }
     }
