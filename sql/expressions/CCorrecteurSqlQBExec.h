@@ -125,9 +125,9 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   }
 
   // The current description's name changed: the name kept last was
-  // compared with another one.
-  // Every description is kept for the binder's life under its name: the
-  // mark of vbGetInfo's answers changes with the current description alone.
+  // compared with another one. Every other description is kept for the
+  // binder's life under its name: the mark of vbGetInfo's answers changes
+  // with the current description alone.
   void __ChangeCourante() {
     ++m_nCourante;
     SetMarqueInfo(s_nNouvelleMarque());
