@@ -462,6 +462,32 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
     return true;
   }
   CInfoAccesQB* pclInfo = piCommande->vpclGetAccesQB(m_nAcces);
+  // The access described before by this binder from the same strings (its
+  // FROM entry's name, unchanged since, and the access's own column name)
+  // in the same statement: the binder promises the same answers, which the
+  // access holds (the enumeration refusal, the flags of now, is asked
+  // again).
+  const u64 nMarque = pclInfo != nullptr && pclFrom != nullptr ? pclCorrecteur->nGetMarqueInfo() : 0;
+  const bool bMarquable = nMarque != 0 && m_pszColonne == pclInfo->pszGetColonneCache() &&
+                          m_pszTable == pclFrom->clGetNomCache().pszGet() && pclFrom->pclGetSource() == nullptr;
+  if (bMarquable) {
+    const CInfoAccesQB::STDescription& st = pclInfo->stGetDescription();
+    if (st.nMarque == nMarque && st.pclFrom == pclFrom && st.nChangementsNom == pclFrom->nGetChangementsNom() &&
+        st.piContexte == piContexte && (st.bEcriture || bInfo == 0) && st.pLocale == &STR_InfoLocale()) {
+      const u32 eDecrit = pclInfo->eGetType();
+      if ((pclCorrecteur->dwGetFlags() & CCorrecteurSql::kFLAG_REFUSE_ENUMERATION) != 0 &&
+          (eDecrit == 42 || eDecrit == 43)) {
+        pclCorrecteur->pclGetErreur()->bLeveErreur(76, m_clTokenColonne.stGetPosition(), m_pszTable, m_pszColonne);
+        return false;
+      }
+      pclCorrecteur->SetResultat(eDecrit, pclInfo->piGetEnumerationVM(), pclInfo->piGetCombinaisonVM());
+      if (!bPrincipale) {
+        m_piLiee = piCommande;
+        m_pclTableLiee = pclFrom;
+      }
+      return true;
+    }
+  }
   u32 eType = 0;
   unsigned nTaille = 0;
   int nEntiere = 0;
@@ -483,6 +509,10 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
   }
   if (pclInfo != nullptr) {
     pclInfo->SetInfo(eType, nTaille, clDefaut, nEntiere, nDecimale, sLocale, piEnumeration, piCombinaison);
+    if (bMarquable && pclCorrecteur->bInfoDeDescription() && pclCorrecteur->nGetMarqueInfo() == nMarque) {
+      pclInfo->SetDescription(CInfoAccesQB::STDescription{nMarque, &STR_InfoLocale(), pclFrom, piContexte,
+                                                          pclFrom->nGetChangementsNom(), bInfo != 0});
+    }
   }
   pclCorrecteur->SetResultat(eType, piEnumeration, piCombinaison);
   if (!bPrincipale && pclFrom != nullptr) {

@@ -118,6 +118,16 @@ class CCorrecteurSql {
                          ICombinaisonVM** ppiCombinaison, signed char bInfo, tagRECT stColonne);
   // The key type of a table item; 0 unknown.
   virtual u16 wGetKeyType(const wchar_t*, const wchar_t*) { return 0; }
+  // A mark of vbGetInfo's answers from a table's description: 0 where the
+  // same names may be answered otherwise from one call to the next (this
+  // binder's); otherwise, while the mark stands, vbGetInfo answers the same
+  // texts in the same statement, under the same locale, as it did (the
+  // binder changes it whenever such an answer may change, and no two
+  // binders share one).
+  u64 nGetMarqueInfo() const { return m_nMarqueInfo; }
+  // Whether the last vbGetInfo answered from a table's description (the
+  // answers the mark covers).
+  bool bInfoDeDescription() const { return m_bInfoDeDescription; }
 
   // ---- The rest of the data model's questions; the answers here are those
   // of a binder that knows no table (CCorrecteurSqlQB and its kin answer
@@ -190,6 +200,10 @@ class CCorrecteurSql {
   static constexpr u8 kCHECK_WHERE = 0x20;          // the WHERE tree is being checked
   static constexpr u8 kCHECK_VUE = 0x40;            // CREATE VIEW
 
+ protected:
+  void SetMarqueInfo(u64 n) { m_nMarqueInfo = n; }
+  void SetInfoDeDescription(bool b) { m_bInfoDeDescription = b; }
+
  private:
   CGestionErreur* m_pclErreur;
   u8 m_byOptions;
@@ -198,6 +212,8 @@ class CCorrecteurSql {
   u32 m_eTypeResultat = 0;
   IEnumerationVM* m_piEnumerationResultat = nullptr;
   ICombinaisonVM* m_piCombinaisonResultat = nullptr;
+  u64 m_nMarqueInfo = 0;
+  bool m_bInfoDeDescription = false;
   STAliasCherche m_stAliasCherche;
 };
 

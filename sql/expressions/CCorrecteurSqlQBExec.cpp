@@ -1,5 +1,6 @@
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 
+#include <atomic>
 #include <cwchar>
 #include <cwctype>
 
@@ -32,9 +33,15 @@ void AffecteDefaut(CAny* pclDefaut, const CAny* pclSource) {
 
 }  // namespace
 
+u64 CCorrecteurSqlQBExec::s_nNouvelleMarque() {
+  static std::atomic<u64> s_nMarques{0};
+  return s_nMarques.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 CCorrecteurSqlQBExec::CCorrecteurSqlQBExec(CGestionErreur* pclErreur, ITableManager* piTableManager)
     : CCorrecteurSqlQB(pclErreur), m_piTableManager(piTableManager) {
   m_nGenre = kGENRE_EXECUTION;
+  SetMarqueInfo(s_nNouvelleMarque());
 }
 
 CCorrecteurSqlQBExec::~CCorrecteurSqlQBExec() {
@@ -203,9 +210,10 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
   if (_bSRAppartientColonneSousRequete(pszColonne, pszFrom, piCommande)) return 0;
   bool bTrouve = false;
   if (m_piTableManager != nullptr) {
-    _CXErrorModule28 clErreur;
+    CXError& clErreur = __clErreurItem();
     bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, &__clCache(), &clErreur);
     if (!bTrouve && bErreurRemplie(clErreur)) {
+      m_bErreurItemServie = true;
       if (s_bEgalI(pszFrom, kDUAL) && s_bEgalI(pszColonne, kDUMMY) && !m_piTableManager->bSQL_TableNameExists(pszFrom)) {
         return 0;
       }
@@ -214,9 +222,12 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
     if (!bTrouve && bAlias && piCommande != nullptr) {
       const wchar_t* pszReel = piCommande->vpszGetNomFromAlias(pszColonne, pszFrom);
       if (!s_bVide(pszReel)) {
-        _CXErrorModule28 clErreur2;
+        CXError& clErreur2 = __clErreurItem();
         bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszReel, &__clCache(), &clErreur2);
-        if (!bTrouve && bErreurRemplie(clErreur2)) xThrowErrorSQL(&clErreur2, 1);
+        if (!bTrouve && bErreurRemplie(clErreur2)) {
+          m_bErreurItemServie = true;
+          xThrowErrorSQL(&clErreur2, 1);
+        }
       }
     }
   }
@@ -299,9 +310,10 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
       if (piCommande->eGetType() == 4 && (piSous->vnGetOptionsSousRequete() & 0x20) == 0) continue;
       bA = _bAppartientColonneSousRequete(pszNom, piSous);
     } else if (m_piTableManager != nullptr) {
-      _CXErrorModule28 clErreur;
+      CXError& clErreur = __clErreurItem();
       bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, &__clCache(), &clErreur);
       if (!bA && bErreurRemplie(clErreur)) {
+        m_bErreurItemServie = true;
         if (s_bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && s_bEgalI(pszNom, kDUMMY) &&
             !m_piTableManager->bSQL_TableNameExists(kDUAL)) {
           bA = true;
@@ -363,6 +375,7 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
                                      int* pnDecimale, CXYString<wchar_t>& sLocale, CAny* pclDefaut,
                                      IEnumerationVM** ppiEnumeration, ICombinaisonVM** ppiCombinaison,
                                      signed char bEcriture, tagRECT stColonne) {
+  SetInfoDeDescription(false);
   eType = 0;
   nTaille = 0;
   if (s_bVide(pszTable)) return true;
@@ -378,8 +391,10 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
     if (eType == 42 && ppiEnumeration != nullptr) *ppiEnumeration = pcl->vpiGetDescriptionEnumeration(nullptr);
     return true;
   }
-  // The column of DUAL where no table has that name: nothing to describe.
-  if (s_bEgalI(pszTable, kDUAL) && s_bEgalI(pszColonne, kDUMMY) && m_piTableManager != nullptr &&
+  // The column of DUAL where no table has that name: nothing to describe
+  // (the names compared character for character, of the same length).
+  if (std::wcslen(pszTable) == std::wcslen(kDUAL) && s_bEgalI(pszTable, kDUAL) && s_bEgalI(pszColonne, kDUMMY) &&
+      m_piTableManager != nullptr &&
       !m_piTableManager->bSQL_TableNameExists(pszTable)) {
     return true;
   }
@@ -404,8 +419,13 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
           if (pnDecimale != nullptr) *pnDecimale = piItem->nGetDecimalPart();
           if (ppiEnumeration != nullptr) *ppiEnumeration = piItem->vpiGetEnumerationVM();
           if (ppiCombinaison != nullptr) *ppiCombinaison = piItem->vpiGetCombinaisonVM();
+          // Most items have none: the text emptied without a copy made.
           const wchar_t* psz = piItem->pszGetUnicodeLocale();
-          sLocale = CXYString<wchar_t>(psz != nullptr ? psz : L"");
+          if (psz == nullptr || *psz == 0) {
+            sLocale.Vide();
+          } else {
+            sLocale = CXYString<wchar_t>(psz);
+          }
         }
       }
     }
@@ -416,6 +436,10 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
     bResultat = false;
   }
   if (piItem != nullptr) piItem->dwRelease();
+  // A description found (not a sub-query's entry, DUAL or no table),
+  // which the binder keeps under that name: the same names find it and
+  // the same item again.
+  SetInfoDeDescription(bResultat && piDesc != nullptr);
   if (piDesc != nullptr && bPretee) piDesc->dwRelease();
   return bResultat;
 }

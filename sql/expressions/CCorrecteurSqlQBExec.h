@@ -23,6 +23,7 @@
 #include "include/STCacheTableDesc.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CCorrecteurSqlQB.h"
+#include "sql/module/CXErrorModule28.h"
 #include "util/containers/ITemplateHashTable.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
@@ -112,9 +113,27 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
     return *m_oDescriptions;
   }
 
+  // The record handed to the table manager's item test (which fills it
+  // only when it fails): one for the binder's life, made again after it
+  // held an error (the answer then is "absent" or a throw).
+  CXError& __clErreurItem() {
+    if (!m_oErreurItem || m_bErreurItemServie) {
+      m_oErreurItem.emplace();
+      m_bErreurItemServie = false;
+    }
+    return *m_oErreurItem;
+  }
+
   // The current description's name changed: the name kept last was
-  // compared with another one.
-  void __ChangeCourante() { ++m_nCourante; }
+  // compared with another one. Every other description is kept for the
+  // binder's life under its name: the mark of vbGetInfo's answers changes
+  // with the current description alone.
+  void __ChangeCourante() {
+    ++m_nCourante;
+    SetMarqueInfo(s_nNouvelleMarque());
+  }
+  // A mark no binder had (never 0).
+  static u64 s_nNouvelleMarque();
 
   ITableManager* m_piTableManager;
   ITableDesc* m_piCourante = nullptr;
@@ -145,6 +164,8 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
     std::map<const wchar_t*, int, CNomLogiqueAvant> mapPremiers;
   };
   std::unique_ptr<STAliasSelect> m_pstAlias;
+  std::optional<_CXErrorModule28> m_oErreurItem;
+  bool m_bErreurItemServie = false;
 };
 
 }  // namespace vj

@@ -28,6 +28,7 @@ CInfoAccesQB::CInfoAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* p
 }
 
 void CInfoAccesQB::xDuplique(const CInfoAccesQB* pclSource) {
+  m_stDescription = STDescription{};
   m_nTable = pclSource->m_nTable;
   m_nIndice = pclSource->m_nIndice;
   m_clDefaut = pclSource->m_clDefaut;

@@ -31,7 +31,9 @@ namespace vj {
 
 class CContext;
 class CHashTableBounce;
+class CInfoFrom;
 class ICombinaisonVM;
+class ICommandeForOp;
 class ICopyContextInfo;
 class IDataAccess;
 class IEnumerationVM;
@@ -84,9 +86,34 @@ class CInfoAccesQB : public CInfoRubrique {
   int nGetNumTable() const { return m_nTable; }
   void SetNumTable(int n) { m_nTable = n; }
 
+  // Where the binding's answers came from, for a second reference of the
+  // same access: the binder's mark of its descriptions (0: none, or the
+  // answers are not from a table's description), the locale then, the
+  // FROM entry whose name's string was given as the table's (its views
+  // with it) and its count of name changes then, the statement the names
+  // were described in, and whether the item's writability was checked.
+  // The column's name given was the access's own string, which stays
+  // until xDuplique, which forgets the mark as SetInfo does (a mark of 0
+  // holds nothing).
+  struct STDescription {
+    u64 nMarque = 0;
+    const void* pLocale = nullptr;
+    const CInfoFrom* pclFrom = nullptr;
+    const ICommandeForOp* piContexte = nullptr;
+    u32 nChangementsNom = 0;
+    bool bEcriture = false;
+  };
+  const STDescription& stGetDescription() const { return m_stDescription; }
+  void SetDescription(const STDescription& st) { m_stDescription = st; }
+  // The column's name as the access holds it: the string of the cache the
+  // access was made with (null when none).
+  const wchar_t* pszGetColonneCache() const { return m_sColonne.pszGet(); }
+  u32 eGetType() const { return m_eType; }
+
   // What binding learnt of the item.
   void SetInfo(u32 eType, unsigned nTaille, const CAny& clDefaut, int nEntiere, int nDecimale,
                const CXYString<wchar_t>& sLocale, IEnumerationVM* piEnumeration, ICombinaisonVM* piCombinaison) {
+    m_stDescription.nMarque = 0;
     m_eType = eType;
     m_nTaille = nTaille;
     m_clDefaut = clDefaut;
@@ -134,6 +161,7 @@ class CInfoAccesQB : public CInfoRubrique {
   int m_nDecimale = 6;
   IEnumerationVM* m_piEnumeration = nullptr;
   ICombinaisonVM* m_piCombinaison = nullptr;
+  STDescription m_stDescription;
 };
 
 class CTableauAccesQB {

@@ -136,6 +136,7 @@ void CInfoFrom::vxCopyContext(CContext* pclContexte, CInfoFrom* pclSource, CHash
     throw std::bad_alloc();
   m_sAlias = pclSource->m_sAlias;
   m_sNom = pclSource->m_sNom;
+  ++m_nChangementsNom;
   m_clTokenNom = pclSource->m_clTokenNom;
   m_clTokenAlias = pclSource->m_clTokenAlias;
   m_pclSource = nullptr;

@@ -23,6 +23,7 @@
 #include "sql/statements/CTableauView.h"
 #include "sql/statements/CXCachedString.h"
 #include "util/buffers/CVJUnknown.h"
+#include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -82,7 +83,14 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
       SetAlias(pszGetNom());
     }
   }
-  void SetNom(const wchar_t* psz) { m_sNom.SetString(psz); }
+  void SetNom(const wchar_t* psz) {
+    m_sNom.SetString(psz);
+    ++m_nChangementsNom;
+  }
+  // Counts the changes of the name by SetNom or a copy's: while it stands,
+  // the name's string is the one it was (a string read then is that one,
+  // not another made since at its place).
+  u32 nGetChangementsNom() const { return m_nChangementsNom; }
   // Where the entry stands in the text (a sub-query's: its span).
   void SetTokenNom(const CInfoToken& cl) { m_clTokenNom = cl; }
   const CInfoToken& clGetTokenNom() const { return m_clTokenNom; }
@@ -129,6 +137,7 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
   CTableauView m_clVues;
   CInfoToken m_clTokenNom;
   CInfoToken m_clTokenAlias;
+  u32 m_nChangementsNom = 0;
 };
 
 class CTableauFrom {

@@ -58,8 +58,10 @@ constexpr u32 kTYPE_DECIMAL = 41;
 }  // namespace
 
 bool CInfoSelect::bEstEtoile() const {
-  return m_pclColonne != nullptr && m_pclColonne->pszGetNomColonne() != nullptr &&
-         std::wcscmp(m_pclColonne->pszGetNomColonne(), L"*") == 0;
+  if (m_pclColonne == nullptr) return false;
+  // The name "*" alone, read in place.
+  const wchar_t* psz = m_pclColonne->pszGetNomColonne();
+  return psz != nullptr && psz[0] == L'*' && psz[1] == 0;
 }
 
 bool CInfoSelect::bEstEtoileSeule() const {

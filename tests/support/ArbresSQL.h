@@ -108,6 +108,16 @@ class CCommandeScriptee final : public ICommandeForOp, public IOptionsFiltre {
   // kept as the pointers given.
   int vnAjouteAccesQBDuCache(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice,
                              bool bPrincipale) override {
+    // The access of the same names before (case and accents aside), as a
+    // statement's list answers it.
+    if (m_bAccesRetrouves) {
+      for (std::size_t i = 0; i < m_tabAcces.size(); ++i) {
+        const stAcces& st = m_tabAcces[i];
+        if (st.bDuCache && st.bPrincipale == bPrincipale && bMemeNomLogique(st.sAlias.c_str(), pszAlias) &&
+            bMemeNomLogique(st.sColonne.c_str(), pszColonne))
+          return static_cast<int>(i);
+      }
+    }
     const int n = vnAjouteAccesQB(pszAlias, pszColonne, nIndice, bPrincipale);
     m_tabAcces.back().bDuCache = true;
     m_tabAcces.back().pszAliasDonne = pszAlias;
@@ -258,6 +268,8 @@ class CCommandeScriptee final : public ICommandeForOp, public IOptionsFiltre {
   }
   std::wstring m_sUsing;
   bool m_bFusionUsing = false;
+  // vnAjouteAccesQBDuCache answers the access of the same names before.
+  bool m_bAccesRetrouves = false;
 
   // A FROM entry: the table's name, the alias it is reached by.
   void AjouteFrom(const wchar_t* pszTable, const wchar_t* pszAlias = nullptr) {

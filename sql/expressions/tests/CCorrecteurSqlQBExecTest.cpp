@@ -320,6 +320,28 @@ TEST_F(CorrecteurExec, DummyFromDualBindsWithoutATableAndToTheRealOne) {
   EXPECT_EQ(eType, 5u);
 }
 
+// The record the item test hands the table manager, filled by its error
+// on a DUAL no table bears (dummy then found there all the same), is not
+// handed again: the next entry's test (dummy is no item of T1) and the
+// next column's start from an empty one, and a column absent from a real
+// table raises 10 with its own names.
+TEST_F(CorrecteurExec, AnItemTestAfterATableManagersErrorStartsFromAnEmptyRecord) {
+  From(L"DUAL");
+  From(L"T1");
+  CInfoFrom* pclDual = m_clCommande.vpclGetTable(0);
+  CInfoFrom* pclT1 = m_clCommande.vpclGetTable(1);
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  CColonne clDummy = Colonne(L"dummy");
+  EXPECT_EQ(clBinder.eRetrouveTable(clDummy, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_STREQ(clDummy.pszGetNomTable(), L"DUAL");
+  EXPECT_EQ(clBinder.eAppartientColonne(L"dummy", pclDual, &m_clCommande, m_stPosition, m_stPosition, 0), 0);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+  EXPECT_EQ(clBinder.eAppartientColonne(L"zz", pclT1, &m_clCommande, m_stPosition, m_stPosition, 0), 2);
+  EXPECT_EQ(m_clErreur.nGetEntree(), 10);
+  EXPECT_STREQ(m_clErreur.pszGetTable(), L"T1");
+  EXPECT_STREQ(m_clErreur.pszGetColonne(), L"zz");
+}
+
 // In WHERE a select-function alias answers 6; a select alias that is no
 // table column answers 5; a column alias with a table part answers 0.
 TEST_F(CorrecteurExec, SelectAliasesAnswerTheirKinds) {
@@ -334,9 +356,6 @@ TEST_F(CorrecteurExec, SelectAliasesAnswerTheirKinds) {
   EXPECT_EQ(clBinder.eRetrouveTable(clF, &m_clCommande, 0), CCorrecteurSql::kALIAS_AGREGAT);
   CColonne clS = Colonne(L"S");
   EXPECT_EQ(clBinder.eRetrouveTable(clS, &m_clCommande, 0), CCorrecteurSql::kALIAS_SELECT);
-  CColonne clA = Colonne(L"a");
-  EXPECT_EQ(clBinder.eRetrouveTable(clA, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
-  EXPECT_STREQ(clA.pszGetNomTable(), L"T1");
   EXPECT_FALSE(m_clErreur.bErreurLevee());
 }
 
@@ -644,6 +663,73 @@ TEST_F(CorrecteurExec, ColumnReferencesBindToTheRealTablesItems) {
   EXPECT_FALSE(clZ.bVerifie(&clBinder, &m_clCommande, 0, 0));
   EXPECT_EQ(m_clErreur.nGetEntree(), 10);
   EXPECT_STREQ(m_clErreur.pszGetColonne(), L"zz");
+}
+
+// A second reference of an access the binder described from the same
+// strings (the FROM entry's name, the access's column name) takes the
+// access's answers: shown by answers put in the access since, which that
+// road alone reads, the refusal of enumerations asked with the flags of
+// now. A write after a read, a name written in another case, a change of
+// the current description, a renamed FROM entry and another binder
+// describe it again from the table.
+TEST_F(CorrecteurExec, AnAccessDescribedFromTheSameStringsAnswersItsSecondReference) {
+  From(L"T1");
+  m_clCommande.m_bAccesRetrouves = true;
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  CColonne clA = Colonne(L"a");
+  ASSERT_TRUE(clA.bVerifie(&clBinder, &m_clCommande, 0, 0)) << m_clErreur.pszGetMessage();
+  ASSERT_EQ(m_clCommande.m_tabAcces.size(), 1u);
+  CInfoAccesQB* pclAcces = m_clCommande.vpclGetAccesQB(0);
+  EXPECT_EQ(pclAcces->eGetTypeQB(), 5);
+  EXPECT_EQ(clBinder.eGetTypeResultat(), 5u);
+  ASSERT_NE(pclAcces->stGetDescription().nMarque, 0u);
+  // The access answers eType, size 7, its description kept.
+  const auto Retient = [&](u32 eType) {
+    const CInfoAccesQB::STDescription st = pclAcces->stGetDescription();
+    pclAcces->SetInfo(eType, 7, CAny(), 1, 0, CXYString<wchar_t>(), nullptr, nullptr);
+    pclAcces->SetDescription(st);
+  };
+  // Bound again: the answer of the access or of the table (5, size 4).
+  const auto eLie = [&](CCorrecteurSqlQBExec& cl, const wchar_t* pszNom, signed char bEcriture) -> u32 {
+    CColonne clColonne = Colonne(pszNom);
+    EXPECT_TRUE(clColonne.bVerifie(&cl, &m_clCommande, 0, bEcriture)) << pszNom << " " << m_clErreur.pszGetMessage();
+    EXPECT_EQ(clColonne.nGetNumAcces(), 0) << pszNom;
+    EXPECT_EQ(static_cast<u32>(pclAcces->eGetTypeQB()), cl.eGetTypeResultat()) << pszNom;
+    return cl.eGetTypeResultat();
+  };
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 8u);
+  EXPECT_EQ(pclAcces->nGetTaillePhysique(), 7);
+  Retient(42);
+  clBinder.SetFlags(clBinder.dwGetFlags() | CCorrecteurSql::kFLAG_REFUSE_ENUMERATION);
+  CColonne clRefusee = Colonne(L"a");
+  EXPECT_FALSE(clRefusee.bVerifie(&clBinder, &m_clCommande, 0, 0));
+  EXPECT_EQ(m_clErreur.nGetEntree(), 76);
+  m_clErreur.RAZ();
+  clBinder.SetFlags(clBinder.dwGetFlags() & ~CCorrecteurSql::kFLAG_REFUSE_ENUMERATION);
+  // Written after it was read: its writability is checked.
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"a", 1), 5u);
+  EXPECT_EQ(pclAcces->nGetTaillePhysique(), 4);
+  // Read after it was written: the answers stand.
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 8u);
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"A", 0), 5u);
+  Retient(8);
+  ASSERT_TRUE(clBinder.bGetDescriptionTable(L"T2", &m_clCommande));
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 5u);
+  clBinder.FinDescriptionTable();
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 5u);
+  Retient(8);
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 8u);
+  Retient(8);
+  m_clCommande.vpclGetTable(0)->SetNom(L"T1");
+  EXPECT_EQ(eLie(clBinder, L"a", 0), 5u);
+  Retient(8);
+  CCorrecteurSqlQBExec clAutre(&m_clErreur, m_piTM);
+  EXPECT_EQ(eLie(clAutre, L"a", 0), 5u);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
 }
 
 // ---- The small binders.

@@ -154,6 +154,31 @@ TEST_F(CTableauSelectTest, EntriesAnswerTheirNamesIndexAndKind) {
   pclExpression->dwRelease();
 }
 
+// A star is the column name "*" alone, with a table or without; a name
+// that starts or ends with one, an empty one, and a computed entry are no
+// star.
+TEST_F(CTableauSelectTest, AStarIsTheNameOfOneStarAlone) {
+  const struct {
+    const wchar_t* pszTable;
+    const wchar_t* pszColonne;
+    bool bEtoile;
+    bool bSeule;
+  } tab[] = {
+      {nullptr, L"*", true, true},  {L"T", L"*", true, false}, {nullptr, L"**", false, false},
+      {nullptr, L"*a", false, false}, {nullptr, L"a*", false, false}, {nullptr, L"", false, false},
+      {nullptr, L"a", false, false},
+  };
+  for (const auto& st : tab) {
+    CInfoSelect* pcl = Colonne(st.pszTable, st.pszColonne);
+    EXPECT_EQ(pcl->bEstEtoile(), st.bEtoile) << st.pszColonne;
+    EXPECT_EQ(pcl->bEstEtoileSeule(), st.bSeule) << st.pszColonne;
+    pcl->dwRelease();
+  }
+  CInfoSelect* pclExpression = Expression(Op(op::kPLUS, Lit(1), Lit(2)));
+  EXPECT_FALSE(pclExpression->bEstEtoile());
+  pclExpression->dwRelease();
+}
+
 TEST_F(CTableauSelectTest, FixedTypesTakeTheEngineSizeDeclaredOnesTheirOwn) {
   test::COpColonneTest* pclCaractere = Col(L"C", 12);
   pclCaractere->m_nTaille = 99;
