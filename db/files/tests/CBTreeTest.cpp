@@ -930,6 +930,27 @@ TEST_F(ArbreQB, AnInsertInsideTheLeafTheInsertBeforeWroteIsTheDescents) {
     Verifie();
     nCle += 100;
   }
+  // Runs of ascending inserts with deletes among them, in the leaf kept and
+  // elsewhere (a delete may empty a leaf, free it and lower the path): the
+  // tree stays the model's, checked every five hundred operations.
+  std::uniform_int_distribution<int> clOperation(0, 9);
+  std::uniform_int_distribution<std::size_t> clPlace(0, 1u << 30);
+  i32 nCourant = 50000;
+  for (int i = 0; i < 4000; ++i) {
+    const int n = clOperation(clGen);
+    if (n < 6) {
+      Ajoute(nCourant);
+      nCourant += 1 + n;
+    } else if (n < 8) {
+      Ajoute(clLoi(clGen));
+    } else {
+      // The last entries added (the leaf kept) or any other.
+      const std::size_t k = n == 8 ? tabModele.size() - 1 - clPlace(clGen) % 8 : clPlace(clGen) % tabModele.size();
+      Supprime(tabCleEntier(tabModele[k].first), tabModele[k].second);
+      tabModele.erase(tabModele.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (i % 500 == 499) Verifie();
+  }
   Rouvre();
   Verifie();
 }
