@@ -318,6 +318,7 @@ void CBTree::__AllocWork() {
 void CBTree::__Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, bool bDescending) {
   __LacheNoeudsTenus();
   __OublieFeuilleVue();
+  __OublieFeuilleInsertion();
   m_bEnteteConnu = false;
   if (pclBuffer != m_pclBuffer) {
     pclBuffer->dwAddRef();
@@ -398,6 +399,7 @@ void CBTree::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuff
 i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
   ReleasePreparedInsert();
   __OublieFeuilleVue();
+  __OublieFeuilleInsertion();
   m_abyEntete[kBT_RESERVE] = 0;
   m_abyEntete[kBT_PROFONDEUR] = 1;
   __Set64(kBT_RACINE, -1);
@@ -411,6 +413,7 @@ i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
 void CBTree::Close() {
   __LacheNoeudsTenus();
   __OublieFeuilleVue();
+  __OublieFeuilleInsertion();
   m_bEnteteConnu = false;
   ReleasePreparedInsert();
   m_pStatLue.reset();
@@ -585,6 +588,7 @@ void CBTree::__xChangeNode(CDataAccess* pclAccess, CNode** ppclNode, i64 oOffset
 void CBTree::__xSetNode(CNode* pclNode) {
   if (pclNode->bIsModified()) {
     __OublieFeuilleVue();
+    __OublieFeuilleInsertion();
     // The operation flag reaches the disk before the first node of a change.
     try {
       m_pclNdx->xBeforeChange();
@@ -654,6 +658,17 @@ void CBTree::__xCheckStep(const CNode* pclNode, i64 oNext, i64 nSteps, i64* pnLi
 
 void CBTree::__xBuildPath(CDataAccess* pclAccess, int eOperation, _stPATH* pstPath, const u8* pFullKey) {
   __ReleasePath(pstPath);
+  m_nIndexSuivant = -1;
+  // An insert into the leaf the insert before wrote, with room in it: the
+  // path the descent below ends with (it keeps no node above a child with
+  // room).
+  if (eOperation == MODIFOPE_INSERT) {
+    if (CNode* pclFeuille = __xpclFeuilleInsertion(pclAccess, pFullKey)) {
+      pstPath->tabNoeuds[0] = pclFeuille;
+      pstPath->nNombre = 1;
+      return;
+    }
+  }
   pstPath->tabNoeuds[0] = __xGetNode(pclAccess, oGetRoot());
   pstPath->nNombre = 1;
   const u32 nProfondeur = nGetDepth();
@@ -796,9 +811,13 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     } else {
       ReleasePreparedInsert();
       __xBuildPath(pclAccess, MODIFOPE_INSERT, &stChemin, pCle);
+      nIndexFeuille = m_nIndexSuivant;
     }
     if (__xIndexFull(&stChemin)) __xThrow(6, kBTREE_ERR_PLEIN);
     CNode* pclFeuille = stChemin.tabNoeuds[stChemin.nNombre - 1];
+    const i64 oFeuille = pclFeuille->oGetOffset();
+    bool bScission = false;
+    int nIndexInsere = -1;
     std::memcpy(m_tabAncienneMax.data(), pclFeuille->pGetEntry(static_cast<int>(pclFeuille->nGetKeyCount()) - 1),
                 m_nLongueurComplete);
     // The entry to insert at the current level, in the full key's place.
@@ -815,10 +834,12 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
         pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree, dInfo);
       else
         pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree);
+      if (bFeuille) nIndexInsere = nIndex;
       if (pclState != nullptr && i == static_cast<int>(stChemin.nNombre) - 1 &&
           pclNoeud->nGetKeyCount() <= pclNoeud->nGetMaxKeys())
         pclState->xSetBTreePosition(pclNoeud, nIndex);
       if (pclNoeud->nGetKeyCount() <= pclNoeud->nGetMaxKeys()) break;
+      bScission = true;
       CBTreeNoeudTenu clNouveau(this, __xpclSplitNode(pclAccess, pclNoeud));
       CBTreePointEcriture(POINT_SCISSION);
       if (pclState != nullptr && i == static_cast<int>(stChemin.nNombre) - 1) {
@@ -855,6 +876,8 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     CBTreePointEcriture(POINT_AVANT_ENTETE);
     m_pclNdx->SetChanged();
     __xWriteHeader();
+    // Written last: the node writes above forgot the leaf kept before.
+    if (!bScission) __NoteFeuilleInsertion(oFeuille, nIndexInsere);
   } catch (...) {
     __EndFailedChange();
     throw;
@@ -879,10 +902,11 @@ bool CBTree::xbPrepareInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord
   }
   m_bInsertionPreparee = true;
   CNode* pclFeuille = m_stCheminPrepare.tabNoeuds[m_stCheminPrepare.nNombre - 1];
-  int nIndex = -1;
+  int nIndex = m_nIndexSuivant;
   i64 o = -1;
-  // The entry itself already there: the insert will say what it is.
-  if (pclFeuille->bSearchExact(&m_stComparaison, &o, &nIndex, pCle, nRecord)) return false;
+  // The entry itself already there: the insert will say what it is (an
+  // entry just after the last insert's lies strictly between two entries).
+  if (nIndex < 0 && pclFeuille->bSearchExact(&m_stComparaison, &o, &nIndex, pCle, nRecord)) return false;
   if (nIndex < 0) nIndex = 0;
   m_nIndexPrepare = nIndex;
   const int nCles = static_cast<int>(pclFeuille->nGetKeyCount());
@@ -910,6 +934,7 @@ void CBTree::ReleasePreparedInsert() {
 
 void CBTree::__EndFailedChange() {
   __OublieFeuilleVue();
+  __OublieFeuilleInsertion();
   if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
   const u32 nVue = m_nVersionVue;
   const bool bAEcrire = m_bEnteteModifie;
@@ -1123,6 +1148,56 @@ CNode* CBTree::__xpclFeuilleVue(CDataAccess* pclAccess, const u8* pKey, u32 nLen
     return nullptr;
   }
   ++m_nDescentesEvitees;
+  return pcl;
+}
+
+void CBTree::__NoteFeuilleInsertion(i64 oFeuille, int nIndex) {
+  // A tree header still to write, or a leaf that is the root, keeps none.
+  if (m_bEnteteModifie || nGetDepth() < 2 || oFeuille == oGetRoot()) {
+    m_oFeuilleInsertion = -1;
+    return;
+  }
+  m_oFeuilleInsertion = oFeuille;
+  m_nIndexInsertion = nIndex;
+  m_nVersionInsertion = m_pclNdx->dwGetVersionBeingWritten();
+  m_nEpoqueInsertion = m_pclNdx->nGetRootsEpoch();
+}
+
+CNode* CBTree::__xpclFeuilleInsertion(CDataAccess* pclAccess, const u8* pFullKey) {
+  // The change that wrote the leaf ended with its version, and no change
+  // since: inside that change or with another one after it, the descent.
+  if (m_oFeuilleInsertion == -1 || m_bEnteteModifie || nGetDepth() < 2 || m_oFeuilleInsertion == oGetRoot() ||
+      m_nVersionInsertion != m_pclNdx->dwGetIndexVersion() || m_nEpoqueInsertion != m_pclNdx->nGetRootsEpoch())
+    return nullptr;
+  // The node through the same get as the descent's (checked against the
+  // file as it checks it); a damaged or missing one leaves it to the descent.
+  CNode* pcl = nullptr;
+  try {
+    pcl = __xGetNode(pclAccess, m_oFeuilleInsertion);
+  } catch (const CXError& cl) {
+    if (cl.nGetUserErrorCode() == 71311) throw;
+    m_oFeuilleInsertion = -1;
+    return nullptr;
+  }
+  // Strictly between its first and last entries over the full key (the
+  // last leaf's last entry is the greatest key): the descent's leaf, as for
+  // a search; with room, the whole path. Strictly between the last insert's
+  // entry and the next one, it is so too, and that is its place.
+  const int nCles = static_cast<int>(pcl->nGetKeyCount());
+  const auto nCompare = [&](int n) {
+    return m_stComparaison.pfCompare(&m_stComparaison, pcl->pGetEntry(n), pFullKey, m_nLongueurComplete);
+  };
+  const int i = m_nIndexInsertion;
+  bool bDedans = pcl->bIsLeaf() && nCles >= 2 && pcl->nGetKeyCount() < pcl->nGetMaxKeys();
+  if (bDedans && i >= 0 && i + 1 < nCles && nCompare(i) < 0 && nCompare(i + 1) > 0)
+    m_nIndexSuivant = i + 1;
+  else
+    bDedans = bDedans && nCompare(0) < 0 && nCompare(nCles - 1) > 0;
+  if (!bDedans) {
+    __xForgetNode(pcl);
+    return nullptr;
+  }
+  ++m_nDescentesInsertionEvitees;
   return pcl;
 }
 

@@ -302,6 +302,9 @@ class CBTree : public CVJCacheAccess {
   // The count of forward searches begun at the leaf the search before
   // ended on, without the descent from the root (see m_oFeuilleVue).
   u64 nDescentesEvitees() const { return m_nDescentesEvitees; }
+  // The count of insert paths that were the leaf the insert before wrote,
+  // without the descent from the root (see m_oFeuilleInsertion).
+  u32 nDescentesInsertionEvitees() const { return m_nDescentesInsertionEvitees; }
 
  protected:
   // Before the tree is created or opened.
@@ -390,6 +393,8 @@ class CBTree : public CVJCacheAccess {
   // A node was handed back modified, or the file grew, in this change.
   bool m_bEcritDansOperation = false;
   bool m_bDeplace = false;
+  // (Beside the two flags, in the room the pointer after them leaves.)
+  u32 m_nDescentesInsertionEvitees = 0;
   // The root and the last other node the tree got from the cache, each with
   // a reference of the tree's own (given back at the close). While the cache
   // holds that very block for its key (bEnCache), it is the block a lookup
@@ -417,6 +422,30 @@ class CBTree : public CVJCacheAccess {
   // inside it, with a reference; null otherwise (the descent then runs).
   CNode* __xpclFeuilleVue(CDataAccess* pclAccess, const u8* pKey, u32 nLength);
   void __NoteFeuilleVue(const CNode* pclFeuille);
+  // The leaf the last insert wrote without a split, with the version its
+  // change writes and the roots' epoch (-1: none). Once that change has
+  // ended and its version is the index's (no change of this file object or
+  // of another process since), while this tree wrote no node since (each
+  // write forgets it: a new root or a lower one writes nodes too; a change
+  // dropped leaves the file's nodes as they were), the leaf is the
+  // file's as the insert left it: an entry strictly between its first and
+  // last entries goes in it, and with room left in it the insert's path is
+  // that leaf alone, as the descent would build it (an ascending key's run,
+  // the rows of one statement near each other).
+  i64 m_oFeuilleInsertion = -1;
+  u32 m_nVersionInsertion = 0;
+  u32 m_nEpoqueInsertion = 0;
+  // The place the last insert's entry took in that leaf; and, set by the
+  // path that leaf gave, the place of the entry to insert when it falls
+  // just after that one (an ascending run's next key), -1 otherwise (its
+  // leaf searched for it).
+  int m_nIndexInsertion = -1;
+  int m_nIndexSuivant = -1;
+  // The leaf kept above with a reference when the full key pFullKey lies
+  // strictly inside it and it has room; null otherwise (the descent runs).
+  CNode* __xpclFeuilleInsertion(CDataAccess* pclAccess, const u8* pFullKey);
+  void __NoteFeuilleInsertion(i64 oFeuille, int nIndex);
+  void __OublieFeuilleInsertion() { m_oFeuilleInsertion = -1; }
   void __OublieFeuilleVue() { m_oFeuilleVue = -1; }
   void __TiensNoeud(CNode* pclNode, bool bRacine);
   void __LacheNoeudsTenus();

@@ -157,6 +157,8 @@ void CTableQB::__xRefuseClesSupprimeesEnTransaction(CDataAccess* pclAccess, CRec
   // once the transaction has ended. The transaction's own writes take the
   // key again freely (the record is no other's); a deletion nobody holds
   // any more (an interrupted transaction) keeps nothing.
+  // The character set is asked at the first record met (most checks meet
+  // none: the walk ends at once when no deletion waits for a transaction).
   struct STCherche {
     CTableQB* pclTable;
     CDataAccess* pclAccess;
@@ -164,12 +166,13 @@ void CTableQB::__xRefuseClesSupprimeesEnTransaction(CDataAccess* pclAccess, CRec
     const std::vector<CItem*>* ptabItems;
     int nCharset;
     std::vector<u8> tabA, tabB;
-  } st{this, pclAccess, pclNouveau, &tabItems, static_cast<int>(vxdwGetCharset(pclAccess)), {}, {}};
+  } st{this, pclAccess, pclNouveau, &tabItems, -1, {}, {}};
   m_pclFic->xForEachDeletedInTransaction(
       pclAccess,
       [](void* p, i64 n, CRecordQB* pclSupprime) {
         STCherche& st = *static_cast<STCherche*>(p);
         if (n == st.pclNouveau->vllGetRecnum()) return;
+        if (st.nCharset == -1) st.nCharset = static_cast<int>(st.pclTable->vxdwGetCharset(st.pclAccess));
         for (CItem* pclItem : *st.ptabItems) {
           if (!CTableGeneric::bKeyStoredBytesAlike(pclItem, st.pclNouveau, pclSupprime)) {
             st.tabA.resize(std::max<u32>(pclItem->nGetKeySize(), 1));

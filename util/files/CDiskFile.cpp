@@ -729,6 +729,9 @@ void CDiskFile::xSeek(i64 offset, eSEEK origin) {
 
 i64 CDiskFile::xoGetSize() {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  // An owned size is the one the move to the end would give, and the move
+  // back would leave the position as it is (an add asks it three times).
+  if (m_bTailleTenue) return m_nTailleTenue;
   const i64 nAvant = m_nOffset;
   __xDeplace(0, SEEK_END);
   const i64 nTaille = m_nOffset;

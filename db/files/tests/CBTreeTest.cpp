@@ -795,6 +795,166 @@ TEST_F(ArbreQB, ASearchInsideTheLastLeafReachedAnswersAsTheDescent) {
   EXPECT_EQ(nVerifie(), tabModele.size() + 2 - 2 + 1);
 }
 
+// An insert whose entry lies strictly inside the leaf the insert before
+// wrote, with room in it, takes that leaf as its path without the descent,
+// and its place without the leaf's search when it falls just after the
+// entry the insert before put there: the tree's entries and shape stay the
+// descent's for ascending, descending, random and equal keys, an entry
+// already there is refused as before, and a change between two inserts
+// (another writer's insert, this tree's delete, a search) sends the next
+// insert down from the root.
+TEST_F(ArbreQB, AnInsertInsideTheLeafTheInsertBeforeWroteIsTheDescents) {
+  Cree(4);
+  // The model: every pair (key, record) in the tree's order, the key's bytes
+  // then the record number's.
+  std::vector<std::pair<i32, i64>> tabModele;
+  const auto Entree = [](i32 k, i64 n) {
+    std::vector<u8> tab = tabCleEntier(k);
+    for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(static_cast<u64>(n) >> (8 * i)));
+    return tab;
+  };
+  const auto Verifie = [&] {
+    std::vector<std::pair<i32, i64>> tab = tabModele;
+    std::sort(tab.begin(), tab.end(), [&](const auto& a, const auto& b) {
+      return Entree(a.first, a.second) < Entree(b.first, b.second);
+    });
+    std::vector<i64> tabAttendu;
+    for (const auto& st : tab) tabAttendu.push_back(st.second);
+    EXPECT_EQ(tabParcours(), tabAttendu);
+    EXPECT_EQ(nVerifie(), tabModele.size() + 1);
+  };
+  i64 nRecord = 0;
+  const auto Ajoute = [&](i32 k) {
+    ++nRecord;
+    Insere(tabCleEntier(k), nRecord);
+    tabModele.emplace_back(k, nRecord);
+  };
+  // A root alone (the first leaf) keeps no leaf: each insert descends.
+  for (i32 k = 0; k < 20; ++k) Ajoute(10 * k);
+  EXPECT_EQ(m_pclArbre->nGetDepth(), 1u);
+  EXPECT_EQ(m_pclArbre->nDescentesInsertionEvitees(), 0u);
+  std::vector<i32> tabMontant;
+  for (i32 k = 200; k < 3200; ++k) tabMontant.push_back(10 * k);
+  std::vector<i32> tabDescendant;
+  for (i32 k = -1; k >= -2000; --k) tabDescendant.push_back(k);
+  std::vector<i32> tabHasard;
+  std::mt19937 clGen(11);
+  std::uniform_int_distribution<i32> clLoi(-100, 32100);
+  for (int i = 0; i < 2000; ++i) tabHasard.push_back(clLoi(clGen));
+  // One key again and again, its records ascending: equal keys across
+  // leaves, ordered by the record number's bytes.
+  const std::vector<i32> tabEgales(600, 12347);
+  struct STCas {
+    const char* pszNom;
+    const std::vector<i32>* ptabCles;
+  };
+  for (const STCas& st : {STCas{"ascending", &tabMontant}, STCas{"descending", &tabDescendant},
+                          STCas{"random", &tabHasard}, STCas{"equal", &tabEgales}}) {
+    SCOPED_TRACE(st.pszNom);
+    const u32 nAvant = m_pclArbre->nDescentesInsertionEvitees();
+    for (i32 k : *st.ptabCles) Ajoute(k);
+    const u32 nPrises = m_pclArbre->nDescentesInsertionEvitees() - nAvant;
+    Verifie();
+    // An ascending run goes into the last leaf but at its splits (one in
+    // some 34 inserts); a descending one below every key always meets the
+    // first leaf's first entry.
+    if (st.ptabCles == &tabMontant) EXPECT_GT(nPrises, st.ptabCles->size() * 9 / 10);
+    if (st.ptabCles == &tabDescendant) EXPECT_EQ(nPrises, 0u);
+    if (st.ptabCles == &tabEgales) EXPECT_GT(nPrises, 0u);
+  }
+  ASSERT_GE(m_pclArbre->nGetDepth(), 3u);
+  // An entry already there, inside the leaf kept: refused as by the descent,
+  // the tree unchanged; the one the insert before wrote (its place the one
+  // kept), then one before it.
+  Ajoute(40000);
+  Ajoute(40010);
+  Ajoute(40020);
+  u32 nAvant = m_pclArbre->nDescentesInsertionEvitees();
+  EXPECT_EQ(nErreurDe([&] { Insere(tabCleEntier(40020), nRecord); }), 71502u);
+  EXPECT_EQ(m_pclArbre->nDescentesInsertionEvitees(), nAvant + 1);
+  Ajoute(40025);
+  nAvant = m_pclArbre->nDescentesInsertionEvitees();
+  EXPECT_EQ(nErreurDe([&] { Insere(tabCleEntier(40010), nRecord - 2); }), 71502u);
+  EXPECT_EQ(m_pclArbre->nDescentesInsertionEvitees(), nAvant + 1);
+  Verifie();
+  // A change between two inserts into the same leaf: the insert after it
+  // comes down from the root, and the one after that takes its leaf again.
+  enum { AJOUT_AUTRE, SUPPRESSION, RECHERCHE };
+  i32 nCle = 40030;
+  for (const int eChangement : {AJOUT_AUTRE, SUPPRESSION, RECHERCHE}) {
+    SCOPED_TRACE(eChangement);
+    // Two keys in the last leaf, with room in it for the three inserts
+    // below (a split among them would keep no leaf).
+    for (;; nCle += 100) {
+      Ajoute(nCle);
+      Ajoute(nCle + 20);
+      CLastItemKeyBTree clEtat;
+      i64 n = -1;
+      ASSERT_TRUE(m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_LAST));
+      CNode* pcl = m_pclArbre->__xGetNode(nullptr, clEtat.oGetNode());
+      const bool bPlace = pcl->nGetKeyCount() + 3 < pcl->nGetMaxKeys();
+      m_pclArbre->__xSetNode(pcl);
+      if (bPlace) break;
+    }
+    switch (eChangement) {
+      case AJOUT_AUTRE: {
+        CFileNdx clAutre(1);
+        OuvreAutre(clAutre);
+        {
+          CBTree clArbre(&m_clItem);
+          clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
+          clAutre.xStartParsing(1);
+          ++nRecord;
+          clArbre.xInsert(nullptr, tabCleEntier(nCle + 10).data(), nRecord, nullptr);
+          tabModele.emplace_back(nCle + 10, nRecord);
+          clAutre.xEndParsing(1);
+        }
+        CVJCacheAccess::mg_pclCache->Flush(&clAutre);
+        clAutre.Close();
+        break;
+      }
+      case SUPPRESSION:
+        Supprime(tabCleEntier(nCle), nRecord - 1);
+        tabModele.erase(std::find(tabModele.begin(), tabModele.end(), std::pair<i32, i64>(nCle, nRecord - 1)));
+        break;
+      default:
+        EXPECT_EQ(nCherche(tabCleEntier(nCle)), nRecord - 1);
+        break;
+    }
+    const u32 nAvantChange = m_pclArbre->nDescentesInsertionEvitees();
+    Ajoute(nCle + 15);
+    // A search writes nothing: the leaf kept serves the insert after it.
+    EXPECT_EQ(m_pclArbre->nDescentesInsertionEvitees(), nAvantChange + (eChangement == RECHERCHE ? 1 : 0));
+    Ajoute(nCle + 17);
+    EXPECT_EQ(m_pclArbre->nDescentesInsertionEvitees(), nAvantChange + (eChangement == RECHERCHE ? 2 : 1));
+    Verifie();
+    nCle += 100;
+  }
+  // Runs of ascending inserts with deletes among them, in the leaf kept and
+  // elsewhere (a delete may empty a leaf, free it and lower the path): the
+  // tree stays the model's, checked every five hundred operations.
+  std::uniform_int_distribution<int> clOperation(0, 9);
+  std::uniform_int_distribution<std::size_t> clPlace(0, 1u << 30);
+  i32 nCourant = 50000;
+  for (int i = 0; i < 4000; ++i) {
+    const int n = clOperation(clGen);
+    if (n < 6) {
+      Ajoute(nCourant);
+      nCourant += 1 + n;
+    } else if (n < 8) {
+      Ajoute(clLoi(clGen));
+    } else {
+      // The last entries added (the leaf kept) or any other.
+      const std::size_t k = n == 8 ? tabModele.size() - 1 - clPlace(clGen) % 8 : clPlace(clGen) % tabModele.size();
+      Supprime(tabCleEntier(tabModele[k].first), tabModele[k].second);
+      tabModele.erase(tabModele.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (i % 500 == 499) Verifie();
+  }
+  Rouvre();
+  Verifie();
+}
+
 TEST_F(ArbreQB, FullPathOfFourteenNodesRefusesTheInsertUnchanged) {
   // 16 keys of 128 bytes a node. A hand-built path of 14 full nodes: each
   // inner node's last entry leads down, its other entries to one small leaf.

@@ -242,6 +242,15 @@ TEST_F(DiskFile, OwnedSizeFollowsItsWritesAndCuts) {
   cl.xSetSizeOwned(false);
   EXPECT_EQ(cl.xoGetSize(), 5);
   cl.xSetSizeOwned(true);
+  // The size asked leaves the position where it was, owned or not.
+  for (const bool bTenue : {true, false}) {
+    cl.xSetSizeOwned(bTenue);
+    cl.xSeek(bTenue ? 1 : 2, IXStream::SEEK_DEBUT);
+    EXPECT_EQ(cl.xoGetSize(), 5);
+    cl.xWrite(bTenue ? "Q" : "R", 1, nullptr);
+  }
+  EXPECT_EQ(Lit(A("o.dat")), "0QRz!");
+  cl.xSetSizeOwned(true);
   cl.Close();
   EXPECT_FALSE(cl.bGetSizeOwned());
 }
