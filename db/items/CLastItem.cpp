@@ -434,7 +434,11 @@ bool CLastItem::bFirstValueOutFilter(const u8* pCle, u32 nLongueur, bool bAvant)
 bool CLastItem::bMinInferiorToMax() const {
   if (m_valDebut.empty() || m_valFin.empty()) return true;
   const u32 n = static_cast<u32>(std::min(m_valDebut.size(), m_valFin.size()));
-  const int nRes = _xnCompareKey(m_valDebut.data(), m_valFin.data(), n);
+  // The same bytes (an equality's bounds, a join's inner side at each
+  // outer record) are equal in every key's order, a collation's too.
+  const int nRes = std::memcmp(m_valDebut.data(), m_valFin.data(), n) == 0
+                       ? 0
+                       : _xnCompareKey(m_valDebut.data(), m_valFin.data(), n);
   if (nRes != 0) return nRes < 0;
   return m_valFin.size() >= m_valDebut.size();
 }

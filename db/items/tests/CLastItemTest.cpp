@@ -260,6 +260,26 @@ TEST(LastItem, MinimumBelowMaximum) {
   EXPECT_FALSE(cl.bMinInferiorToMax());
   cl.InitParsing({}, true, LastItemOctets("A"), true);
   EXPECT_TRUE(cl.bMinInferiorToMax());
+  // The same bytes over the shorter length (an equality's bounds), with
+  // no item and a whole number's key: in order when the end is not the
+  // shorter; other bytes by the key's order.
+  CItem clI(L"I", 4, 4);
+  clI.m_wCle = CItem::kCLE_DOUBLONS;
+  const struct {
+    const char* pszDebut;
+    const char* pszFin;
+    bool bOrdre;
+  } cas[] = {
+      {"AB", "AB", true}, {"AB", "ABC", true}, {"ABC", "AB", false}, {"AC", "AB", false}, {"AB", "AC", true},
+  };
+  for (CItem* pclItem : {static_cast<CItem*>(nullptr), &clI}) {
+    CLastItem clEtat(0);
+    if (pclItem != nullptr) clEtat.SetItem(pclItem);
+    for (const auto& c : cas) {
+      clEtat.InitParsing(LastItemOctets(c.pszDebut), true, LastItemOctets(c.pszFin), true);
+      EXPECT_EQ(clEtat.bMinInferiorToMax(), c.bOrdre) << c.pszDebut << " " << c.pszFin;
+    }
+  }
 }
 
 TEST(LastItem, LocalFormRoundTrip) {
