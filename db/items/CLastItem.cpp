@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <cwchar>
 
 #include "db/clientserver/IFoncSupported.h"
@@ -637,8 +638,10 @@ void CLastItemKeyBTree::RewindPosition() {
 
 void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
   CLastItem::RecordPosition(pcl);
-  auto* pclB = dynamic_cast<CLastItemKeyBTreeLight*>(pcl);
-  if (pclB == nullptr) return;
+  // A tree key's light state told by its type, which no kind derives from,
+  // without the library's cast (a browse records its place at each step).
+  if (pcl == nullptr || typeid(*pcl) != typeid(CLastItemKeyBTreeLight)) return;
+  auto* pclB = static_cast<CLastItemKeyBTreeLight*>(pcl);
   pclB->m_oNoeud = m_oNoeud;
   pclB->m_nCompteur = m_nCompteur;
   pclB->m_nEpoque = m_nEpoque;
@@ -651,8 +654,8 @@ void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
 
 void CLastItemKeyBTree::RewindPosition(const CLastItemLight* pcl) {
   CLastItem::RewindPosition(pcl);
-  const auto* pclB = dynamic_cast<const CLastItemKeyBTreeLight*>(pcl);
-  if (pclB == nullptr) return;
+  if (pcl == nullptr || typeid(*pcl) != typeid(CLastItemKeyBTreeLight)) return;
+  const auto* pclB = static_cast<const CLastItemKeyBTreeLight*>(pcl);
   m_oNoeud = pclB->m_oNoeud;
   m_nCompteur = pclB->m_nCompteur;
   m_nEpoque = pclB->m_nEpoque;

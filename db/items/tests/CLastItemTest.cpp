@@ -11,6 +11,7 @@
 #include "db/clientserver/IFoncSupported.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
+#include "db/items/CLastItemLight.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/CRecordedPosition.h"
 #include "tests/support/FakeSQLFilter.h"
@@ -327,6 +328,50 @@ TEST(LastItem, ClientServerFormFollowsThePeersCapabilities) {
   pcl->dwAddRef();
   EXPECT_EQ(dynamic_cast<CLastItemKeyBTree*>(pcl)->nGetRecord(), 77);
   pcl->dwRelease();
+}
+
+// A tree key's place recorded into a light state and given back: a light
+// state of a tree's key takes the record number, the key's record number
+// and the key (zeros after it, as long as the buffer holds); one of
+// another kind the record number alone; none, nothing.
+TEST(LastItem, ATreeKeysPlaceGoesIntoALightStateOfItsKindAndTheRecordNumberIntoAnother) {
+  CLastItemKeyBTree cl(4);
+  cl.SetRecNum(77);
+  cl.SetKeyRecNum(78);
+  cl.xSetValue(LastItemOctets("WXYZ").data(), 4);
+  CLastItemKeyBTreeLight clArbre(6);
+  CLastItemKeyBTreeLight clCourt(2);
+  CLastItemKeyMemoryLight clMemoire(4);
+  CLastItemLight clSimple(4);
+  cl.RecordPosition(&clArbre);
+  cl.RecordPosition(&clCourt);
+  cl.RecordPosition(&clMemoire);
+  cl.RecordPosition(&clSimple);
+  cl.RecordPosition(static_cast<CLastItemLight*>(nullptr));
+  EXPECT_EQ(clArbre.m_llNumEnr, 77);
+  EXPECT_EQ(clArbre.m_llEnrCle, 78);
+  EXPECT_EQ(clArbre.m_tabCle, (std::vector<u8>{'W', 'X', 'Y', 'Z', 0, 0}));
+  EXPECT_EQ(clArbre.m_nLongueurCle, 4u);
+  EXPECT_EQ(clCourt.m_tabCle, (std::vector<u8>{'W', 'X'}));
+  EXPECT_EQ(clCourt.m_nLongueurCle, 2u);
+  EXPECT_EQ(clMemoire.m_llNumEnr, 77);
+  EXPECT_EQ(clMemoire.m_oPosition, -1);
+  EXPECT_EQ(clSimple.m_llNumEnr, 77);
+  // Given back to a state elsewhere: the tree's kind its whole place, the
+  // others the record number.
+  for (const CLastItemLight* pclLeger : {static_cast<const CLastItemLight*>(&clArbre),
+                                         static_cast<const CLastItemLight*>(&clMemoire),
+                                         static_cast<const CLastItemLight*>(&clSimple)}) {
+    CLastItemKeyBTree clRendu(4);
+    clRendu.SetKeyRecNum(5);
+    clRendu.xSetValue(LastItemOctets("ABCD").data(), 4);
+    clRendu.RewindPosition(pclLeger);
+    const bool bArbre = pclLeger == &clArbre;
+    EXPECT_EQ(clRendu.llGetRecNum(), 77);
+    EXPECT_EQ(clRendu.nGetRecord(), bArbre ? 78 : 5);
+    EXPECT_EQ(std::vector<u8>(clRendu.pGetFullKey(), clRendu.pGetFullKey() + clRendu.nGetFullKeyLength()),
+              LastItemOctets(bArbre ? "WXYZ" : "ABCD"));
+  }
 }
 
 TEST(LastItem, PositionsWithoutCapability18LeaveTheValidFlag) {
