@@ -904,6 +904,14 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static constexpr u64 kBORNES_REMPLACE_CLE = 0x40000000;
   static constexpr u64 kBORNES_SECONDE_MARQUE = 0x80000000;
   bool xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, CVJUnknown** ppclOpFullText, u64 nOptions);
+  // The item value the last first or last bound found for the parse key
+  // (and kept, see xbFilter_SetNextBounds) when pszNom is the parse key's
+  // own string (pszGetQueryParseKey's, which a browse's step names) and
+  // still the one it was found for among the same item values; else null.
+  CItemData* pclCleParcoursGardee(const wchar_t* pszNom) const {
+    // None kept (an access that no SQL filter bounds) answers at once.
+    return m_stCleDesBornes.pclCle != nullptr ? __pclCleParcoursGardee(pszNom) : nullptr;
+  }
   // Whether the current record satisfies the SQL filter: its condition
   // checked. bDansIntervalle: the browse of the filter's key found it
   // inside the key's bounds set from that filter's interval, its key value
@@ -1538,6 +1546,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The kept item value when it stands for the parse key that pszCle
   // names, else null.
   CItemData* __pclCleDesBornesGardee(const wchar_t* pszCle) const;
+  // Whether the kept item value stands for the parse key as it is now.
+  bool __bCleDesBornesValable() const;
+  CItemData* __pclCleParcoursGardee(const wchar_t* pszNom) const;
   // xbFilter_SetNextBounds once the parse key is set and its item value
   // pclCle found, with a bound or at an edge: the key marked, the bound
   // laid as its key range; *ppclItem takes pclDonne.

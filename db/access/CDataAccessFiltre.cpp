@@ -407,14 +407,25 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   return false;
 }
 
-CItemData* CDataAccess::__pclCleDesBornesGardee(const wchar_t* pszCle) const {
+bool CDataAccess::__bCleDesBornesValable() const {
   const STCleDesBornes& st = m_stCleDesBornes;
   // xSetQueryParseKey's test of a known key, on a key unwritten since the
   // item value was kept: the same item values, names and locale.
-  if (st.pclCle == nullptr || pszCle == nullptr || st.nEcritures != m_nEcrituresCleParcours || !m_bCleParcours ||
-      !m_bCleParcoursItem || m_nSerieCleParcours != m_nSerieItemData ||
-      m_nChangementsCleParcours != CItemData::s_nGetChangementsItem() || m_pLocaleCleParcours != &STR_InfoLocale())
-    return nullptr;
+  return st.pclCle != nullptr && st.nEcritures == m_nEcrituresCleParcours && m_bCleParcours && m_bCleParcoursItem &&
+         m_nSerieCleParcours == m_nSerieItemData && m_nChangementsCleParcours == CItemData::s_nGetChangementsItem() &&
+         m_pLocaleCleParcours == &STR_InfoLocale();
+}
+
+CItemData* CDataAccess::__pclCleParcoursGardee(const wchar_t* pszNom) const {
+  // The parse key's very string: its characters are the kept key's while
+  // its count of writes stands.
+  if (pszNom == nullptr || pszNom != m_sCleParcours.c_str() || !__bCleDesBornesValable()) return nullptr;
+  return m_stCleDesBornes.pclCle;
+}
+
+CItemData* CDataAccess::__pclCleDesBornesGardee(const wchar_t* pszCle) const {
+  const STCleDesBornes& st = m_stCleDesBornes;
+  if (pszCle == nullptr || !__bCleDesBornesValable()) return nullptr;
   const wchar_t* psz = m_sCleParcours.c_str();
   while (*psz != L'\0' && *psz == *pszCle) {
     ++psz;

@@ -499,7 +499,17 @@ TEST_F(RechercheTableLocale, AFirstBoundSetAgainTakesEachNewValueAndEachOtherKey
       EXPECT_EQ(pclNomItem->pclGetLastItem()->tabGetStart(), Octets(RechercheBinaire(c.pszValeur))) << n;
       EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), pclNomItem) << n;
     }
+    // A browse's step names the parse key by its own string: the item value
+    // kept for it is the one its name finds; another string of the same
+    // name is looked for by its name.
+    const wchar_t* pszParcours = m_pclAcces->pszGetQueryParseKey();
+    EXPECT_EQ(m_pclAcces->pclCleParcoursGardee(pszParcours), m_pclAcces->pclGetItemData(pszParcours)) << n;
+    const std::wstring sCopie(pszParcours);
+    EXPECT_EQ(m_pclAcces->pclCleParcoursGardee(sCopie.c_str()), nullptr) << n;
   }
+  // The parse key set to another name: nothing kept for it.
+  m_pclAcces->xSetQueryParseKey(L"COMPTEUR", 1010);
+  EXPECT_EQ(m_pclAcces->pclCleParcoursGardee(m_pclAcces->pszGetQueryParseKey()), nullptr);
   m_pclAcces->vSetActiveKLSearch(false);
   m_pclAcces->vxSetFilter(nullptr);
 }
