@@ -904,6 +904,14 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static constexpr u64 kBORNES_REMPLACE_CLE = 0x40000000;
   static constexpr u64 kBORNES_SECONDE_MARQUE = 0x80000000;
   bool xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, CVJUnknown** ppclOpFullText, u64 nOptions);
+  // The item value the last first or last bound found for the parse key
+  // (and kept, see xbFilter_SetNextBounds) when pszNom is the parse key's
+  // own string (pszGetQueryParseKey's, which a browse's step names) and
+  // still the one it was found for among the same item values; else null.
+  CItemData* pclCleParcoursGardee(const wchar_t* pszNom) const {
+    // None kept (an access that no SQL filter bounds) answers at once.
+    return m_stCleDesBornes.pclCle != nullptr ? __pclCleParcoursGardee(pszNom) : nullptr;
+  }
   // Whether the current record satisfies the SQL filter: its condition
   // checked. bDansIntervalle: the browse of the filter's key found it
   // inside the key's bounds set from that filter's interval, its key value
@@ -1520,6 +1528,32 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   u32 m_nSerieCleParcours = 0;
   u32 m_nChangementsCleParcours = 0;
   const void* m_pLocaleCleParcours = nullptr;
+  // Counts the writes of m_sCleParcours and of what tells it known (not a
+  // known name set again): the same count says the same parse key.
+  u32 m_nEcrituresCleParcours = 0;
+  // The item value a first or last bound of a table access found for the
+  // parse key it set (known among the item values), with the count of that
+  // key's writes then: while the key stands unwritten and known as it was,
+  // the name the filter gives again is that key's, and the item value the
+  // same name finds among the same item values (xSetQueryParseKey's own
+  // test) the same. A join's inner side sets a bound of its one key at
+  // each outer record. pclCle null: none kept.
+  struct STCleDesBornes {
+    CItemData* pclCle = nullptr;
+    u32 nEcritures = 0;
+  };
+  STCleDesBornes m_stCleDesBornes;
+  // The kept item value when it stands for the parse key that pszCle
+  // names, else null.
+  CItemData* __pclCleDesBornesGardee(const wchar_t* pszCle) const;
+  // Whether the kept item value stands for the parse key as it is now.
+  bool __bCleDesBornesValable() const;
+  CItemData* __pclCleParcoursGardee(const wchar_t* pszNom) const;
+  // xbFilter_SetNextBounds once the parse key is set and its item value
+  // pclCle found, with a bound or at an edge: the key marked, the bound
+  // laid as its key range; *ppclItem takes pclDonne.
+  bool __xbBornesDeLaCle(CItemData* pclCle, const wchar_t* pszCle, ISQLInterval* piBorne, int eDirection,
+                         u64 nOptions, CItemData* pclDonne, CItemData** ppclItem);
   std::wstring m_sFiltreTexte;  // what pszHFiltre answered last
   bool m_bFiltreActif = false;
   u32 m_nBorne = 0;

@@ -76,6 +76,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_sCleParcours = cl.m_sCleParcours;
     m_bCleParcours = cl.m_bCleParcours;
     m_bCleParcoursItem = false;  // known again among the copy's own item values
+    ++m_nEcrituresCleParcours;
     std::wmemcpy(m_szAbreviation, cl.m_szAbreviation, 4);
     // The parameters once for every access that shares them.
     if (cl.m_pclParametres != nullptr) {
@@ -171,6 +172,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_sCleParcours.clear();
     m_bCleParcours = false;
     m_bCleParcoursItem = false;
+    ++m_nEcrituresCleParcours;
     throw;
   }
 }

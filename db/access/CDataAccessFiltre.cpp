@@ -347,6 +347,24 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
       return false;
     }
   }
+  // A first or last bound of the parse key the last one set, known and
+  // kept (a join's inner side at each outer record): the key's item value
+  // taken as kept, the known key's order set as its setting would; the
+  // full-text searches asked as below, any of them takes the road below.
+  if (bBord && piBorne != nullptr) {
+    if (CItemData* pclGarde = __pclCleDesBornesGardee(m_piFiltre->pszGetParseKey())) {
+      // The filter's key has the kept key's characters.
+      const wchar_t* pszCle = m_sCleParcours.c_str();
+      const int eOrdre = m_piFiltre->eGetOrder();
+      if (pclGetOpFullTextByName(pszCle) == nullptr && (m_pclDesc == nullptr || m_pclDesc->nGetNumFTIndex() == 0)) {
+        if (ppclOpFullText != nullptr) *ppclOpFullText = nullptr;
+        const bool bKL = bActiveKLSearch();
+        m_eOrdre = eOrdre;
+        return __xbBornesDeLaCle(pclGarde, pszCle, piBorne, eDirection, nOptions, bKL ? pclAppelant : pclGarde,
+                                 ppclItem);
+      }
+    }
+  }
   const CDataAccessFiltreNom sCle(m_piFiltre->pszGetParseKey());
   const int eOrdre = m_piFiltre->eGetOrder();
   // A full-text search of the access browses through its results.
@@ -373,20 +391,65 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   if (piBorne != nullptr || bBord) {
     xSetQueryParseKey(sCle.c_str(), eOrdre);
     if (pclCle != nullptr) {
-      __MarkFilteredBrowseKey(pclCle, nOptions, false);
-      const CItem* pclItem = pclCle->pclGetItem();
-      if (piBorne != nullptr && pclItem != nullptr && pclItem->m_nType == CItem::TYPE_TEXTE) {
-        // An open bound of a text key: the smallest key byte ascending,
-        // the greatest otherwise.
-        const u8 by = (pclItem->wGetKeyType() & kDAFILTRE_CLE_ASCENDANTE) != 0 ? 0x00 : 0xFF;
-        for (CAny* pcl : {piBorne->pclGetValMin(), piBorne->pclGetValMax()}) {
-          if (pcl != nullptr && COctetsBorne(pcl).empty()) DataAccessFiltreUnOctet(pcl, by);
-        }
-      }
+      // Kept for the bounds after while the key stands as set now, found
+      // among the item values (the same characters as the name), on a
+      // table access, whose setting of a key range reads no name of it.
+      if (m_bCleParcoursItem && vpclCastToTableAccess() != nullptr)
+        m_stCleDesBornes = STCleDesBornes{pclCle, m_nEcrituresCleParcours};
+      return __xbBornesDeLaCle(pclCle, sCle.c_str(), piBorne, eDirection, nOptions, bKL ? pclAppelant : pclCle,
+                               ppclItem);
     }
     if (ppclItem != nullptr) *ppclItem = bKL ? pclAppelant : pclCle;
   }
   if (pclCle == nullptr || pclCle->pclGetItem() == nullptr || pclCle->pclGetItem()->wGetKeyType() < kDAFILTRE_CLE)
+    return eDirection != kDAFILTRE_SUIVANT && eDirection != kDAFILTRE_PRECEDENT;
+  // No bound and no edge (a current step): nothing set.
+  return false;
+}
+
+bool CDataAccess::__bCleDesBornesValable() const {
+  const STCleDesBornes& st = m_stCleDesBornes;
+  // xSetQueryParseKey's test of a known key, on a key unwritten since the
+  // item value was kept: the same item values, names and locale.
+  return st.pclCle != nullptr && st.nEcritures == m_nEcrituresCleParcours && m_bCleParcours && m_bCleParcoursItem &&
+         m_nSerieCleParcours == m_nSerieItemData && m_nChangementsCleParcours == CItemData::s_nGetChangementsItem() &&
+         m_pLocaleCleParcours == &STR_InfoLocale();
+}
+
+CItemData* CDataAccess::__pclCleParcoursGardee(const wchar_t* pszNom) const {
+  // The parse key's very string: its characters are the kept key's while
+  // its count of writes stands.
+  if (pszNom == nullptr || pszNom != m_sCleParcours.c_str() || !__bCleDesBornesValable()) return nullptr;
+  return m_stCleDesBornes.pclCle;
+}
+
+CItemData* CDataAccess::__pclCleDesBornesGardee(const wchar_t* pszCle) const {
+  const STCleDesBornes& st = m_stCleDesBornes;
+  if (pszCle == nullptr || !__bCleDesBornesValable()) return nullptr;
+  const wchar_t* psz = m_sCleParcours.c_str();
+  while (*psz != L'\0' && *psz == *pszCle) {
+    ++psz;
+    ++pszCle;
+  }
+  return *psz == *pszCle ? st.pclCle : nullptr;
+}
+
+bool CDataAccess::__xbBornesDeLaCle(CItemData* pclCle, const wchar_t* pszCle, ISQLInterval* piBorne, int eDirection,
+                                    u64 nOptions, CItemData* pclDonne, CItemData** ppclItem) {
+  const bool bBord = eDirection == kDAFILTRE_PREMIER || eDirection == kDAFILTRE_DERNIER;
+  const bool bRemplace = (nOptions & kBORNES_REMPLACE_CLE) != 0;
+  __MarkFilteredBrowseKey(pclCle, nOptions, false);
+  const CItem* pclItem = pclCle->pclGetItem();
+  if (piBorne != nullptr && pclItem != nullptr && pclItem->m_nType == CItem::TYPE_TEXTE) {
+    // An open bound of a text key: the smallest key byte ascending,
+    // the greatest otherwise.
+    const u8 by = (pclItem->wGetKeyType() & kDAFILTRE_CLE_ASCENDANTE) != 0 ? 0x00 : 0xFF;
+    for (CAny* pcl : {piBorne->pclGetValMin(), piBorne->pclGetValMax()}) {
+      if (pcl != nullptr && COctetsBorne(pcl).empty()) DataAccessFiltreUnOctet(pcl, by);
+    }
+  }
+  if (ppclItem != nullptr) *ppclItem = pclDonne;
+  if (pclCle->pclGetItem() == nullptr || pclCle->pclGetItem()->wGetKeyType() < kDAFILTRE_CLE)
     return eDirection != kDAFILTRE_SUIVANT && eDirection != kDAFILTRE_PRECEDENT;
   if (piBorne == nullptr) return bBord;
   const bool bDescendante = (pclCle->pclGetItem()->wGetKeyType() & kDAFILTRE_CLE_DESCENDANTE) != 0;
@@ -399,7 +462,7 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   // The filter's intervals hold the key's own values: the key range takes
   // their bytes without converting them again.
   // The key found above by the same name: not looked for again.
-  _xSetMinMaxFilterOfItem(pclCle, sCle.c_str(), tabMin.empty() ? nullptr : tabMin.data(),
+  _xSetMinMaxFilterOfItem(pclCle, pszCle, tabMin.empty() ? nullptr : tabMin.data(),
                           static_cast<u32>(tabMin.size()), bMinInclus, tabMax.empty() ? nullptr : tabMax.data(),
                           static_cast<u32>(tabMax.size()), bMaxInclus, false,
                           static_cast<int>(CTableGeneric::kFORME_WCHAR | CTableGeneric::kFORME_BORNES_CLES));
@@ -407,7 +470,7 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   // The parse key was set to this name above (a bound was given): setting
   // the key range changes neither it nor the items it was found among.
   __MarkFilteredBrowseKey(pclCle, nOptions, bRemplace);
-  if (ppclItem != nullptr) *ppclItem = bKL ? pclAppelant : pclCle;
+  if (ppclItem != nullptr) *ppclItem = pclDonne;
   return true;
 }
 

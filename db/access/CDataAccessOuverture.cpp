@@ -90,6 +90,7 @@ void CDataAccess::SetAllSavedPositionsToEndehors() {
 
 void CDataAccess::xSetQueryParseKey(const wchar_t* pszNom, int eOrdre) {
   bool bConnu = false;
+  if (pszNom == nullptr || *pszNom == L'\0') ++m_nEcrituresCleParcours;
   if (pszNom != nullptr && *pszNom != L'\0') {
     // The key a browse sets again at each of its steps: known as before
     // while the item values and their names are.
@@ -101,6 +102,8 @@ void CDataAccess::xSetQueryParseKey(const wchar_t* pszNom, int eOrdre) {
       m_eOrdre = eOrdre;
       return;
     }
+    // Every road below writes the key or what tells it known.
+    ++m_nEcrituresCleParcours;
     // A name written as an item writes its own is found by a plain
     // comparison first (the comparison that ignores case and accents
     // finds it as well).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <cwchar>
 
 #include "db/clientserver/IFoncSupported.h"
@@ -434,7 +435,11 @@ bool CLastItem::bFirstValueOutFilter(const u8* pCle, u32 nLongueur, bool bAvant)
 bool CLastItem::bMinInferiorToMax() const {
   if (m_valDebut.empty() || m_valFin.empty()) return true;
   const u32 n = static_cast<u32>(std::min(m_valDebut.size(), m_valFin.size()));
-  const int nRes = _xnCompareKey(m_valDebut.data(), m_valFin.data(), n);
+  // The same bytes (an equality's bounds, a join's inner side at each
+  // outer record) are equal in every key's order, a collation's too.
+  const int nRes = std::memcmp(m_valDebut.data(), m_valFin.data(), n) == 0
+                       ? 0
+                       : _xnCompareKey(m_valDebut.data(), m_valFin.data(), n);
   if (nRes != 0) return nRes < 0;
   return m_valFin.size() >= m_valDebut.size();
 }
@@ -633,8 +638,10 @@ void CLastItemKeyBTree::RewindPosition() {
 
 void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
   CLastItem::RecordPosition(pcl);
-  auto* pclB = dynamic_cast<CLastItemKeyBTreeLight*>(pcl);
-  if (pclB == nullptr) return;
+  // A tree key's light state told by its type, which no kind derives from,
+  // without the library's cast (a browse records its place at each step).
+  if (pcl == nullptr || typeid(*pcl) != typeid(CLastItemKeyBTreeLight)) return;
+  auto* pclB = static_cast<CLastItemKeyBTreeLight*>(pcl);
   pclB->m_oNoeud = m_oNoeud;
   pclB->m_nCompteur = m_nCompteur;
   pclB->m_nEpoque = m_nEpoque;
@@ -647,8 +654,8 @@ void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
 
 void CLastItemKeyBTree::RewindPosition(const CLastItemLight* pcl) {
   CLastItem::RewindPosition(pcl);
-  const auto* pclB = dynamic_cast<const CLastItemKeyBTreeLight*>(pcl);
-  if (pclB == nullptr) return;
+  if (pcl == nullptr || typeid(*pcl) != typeid(CLastItemKeyBTreeLight)) return;
+  const auto* pclB = static_cast<const CLastItemKeyBTreeLight*>(pcl);
   m_oNoeud = pclB->m_oNoeud;
   m_nCompteur = pclB->m_nCompteur;
   m_nEpoque = pclB->m_nEpoque;

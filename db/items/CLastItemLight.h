@@ -44,7 +44,8 @@ class CLastItemLight : public CVJUnknown {
   u32 m_nTaille;
 };
 
-class CLastItemKeyBTreeLight : public CLastItemLight {
+// No kind derives from it: a tree key's state tells it by its type.
+class CLastItemKeyBTreeLight final : public CLastItemLight {
  public:
   explicit CLastItemKeyBTreeLight(u32 nTaille) : CLastItemLight(nTaille), m_tabCle(nTaille, 0) {}
   int veGetKind() const override { return 7; }

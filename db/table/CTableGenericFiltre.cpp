@@ -3,6 +3,7 @@
 // a browse state from raw bounds.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -245,26 +246,61 @@ void CTableGeneric::xSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* p
   const bool bCompose = pclItem->bComposedKey();
   const bool bHexa = pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bMemo() && !bCompose && !bConvertir;
   const u8 byRemplir = bHexa ? (bAscendant ? kTGFILTRE_HEXA_ZERO : kTGFILTRE_HEXA_F) : (bAscendant ? 0x00 : 0xFF);
+  // A bound in the key's form that its length holds whole (an included
+  // lower one, an upper one at least as long as the key's part taken): the
+  // state takes its own bytes, no buffer filled and copied for it (a
+  // join's inner side sets its key's bounds at each outer record).
   CTGFiltreTampon clMin;
-  u8* pbyMin = clMin.pbyPrepare(nCle, byRemplir);
-  u32 nLongueurMin =
-      TGFiltreBorne(pbyMin, pclItem, pMin, pMin != nullptr ? nMin : 0, bConvertir && pMin != nullptr, nForme, nCle);
-  if (!bMinInclus && pMin != nullptr) nLongueurMin = std::min(nLongueurMin + (pclItem->bIsUnicode() ? 4u : 1u), nCle);
+  const u8* pbyMin = nullptr;
+  u32 nLongueurMin = 0;
+  if (!bConvertir && (bMinInclus || pMin == nullptr)) {
+    pbyMin = static_cast<const u8*>(pMin);
+    nLongueurMin = pMin != nullptr ? std::min(nMin, nCle) : 0;
+  } else {
+    u8* pby = clMin.pbyPrepare(nCle, byRemplir);
+    nLongueurMin =
+        TGFiltreBorne(pby, pclItem, pMin, pMin != nullptr ? nMin : 0, bConvertir && pMin != nullptr, nForme, nCle);
+    if (!bMinInclus && pMin != nullptr)
+      nLongueurMin = std::min(nLongueurMin + (pclItem->bIsUnicode() ? 4u : 1u), nCle);
+    pbyMin = pby;
+  }
   CTGFiltreTampon clMax;
-  u8* pbyMax = nullptr;
+  const u8* pbyMax = nullptr;
   u32 nLongueurMax = 0;
   if (pMax != nullptr) {
-    pbyMax = clMax.pbyPrepare(nCle, byRemplir);
-    nLongueurMax = TGFiltreBorne(pbyMax, pclItem, pMax, nMax, bConvertir, nForme, nCle);
-    if (bCompose) {
-      nLongueurMax = TGFiltreComposantes(pclItem, nLongueurMax, nCle);
-    } else if (pclAccess == nullptr || pclAccess->eGetBrowseOrder() == CDataAccess::kHORDRE_ASCENDANT) {
-      nLongueurMax = nCle;
+    const bool bJusquALaCle =
+        !bCompose && (pclAccess == nullptr || pclAccess->eGetBrowseOrder() == CDataAccess::kHORDRE_ASCENDANT);
+    if (!bConvertir && !bCompose && (bJusquALaCle ? nMax >= nCle : true)) {
+      pbyMax = static_cast<const u8*>(pMax);
+      nLongueurMax = bJusquALaCle ? nCle : std::min(nMax, nCle);
+    } else {
+      u8* pby = clMax.pbyPrepare(nCle, byRemplir);
+      nLongueurMax = TGFiltreBorne(pby, pclItem, pMax, nMax, bConvertir, nForme, nCle);
+      if (bCompose) {
+        nLongueurMax = TGFiltreComposantes(pclItem, nLongueurMax, nCle);
+      } else if (bJusquALaCle) {
+        nLongueurMax = nCle;
+      }
+      pbyMax = pby;
     }
   }
   if (pclItemData->pclGetLastItem() == nullptr) pclItemData->xInitLastItem(true);
   CLastItem* pclEtat = pclItemData->pclGetLastItem();
   if (pclEtat == nullptr) xThrowError(kSOURCE_ECRITURE, 41, kQB_ERREUR_GPF);
+  // A bound taken in place that lies in the state's own bounds is copied
+  // first: the state writes them.
+  const auto Dans = [](const u8* pby, const std::vector<u8>& tab) {
+    return pby != nullptr && !tab.empty() && std::less_equal<const u8*>()(tab.data(), pby) &&
+           std::less<const u8*>()(pby, tab.data() + tab.size());
+  };
+  const auto Copie = [&](const u8** ppby, u32 n, CTGFiltreTampon* pclTampon) {
+    if (n == 0 || !(Dans(*ppby, pclEtat->tabGetStart()) || Dans(*ppby, pclEtat->tabGetEnd()))) return;
+    u8* pby = pclTampon->pbyPrepare(n, 0);
+    std::memcpy(pby, *ppby, n);
+    *ppby = pby;
+  };
+  Copie(&pbyMin, nLongueurMin, &clMin);
+  Copie(&pbyMax, nLongueurMax, &clMax);
   // Each bound as long as computed, within the key's size that its buffer
   // holds: the state's buffers take them as they are.
   pclEtat->InitParsing(pbyMin, nLongueurMin, bMinInclus, pbyMax, nLongueurMax, bMaxInclus);

@@ -168,6 +168,15 @@ std::wstring CTableQB::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pcl
 void CTableQB::xSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                 bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) {
   CSectionTable cs(this);
+  // A key's bounds in its own form (a filter's interval, at each outer
+  // record of a join's inner side): __xPoseBornes's road for them, in line.
+  const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  const u32 nForme = static_cast<u32>(eFormat);
+  if ((nForme & kFORME_BORNES_CLES) != 0 && pclItem != nullptr && pclItem->bIsKey()) {
+    CTableGeneric::xSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, false,
+                                           nForme & ~kFORME_BORNES_CLES);
+    return;
+  }
   __xPoseBornes(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
 }
 

@@ -1126,6 +1126,10 @@ CItemData* CTableAccess::__pclCleDuPasPrecedent(const wchar_t* pszNom) const {
   // A full-text search of the name would come first; a kind of its own
   // may find its item values by name otherwise.
   if (!m_tabOpFullText.empty() || typeid(*this) != typeid(CTableAccess)) return nullptr;
+  // The parse key's own string (a browse under the SQL filter names it at
+  // each step): the item value its bound found by that name, kept while
+  // the key and the item values stand, is the one a search would give.
+  if (CItemData* pcl = pclCleParcoursGardee(pszNom)) return pcl;
   return __pclDernierNom(pszNom);
 }
 

@@ -11,6 +11,7 @@
 #include "db/clientserver/IFoncSupported.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
+#include "db/items/CLastItemLight.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/CRecordedPosition.h"
 #include "tests/support/FakeSQLFilter.h"
@@ -260,6 +261,26 @@ TEST(LastItem, MinimumBelowMaximum) {
   EXPECT_FALSE(cl.bMinInferiorToMax());
   cl.InitParsing({}, true, LastItemOctets("A"), true);
   EXPECT_TRUE(cl.bMinInferiorToMax());
+  // The same bytes over the shorter length (an equality's bounds), with
+  // no item and a whole number's key: in order when the end is not the
+  // shorter; other bytes by the key's order.
+  CItem clI(L"I", 4, 4);
+  clI.m_wCle = CItem::kCLE_DOUBLONS;
+  const struct {
+    const char* pszDebut;
+    const char* pszFin;
+    bool bOrdre;
+  } cas[] = {
+      {"AB", "AB", true}, {"AB", "ABC", true}, {"ABC", "AB", false}, {"AC", "AB", false}, {"AB", "AC", true},
+  };
+  for (CItem* pclItem : {static_cast<CItem*>(nullptr), &clI}) {
+    CLastItem clEtat(0);
+    if (pclItem != nullptr) clEtat.SetItem(pclItem);
+    for (const auto& c : cas) {
+      clEtat.InitParsing(LastItemOctets(c.pszDebut), true, LastItemOctets(c.pszFin), true);
+      EXPECT_EQ(clEtat.bMinInferiorToMax(), c.bOrdre) << c.pszDebut << " " << c.pszFin;
+    }
+  }
 }
 
 TEST(LastItem, LocalFormRoundTrip) {
@@ -307,6 +328,50 @@ TEST(LastItem, ClientServerFormFollowsThePeersCapabilities) {
   pcl->dwAddRef();
   EXPECT_EQ(dynamic_cast<CLastItemKeyBTree*>(pcl)->nGetRecord(), 77);
   pcl->dwRelease();
+}
+
+// A tree key's place recorded into a light state and given back: a light
+// state of a tree's key takes the record number, the key's record number
+// and the key (zeros after it, as long as the buffer holds); one of
+// another kind the record number alone; none, nothing.
+TEST(LastItem, ATreeKeysPlaceGoesIntoALightStateOfItsKindAndTheRecordNumberIntoAnother) {
+  CLastItemKeyBTree cl(4);
+  cl.SetRecNum(77);
+  cl.SetKeyRecNum(78);
+  cl.xSetValue(LastItemOctets("WXYZ").data(), 4);
+  CLastItemKeyBTreeLight clArbre(6);
+  CLastItemKeyBTreeLight clCourt(2);
+  CLastItemKeyMemoryLight clMemoire(4);
+  CLastItemLight clSimple(4);
+  cl.RecordPosition(&clArbre);
+  cl.RecordPosition(&clCourt);
+  cl.RecordPosition(&clMemoire);
+  cl.RecordPosition(&clSimple);
+  cl.RecordPosition(static_cast<CLastItemLight*>(nullptr));
+  EXPECT_EQ(clArbre.m_llNumEnr, 77);
+  EXPECT_EQ(clArbre.m_llEnrCle, 78);
+  EXPECT_EQ(clArbre.m_tabCle, (std::vector<u8>{'W', 'X', 'Y', 'Z', 0, 0}));
+  EXPECT_EQ(clArbre.m_nLongueurCle, 4u);
+  EXPECT_EQ(clCourt.m_tabCle, (std::vector<u8>{'W', 'X'}));
+  EXPECT_EQ(clCourt.m_nLongueurCle, 2u);
+  EXPECT_EQ(clMemoire.m_llNumEnr, 77);
+  EXPECT_EQ(clMemoire.m_oPosition, -1);
+  EXPECT_EQ(clSimple.m_llNumEnr, 77);
+  // Given back to a state elsewhere: the tree's kind its whole place, the
+  // others the record number.
+  for (const CLastItemLight* pclLeger : {static_cast<const CLastItemLight*>(&clArbre),
+                                         static_cast<const CLastItemLight*>(&clMemoire),
+                                         static_cast<const CLastItemLight*>(&clSimple)}) {
+    CLastItemKeyBTree clRendu(4);
+    clRendu.SetKeyRecNum(5);
+    clRendu.xSetValue(LastItemOctets("ABCD").data(), 4);
+    clRendu.RewindPosition(pclLeger);
+    const bool bArbre = pclLeger == &clArbre;
+    EXPECT_EQ(clRendu.llGetRecNum(), 77);
+    EXPECT_EQ(clRendu.nGetRecord(), bArbre ? 78 : 5);
+    EXPECT_EQ(std::vector<u8>(clRendu.pGetFullKey(), clRendu.pGetFullKey() + clRendu.nGetFullKeyLength()),
+              LastItemOctets(bArbre ? "WXYZ" : "ABCD"));
+  }
 }
 
 TEST(LastItem, PositionsWithoutCapability18LeaveTheValidFlag) {

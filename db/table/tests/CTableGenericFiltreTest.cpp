@@ -115,6 +115,55 @@ TEST(GenericFilter, AnUpperBoundCoversWholeComponentsOfAComposedKey) {
   EXPECT_EQ(st.pclEtat(L"A")->tabGetEnd().size(), 2u);
 }
 
+// Bounds in the key's own form (no conversion) that their lengths hold
+// (an included lower one, an upper one as long as the key or longer, any
+// upper one of a descending browse) are taken as they stand; the others
+// are filled; bounds given from the state's own ones set the same.
+TEST(GenericFilter, BoundsInTheKeysFormAreTakenAsTheirBytesOrFilledWhereTheyFallShort) {
+  CAccesBornes st;
+  const std::vector<u8> tabDix = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'};
+  const std::vector<u8> tabDouze = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'};
+  const std::vector<u8> tabDeux = {'A', 'B'};
+  const std::vector<u8> tabDeuxRemplis = {'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0};
+  const struct {
+    const std::vector<u8>* ptabMin;
+    bool bMinInclus;
+    const std::vector<u8>* ptabMax;
+    bool bDescendant;
+    std::vector<u8> tabDebut;
+    std::vector<u8> tabFin;
+  } cas[] = {
+      {&tabDix, true, &tabDix, false, tabDix, tabDix},          // an equality as long as the key
+      {&tabDouze, true, &tabDouze, false, tabDix, tabDix},      // longer: cut to the key
+      {&tabDeux, true, &tabDeux, false, tabDeux, tabDeuxRemplis},  // a short upper one filled
+      {&tabDeux, false, &tabDeux, false, {'A', 'B', 1}, tabDeuxRemplis},  // an excluded lower one, made the next
+      {&tabDeux, true, &tabDeux, true, tabDeux, tabDeux},       // descending: the value's length
+      {nullptr, true, &tabDix, false, {}, tabDix},
+      {&tabDix, true, nullptr, false, tabDix, {}},
+  };
+  CItemData* pclA = st.cl.pclGetItemData(L"A");
+  for (const auto& c : cas) {
+    st.cl.SetBrowseOrder(c.bDescendant ? CDataAccess::kHORDRE_DESCENDANT : CDataAccess::kHORDRE_ASCENDANT);
+    const auto Donnees = [](const std::vector<u8>* ptab) { return ptab != nullptr ? ptab->data() : nullptr; };
+    const auto Taille = [](const std::vector<u8>* ptab) { return ptab != nullptr ? static_cast<u32>(ptab->size()) : 0u; };
+    CTableGeneric::xSetMinMaxFilterGeneric(&st.cl, pclA, Donnees(c.ptabMin), Taille(c.ptabMin), c.bMinInclus,
+                                           Donnees(c.ptabMax), Taille(c.ptabMax), true, false, 32);
+    const std::size_t n = &c - cas;
+    EXPECT_EQ(st.pclEtat(L"A")->tabGetStart(), c.tabDebut) << n;
+    EXPECT_EQ(st.pclEtat(L"A")->tabGetEnd(), c.tabFin) << n;
+    // The state's own bounds given back: the same bounds.
+    const std::vector<u8> tabDebut = st.pclEtat(L"A")->tabGetStart();
+    const std::vector<u8> tabFin = st.pclEtat(L"A")->tabGetEnd();
+    const CLastItem* pclEtat = st.pclEtat(L"A");
+    CTableGeneric::xSetMinMaxFilterGeneric(&st.cl, pclA, tabDebut.empty() ? nullptr : pclEtat->tabGetStart().data(),
+                                           static_cast<u32>(tabDebut.size()), true,
+                                           tabFin.empty() ? nullptr : pclEtat->tabGetEnd().data(),
+                                           static_cast<u32>(tabFin.size()), true, false, 32);
+    EXPECT_EQ(st.pclEtat(L"A")->tabGetStart(), tabDebut) << n;
+    EXPECT_EQ(st.pclEtat(L"A")->tabGetEnd(), tabFin) << n;
+  }
+}
+
 TEST(GenericFilter, ARawBinaryKeyIsFilledWithHexadecimalDigits) {
   CAccesBornes st;
   CItem* pclB = st.cl.pclGetItemData(L"B")->pclGetItem();

@@ -424,6 +424,97 @@ TEST_F(RechercheTableLocale, TheTablesStepsMoveOnToTheFiltersNextRangeInTheAcces
 }
 
 
+// A first bound set again at each outer record of a join: the interval's
+// new values each time, found through the parse key the bound before set
+// while it stands, and through the name again when the filter names
+// another key, an item that is no key, the same key in another case, or
+// when the language's search gives its own item value.
+TEST_F(RechercheTableLocale, AFirstBoundSetAgainTakesEachNewValueAndEachOtherKey) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_tabAucunEnreg = {false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("BRUNO"), true, RechercheBinaire("BRUNO"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre);
+  CItemData* pclNomItem = m_pclAcces->pclGetItemData(L"NOM");
+  CItemData* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR");
+  ASSERT_NE(pclNomItem, nullptr);
+  ASSERT_NE(pclCompteur, nullptr);
+  const auto Octets = [](const CAny& cl) {
+    unsigned long n = 0;
+    cl.pclGetKind()->nGetDataSize(&n);
+    std::vector<u8> tab(n);
+    if (n != 0) cl.pclGetKind()->nFillDataBuffer(tab.data());
+    return tab;
+  };
+  // The bound of the name the filter gives, the record its first step
+  // finds (-1: none).
+  const auto Premier = [&](const char* psz, CItemData* pclDonne, CItemData** ppclRendu) -> i64 {
+    CFakeSQLInterval& cl = clFiltre.m_tabIntervalles[0][0];
+    cl.m_clMin = RechercheBinaire(psz);
+    cl.m_clMax = RechercheBinaire(psz);
+    CItemData* pclCle = pclDonne;
+    CVJUnknown* pclOp = reinterpret_cast<CVJUnknown*>(&cl);
+    if (!m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pclCle, &pclOp, 0)) return -2;
+    EXPECT_EQ(pclOp, nullptr);
+    *ppclRendu = pclCle;
+    if (pclCle != pclNomItem) return -1;
+    EXPECT_EQ(pclCle->pclGetLastItem()->tabGetStart(), Octets(RechercheBinaire(psz)));
+    try {
+      if (!m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCle, 0x1, nullptr)) return -1;
+    } catch (const CXException_EOF&) {
+      return -1;
+    }
+    return pclCle->pclGetLastItem()->llGetRecNum();
+  };
+  CItemData* pclRendu = nullptr;
+  // "BRUNO" (1 and 4), "DENIS" (2), "ABC" (3), "CLAUDE" none.
+  const struct {
+    const wchar_t* pszCle;  // null: the filter's key as it stands
+    const char* pszValeur;
+    bool bKL;
+    i64 nEnr;
+    CItemData* pclRendu;
+    const wchar_t* pszCleParcours;
+  } cas[] = {
+      {nullptr, "BRUNO", false, 1, pclNomItem, L"NOM"},
+      {nullptr, "DENIS", false, 2, pclNomItem, L"NOM"},
+      {nullptr, "CLAUDE", false, -1, pclNomItem, L"NOM"},
+      {nullptr, "ABC", false, 3, pclNomItem, L"NOM"},
+      {L"COMPTEUR", "ABC", false, -1, pclCompteur, L"COMPTEUR"},
+      {L"NOM", "DENIS", false, 2, pclNomItem, L"NOM"},
+      {nullptr, "BRUNO", true, -1, pclCompteur, L"NOM"},  // the search's item value given back
+      {nullptr, "BRUNO", false, 1, pclNomItem, L"NOM"},
+      {L"nom", "ABC", false, 3, pclNomItem, L"nom"},
+      {nullptr, "DENIS", false, 2, pclNomItem, L"nom"},
+  };
+  for (const auto& c : cas) {
+    const std::size_t n = &c - cas;
+    if (c.pszCle != nullptr) clFiltre.m_sCle = c.pszCle;
+    m_pclAcces->vSetActiveKLSearch(c.bKL);
+    EXPECT_EQ(Premier(c.pszValeur, pclCompteur, &pclRendu), c.nEnr) << n;
+    EXPECT_EQ(pclRendu, c.pclRendu) << n;
+    EXPECT_STREQ(m_pclAcces->pszGetQueryParseKey(), c.pszCleParcours) << n;
+    if (c.pclRendu == pclNomItem || c.bKL) {
+      EXPECT_EQ(pclNomItem->pclGetLastItem()->tabGetStart(), Octets(RechercheBinaire(c.pszValeur))) << n;
+      EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), pclNomItem) << n;
+    }
+    // A browse's step names the parse key by its own string: the item value
+    // kept for it is the one its name finds; another string of the same
+    // name is looked for by its name.
+    const wchar_t* pszParcours = m_pclAcces->pszGetQueryParseKey();
+    EXPECT_EQ(m_pclAcces->pclCleParcoursGardee(pszParcours), m_pclAcces->pclGetItemData(pszParcours)) << n;
+    const std::wstring sCopie(pszParcours);
+    EXPECT_EQ(m_pclAcces->pclCleParcoursGardee(sCopie.c_str()), nullptr) << n;
+  }
+  // The parse key set to another name: nothing kept for it.
+  m_pclAcces->xSetQueryParseKey(L"COMPTEUR", 1010);
+  EXPECT_EQ(m_pclAcces->pclCleParcoursGardee(m_pclAcces->pszGetQueryParseKey()), nullptr);
+  m_pclAcces->vSetActiveKLSearch(false);
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
+
 // A skip under the SQL filter counts the records it keeps, across its
 // ranges: from the first, three steps land on the second "BRUNO".
 TEST_F(RechercheTableLocale, ASkipUnderTheSQLFilterCountsTheRecordsItKeeps) {

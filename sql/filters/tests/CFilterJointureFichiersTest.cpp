@@ -158,5 +158,61 @@ TEST_F(CFilterJointureFichiersTest, TheRowsOfAJoinAreTheDatasWhetherOrNotTheInte
   }
 }
 
+// The inner side's bound set again at each outer record through the key
+// the record before set: a key of two columns (the composite of ville and
+// nom, and its first column alone, whose values repeat), a third table
+// joined on the second's key, and an outer key that is null (the LEFT
+// join's row of a client without orders): each road's rows are the data's.
+TEST_F(CFilterJointureFichiersTest, AnInnerBoundSetAgainGivesTheDatasRowsOnKeysOfTwoColumnsAndThreeTables) {
+  auto Texte = [](std::vector<std::string> tab) {
+    std::sort(tab.begin(), tab.end());
+    std::string s;
+    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
+    return s;
+  };
+  std::vector<std::string> tabVilleNom, tabVille, tabTrois, tabGauches;
+  for (const test::STClient& stA : test::kCLIENTS) {
+    for (const test::STClient& stB : test::kCLIENTS) {
+      if (stB.nVille != stA.nVille) continue;
+      const std::string sPaire = std::to_string(stA.nId) + "," + std::to_string(stB.nId);
+      tabVille.push_back(sPaire);
+      if (std::wcscmp(stB.pszNom, stA.pszNom) == 0) tabVilleNom.push_back(sPaire);
+    }
+    bool bCommande = false;
+    for (const auto& t : test::kCOMMANDES) {
+      if (t[1] != stA.nId) continue;
+      bCommande = true;
+      // The order's client found again by the third table.
+      const std::string sLigne = std::to_string(stA.nId) + "," + std::to_string(t[0]) + "," + std::to_string(t[1]);
+      tabTrois.push_back(sLigne);
+      tabGauches.push_back(sLigne);
+    }
+    if (!bCommande) tabGauches.push_back(std::to_string(stA.nId) + ",NULL,NULL");
+  }
+  const struct {
+    const wchar_t* pszTexte;
+    std::vector<const wchar_t*> tabItems;
+    std::string sAttendu;
+  } tab[] = {
+      {L"SELECT A.id AS a, B.id AS b FROM C A JOIN C B ON B.ville = A.ville AND B.nom = A.nom", {L"a", L"b"},
+       Texte(tabVilleNom)},
+      {L"SELECT A.id AS a, B.id AS b FROM C A JOIN C B ON B.ville = A.ville", {L"a", L"b"}, Texte(tabVille)},
+      {L"SELECT C.id AS c, K.num AS k, D.id AS d FROM C JOIN K ON K.client = C.id JOIN C D ON D.id = K.client",
+       {L"c", L"k", L"d"}, Texte(tabTrois)},
+      {L"SELECT C.id AS c, K.num AS k, D.id AS d FROM C LEFT JOIN K ON K.client = C.id LEFT JOIN C D ON D.id = "
+       L"K.client",
+       {L"c", L"k", L"d"}, Texte(tabGauches)},
+  };
+  for (const eOptimizerVersion eVersion : {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
+    m_eVersion = eVersion;
+    for (const auto& st : tab) {
+      const std::wstring sTexte(st.pszTexte);
+      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()) + " version " + std::to_string(eVersion));
+      ASSERT_EQ(sPrepare(st.pszTexte), "");
+      EXPECT_EQ(sLignesTriees(st.tabItems), st.sAttendu);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
