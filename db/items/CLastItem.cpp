@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <typeinfo>
 
 #include "db/clientserver/IFoncSupported.h"
 #include "db/files/CFileNdx.h"
@@ -633,15 +634,25 @@ void CLastItemKeyBTree::RewindPosition() {
 
 void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
   CLastItem::RecordPosition(pcl);
-  auto* pclB = dynamic_cast<CLastItemKeyBTreeLight*>(pcl);
+  // The light state of the tree's own kind told by its type alone (a tree
+  // step records one before each step), any other by the cast.
+  auto* pclB = pcl != nullptr && typeid(*pcl) == typeid(CLastItemKeyBTreeLight)
+                   ? static_cast<CLastItemKeyBTreeLight*>(pcl)
+                   : dynamic_cast<CLastItemKeyBTreeLight*>(pcl);
   if (pclB == nullptr) return;
   pclB->m_oNoeud = m_oNoeud;
   pclB->m_nCompteur = m_nCompteur;
   pclB->m_nEpoque = m_nEpoque;
   pclB->m_llEnrCle = m_llEnrCle;
-  std::fill(pclB->m_tabCle.begin(), pclB->m_tabCle.end(), 0);
   const std::size_t n = std::min(m_tabCle.size(), pclB->m_tabCle.size());
-  std::copy_n(m_tabCle.begin(), n, pclB->m_tabCle.begin());
+  if (n == pclB->m_tabCle.size()) {
+    // The key fills the buffer (a step's record is made for the state's
+    // key length): written over in place, no zero left to write.
+    LastItemCopieCle(&pclB->m_tabCle, m_tabCle.data(), n);
+  } else {
+    std::fill(pclB->m_tabCle.begin(), pclB->m_tabCle.end(), 0);
+    std::copy_n(m_tabCle.begin(), n, pclB->m_tabCle.begin());
+  }
   pclB->m_nLongueurCle = static_cast<u32>(n);
 }
 
