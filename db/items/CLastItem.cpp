@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 #include <cwchar>
+#include <typeinfo>
 
 #include "db/clientserver/IFoncSupported.h"
 #include "db/files/CFileNdx.h"
@@ -646,9 +646,15 @@ void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
   pclB->m_nCompteur = m_nCompteur;
   pclB->m_nEpoque = m_nEpoque;
   pclB->m_llEnrCle = m_llEnrCle;
-  std::fill(pclB->m_tabCle.begin(), pclB->m_tabCle.end(), 0);
   const std::size_t n = std::min(m_tabCle.size(), pclB->m_tabCle.size());
-  std::copy_n(m_tabCle.begin(), n, pclB->m_tabCle.begin());
+  if (n == pclB->m_tabCle.size()) {
+    // The key fills the buffer (a step's record is made for the state's
+    // key length): written over in place, no zero left to write.
+    LastItemCopieCle(&pclB->m_tabCle, m_tabCle.data(), n);
+  } else {
+    std::fill(pclB->m_tabCle.begin(), pclB->m_tabCle.end(), 0);
+    std::copy_n(m_tabCle.begin(), n, pclB->m_tabCle.begin());
+  }
   pclB->m_nLongueurCle = static_cast<u32>(n);
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <cwchar>
 #include <memory>
+#include <typeinfo>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
@@ -463,7 +464,20 @@ void CTableMemory::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
                                             static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()), pclCourant, 7);
     pclClone->m_llNumero = nAvant + 1;
     pclClone->SetAsActive();
-    _xInsert(pclAccess, pclClone, nOptions, 0, 0, nullptr);
+    // A fill's add into a plain memory table of no index, told to check no
+    // duplicates, by an access whose links are all ignored: of the checked
+    // sequence only the record's place is left to make (the duplicates'
+    // check, the indexes, the full-text entries and the cardinality check
+    // would each return at once), and the place's failure is undone below
+    // as the sequence's is.
+    IDataAccessForLink* piLien = pclAccess->vpiGetIDataAccessForLink();
+    if ((nOptions & kTABLEMEMOIRE_SANS_DOUBLONS) != 0 && m_tabIndex.nGetNbElement() == 0 &&
+        (piLien == nullptr || piLien->vbAllLinkIgnored()) && typeid(*this) == typeid(CTableMemory)) {
+      pclClone->SetAsIndexed();
+      CTableMemory::_xInsertRecord(pclAccess, pclClone, nOptions, nullptr, nullptr, nullptr);
+    } else {
+      _xInsert(pclAccess, pclClone, nOptions, 0, 0, nullptr);
+    }
   } catch (...) {
     __RemoveLast(nAvant);
     _ReleaseRecords(1);

@@ -3,7 +3,9 @@
 // capabilities, and damaged forms refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -578,6 +580,74 @@ TEST(LastItem, ATreeStatesRecordedKeyComesBackWholeAtEveryLength) {
       EXPECT_EQ(Cle(cl), tabEntre) << nGarde << " " << nEntre;
     }
   }
+}
+
+// A tree state's place recorded into a light state (a tree step's record
+// before it, a saved position): the record number, the node's fields and
+// the key, its length and zeros past it to the buffer's end, whatever the
+// buffer's length beside the key's (as long, longer, shorter, none) and
+// the light state's kind (the tree's own, one derived from it, another
+// kind that takes the record number alone); rewound, the key comes back.
+TEST(LastItem, ALightStateTakesATreeStatesPlaceAtEveryLengthOfKeyAndBuffer) {
+  class CLegereDerivee final : public CLastItemKeyBTreeLight {
+   public:
+    explicit CLegereDerivee(u32 n) : CLastItemKeyBTreeLight(n) {}
+  };
+  const std::size_t tabLongueurs[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40};
+  for (const std::size_t nCle : tabLongueurs) {
+    std::vector<u8> tabCle(nCle);
+    for (std::size_t i = 0; i < nCle; ++i) tabCle[i] = static_cast<u8>(0xA1 + i * 5);
+    static const u8 kVide = 0;
+    std::vector<std::size_t> tabTampons = {nCle, nCle + 8, 0};
+    if (nCle > 0) tabTampons.push_back(nCle - 1);
+    for (const std::size_t nTampon : tabTampons) {
+      for (const bool bDerivee : {false, true}) {
+        CLastItemKeyBTree cl(0);
+        cl.xSetValue(nCle == 0 ? &kVide : tabCle.data(), static_cast<u32>(nCle));
+        cl.SetRecNum(41);
+        std::unique_ptr<CLastItemKeyBTreeLight> pclLeger(bDerivee ? new CLegereDerivee(static_cast<u32>(nTampon))
+                                                                  : new CLastItemKeyBTreeLight(static_cast<u32>(nTampon)));
+        // What an earlier record left in it.
+        std::fill(pclLeger->m_tabCle.begin(), pclLeger->m_tabCle.end(), 0xEE);
+        pclLeger->m_oNoeud = 77;
+        pclLeger->m_nCompteur = 78;
+        pclLeger->m_nEpoque = 79;
+        pclLeger->m_llEnrCle = 80;
+        pclLeger->m_nLongueurCle = 81;
+        cl.RecordPosition(pclLeger.get());
+        const std::size_t n = std::min(nCle, nTampon);
+        std::vector<u8> tabAttendu(nTampon, 0);
+        std::copy_n(tabCle.begin(), n, tabAttendu.begin());
+        const std::string sCas = std::to_string(nCle) + " " + std::to_string(nTampon) + " " + std::to_string(bDerivee);
+        EXPECT_EQ(pclLeger->m_tabCle, tabAttendu) << sCas;
+        EXPECT_EQ(pclLeger->m_nLongueurCle, n) << sCas;
+        EXPECT_EQ(pclLeger->m_llNumEnr, 41) << sCas;
+        EXPECT_EQ(pclLeger->m_oNoeud, -1) << sCas;
+        EXPECT_EQ(pclLeger->m_nCompteur, 0u) << sCas;
+        EXPECT_EQ(pclLeger->m_nEpoque, 0u) << sCas;
+        EXPECT_EQ(pclLeger->m_llEnrCle, -1) << sCas;
+        // Rewound over another key: the recorded part of this one.
+        CLastItemKeyBTree clAutre(0);
+        const u8 abyAutre[3] = {1, 2, 3};
+        clAutre.xSetValue(abyAutre, 3);
+        clAutre.RewindPosition(pclLeger.get());
+        EXPECT_EQ(std::vector<u8>(clAutre.pGetFullKey(), clAutre.pGetFullKey() + clAutre.nGetFullKeyLength()),
+                  std::vector<u8>(tabCle.begin(), tabCle.begin() + static_cast<long>(n)))
+            << sCas;
+        EXPECT_EQ(clAutre.llGetRecNum(), 41) << sCas;
+      }
+    }
+  }
+  // Another kind of light state takes the record number alone; none, nothing.
+  CLastItemKeyBTree cl(0);
+  const u8 aby[4] = {9, 8, 7, 6};
+  cl.xSetValue(aby, 4);
+  cl.SetRecNum(12);
+  CLastItemKeyMemoryLight clMemoire(4);
+  cl.RecordPosition(&clMemoire);
+  EXPECT_EQ(clMemoire.m_llNumEnr, 12);
+  EXPECT_EQ(clMemoire.m_oPosition, -1);
+  cl.RecordPosition(static_cast<CLastItemLight*>(nullptr));
 }
 
 TEST(LastItem, SameRecordNeedsTheSameAccessRecordAndItem) {

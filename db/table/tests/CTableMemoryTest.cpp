@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CLink.h"
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
@@ -29,6 +30,7 @@
 #include "db/table/tests/OctetsBufferTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/BorneCleTexte.h"
+#include "tests/support/FakeDataAccessForLink.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -281,6 +283,91 @@ TEST_F(MemoireDoublons, AUniqueKeyRefusesASecondValueNamingItUnlessOption0x8000)
     std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[pclItem(L"CODE")->m_nOffset], "X1", 2);
     EXPECT_EQ(nErreurDe([&] { m_pclTable->xHModifie(m_pclAcces, 2, 0); }), 70907u) << bIndex;
   }
+}
+
+// An access whose link side the test sets: none (the access's own), or a
+// scripted one.
+class CAccesLiensMemoire final : public CTableAccess {
+ public:
+  static CAccesLiensMemoire* pclCree(CTable* pclTable) {
+    auto* pcl = _xpclConstruit(new CAccesLiensMemoire(), pclTable, 1, 0);
+    pcl->SetSourceType(CTableMemory::kDATATYPE);
+    pcl->xAddItemDatasToDataAccess(pclTable->pclGetTableDesc());
+    pcl->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    return pcl;
+  }
+  IDataAccessForLink* vpiGetIDataAccessForLink() override {
+    return m_pclLien != nullptr ? m_pclLien : CTableAccess::vpiGetIDataAccessForLink();
+  }
+  CFakeDataAccessForLink* m_pclLien = nullptr;
+
+ private:
+  CAccesLiensMemoire() : CTableAccess(L"MEM", nullptr, nullptr, 0) {}
+};
+
+// An add told to check no duplicates (a view's fill) into a table of no
+// index by an access whose links are all ignored stores the record alone;
+// an index, the duplicates' check or a link that is not ignored still
+// takes its step: the index's entry, the refusal of a second unique value,
+// the refusal of an orphan (70901) with the record taken out again.
+TEST_F(MemoireDoublons, AnAddWithoutDuplicatesCheckStillTakesTheStepsItsTableOrAccessAsks) {
+  CLink* pclLien = new CLink();
+  pclLien->dwAddRef();
+  ASSERT_TRUE(pclLien->bSetName(L"L1", nullptr));
+  ASSERT_TRUE(pclLien->bSetTablePrimary(L"CLIENT", nullptr));
+  ASSERT_TRUE(pclLien->bSetItemPrimary(L"CODE", nullptr));
+  ASSERT_TRUE(pclLien->bSetTableForeign(L"MEM", nullptr));
+  ASSERT_TRUE(pclLien->bSetItemForeign(L"CODE", nullptr));
+  ASSERT_TRUE(pclLien->bSetForeignCardinalityMin(1, nullptr));
+  CItem clCle{L"CODE", CItem::TYPE_TEXTE, 6};
+  clCle.xAddLink(false, pclLien);
+  CFakeDataAccessForLink clLien(L"MEM");
+  clLien.m_tabCles.push_back(&clCle);
+  struct STCas {
+    u64 nOptions;
+    bool bIndex, bCoupee, bLienActif;
+    unsigned int nErreur;  // of the second "X1", 0 when added
+    const char* pszComptes;
+  };
+  const STCas tabCas[] = {
+      {0x8000, false, true, false, 0, "3/0/0/3"},        // the record's place alone
+      {0x8000, false, false, false, 0, "3/0/0/3"},       // links of no rule (the access's own)
+      {0x8000, true, true, false, 0, "3/0/0/3"},         // the index's entry
+      {0, false, true, false, 70907, "2/0/0/2"},         // the duplicates' check
+      {0x8000, false, false, true, 70901, "2/0/0/2"},    // the link's cardinality
+  };
+  for (const STCas& c : tabCas) {
+    CAccesLiensMemoire* pclAcces = CAccesLiensMemoire::pclCree(m_pclTable);
+    m_pclTable->xHSupprimmeTout(pclAcces, nullptr);
+    while (m_pclTable->nGetIndexCount() > 0) m_pclTable->xDestroyIndex(pclCle(L"CODE"));
+    CIndexMemory* pclIndex =
+        c.bIndex ? m_pclTable->_xpclAddIndex(pclAcces, pclItem(L"CODE"), CIndexMemory::kORDRE_ASCENDANT) : nullptr;
+    if (c.bCoupee) pclAcces->DisconnectIntegrity();
+    Ajoute("A", 1, 0, "X1", c.nOptions, pclAcces);
+    Ajoute("B", 2, 0, "X2", c.nOptions, pclAcces);
+    // The link's refusal is of the third add alone: the table holds no
+    // parent for any, the first two are added before it is set.
+    if (c.bLienActif) pclAcces->m_pclLien = &clLien;
+    unsigned int nErreur = 0;
+    try {
+      EXPECT_EQ(Ajoute("C", 3, 0, "X1", c.nOptions, pclAcces), 3);
+    } catch (const CXError& e) {
+      nErreur = e.nGetUserErrorCode();
+    }
+    EXPECT_EQ(nErreur, c.nErreur) << c.nOptions << c.bIndex << c.bCoupee << c.bLienActif;
+    EXPECT_EQ(sMemoireComptes(m_pclTable), c.pszComptes) << c.nOptions << c.bIndex << c.bCoupee << c.bLienActif;
+    const i64 nStockes = m_pclTable->llGetRecordCount();
+    for (i64 n = 1; n <= nStockes; ++n) {
+      const CRecordGeneric* pcl = m_pclTable->pclGetRecord(n);
+      EXPECT_EQ(pcl->m_llNumero, n);
+      EXPECT_TRUE(pcl->bIsActive());
+      EXPECT_TRUE(pcl->bIsIndexed());
+      EXPECT_EQ(N(n), static_cast<int>(n));
+    }
+    if (pclIndex != nullptr) EXPECT_EQ(tabIndex(pclIndex), (std::vector<i64>{1, 3, 2}));
+    delete pclAcces;
+  }
+  pclLien->dwRelease();
 }
 
 TEST_F(MemoireEcriture, RemovingDuplicatesKeepsTheFirstOfEachValueAndCompacts) {
