@@ -969,6 +969,10 @@ class CContexteExecution : public CContexteClient {
   u16 m_wLogID = ms_nNextLogID.fetch_add(1, std::memory_order_relaxed);
   CVM* m_pclVMProjet = nullptr;
   std::vector<std::unique_ptr<CContexteThread>> m_tabContexteThread;  // under CMainVM::ms_stSectionCritiqueThread
+  // The table's size, written in the section after every change of it and
+  // read out of it: a thread's end finds a context without records there
+  // without taking the section (__LibereContexteThread).
+  std::atomic<i32> m_nNbContexteThread{0};
   CContexteQB* m_pclContexteQBPropre = nullptr;  // one reference
   CStockage m_clStockage;
   CTableauDescComposant m_tabDescComposant;

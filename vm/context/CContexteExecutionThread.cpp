@@ -38,6 +38,7 @@ CContexteExecution::CContexteThread* CContexteExecution::pstNouveauThread_SansSC
   pst->pclVM = pclVM;
   if (pclVM != nullptr) pclVM->AddRef();
   m_tabContexteThread.push_back(std::move(pst));
+  m_nNbContexteThread.store(static_cast<i32>(m_tabContexteThread.size()), std::memory_order_release);
   return m_tabContexteThread.back().get();
 }
 
@@ -120,6 +121,14 @@ void CContexteExecution::__LibereContexteThread(CThread* pclThread) {
   // A thread has one record here at most (pstNouveauThread_SansSC, the one
   // road that adds them, finds the thread's first under the same section):
   // it is taken out alone, without a table of those leaving.
+  // A context without records has none of the thread's: the count is read
+  // without the section. A record of this thread, added by the thread
+  // itself or by a thread it is ordered after, was counted before that
+  // order (the count is stored in the section that adds it), and only this
+  // end or the context's own end takes it out; a record added by a thread
+  // not so ordered may come before or after this end, with the section as
+  // without it.
+  if (m_nNbContexteThread.load(std::memory_order_acquire) == 0) return;
   std::unique_ptr<CContexteThread> pstSorti;
   {
     CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
@@ -128,6 +137,7 @@ void CContexteExecution::__LibereContexteThread(CThread* pclThread) {
     const auto it = m_tabContexteThread.begin() + i;
     pstSorti = std::move(*it);
     m_tabContexteThread.erase(it);
+    m_nNbContexteThread.store(static_cast<i32>(m_tabContexteThread.size()), std::memory_order_release);
   }
   if (pstSorti->pclContexteQB != nullptr) pstSorti->pclContexteQB->vLibere(pstSorti->pclVM);
   if (pstSorti->pclVM != nullptr) pstSorti->pclVM->Release();
@@ -148,6 +158,7 @@ void CContexteExecution::_LibereContexteThread() {
   {
     CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
     tabSortis.swap(m_tabContexteThread);
+    m_nNbContexteThread.store(0, std::memory_order_release);
   }
   for (auto& p : tabSortis) {
     if (p->pclContexteQB != nullptr) p->pclContexteQB->vLibere(p->pclVM);

@@ -755,7 +755,7 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
     // 2.
     if (CContexteExecution* pclContexte = pclVM->pclGetContexteExecution(); pclContexte != nullptr && pclThread != nullptr) {
       if (bMTEnCours()) {
-        std::lock_guard<std::recursive_mutex> clSection(CMainVM::ms_stSectionCritiqueThread);
+        std::lock_guard<CVerrouLegerReentrant> clSection(CMainVM::ms_stSectionCritiqueThread);
         pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
       } else {
         pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
