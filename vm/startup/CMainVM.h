@@ -183,8 +183,10 @@ class CMainVM : public CIVMData,
   // machines' children).
   static inline std::recursive_mutex ms_stSectionCritiqueListeVM;
   // The general section: the global list of class instances and the
-  // classes' instance counts.
-  static inline std::recursive_mutex ms_stSectionCritiqueGenerale;
+  // classes' instance counts (and the load of a treatment's code, which
+  // every call of a treatment from outside looks up under it: a light
+  // reentrant lock).
+  static inline CVerrouLegerReentrant ms_stSectionCritiqueGenerale;
   // The host's pilot callback (installed when either form is set) and the
   // external-caller context that installed it.
   static inline CCallbackAW ms_clCallbackPilotage{};
