@@ -183,9 +183,8 @@ class CMainVM : public CIVMData,
   // machines' children).
   static inline std::recursive_mutex ms_stSectionCritiqueListeVM;
   // The general section: the global list of class instances and the
-  // classes' instance counts (and the load of a treatment's code, which
-  // every call of a treatment from outside looks up under it: a light
-  // reentrant lock).
+  // classes' instance counts; every treatment's frame is looked up under it
+  // too while several threads run (a light reentrant lock).
   static inline CVerrouLegerReentrant ms_stSectionCritiqueGenerale;
   // The host's pilot callback (installed when either form is set) and the
   // external-caller context that installed it.
