@@ -767,7 +767,9 @@ class CContexteExecution : public CContexteClient {
   CContexteQB* pclGetContexteQBPropre() const { return m_pclContexteQBPropre; }
   void SetContexteQBPropre(CContexteQB* pcl);
   // A thread ended: its records go, their contexts and machines released.
-  void __LibereContexteThread(CThread* pclThread);
+  // With pclVM, only a record that holds that machine goes (a run's end
+  // taking out the record it made, not one the thread had before).
+  void __LibereContexteThread(CThread* pclThread, CVM* pclVM = nullptr);
   // A notice given to the context and, recursively, to its own sets'
   // contexts (those first). Information 1: the thread pValeur ended, its
   // records go everywhere; others pass without effect.

@@ -117,7 +117,7 @@ CContexteQB* CContexteExecution::pclGetContexteQBContexte(CThread* pclThread, CV
   return pclPropre;
 }
 
-void CContexteExecution::__LibereContexteThread(CThread* pclThread) {
+void CContexteExecution::__LibereContexteThread(CThread* pclThread, CVM* pclVM) {
   // A thread has one record here at most (pstNouveauThread_SansSC, the one
   // road that adds them, finds the thread's first under the same section):
   // it is taken out alone, without a table of those leaving.
@@ -135,6 +135,7 @@ void CContexteExecution::__LibereContexteThread(CThread* pclThread) {
     const int i = __nChercheContexteThread_SansSC(pclThread);
     if (i < 0) return;
     const auto it = m_tabContexteThread.begin() + i;
+    if (pclVM != nullptr && (*it)->pclVM != pclVM) return;
     pstSorti = std::move(*it);
     m_tabContexteThread.erase(it);
     m_nNbContexteThread.store(static_cast<i32>(m_tabContexteThread.size()), std::memory_order_release);
