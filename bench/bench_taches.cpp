@@ -20,6 +20,12 @@
 // alive at once (a task's machine only while it runs: a worker keeps one
 // for its next task).
 //
+// Two lines: the tasks' machines in the test environment's context, which a
+// thread's end notice does not reach, then in a project whose context is
+// the main machine, as in an application (the notice reaches it). Each
+// line prints the task machines its rounds made.
+// VJ_BENCH_TACHES_CONTEXTE=essai or application runs one line alone.
+//
 // Measured in Release (clang) on 4 pinned cores of a shared machine loaded
 // to 30-35, six runs: ours 9.2 to 22.8 us a task, the stealing pool 0.14 to
 // 0.62, a ratio of 21 to 125; the one-mutex pool 0.22 to 1.74 us a task.

@@ -11,6 +11,15 @@
 
 namespace vj {
 
+namespace {
+
+// A record this thread took out, kept for its next one: a task's run makes
+// its record in its machine's context and ends it at every task. Only the
+// thread that took it out reuses it (the table never holds it meanwhile).
+thread_local std::unique_ptr<CContexteExecution::CContexteThread> tl_pstRecordLibre;
+
+}  // namespace
+
 int CContexteExecution::__nChercheContexteThread_SansSC(CThread* pclThread) {
   for (std::size_t i = 0; i < m_tabContexteThread.size(); ++i) {
     if (m_tabContexteThread[i]->pclThread == pclThread) return static_cast<int>(i);
@@ -33,7 +42,8 @@ CContexteQB* CContexteExecution::__piGetQBContext_SansSC(CThread* pclThread) {
 
 CContexteExecution::CContexteThread* CContexteExecution::pstNouveauThread_SansSC(CThread* pclThread, CVM* pclVM) {
   if (CContexteThread* pst = __pclChercheContexteThread_SansSC(pclThread)) return pst;
-  auto pst = std::make_unique<CContexteThread>();
+  std::unique_ptr<CContexteThread> pst =
+      tl_pstRecordLibre != nullptr ? std::move(tl_pstRecordLibre) : std::make_unique<CContexteThread>();
   pst->pclThread = pclThread;
   pst->pclVM = pclVM;
   if (pclVM != nullptr) pclVM->AddRef();
@@ -142,6 +152,10 @@ void CContexteExecution::__LibereContexteThread(CThread* pclThread, CVM* pclVM) 
   }
   if (pstSorti->pclContexteQB != nullptr) pstSorti->pclContexteQB->vLibere(pstSorti->pclVM);
   if (pstSorti->pclVM != nullptr) pstSorti->pclVM->Release();
+  if (tl_pstRecordLibre == nullptr) {
+    *pstSorti = CContexteThread{};
+    tl_pstRecordLibre = std::move(pstSorti);
+  }
 }
 
 void CContexteExecution::__TransmetInformationREC(unsigned int nInformation, void* pValeur, signed char bRecursif) {

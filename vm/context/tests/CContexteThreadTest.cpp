@@ -415,5 +415,56 @@ TEST(MachineDuThread, ThreadsAddingAndEndingTheirRecordsAtOnceEachFindTheirOwn) 
   EXPECT_EQ(vm->nGetNbReference(), nReferences);
 }
 
+// A thread's end that names a machine (a task's run ending the record it
+// made there) takes out the thread's record only when it holds that
+// machine: not one holding another, nor anything for a thread without one.
+// A record made after an end on the same system thread (which keeps the
+// record it took out for its next one) holds only what it is given.
+TEST(MachineDuThread, AnEndNamingAMachineTakesOutOnlyItsRecordAndARecordMadeAfterAnEndStartsEmpty) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CContexteExecution& ctx = env.m_clContexte;
+  CThread clA(L"A", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CThread clB(L"B", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CThread clD(L"D", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  test::CVMTenue autre(CVM::s_pclCreeVM_Thread(vm.pcl(), &clA));
+  auto pstCherche = [&](CThread* pcl) {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    return ctx.__pclChercheContexteThread_SansSC(pcl);
+  };
+  std::atomic<int> nDetruits{0};
+  const int nReferences = vm->nGetNbReference();
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    // (D's record takes a record this system thread may keep from before.)
+    ctx.pstNouveauThread_SansSC(&clD, nullptr);
+    ctx.pstNouveauThread_SansSC(&clA, vm.pcl())->pclContexteQB = new CContexteQBCompte(nDetruits);
+  }
+  ctx.__LibereContexteThread(&clA, autre.pcl());
+  EXPECT_NE(pstCherche(&clA), nullptr);
+  ctx.__LibereContexteThread(&clB, vm.pcl());
+  EXPECT_NE(pstCherche(&clA), nullptr);
+  EXPECT_EQ(vm->nGetNbReference(), nReferences + 1);
+  EXPECT_EQ(nDetruits.load(), 0);
+  // Its own machine named: the record goes, its engine context and its
+  // machine's reference given back.
+  ctx.__LibereContexteThread(&clA, vm.pcl());
+  EXPECT_EQ(pstCherche(&clA), nullptr);
+  EXPECT_NE(pstCherche(&clD), nullptr);
+  EXPECT_EQ(vm->nGetNbReference(), nReferences);
+  EXPECT_EQ(nDetruits.load(), 1);
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    CContexteExecution::CContexteThread* pst = ctx.pstNouveauThread_SansSC(&clB, nullptr);
+    EXPECT_EQ(pst->pclThread, &clB);
+    EXPECT_EQ(pst->pclVM, nullptr);
+    EXPECT_EQ(pst->pclContexteQB, nullptr);
+  }
+  ctx.__LibereContexteThread(&clB);
+  EXPECT_EQ(nDetruits.load(), 1);
+  ctx._LibereContexteThread();
+  EXPECT_EQ(vm->nGetNbReference(), nReferences);
+}
+
 }  // namespace
 }  // namespace vj
