@@ -20,6 +20,12 @@
 // alive at once (a task's machine only while it runs: a worker keeps one
 // for its next task).
 //
+// Two lines: the tasks' machines in the test environment's context, which a
+// thread's end notice does not reach, then in a project whose context is
+// the main machine, as in an application (the notice reaches it). Each
+// line prints the task machines its rounds made.
+// VJ_BENCH_TACHES_CONTEXTE=essai or application runs one line alone.
+//
 // Measured in Release (clang) on 4 pinned cores of a shared machine loaded
 // to 30-35, six runs: ours 9.2 to 22.8 us a task, the stealing pool 0.14 to
 // 0.62, a ratio of 21 to 125; the one-mutex pool 0.22 to 1.74 us a task.
@@ -37,7 +43,9 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -227,35 +235,38 @@ int nCoeurs() {
   return n > 0 ? n : 1;
 }
 
-}  // namespace
+// The context the tasks' machines run in: the test environment's own, which
+// a thread's end notice does not reach (a worker's record there outlives
+// its tasks), or the main machine, as in an application (the notice ends
+// the record each task's run made).
+struct STLigne {
+  const char* pszNom;
+  bool bApplication;
+};
 
-int main() {
-  // The string allocator of a real run: the process's own, which the
-  // machine library's start installs.
-  test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
-  test::CEnvironnementVM env;
-  test::CVMTenue vm{env.pclCreeProjet()};
+// One line: three rounds in turns of ours, the stealing pool and the
+// single-mutex pool; false on a wrong sum.
+bool bLigne(const STLigne& stLigne, test::CEnvironnementVM& env, test::CVMTenue& vm, CPoolVol& clPoolVol,
+            CPoolSimple& clPool) {
+  CContexteExecution& clContexte = stLigne.bApplication ? static_cast<CContexteExecution&>(env.m_clMain)
+                                                        : static_cast<CContexteExecution&>(env.m_clContexte);
   std::vector<u8> v;
   assembleur::STErreurAsm err;
   if (!assembleur::bAssembleBloc(".traitement SOMME objet=0x700 code=0x20005\n.parametre a I4\n.parametre b I4\n"
                                  " PushVarLocI4 a\n PushVarLocI4 b\n AddI4\n Return\n",
                                  v, &err)) {
     std::printf("assembly refused: %s\n", err.sMessage.c_str());
-    return 1;
+    return false;
   }
   CVJBufferMark b;
   b.Set(v.data(), static_cast<unsigned long>(v.size()));
   CElementExecution clElement;
-  if (!env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false)) return 1;
+  if (!clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false)) return false;
   STChercheTraitement st;
   st.pszNom = L"SOMME";
   _CXErrorModule0 clErreur;
   CDelegue* pclDelegue = vm->pclChercheDelegue(&st, 1, &clErreur);
-  if (pclDelegue == nullptr) return 1;
-  CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_Demarre();
-  // One worker per core on both sides: more would only take turns.
-  pclScheduler->SetMaximum(nCoeurs());
-  const int nWorkers = pclScheduler->nGetMaximum();
+  if (pclDelegue == nullptr) return false;
   CSLevel tabParam[2];
   for (CSLevel& cl : tabParam) {
     cl.SetTypeSimple(8, false);
@@ -263,10 +274,8 @@ int main() {
   }
   long long nSomme = 0;
   std::vector<CParallelTask*> tabTache(kNbTaches);
-  CPoolVol clPoolVol(nWorkers);
-  CPoolSimple clPool(nWorkers);
   std::atomic<long long> nSommePool{0};
-  // Three rounds in turns: ours, the stealing pool, the single-mutex pool.
+  const u64 nFaitesAvant = CVMTache::ms_nNbFaites.load();
   CDuel d;
   double dSimple = std::numeric_limits<double>::infinity();
   for (int nTour = 0; nTour < 3; ++nTour) {
@@ -287,20 +296,57 @@ int main() {
     dSimple = std::min(dSimple, dDuree([&] { TachesPool(clPool, nSommePool); }));
   }
   pclDelegue->Release();
-  pclScheduler->AttendToutTache();
-  CParallelTaskScheduler::s_Arrete();
+  CParallelTaskScheduler::s_Demarre()->AttendToutTache();
   if (nSomme != 3LL * kNbTaches * 40) {
     std::printf("wrong sum %lld\n", nSomme);
-    return 1;
+    return false;
   }
   if (nSommePool.load() != 6LL * kNbTaches * 40) {
     std::printf("wrong pool sum %lld\n", nSommePool.load());
-    return 1;
+    return false;
   }
+  // (The task machines made for the line's three rounds: a worker that
+  // keeps its machine makes one for its first task of the instance
+  // machine.)
+  std::printf("%-44s ours %8.3f us/task   stealing pool %8.3f us/task   ratio %6.2f   (one-mutex pool %8.3f us/task;"
+              " %llu task machines made)\n",
+              stLigne.pszNom, 1e6 * d.dNous / kNbTaches, 1e6 * d.dAncre / kNbTaches, d.dRapport(),
+              1e6 * dSimple / kNbTaches, static_cast<unsigned long long>(CVMTache::ms_nNbFaites.load() - nFaitesAvant));
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  // The string allocator of a real run: the process's own, which the
+  // machine library's start installs.
+  test::CInstalleStrMemAlloc clInstalle{CStrMemAlloc::s_pclInit()};
+  test::CEnvironnementVM env;
+  CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_Demarre();
+  // One worker per core on both sides: more would only take turns.
+  pclScheduler->SetMaximum(nCoeurs());
+  const int nWorkers = pclScheduler->nGetMaximum();
+  CPoolVol clPoolVol(nWorkers);
+  CPoolSimple clPool(nWorkers);
   std::printf("%d workers\n", nWorkers);
-  std::printf("%-44s ours %8.3f us/task   stealing pool %8.3f us/task   ratio %6.2f   (one-mutex pool %8.3f us/task)\n",
-              "100,000 tasks adding two integers", 1e6 * d.dNous / kNbTaches, 1e6 * d.dAncre / kNbTaches,
-              d.dRapport(), 1e6 * dSimple / kNbTaches);
-  vm->RAZ();
-  return 0;
+  // VJ_BENCH_TACHES_CONTEXTE=essai or application runs that line alone
+  // (for an instruction count under callgrind).
+  const char* pszContexte = std::getenv("VJ_BENCH_TACHES_CONTEXTE");
+  const std::string sContexte = pszContexte != nullptr ? pszContexte : "";
+  const STLigne tabLigne[] = {{"100,000 tasks adding two integers", false},
+                              {"the same, the context the main machine", true}};
+  bool bBon = true;
+  // Each line's project lives until the workers ended (a worker's kept
+  // machine belongs to it).
+  std::vector<std::unique_ptr<test::CVMTenue>> tabVM;
+  for (const STLigne& st : tabLigne) {
+    if (sContexte == "essai" && st.bApplication) continue;
+    if (sContexte == "application" && !st.bApplication) continue;
+    tabVM.push_back(std::make_unique<test::CVMTenue>(st.bApplication ? env.pclCreeProjetApplication()
+                                                                    : env.pclCreeProjet()));
+    bBon = bLigne(st, env, *tabVM.back(), clPoolVol, clPool) && bBon;
+  }
+  CParallelTaskScheduler::s_Arrete();
+  for (auto& p : tabVM) (*p)->RAZ();
+  return bBon ? 0 : 1;
 }

@@ -388,6 +388,18 @@ class CEnvironnementVM {
     m_clContexte.SetVMProjet(pcl);
     return pcl;
   }
+  // The project's machine as an application has it: its execution context
+  // is the main machine, which a thread's end notice reaches (the records
+  // a thread leaves there are ended by it). Its code goes to the main
+  // machine's code store.
+  CVM* pclCreeProjetApplication() {
+    CContexteElement* pclContexte = pclNouveauContexte(L"PROJET");
+    pclContexte->m_pclContexteExecution = &m_clMain;
+    CVM* pcl = CVM::s_pclCreeVM_Projet(pclContexte);
+    m_clInfo.m_pclVMProjet = pcl;
+    m_clMain.SetVMProjet(pcl);
+    return pcl;
+  }
 
   CFakeMainVM m_clMain;
   CGlobalInfo m_clInfo;

@@ -4342,10 +4342,9 @@ bool CVM::__bSauveContexte(int nType, void* pInfo) {
   // 2.
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STBlocSauveContexte));
   if (pBloc == nullptr) throw std::bad_alloc();
-  auto* pstBloc = ::new (pBloc) STBlocSauveContexte();
-  static_cast<STContexteVM&>(*pstBloc) = static_cast<const STContexteVM&>(*this);
-  pstBloc->nType = nType;
-  pstBloc->pInfo = pInfo;
+  // Made as the copy of the registers it saves (not made empty first and
+  // then written over).
+  ::new (pBloc) STBlocSauveContexte{{static_cast<const STContexteVM&>(*this)}, nType, pInfo};
   m_pSauveContexte = pBloc;
   ++m_nNbSauveContexte;
   if (m_pclThread != nullptr) {

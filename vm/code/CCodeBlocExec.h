@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "util/platform/CVerrouLegerReentrant.h"
 #include "util/platform/VJTypes.h"
 #include "vm/code/CCodeIndex.h"
 
@@ -43,7 +44,9 @@ class CCodeBlocExec : public CCodeIndexExec {
     u32 nTaille;
   };
 
-  static inline std::recursive_mutex ms_stSectionCritique;
+  // A light reentrant lock: every treatment's frame is looked up under it
+  // while several threads run, held a few hundred instructions.
+  static inline CVerrouLegerReentrant ms_stSectionCritique;
   static void s_Init() {}
   static void s_Term() {}
 

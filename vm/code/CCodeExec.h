@@ -28,6 +28,7 @@
 // the class its pool.
 #pragma once
 
+#include "util/platform/CVerrouLegerReentrant.h"
 #include "vm/utilities/PoolsRecyclage.h"
 #include <atomic>
 #include <cassert>
@@ -256,7 +257,9 @@ class CCodeExec : public CGestVar,
 
   // ---- The process-wide list of live frames.
   static inline CCodeExec* ms_pclPremier = nullptr;
-  static inline std::recursive_mutex ms_stSectionCritique;
+  // A light reentrant lock: every frame's making and end take it while
+  // several threads run.
+  static inline CVerrouLegerReentrant ms_stSectionCritique;
   static void s_Init() {}
   static void s_Term() {}
   // Makes the treatment search cache of every live frame stale (code of a

@@ -767,7 +767,9 @@ class CContexteExecution : public CContexteClient {
   CContexteQB* pclGetContexteQBPropre() const { return m_pclContexteQBPropre; }
   void SetContexteQBPropre(CContexteQB* pcl);
   // A thread ended: its records go, their contexts and machines released.
-  void __LibereContexteThread(CThread* pclThread);
+  // With pclVM, only a record that holds that machine goes (a run's end
+  // taking out the record it made, not one the thread had before).
+  void __LibereContexteThread(CThread* pclThread, CVM* pclVM = nullptr);
   // A notice given to the context and, recursively, to its own sets'
   // contexts (those first). Information 1: the thread pValeur ended, its
   // records go everywhere; others pass without effect.
@@ -969,6 +971,10 @@ class CContexteExecution : public CContexteClient {
   u16 m_wLogID = ms_nNextLogID.fetch_add(1, std::memory_order_relaxed);
   CVM* m_pclVMProjet = nullptr;
   std::vector<std::unique_ptr<CContexteThread>> m_tabContexteThread;  // under CMainVM::ms_stSectionCritiqueThread
+  // The table's size, written in the section after every change of it and
+  // read out of it: a thread's end finds a context without records there
+  // without taking the section (__LibereContexteThread).
+  std::atomic<i32> m_nNbContexteThread{0};
   CContexteQB* m_pclContexteQBPropre = nullptr;  // one reference
   CStockage m_clStockage;
   CTableauDescComposant m_tabDescComposant;

@@ -11,6 +11,15 @@
 
 namespace vj {
 
+namespace {
+
+// A record this thread took out, kept for its next one: a task's run makes
+// its record in its machine's context and ends it at every task. Only the
+// thread that took it out reuses it (the table never holds it meanwhile).
+thread_local std::unique_ptr<CContexteExecution::CContexteThread> tl_pstRecordLibre;
+
+}  // namespace
+
 int CContexteExecution::__nChercheContexteThread_SansSC(CThread* pclThread) {
   for (std::size_t i = 0; i < m_tabContexteThread.size(); ++i) {
     if (m_tabContexteThread[i]->pclThread == pclThread) return static_cast<int>(i);
@@ -33,11 +42,13 @@ CContexteQB* CContexteExecution::__piGetQBContext_SansSC(CThread* pclThread) {
 
 CContexteExecution::CContexteThread* CContexteExecution::pstNouveauThread_SansSC(CThread* pclThread, CVM* pclVM) {
   if (CContexteThread* pst = __pclChercheContexteThread_SansSC(pclThread)) return pst;
-  auto pst = std::make_unique<CContexteThread>();
+  std::unique_ptr<CContexteThread> pst =
+      tl_pstRecordLibre != nullptr ? std::move(tl_pstRecordLibre) : std::make_unique<CContexteThread>();
   pst->pclThread = pclThread;
   pst->pclVM = pclVM;
   if (pclVM != nullptr) pclVM->AddRef();
   m_tabContexteThread.push_back(std::move(pst));
+  m_nNbContexteThread.store(static_cast<i32>(m_tabContexteThread.size()), std::memory_order_release);
   return m_tabContexteThread.back().get();
 }
 
@@ -116,21 +127,35 @@ CContexteQB* CContexteExecution::pclGetContexteQBContexte(CThread* pclThread, CV
   return pclPropre;
 }
 
-void CContexteExecution::__LibereContexteThread(CThread* pclThread) {
+void CContexteExecution::__LibereContexteThread(CThread* pclThread, CVM* pclVM) {
   // A thread has one record here at most (pstNouveauThread_SansSC, the one
   // road that adds them, finds the thread's first under the same section):
   // it is taken out alone, without a table of those leaving.
+  // A context without records has none of the thread's: the count is read
+  // without the section. A record of this thread, added by the thread
+  // itself or by a thread it is ordered after, was counted before that
+  // order (the count is stored in the section that adds it), and only this
+  // end or the context's own end takes it out; a record added by a thread
+  // not so ordered may come before or after this end, with the section as
+  // without it.
+  if (m_nNbContexteThread.load(std::memory_order_acquire) == 0) return;
   std::unique_ptr<CContexteThread> pstSorti;
   {
     CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
     const int i = __nChercheContexteThread_SansSC(pclThread);
     if (i < 0) return;
     const auto it = m_tabContexteThread.begin() + i;
+    if (pclVM != nullptr && (*it)->pclVM != pclVM) return;
     pstSorti = std::move(*it);
     m_tabContexteThread.erase(it);
+    m_nNbContexteThread.store(static_cast<i32>(m_tabContexteThread.size()), std::memory_order_release);
   }
   if (pstSorti->pclContexteQB != nullptr) pstSorti->pclContexteQB->vLibere(pstSorti->pclVM);
   if (pstSorti->pclVM != nullptr) pstSorti->pclVM->Release();
+  if (tl_pstRecordLibre == nullptr) {
+    *pstSorti = CContexteThread{};
+    tl_pstRecordLibre = std::move(pstSorti);
+  }
 }
 
 void CContexteExecution::__TransmetInformationREC(unsigned int nInformation, void* pValeur, signed char bRecursif) {
@@ -148,6 +173,7 @@ void CContexteExecution::_LibereContexteThread() {
   {
     CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
     tabSortis.swap(m_tabContexteThread);
+    m_nNbContexteThread.store(0, std::memory_order_release);
   }
   for (auto& p : tabSortis) {
     if (p->pclContexteQB != nullptr) p->pclContexteQB->vLibere(p->pclVM);

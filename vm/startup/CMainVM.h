@@ -38,6 +38,7 @@
 #include "include/STGetExecParam.h"
 #include "include/IVMEditeurClient.h"
 #include "util/crypto/CCryptHomeMade.h"
+#include "util/platform/CVerrouLegerReentrant.h"
 #include "util/platform/VJTypes.h"
 #include "vm/types/CompteMT.h"
 #include "util/strings/CTString.h"
@@ -182,8 +183,9 @@ class CMainVM : public CIVMData,
   // machines' children).
   static inline std::recursive_mutex ms_stSectionCritiqueListeVM;
   // The general section: the global list of class instances and the
-  // classes' instance counts.
-  static inline std::recursive_mutex ms_stSectionCritiqueGenerale;
+  // classes' instance counts; every treatment's frame is looked up under it
+  // too while several threads run (a light reentrant lock).
+  static inline CVerrouLegerReentrant ms_stSectionCritiqueGenerale;
   // The host's pilot callback (installed when either form is set) and the
   // external-caller context that installed it.
   static inline CCallbackAW ms_clCallbackPilotage{};
@@ -204,9 +206,12 @@ class CMainVM : public CIVMData,
   // Deletes the context elements that no machine claimed.
   virtual ~CMainVM();
 
-  // ---- Process-wide: the thread section (component loading) while several
-  // threads run.
-  static inline std::recursive_mutex ms_stSectionCritiqueThread;
+  // ---- Process-wide: the thread section (component loading, the threads'
+  // records in the contexts) while several threads run. A light reentrant
+  // lock: every task's run takes it for its thread's record and its end,
+  // held a few instructions each time, where a system mutex's pair costs
+  // several times the hold.
+  static inline CVerrouLegerReentrant ms_stSectionCritiqueThread;
   // The process-wide assertion flag: follows bit 23 ("+EA") of the log and
   // audit holder's combined options.
   static inline std::atomic<bool> ms_bAssertActifInterne{false};
@@ -1896,14 +1901,19 @@ class CSectionSiMT {
   explicit CSectionSiMT(std::recursive_mutex& clSection) : m_pclSection(bMTEnCours() ? &clSection : nullptr) {
     if (m_pclSection != nullptr) m_pclSection->lock();
   }
+  explicit CSectionSiMT(CVerrouLegerReentrant& clSection) : m_pclSectionLegere(bMTEnCours() ? &clSection : nullptr) {
+    if (m_pclSectionLegere != nullptr) m_pclSectionLegere->lock();
+  }
   ~CSectionSiMT() {
     if (m_pclSection != nullptr) m_pclSection->unlock();
+    if (m_pclSectionLegere != nullptr) m_pclSectionLegere->unlock();
   }
   CSectionSiMT(const CSectionSiMT&) = delete;
   CSectionSiMT& operator=(const CSectionSiMT&) = delete;
 
  private:
-  std::recursive_mutex* m_pclSection;
+  std::recursive_mutex* m_pclSection = nullptr;
+  CVerrouLegerReentrant* m_pclSectionLegere = nullptr;
 };
 
 }  // namespace vj

@@ -556,7 +556,7 @@ CVM* CMainVM::pKLERestaureContexteElement(_STVJExtern* pst, CVM* pclVM) {
 
 int CMainVM::nKLEOPMT(_STVJExtern* pst, int nOperation) {
   ActiveMTEnCours();
-  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritiqueThread);
+  std::lock_guard<CVerrouLegerReentrant> verrou(ms_stSectionCritiqueThread);
   if (nOperation > 0 && (nOperation & 1) != 0) {
     s_InitThread();
     auto* pcl = new CContexteExterne(kCTX_LE_DIRECT);

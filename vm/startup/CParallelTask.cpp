@@ -707,6 +707,18 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
     }
   }
   if (pclMachine != nullptr) pclMachine->Termine();
+  // The thread's record that the run made in its machine's context (which
+  // holds a reference on the machine and on the task's engine context
+  // copy) ends with the run, before the machine's keep is decided: left to
+  // the thread's end notice, which comes after, it made every machine look
+  // held by another where the notice reaches that context (an
+  // application's, the main machine), and outlived the task where it does
+  // not. A record the thread had before the run (another machine's) stays.
+  if (pclMachine != nullptr && pclThread != nullptr) {
+    if (CContexteExecution* pclContexte = pclMachine->pclGetContexteExecution()) {
+      pclContexte->__LibereContexteThread(pclThread, pclMachine);
+    }
+  }
   LibereReference(pclMachine != nullptr ? pclMachine : pclParent);
   // A worker keeps the machine of a task that ended normally for its next
   // task, made as new (CVMTache::bRemetANeuf); any other is ended here.
@@ -755,7 +767,7 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
     // 2.
     if (CContexteExecution* pclContexte = pclVM->pclGetContexteExecution(); pclContexte != nullptr && pclThread != nullptr) {
       if (bMTEnCours()) {
-        std::lock_guard<std::recursive_mutex> clSection(CMainVM::ms_stSectionCritiqueThread);
+        std::lock_guard<CVerrouLegerReentrant> clSection(CMainVM::ms_stSectionCritiqueThread);
         pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
       } else {
         pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);

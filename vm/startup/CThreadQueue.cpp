@@ -5,17 +5,17 @@
 namespace vj {
 
 CThreadQueue::~CThreadQueue() {
-  std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(ms_stSectionCritique);
   m_clListe.DeleteAll();
 }
 
 pthread_t CThreadQueue::nGetProprietaire() const {
-  std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(ms_stSectionCritique);
   return m_nProprietaire;
 }
 
 int CThreadQueue::nGetNbAttente() const {
-  std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(ms_stSectionCritique);
   int n = 0;
   for (auto* p = m_clListe.pPremier(); p != nullptr; p = m_clListe.pSuivant(p)) ++n;
   return n;
@@ -39,7 +39,7 @@ CThread* CThreadQueue::__pclGetSuivant(signed char bRetire) {
 void CThreadQueue::__AjouteThread(CThread* pclThread) { m_clListe.Ajoute(new __CQueuedThread(pclThread)); }
 
 int CThreadQueue::eEntre(CThread* pclThread) {
-  std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(ms_stSectionCritique);
   const pthread_t nThread = pclThread->m_nThreadSysteme;
   if (m_nProprietaire != 0 && !pthread_equal(m_nProprietaire, nThread)) {
     pclThread->m_pclFileAttente = this;
@@ -51,7 +51,7 @@ int CThreadQueue::eEntre(CThread* pclThread) {
 }
 
 void CThreadQueue::Sort() {
-  std::unique_lock<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+  std::unique_lock<CVerrouLegerReentrant> clVerrou(ms_stSectionCritique);
   if (m_nProprietaire == 0) return;
   while (!m_clListe.bVide()) {
     CThread* pclSuivant = __pclGetSuivant(1);
@@ -68,7 +68,7 @@ void CThreadQueue::Sort() {
 }
 
 void CThreadQueue::Retire(CThread* pclThread) {
-  std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
+  std::lock_guard<CVerrouLegerReentrant> clVerrou(ms_stSectionCritique);
   pclThread->m_pclFileAttente = nullptr;
   delete __pclGetQueuedThread(pclThread);
 }

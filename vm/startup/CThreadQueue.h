@@ -19,6 +19,7 @@
 
 #include <mutex>
 
+#include "util/platform/CVerrouLegerReentrant.h"
 #include "vm/utilities/CZList.h"
 
 namespace vj {
@@ -68,7 +69,9 @@ class CThreadQueue {
   pthread_t m_nProprietaire = 0;
   CTZList<__CQueuedThread> m_clListe;
 
-  static inline std::recursive_mutex ms_stSectionCritique;
+  // A light reentrant lock: every run of a treatment enters and leaves its
+  // queue while several threads run.
+  static inline CVerrouLegerReentrant ms_stSectionCritique;
 };
 
 }  // namespace vj

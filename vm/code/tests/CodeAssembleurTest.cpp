@@ -1580,7 +1580,7 @@ TEST_F(CodeAssembleurFrame, EveryLiveFrameIsListedAndItsSearchCacheIsPurgedWhenC
   CCodeExec* tab[3] = {};
   for (CCodeExec*& pcl : tab) ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
   auto bListe = [](const CCodeExec* pcl) {
-    std::lock_guard<std::recursive_mutex> clVerrou(CCodeExec::ms_stSectionCritique);
+    std::lock_guard<CVerrouLegerReentrant> clVerrou(CCodeExec::ms_stSectionCritique);
     for (CCodeExec* p = CCodeExec::ms_pclPremier; p != nullptr; p = p->pclGetSuivant()) {
       if (p == pcl) return true;
     }

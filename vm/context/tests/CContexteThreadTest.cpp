@@ -327,5 +327,144 @@ TEST(MachineDuThread, AThreadsEndTakesOutItsRecordAloneWhereverItStands) {
   }
 }
 
+// A thread's end reads whether the context holds any record before it
+// takes the section: after every change of the table (a record added, the
+// last one ended, the context's own end) the end still finds the thread's
+// record when there is one, and a context without records is left as it is.
+TEST(MachineDuThread, AThreadsEndFindsItsRecordAfterEveryChangeOfTheTable) {
+  struct SCas {
+    const char* pszNom;
+    int nAvant;  // 0 a context never used, 1 emptied by a thread's end, 2 by the context's end
+  };
+  const SCas tabCas[] = {{"never used", 0}, {"emptied by a thread's end", 1}, {"emptied by its own end", 2}};
+  for (const SCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    test::CEnvironnementVM env;
+    test::CVMTenue vm(env.pclCreeProjet());
+    CContexteExecution& ctx = env.m_clContexte;
+    CThread clA(L"A", nullptr, CThread::TYPE_UTILISATEUR, 1);
+    CThread clB(L"B", nullptr, CThread::TYPE_UTILISATEUR, 1);
+    if (cas.nAvant != 0) {
+      ASSERT_NE(ctx.pclGetMainVMThread(&clB), nullptr);
+      if (cas.nAvant == 1) {
+        ctx.__LibereContexteThread(&clB);
+      } else {
+        ctx._LibereContexteThread();
+      }
+    }
+    // Empty: an end changes nothing.
+    ctx.__LibereContexteThread(&clA);
+    EXPECT_EQ(ctx.__pclChercheContexteThread_SansSC(&clA), nullptr);
+    EXPECT_EQ(ctx.__pclChercheContexteThread_SansSC(&clB), nullptr);
+    // A record added again is found and taken out by its thread's end, its
+    // machine given back.
+    CVM* pclA = ctx.pclGetMainVMThread(&clA);
+    ASSERT_NE(pclA, nullptr);
+    pclA->AddRef();
+    ctx.__LibereContexteThread(&clB);
+    EXPECT_EQ(ctx.pclGetMainVMThread(&clA), pclA);
+    ctx.__LibereContexteThread(&clA);
+    EXPECT_EQ(ctx.__pclChercheContexteThread_SansSC(&clA), nullptr);
+    EXPECT_EQ(pclA->nGetNbReference(), 1);
+    pclA->Release();
+    ctx._LibereContexteThread();
+  }
+}
+
+// Threads adding their records and ending them at once, each in the
+// thread section taken twice over (it is reentrant), while the others'
+// records come and go: every end finds its own record, every machine is
+// given back, and the table ends empty.
+TEST(MachineDuThread, ThreadsAddingAndEndingTheirRecordsAtOnceEachFindTheirOwn) {
+  test::CPlusieursThreads clMT;
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CContexteExecution& ctx = env.m_clContexte;
+  constexpr int kNB_THREAD = 4;
+  constexpr int kNB_TOUR = 200;
+  std::vector<std::unique_ptr<CThread>> tabThread;
+  for (int t = 0; t < kNB_THREAD; ++t) {
+    tabThread.push_back(std::make_unique<CThread>(L"", nullptr, CThread::TYPE_UTILISATEUR, 1));
+  }
+  const int nReferences = vm->nGetNbReference();
+  std::atomic<int> nEchecs{0};
+  {
+    std::vector<std::thread> tab;
+    for (int t = 0; t < kNB_THREAD; ++t) {
+      tab.emplace_back([&, t] {
+        CThread* pclThread = tabThread[static_cast<std::size_t>(t)].get();
+        for (int i = 0; i < kNB_TOUR; ++i) {
+          CVM* pclVM = nullptr;
+          {
+            CSectionSiMT clExterne(CMainVM::ms_stSectionCritiqueThread);
+            CSectionSiMT clInterne(CMainVM::ms_stSectionCritiqueThread);
+            CContexteExecution::CContexteThread* pst = ctx.pstNouveauThread_SansSC(pclThread, vm.pcl());
+            pclVM = pst->pclVM;
+          }
+          if (pclVM != vm.pcl()) ++nEchecs;
+          ctx.__LibereContexteThread(pclThread);
+          CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+          if (ctx.__pclChercheContexteThread_SansSC(pclThread) != nullptr) ++nEchecs;
+        }
+      });
+    }
+    for (std::thread& th : tab) th.join();
+  }
+  EXPECT_EQ(nEchecs.load(), 0);
+  for (const auto& p : tabThread) EXPECT_EQ(ctx.__pclChercheContexteThread_SansSC(p.get()), nullptr);
+  EXPECT_EQ(vm->nGetNbReference(), nReferences);
+}
+
+// A thread's end that names a machine (a task's run ending the record it
+// made there) takes out the thread's record only when it holds that
+// machine: not one holding another, nor anything for a thread without one.
+// A record made after an end on the same system thread (which keeps the
+// record it took out for its next one) holds only what it is given.
+TEST(MachineDuThread, AnEndNamingAMachineTakesOutOnlyItsRecordAndARecordMadeAfterAnEndStartsEmpty) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CContexteExecution& ctx = env.m_clContexte;
+  CThread clA(L"A", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CThread clB(L"B", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CThread clD(L"D", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  test::CVMTenue autre(CVM::s_pclCreeVM_Thread(vm.pcl(), &clA));
+  auto pstCherche = [&](CThread* pcl) {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    return ctx.__pclChercheContexteThread_SansSC(pcl);
+  };
+  std::atomic<int> nDetruits{0};
+  const int nReferences = vm->nGetNbReference();
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    // (D's record takes a record this system thread may keep from before.)
+    ctx.pstNouveauThread_SansSC(&clD, nullptr);
+    ctx.pstNouveauThread_SansSC(&clA, vm.pcl())->pclContexteQB = new CContexteQBCompte(nDetruits);
+  }
+  ctx.__LibereContexteThread(&clA, autre.pcl());
+  EXPECT_NE(pstCherche(&clA), nullptr);
+  ctx.__LibereContexteThread(&clB, vm.pcl());
+  EXPECT_NE(pstCherche(&clA), nullptr);
+  EXPECT_EQ(vm->nGetNbReference(), nReferences + 1);
+  EXPECT_EQ(nDetruits.load(), 0);
+  // Its own machine named: the record goes, its engine context and its
+  // machine's reference given back.
+  ctx.__LibereContexteThread(&clA, vm.pcl());
+  EXPECT_EQ(pstCherche(&clA), nullptr);
+  EXPECT_NE(pstCherche(&clD), nullptr);
+  EXPECT_EQ(vm->nGetNbReference(), nReferences);
+  EXPECT_EQ(nDetruits.load(), 1);
+  {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    CContexteExecution::CContexteThread* pst = ctx.pstNouveauThread_SansSC(&clB, nullptr);
+    EXPECT_EQ(pst->pclThread, &clB);
+    EXPECT_EQ(pst->pclVM, nullptr);
+    EXPECT_EQ(pst->pclContexteQB, nullptr);
+  }
+  ctx.__LibereContexteThread(&clB);
+  EXPECT_EQ(nDetruits.load(), 1);
+  ctx._LibereContexteThread();
+  EXPECT_EQ(vm->nGetNbReference(), nReferences);
+}
+
 }  // namespace
 }  // namespace vj

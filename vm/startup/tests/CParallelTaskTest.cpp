@@ -184,6 +184,7 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
     CVJBufferMark b;
     b.Set(v.data(), static_cast<unsigned long>(v.size()));
     EXPECT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &m_clElement, false));
+    m_tabCode = std::move(v);
     m_pclScheduler = CParallelTaskScheduler::s_Demarre();
   }
   ~CParallelTaskTest() override {
@@ -265,6 +266,7 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
   test::CEntreeRemplacee m_clRemplacee;
   test::CEnvironnementVM m_env;
   CElementExecution m_clElement;
+  std::vector<u8> m_tabCode;  // the procedures' assembled element, for another context's code store
   CVMTenue m_vm;
   CParallelTaskScheduler* m_pclScheduler = nullptr;
 };
@@ -1260,8 +1262,8 @@ TEST_F(CParallelTaskTest, ATaskSeenEndedHoldsNoMachineWhetherItsRunEndedNormally
 }
 
 TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
-  // The worker's thread record keeps the copy until the worker ends, after
-  // this test: the engine side lives as long as the process.
+  // The engine side lives as long as the process (the copies are the
+  // manager's).
   static test::CManagerCopiesNeutres manager;
   m_env.m_clMain.InitQBManager(&manager);
   static test::CMoteurCompte qb;
@@ -1310,11 +1312,10 @@ TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
 // idle, so that it is handed to that worker (not queued, nor run in place
 // by its waiter).
 //
-// A worker's first task's machine may become the worker's machine in the
-// project's execution context (the context's record of the thread, made
-// by the thread's first run there, holds it until the context ends): held
-// there, it is not kept, and the second task's is. Each test starts with
-// two tasks run, after which the worker keeps a machine.
+// The thread's record that a run makes in its machine's context ends with
+// the run, before the keep is decided (the first task's machine is kept
+// too). Each test starts with two tasks run, after which the worker keeps
+// a machine.
 class CVMGardeeTest : public CParallelTaskTest {
  protected:
   CVMGardeeTest() {
@@ -1606,6 +1607,98 @@ TEST_F(CVMGardeeTest, ATaskOfAnotherInstanceMachineMakesItsOwnMachine) {
   EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
   // One machine kept, the second task's: the first one's was ended.
   EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
+}
+
+// Where a thread's end notice reaches the instance machine's context (an
+// application's: the main machine), the thread's record that each run makes
+// there holds the task's machine and engine context copy: it ends with the
+// run, before the machine's keep is decided, so the worker keeps its
+// machine there as elsewhere; once the worker is idle the record is gone
+// and a task's copy has had its last release, once. The same holds in the
+// test environment's context, which the notice does not reach (there the
+// record outlived the task, and the copy with it).
+TEST_F(CVMGardeeTest, AWorkerKeepsItsMachineWhereTheThreadsEndNoticeReachesItsContext) {
+  CElementExecution clElement;
+  CVJBufferMark b;
+  b.Set(m_tabCode.data(), static_cast<unsigned long>(m_tabCode.size()));
+  ASSERT_TRUE(m_env.m_clMain.pclGetBlocCode()->bChargeElement(b, &clElement, false));
+  CContexteElement* pclContexte = m_env.pclNouveauContexte(L"APPLICATION");
+  pclContexte->m_pclContexteExecution = &m_env.m_clMain;
+  CVMTenue clAppli(CVM::s_pclCreeVM_ContexteSecondaire(pclContexte));
+  ASSERT_EQ(clAppli->pclGetContexteExecution(), static_cast<CContexteExecution*>(&m_env.m_clMain));
+  // The worker's record in a context, read in the thread section.
+  auto pstRecord = [](CContexteExecution& cl, CThread* pclThread) {
+    std::lock_guard<CVerrouLegerReentrant> clSection(CMainVM::ms_stSectionCritiqueThread);
+    return cl.__pclChercheContexteThread_SansSC(pclThread);
+  };
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  CVM* pclPremiere = nullptr;
+  CThread* pclWorker = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    CVM* pcl = nullptr;
+    bool bRecord = false;
+    ASSERT_EQ(nLanceSurLeWorker(
+                  [&](CVM* pclVM) {
+                    pcl = pclVM;
+                    pclWorker = CThread::s_pclGetThreadCourant();
+                    // (Made by the run, holding its machine.)
+                    CContexteExecution::CContexteThread* pst = pstRecord(m_env.m_clMain, pclWorker);
+                    bRecord = pst != nullptr && pst->pclVM == pclVM;
+                  },
+                  clAppli.pcl()),
+              CParallelTask::ETAT_TERMINE);
+    EXPECT_TRUE(bRecord) << i;
+    EXPECT_EQ(pstRecord(m_env.m_clMain, pclWorker), nullptr) << i;
+    if (i == 0) pclPremiere = pcl;
+    EXPECT_EQ(pcl, pclPremiere) << i;
+  }
+  // One machine made, the first task's (the one kept for the test
+  // environment's project ended), kept for the three others.
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+
+  // A task with an engine context copy, in either context: its copy is
+  // the thread's context in the run's record; the task is cancelled (no
+  // database component here), and by the time its worker is idle the copy
+  // has had its last release and the record is gone.
+  static test::CManagerCopiesNeutres manager;
+  m_env.m_clMain.InitQBManager(&manager);
+  static test::CMoteurCompte qb;
+  manager.m_bEchec = false;
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  m_vm->SetContexteQB(pclQB);
+  for (CVM* pclInstance : {clAppli.pcl(), m_vm.pcl(), clAppli.pcl(), m_vm.pcl()}) {
+    ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+    STChercheTraitement st;
+    st.pszNom = L"SOMME";
+    _CXErrorModule0 clErreur;
+    CDelegue* pclProc = pclInstance->pclChercheDelegue(&st, 1, &clErreur);
+    ASSERT_NE(pclProc, nullptr);
+    CSLevel tab[2];
+    for (CSLevel& cl : tab) {
+      cl.SetTypeSimple(8, false);
+      cl.Ecrit<i32>(1);
+    }
+    CConstruitParametrePile clParam(tab, 2);
+    CParallelTask* pcl =
+        CParallelTask::s_pclConstruit(pclProc, clParam, CParallelTask::kOPTION_COPIE_QB_2, m_vm.pcl(), &clErreur);
+    pclProc->Release();
+    ASSERT_NE(pcl, nullptr);
+    test::CMoteurCompte* pclCopie = manager.m_tabCopies.back().get();
+    EXPECT_EQ(pclCopie->m_nRefExterne, 1);
+    ASSERT_TRUE(bLance(pcl));
+    EXPECT_FALSE(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+    ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+    EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+    EXPECT_EQ(pclCopie->m_nRefExterne, 0);
+    EXPECT_EQ(pstRecord(*pclInstance->pclGetContexteExecution(), pclWorker), nullptr);
+    pcl->LibereReference(m_vm.pcl());
+    EXPECT_EQ(pclCopie->m_nRefExterne, 0);
+  }
+  m_vm->SetContexteQB(nullptr);
+  pclQB->LibereReference_PourMacro(nullptr);
+  m_env.m_clMain.InitQBManager(nullptr);
   CParallelTaskScheduler::s_Arrete();
   m_pclScheduler = nullptr;
 }
