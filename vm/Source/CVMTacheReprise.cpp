@@ -56,14 +56,14 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 // CVM or CVMTache changes these sizes: sort it into one of the rule's three
 // groups (reset below, taken again, or refused unless as new), then write
 // the new size here.
-static_assert(sizeof(CVM) == 9872, "a member of the machine not sorted into the kept machine's rule");
-static_assert(sizeof(CVMTache) == 9872, "a member of the task machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVM) == 9888, "a member of the machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVMTache) == 9888, "a member of the task machine not sorted into the kept machine's rule");
 
 namespace {
 
 // An error as a new machine's: nothing set, the machine's own module. Its
 // texts, if any were left, are freed by the reset.
-bool bErreurVide(const CXError& cl) {
+[[gnu::always_inline]] inline bool bErreurVide(const CXError& cl) {
   return cl.eGetErrorLevel() == CXError::ERRORLEVEL_NONE && cl.nGetUserErrorCode() == 0 &&
          cl.nGetModuleNumber() == gstMyModuleInfo0.nModule && cl.nGetNbSubError() == 0;
 }

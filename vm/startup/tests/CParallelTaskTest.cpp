@@ -316,6 +316,45 @@ TEST_F(CParallelTaskTest, ATasksParametersFitItsRoomOrTakeAnArrayOfTheirOwn) {
   }
 }
 
+// A task's parameters are given back by its end or by the release of a task
+// never run, whatever they hold: a plain value (with or without the null
+// flag) only emptied, a counted object released (the object ends once its
+// own holder gives it back too).
+TEST_F(CParallelTaskTest, ATasksParametersAreGivenBackWhateverTheyHold) {
+  for (const bool bLancee : {true, false}) {
+    SCOPED_TRACE(bLancee ? "run to its end" : "released without a run");
+    const int nVivantsAvant = test::CCompteFaux::nVivants();
+    auto* pclObjet = new test::CCompteFaux;
+    pclObjet->dwAddRef();
+    CSLevel tab[3];
+    tab[0].SetTypeSimple(8, false);
+    tab[0].Ecrit<i32>(2);
+    tab[1].SetTypeSimple(8 | 0x100, false);
+    tab[1].Ecrit<i32>(0);
+    tab[2].SetTypeSimple(30, true);
+    tab[2].SetPointeur(pclObjet);
+    CConstruitParametrePile clParam(tab, 3);
+    CDelegue* pclTrois = pclProcedure(L"TROIS");
+    ASSERT_NE(pclTrois, nullptr);
+    _CXErrorModule0 clErreur;
+    CParallelTask* pcl = CParallelTask::s_pclConstruit(pclTrois, clParam, 0, m_vm.pcl(), &clErreur);
+    pclTrois->Release();
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pclObjet->dwGetRefCount(), 2u);
+    if (bLancee) {
+      ASSERT_TRUE(bLance(pcl));
+      pcl->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur);
+      ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+      // The end gave it back, before the task's last release.
+      EXPECT_EQ(pclObjet->dwGetRefCount(), 1u);
+    }
+    pcl->LibereReference(m_vm.pcl());
+    EXPECT_EQ(pclObjet->dwGetRefCount(), 1u);
+    tab[2].PurgeEtVide(m_vm.pcl());
+    EXPECT_EQ(test::CCompteFaux::nVivants(), nVivantsAvant);
+  }
+}
+
 // The builder from given slots fills the room it is given when the values
 // fit (a multi-value slot counting as its values), else a new array; no
 // room given, always a new array; no value, none.
