@@ -41,6 +41,7 @@
 // ends its machine (CParallelTask).
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "vm/Source/CVM.h"
@@ -68,16 +69,6 @@ namespace {
          cl.nGetModuleNumber() == gstMyModuleInfo0.nModule && cl.nGetNbSubError() == 0;
 }
 
-bool bCallbackVide(const STCallbackExterne& st) {
-  for (std::uintptr_t n : st.tabMot) {
-    if (n != 0) return false;
-  }
-  for (std::uintptr_t n : st.tabValeur) {
-    if (n != 0) return false;
-  }
-  return st.nFlags == 0;
-}
-
 // A member's bits as a word: zero exactly when the member is (a null
 // pointer, a zero number, false).
 template <class T>
@@ -99,10 +90,17 @@ bool bTousNuls(T... v) noexcept {
   return (nMot(v) | ...) == 0;
 }
 
-bool bBoucleVide(const CContexteBoucle& cl) {
-  return cl.m_pclIterateur == nullptr && cl.m_pszFichier == nullptr && cl.m_pszRubrique == nullptr &&
-         cl.m_pParcours == nullptr && cl.m_tabSuivi[0] == nullptr && cl.m_tabSuivi[1] == nullptr &&
-         cl.m_pclVariableSauvee == nullptr;
+// (The two below read their few words as the groups above are read, inline:
+// they are ORed and tested once.)
+[[gnu::always_inline]] inline bool bCallbackVide(const STCallbackExterne& st) {
+  static_assert(std::size(STCallbackExterne{}.tabMot) == 4 && std::size(STCallbackExterne{}.tabValeur) == 3);
+  return bTousNuls(st.tabMot[0], st.tabMot[1], st.tabMot[2], st.tabMot[3], st.nFlags, st.tabValeur[0],
+                   st.tabValeur[1], st.tabValeur[2]);
+}
+
+[[gnu::always_inline]] inline bool bBoucleVide(const CContexteBoucle& cl) {
+  return bTousNuls(cl.m_pclIterateur, cl.m_pszFichier, cl.m_pszRubrique, cl.m_pParcours, cl.m_tabSuivi[0],
+                   cl.m_tabSuivi[1], cl.m_pclVariableSauvee);
 }
 
 }  // namespace

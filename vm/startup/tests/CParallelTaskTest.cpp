@@ -1462,7 +1462,7 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
     }
     return true;
   };
-  const std::vector<STEtatLaisse> tabCas = {
+  std::vector<STEtatLaisse> tabCas = {
       {"nothing", true, [](CVM*) {}, [](CVM*) { return true; }},
       {"slots written above the top (the stack's high slot)", true,
        [&](CVM* pclVM) {
@@ -1581,6 +1581,32 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
        [](CVM* pclVM) { pclVM->SetModeExecution(MODEEXEC_FIN, false); },
        [](CVM* pclVM) { return pclVM->bValide(); }},
   };
+  // A host's callback left pending in the machine, by each of its words
+  // (its flags among them): the machine is not kept, the next task's holds
+  // none. (Only a machine's making writes them; written here in place.)
+  static const char* const kpszMotCallback[] = {"callback word 0", "callback word 1", "callback word 2",
+                                                 "callback word 3", "callback flags",  "callback value 0",
+                                                 "callback value 1", "callback value 2"};
+  for (int i = 0; i < 8; ++i) {
+    tabCas.push_back({kpszMotCallback[i], false,
+                      [i](CVM* pclVM) {
+                        auto& st = const_cast<STCallbackExterne&>(pclVM->stGetCallbackExterne());
+                        if (i < 4) {
+                          st.tabMot[i] = 0x40;
+                        } else if (i == 4) {
+                          st.nFlags = 0x4;
+                        } else {
+                          st.tabValeur[i - 5] = 0x40;
+                        }
+                      },
+                      [](CVM* pclVM) {
+                        const STCallbackExterne& st = pclVM->stGetCallbackExterne();
+                        std::uintptr_t n = st.nFlags;
+                        for (std::uintptr_t m : st.tabMot) n |= m;
+                        for (std::uintptr_t m : st.tabValeur) n |= m;
+                        return n == 0;
+                      }});
+  }
   for (const STEtatLaisse& st : tabCas) {
     SCOPED_TRACE(st.pszNom);
     // A machine kept, made as new, before each row.
