@@ -1494,6 +1494,17 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
          pcl->SetProprietaire(true);
        },
        [&](CVM* pclVM) { return bSlotNul(pclVM->pclGetSommetPile() + 9); }},
+      // A slot whose type holds a name of its own (extra information, no
+      // owner flag) above the top: the stack is given up, the name freed
+      // with it (the fixture's count of blocks), a new stack taken.
+      {"a slot holding a type's name above the top", true,
+       [](CVM* pclVM) {
+         CSLevel* pcl = pclVM->pclGetSommetPile() + 7;
+         pcl->SetTypeSimple(0, false);
+         pcl->clGetType().SetTypeNomme(107, L"Nom");
+         EXPECT_NE(pcl->clGetType().pGetExtra(), nullptr);
+       },
+       [&](CVM* pclVM) { return bSlotNul(pclVM->pclGetSommetPile() + 7); }},
       // A stack of another size than a new one has now: given up, the kept
       // machine takes one of the new size.
       {"the stacks' size changed", true, [](CVM*) { CVM::ms_nNbNiveauPile = 1066 + 16; },
