@@ -31,9 +31,12 @@ class CCacheMembre {
  public:
   static constexpr std::size_t kNB_ENTREE = 16;
   // Every entry empty, as a new cache's (a machine made as new for its
-  // next task).
+  // next task). A cache that kept nothing since it was made or last
+  // emptied has every entry empty already (m_bGarde): nothing is written.
   void Vide() noexcept {
+    if (!m_bGarde) return;
     for (STEntree& st : m_tabEntree) st.nGeneration = 0;
+    m_bGarde = false;
   }
 
   // The holder's two fields that the search reads (the class held, the
@@ -68,6 +71,7 @@ class CCacheMembre {
 
   // Keeps what a search found; nGeneration is the count read before it.
   void Garde(const STSite& stSite, const STCle& stCle, u64 nGeneration, const STPlace& stPlace) noexcept {
+    m_bGarde = true;
     STEntree& st = m_tabEntree[s_nPlace(stSite, stCle)];
     st.stCle = stCle;
     st.pbySite = stSite.pbyCellule;
@@ -99,6 +103,9 @@ class CCacheMembre {
   }
 
   STEntree m_tabEntree[kNB_ENTREE];
+  // Set by Garde (the only writer of entries), cleared by Vide: while
+  // clear, every entry is empty.
+  bool m_bGarde = false;
 };
 
 }  // namespace vj

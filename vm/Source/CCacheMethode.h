@@ -33,9 +33,12 @@ class CCacheMethode {
   static constexpr std::size_t kNB_ENTREE = 16;
   static constexpr std::size_t kLONGUEUR_NOM = 31;
   // Every entry empty, as a new cache's (a machine made as new for its
-  // next task).
+  // next task). A cache that kept nothing since it was made or last
+  // emptied has every entry empty already (m_bGarde): nothing is written.
   void Vide() noexcept {
+    if (!m_bGarde) return;
     for (STEntree& st : m_tabEntree) st.nGeneration = 0;
+    m_bGarde = false;
   }
 
   struct STCle {
@@ -103,6 +106,7 @@ class CCacheMethode {
     std::size_t n = 0;
     while (n <= kLONGUEUR_NOM && pszNom[n] != 0) ++n;
     if (n > kLONGUEUR_NOM) return;
+    m_bGarde = true;
     __Ecrit(m_tabEntree[s_nPlace(pszNom, stCle)], pszNom, n, stCle, nGeneration, pst, pclInfo, nullptr);
     if (pstSite != nullptr) {
       __Ecrit(m_tabEntree[s_nPlace(*pstSite, stCle)], pszNom, n, stCle, nGeneration, pst, pclInfo, pstSite);
@@ -154,6 +158,10 @@ class CCacheMethode {
   }
 
   STEntree m_tabEntree[kNB_ENTREE];
+  // Set by Garde, cleared by Vide: while clear, every entry is empty. (The
+  // other writer of entries, bCherche's copy for a site, copies an entry it
+  // found good, which only a Garde since the last Vide can have written.)
+  bool m_bGarde = false;
 };
 
 }  // namespace vj

@@ -2508,8 +2508,11 @@ class CVM : public IVM,
   // Links the description to its loaded treatment (the own context's code
   // block) when it is not yet; nothing when the code cannot be loaded.
   void __ChargeTraitement(CCodeInfo* pclInfo);
-  // Empties the object cache.
-  void Termine();
+  // Empties the object cache. (Most machines end with it empty, a task's
+  // always: then no call.)
+  void Termine() {
+    if (!m_tabCacheObjet.empty()) __CacheVideObjet();
+  }
   // The machines of the external threads: each gets mode 14 (run flag
   // clear), so do its descendants; each is released and its slot cleared.
   void __ArreteVMExterne();

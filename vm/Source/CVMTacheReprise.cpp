@@ -41,6 +41,7 @@
 // ends its machine (CParallelTask).
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "vm/Source/CVM.h"
@@ -56,26 +57,16 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 // CVM or CVMTache changes these sizes: sort it into one of the rule's three
 // groups (reset below, taken again, or refused unless as new), then write
 // the new size here.
-static_assert(sizeof(CVM) == 9872, "a member of the machine not sorted into the kept machine's rule");
-static_assert(sizeof(CVMTache) == 9872, "a member of the task machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVM) == 9888, "a member of the machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVMTache) == 9888, "a member of the task machine not sorted into the kept machine's rule");
 
 namespace {
 
 // An error as a new machine's: nothing set, the machine's own module. Its
 // texts, if any were left, are freed by the reset.
-bool bErreurVide(const CXError& cl) {
+[[gnu::always_inline]] inline bool bErreurVide(const CXError& cl) {
   return cl.eGetErrorLevel() == CXError::ERRORLEVEL_NONE && cl.nGetUserErrorCode() == 0 &&
          cl.nGetModuleNumber() == gstMyModuleInfo0.nModule && cl.nGetNbSubError() == 0;
-}
-
-bool bCallbackVide(const STCallbackExterne& st) {
-  for (std::uintptr_t n : st.tabMot) {
-    if (n != 0) return false;
-  }
-  for (std::uintptr_t n : st.tabValeur) {
-    if (n != 0) return false;
-  }
-  return st.nFlags == 0;
 }
 
 // A member's bits as a word: zero exactly when the member is (a null
@@ -99,10 +90,17 @@ bool bTousNuls(T... v) noexcept {
   return (nMot(v) | ...) == 0;
 }
 
-bool bBoucleVide(const CContexteBoucle& cl) {
-  return cl.m_pclIterateur == nullptr && cl.m_pszFichier == nullptr && cl.m_pszRubrique == nullptr &&
-         cl.m_pParcours == nullptr && cl.m_tabSuivi[0] == nullptr && cl.m_tabSuivi[1] == nullptr &&
-         cl.m_pclVariableSauvee == nullptr;
+// (The two below read their few words as the groups above are read, inline:
+// they are ORed and tested once.)
+[[gnu::always_inline]] inline bool bCallbackVide(const STCallbackExterne& st) {
+  static_assert(std::size(STCallbackExterne{}.tabMot) == 4 && std::size(STCallbackExterne{}.tabValeur) == 3);
+  return bTousNuls(st.tabMot[0], st.tabMot[1], st.tabMot[2], st.tabMot[3], st.nFlags, st.tabValeur[0],
+                   st.tabValeur[1], st.tabValeur[2]);
+}
+
+[[gnu::always_inline]] inline bool bBoucleVide(const CContexteBoucle& cl) {
+  return bTousNuls(cl.m_pclIterateur, cl.m_pszFichier, cl.m_pszRubrique, cl.m_pParcours, cl.m_tabSuivi[0],
+                   cl.m_tabSuivi[1], cl.m_pclVariableSauvee);
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ bool bTypeCorrespond(const CSLevel& cl, u16 wType) {
 
 // ---- Ending, copying, moving --------------------------------------------------------
 
+namespace {
+// Every type Purge ends something of is one bValeurSimple refuses: a type
+// added to Purge is added to ms_tabCopieSimple's refusals too.
+constexpr bool bPurgeEstRefusee(u16 w) {
+  return (w & CTypeCommun::kMASQUE_NULL) >= 0x100 || !CSLevel::s_bCopieSimpleType(w);
+}
+static_assert([] {
+  for (u16 w : {13, 16, 19, 28, 148, 149, 30, 65, 34, 36, 37, 111, 0x1024, 53, 54, 55, 61, 62, 70, 89, 109, 113, 136,
+                138, 144, 0x1022, 58, 64, 82, 57, 125, 108, 124, int{CSLevel::kTYPE_TABLEAU_ANY},
+                int{CSLevel::kTYPE_MULTI_VALEUR}, int{CSLevel::kTYPE_MULTI_TYPE}, int{CSLevel::kTYPE_PARAMETRES},
+                int{CSLevel::kTYPE_OBJET}}) {
+    if (!bPurgeEstRefusee(w)) return false;
+  }
+  return true;
+}());
+}  // namespace
+
 void CSLevel::Purge(CVM* pclVM) {
   const u16 w = wGetTypeMasque();
   void* p = pGetPointeur();

@@ -146,6 +146,21 @@ class CSLevel {
   void Purge(CVM* pclVM);
   // Ends each slot of the array of word 0 (count in word 1) and frees it.
   void PurgeValeurMultiple(CVM* pclVM);
+  // Whether the slot holds a plain value: a base type's word, with or
+  // without the null flag, that bCopieSimple copies by its bytes, and no
+  // extra information. Its purge ends nothing (no type Purge ends is one).
+  [[gnu::always_inline]] bool bValeurSimple() const noexcept {
+    const u16 w = wGetType();
+    return (w & CTypeCommun::kMASQUE_NULL) < 0x100 && ms_tabCopieSimple[w & 0xFF] && m_clType.pGetExtra() == nullptr;
+  }
+  // Whether a base type (the null flag taken out) is copied by its bytes.
+  static constexpr bool s_bCopieSimpleType(u16 w) noexcept { return ms_tabCopieSimple[w & 0xFF]; }
+  // PurgeEtVide of a slot bValeurSimple accepts: nothing to end, the slot
+  // emptied as PurgeEtVide empties it.
+  void VideSimple() noexcept {
+    m_clType.Init();
+    m_bProprietaire = 0;
+  }
   // Purge, then the slot becomes empty (type 0, owner 0).
   void PurgeEtVide(CVM* pclVM) {
     Purge(pclVM);

@@ -308,7 +308,6 @@ void CVM::FinInitialisation() {
 }
 
 
-void CVM::Termine() { __CacheVideObjet(); }
 
 
 void CVM::__ArreteVMExterne() {

@@ -335,11 +335,16 @@ bool CVM::__bPileRemiseANeuf() {
   // (The guard below the base, which only damaged code writes, found all
   // zero bytes in vectors: neither looked at a slot at a time nor zeroed.)
   const int nDebut = nTouche > kNB_NIVEAU_GARDE && nNbNiveauTouche(p, kNB_NIVEAU_GARDE) == 0 ? kNB_NIVEAU_GARDE : 0;
-  std::uintptr_t nTenu = 0;
+  // (The extra information's words and the owner bytes ORed as they are,
+  // each into its own word, and both tested once: a load and an OR each a
+  // slot.)
+  std::uintptr_t nExtra = 0;
+  unsigned int nProprietaire = 0;
   for (int i = nDebut; i < nTouche; ++i) {
-    nTenu |= reinterpret_cast<std::uintptr_t>(p[i].clGetType().pGetExtra()) | (p[i].bProprietaire() ? 1u : 0u);
+    nExtra |= reinterpret_cast<std::uintptr_t>(p[i].clGetType().pGetExtra());
+    nProprietaire |= p[i].byGetProprietaire();
   }
-  if (nTenu != 0) return false;
+  if ((nExtra | nProprietaire) != 0) return false;
   std::memset(static_cast<void*>(p + nDebut), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTouche - nDebut));
   return true;
 }

@@ -210,7 +210,15 @@ void CParallelTask::__LibereApresExecution(CVM* pclVM) {
     pcl->vLibere(pclVM);
   }
   if (m_pclParametre != nullptr) {
-    for (i32 i = 0; i < m_nNbParametre; ++i) m_pclParametre[i].PurgeEtVide(pclVM);
+    // (A plain value's purge ends nothing: the slot is only emptied.)
+    for (i32 i = 0; i < m_nNbParametre; ++i) {
+      CSLevel& cl = m_pclParametre[i];
+      if (cl.bValeurSimple()) {
+        cl.VideSimple();
+      } else {
+        cl.PurgeEtVide(pclVM);
+      }
+    }
     if (m_pclParametre != m_tabParametreTenu) delete[] m_pclParametre;
     m_pclParametre = nullptr;
   }

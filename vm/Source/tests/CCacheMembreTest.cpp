@@ -41,5 +41,28 @@ TEST(CacheMembre, AnEmptiedCacheFindsNothingItKeptAndKeepsAgain) {
   EXPECT_EQ(st.wType, 8);
 }
 
+// Emptying leaves every entry empty whatever kept reads since the cache was
+// made or last emptied (nothing: a new cache, one emptied twice in a row; a
+// read kept after an emptying), and the cache keeps and finds again after.
+TEST(CacheMembre, EmptyingEmptiesWhateverWasKeptSinceTheLastEmptying) {
+  static const u8 tabCode[8] = {};
+  const u64 nGeneration = nGenerationResolution();
+  CCacheMembre::STPlace st{0, 0};
+  CCacheMembre cl;
+  cl.Vide();
+  EXPECT_FALSE(cl.bCherche({5, tabCode + 2}, CleMembre(0x70000), st));
+  cl.Vide();
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    SCOPED_TRACE(nTour);
+    cl.Garde({5, tabCode + 2}, CleMembre(0x70000), nGeneration, {24, 8});
+    st = {0, 0};
+    ASSERT_TRUE(cl.bCherche({5, tabCode + 2}, CleMembre(0x70000), st));
+    EXPECT_EQ(st.nOffset, 24u);
+    cl.Vide();
+    EXPECT_FALSE(cl.bCherche({5, tabCode + 2}, CleMembre(0x70000), st));
+    if (nTour == 1) cl.Vide();
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <cwchar>
 #include <string>
 #include <new>
@@ -166,6 +167,56 @@ TEST(CacheMethode, AnEmptiedCacheFindsNothingItKeptAndKeepsAgain) {
     cl.Vide();
     EXPECT_FALSE(cl.bCherche(L"Calcule", Cle(0x60000), pst, pclInfo));
     EXPECT_FALSE(cl.bChercheSite(stSite, Cle(0x60000), pst, pclInfo));
+  }
+}
+
+// Emptying leaves every entry empty whatever wrote entries since the cache
+// was made or last emptied: nothing (a new cache, or one emptied twice in a
+// row), a keep by name and site, or a keep by name alone whose hit then
+// copied the entry for a site (the copy the hit makes). Each time the cache
+// keeps and finds again after.
+TEST(CacheMethode, EmptyingEmptiesWhateverWroteTheEntriesSinceTheLastEmptying) {
+  static const u8 tabCode[8] = {};
+  const CCacheMethode::STSite stSite{4, tabCode + 5};
+  const u64 nGeneration = nGenerationResolution();
+  const CKLCommunClass::STInfoMethode* pst = nullptr;
+  const CCodeInfo* pclInfo = nullptr;
+  struct STCas {
+    const char* pszNom;
+    std::function<void(CCacheMethode&)> fnEcrit;
+  };
+  const STCas tabCas[] = {
+      {"nothing kept", [](CCacheMethode&) {}},
+      {"emptied twice in a row", [](CCacheMethode& cl) { cl.Vide(); }},
+      {"kept by name and site",
+       [&](CCacheMethode& cl) { cl.Garde(L"Calcule", Cle(0x50000), nGeneration, kpstMethode, kpclInfo, &stSite); }},
+      {"kept by name, copied for the site by a hit",
+       [&](CCacheMethode& cl) {
+         cl.Garde(L"Calcule", Cle(0x50000), nGeneration, kpstMethode, kpclInfo);
+         const CCodeInfo* pcl = nullptr;
+         EXPECT_FALSE(cl.bChercheSite(stSite, Cle(0x50000), pst, pcl));
+         ASSERT_TRUE(cl.bCherche(L"Calcule", Cle(0x50000), pst, pcl, &stSite));
+         ASSERT_TRUE(cl.bChercheSite(stSite, Cle(0x50000), pst, pcl));
+       }},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CCacheMethode cl;
+    // Kept and emptied once first: the case writes after an emptying.
+    cl.Garde(L"Autre", Cle(0x70000), nGeneration, kpstMethode, kpclInfo, &stSite);
+    cl.Vide();
+    st.fnEcrit(cl);
+    cl.Vide();
+    EXPECT_FALSE(cl.bCherche(L"Calcule", Cle(0x50000), pst, pclInfo));
+    EXPECT_FALSE(cl.bChercheSite(stSite, Cle(0x50000), pst, pclInfo));
+    EXPECT_FALSE(cl.bCherche(L"Autre", Cle(0x70000), pst, pclInfo));
+    cl.Garde(L"Calcule", Cle(0x50000), nGeneration, kpstMethode, kpclInfo, &stSite);
+    pclInfo = nullptr;
+    ASSERT_TRUE(cl.bChercheSite(stSite, Cle(0x50000), pst, pclInfo));
+    EXPECT_EQ(pclInfo, kpclInfo);
+    cl.Vide();
+    EXPECT_FALSE(cl.bChercheSite(stSite, Cle(0x50000), pst, pclInfo));
+    EXPECT_FALSE(cl.bCherche(L"Calcule", Cle(0x50000), pst, pclInfo));
   }
 }
 

@@ -338,6 +338,34 @@ TEST_F(vmPile, AKeptStackIsZeroWhereverTheLastMachineWroteIt) {
   }
 }
 
+// However many of its first slots a short run wrote, every byte of each is
+// zero for the next machine that takes the stack, and the slots above them
+// too.
+TEST_F(vmPile, TheFirstSlotsARunWroteAreZeroForTheNextMachineWhateverTheirNumber) {
+  for (int nSlots : {1, 2, 3, 4, 5, 6, 9}) {
+    SCOPED_TRACE(nSlots);
+    CVM::s_LiberePilesLibres();
+    const CSLevel* pclBase = nullptr;
+    {
+      CVMTenue vm(m_env.pclCreeProjet());
+      pclBase = vm->pclGetBasePile();
+      // Written through the top, every byte of the value and the type word
+      // (nothing held: the stack is kept).
+      for (int i = 0; i < nSlots; ++i) {
+        CSLevel* pcl = vm->pclGetSommetPile() + i;
+        std::memset(static_cast<void*>(pcl), 0x41, CSLevel::kTAILLE_VALEUR);
+        pcl->SetTypeSimple(8, false);
+      }
+    }
+    CVMTenue vm(m_env.pclCreeProjet());
+    ASSERT_EQ(vm->pclGetBasePile(), pclBase);
+    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
+    std::size_t nNonNul = 0;
+    for (std::size_t i = 0; i < sizeof(CSLevel) * (1066 + CVM::kNB_NIVEAU_GARDE); ++i) nNonNul += pby[i] != 0 ? 1 : 0;
+    EXPECT_EQ(nNonNul, 0u);
+  }
+}
+
 // A new stack's bounds in force are low (the limit kNB_NIVEAU_BAS slots
 // above the base, the end the reserve above it) and move to the whole
 // stack's when a test reaches them, whichever push or room test it is

@@ -318,6 +318,45 @@ TEST_F(CParallelTaskTest, ATasksParametersFitItsRoomOrTakeAnArrayOfTheirOwn) {
   }
 }
 
+// A task's parameters are given back by its end or by the release of a task
+// never run, whatever they hold: a plain value (with or without the null
+// flag) only emptied, a counted object released (the object ends once its
+// own holder gives it back too).
+TEST_F(CParallelTaskTest, ATasksParametersAreGivenBackWhateverTheyHold) {
+  for (const bool bLancee : {true, false}) {
+    SCOPED_TRACE(bLancee ? "run to its end" : "released without a run");
+    const int nVivantsAvant = test::CCompteFaux::nVivants();
+    auto* pclObjet = new test::CCompteFaux;
+    pclObjet->dwAddRef();
+    CSLevel tab[3];
+    tab[0].SetTypeSimple(8, false);
+    tab[0].Ecrit<i32>(2);
+    tab[1].SetTypeSimple(8 | 0x100, false);
+    tab[1].Ecrit<i32>(0);
+    tab[2].SetTypeSimple(30, true);
+    tab[2].SetPointeur(pclObjet);
+    CConstruitParametrePile clParam(tab, 3);
+    CDelegue* pclTrois = pclProcedure(L"TROIS");
+    ASSERT_NE(pclTrois, nullptr);
+    _CXErrorModule0 clErreur;
+    CParallelTask* pcl = CParallelTask::s_pclConstruit(pclTrois, clParam, 0, m_vm.pcl(), &clErreur);
+    pclTrois->Release();
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pclObjet->dwGetRefCount(), 2u);
+    if (bLancee) {
+      ASSERT_TRUE(bLance(pcl));
+      pcl->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur);
+      ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+      // The end gave it back, before the task's last release.
+      EXPECT_EQ(pclObjet->dwGetRefCount(), 1u);
+    }
+    pcl->LibereReference(m_vm.pcl());
+    EXPECT_EQ(pclObjet->dwGetRefCount(), 1u);
+    tab[2].PurgeEtVide(m_vm.pcl());
+    EXPECT_EQ(test::CCompteFaux::nVivants(), nVivantsAvant);
+  }
+}
+
 // The builder from given slots fills the room it is given when the values
 // fit (a multi-value slot counting as its values), else a new array; no
 // room given, always a new array; no value, none.
@@ -1424,7 +1463,7 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
     }
     return true;
   };
-  const std::vector<STEtatLaisse> tabCas = {
+  std::vector<STEtatLaisse> tabCas = {
       {"nothing", true, [](CVM*) {}, [](CVM*) { return true; }},
       {"slots written above the top (the stack's high slot)", true,
        [&](CVM* pclVM) {
@@ -1456,6 +1495,17 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
          pcl->SetProprietaire(true);
        },
        [&](CVM* pclVM) { return bSlotNul(pclVM->pclGetSommetPile() + 9); }},
+      // A slot whose type holds a name of its own (extra information, no
+      // owner flag) above the top: the stack is given up, the name freed
+      // with it (the fixture's count of blocks), a new stack taken.
+      {"a slot holding a type's name above the top", true,
+       [](CVM* pclVM) {
+         CSLevel* pcl = pclVM->pclGetSommetPile() + 7;
+         pcl->SetTypeSimple(0, false);
+         pcl->clGetType().SetTypeNomme(107, L"Nom");
+         EXPECT_NE(pcl->clGetType().pGetExtra(), nullptr);
+       },
+       [&](CVM* pclVM) { return bSlotNul(pclVM->pclGetSommetPile() + 7); }},
       // A stack of another size than a new one has now: given up, the kept
       // machine takes one of the new size.
       {"the stacks' size changed", true, [](CVM*) { CVM::ms_nNbNiveauPile = 1066 + 16; },
@@ -1543,6 +1593,32 @@ TEST_F(CVMGardeeTest, TheNextTaskOnTheWorkerFindsANewMachineWhateverTheTaskLeft)
        [](CVM* pclVM) { pclVM->SetModeExecution(MODEEXEC_FIN, false); },
        [](CVM* pclVM) { return pclVM->bValide(); }},
   };
+  // A host's callback left pending in the machine, by each of its words
+  // (its flags among them): the machine is not kept, the next task's holds
+  // none. (Only a machine's making writes them; written here in place.)
+  static const char* const kpszMotCallback[] = {"callback word 0", "callback word 1", "callback word 2",
+                                                 "callback word 3", "callback flags",  "callback value 0",
+                                                 "callback value 1", "callback value 2"};
+  for (int i = 0; i < 8; ++i) {
+    tabCas.push_back({kpszMotCallback[i], false,
+                      [i](CVM* pclVM) {
+                        auto& st = const_cast<STCallbackExterne&>(pclVM->stGetCallbackExterne());
+                        if (i < 4) {
+                          st.tabMot[i] = 0x40;
+                        } else if (i == 4) {
+                          st.nFlags = 0x4;
+                        } else {
+                          st.tabValeur[i - 5] = 0x40;
+                        }
+                      },
+                      [](CVM* pclVM) {
+                        const STCallbackExterne& st = pclVM->stGetCallbackExterne();
+                        std::uintptr_t n = st.nFlags;
+                        for (std::uintptr_t m : st.tabMot) n |= m;
+                        for (std::uintptr_t m : st.tabValeur) n |= m;
+                        return n == 0;
+                      }});
+  }
   for (const STEtatLaisse& st : tabCas) {
     SCOPED_TRACE(st.pszNom);
     // A machine kept, made as new, before each row.
