@@ -585,14 +585,10 @@ TEST(LastItem, ATreeStatesRecordedKeyComesBackWholeAtEveryLength) {
 // A tree state's place recorded into a light state (a tree step's record
 // before it, a saved position): the record number, the node's fields and
 // the key, its length and zeros past it to the buffer's end, whatever the
-// buffer's length beside the key's (as long, longer, shorter, none) and
-// the light state's kind (the tree's own, one derived from it, another
-// kind that takes the record number alone); rewound, the key comes back.
+// buffer's length beside the key's (as long, longer, shorter, none);
+// rewound, the key comes back. (The tree's light kind is final: no kind
+// derived from it can take the tree's place.)
 TEST(LastItem, ALightStateTakesATreeStatesPlaceAtEveryLengthOfKeyAndBuffer) {
-  class CLegereDerivee final : public CLastItemKeyBTreeLight {
-   public:
-    explicit CLegereDerivee(u32 n) : CLastItemKeyBTreeLight(n) {}
-  };
   const std::size_t tabLongueurs[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40};
   for (const std::size_t nCle : tabLongueurs) {
     std::vector<u8> tabCle(nCle);
@@ -601,12 +597,11 @@ TEST(LastItem, ALightStateTakesATreeStatesPlaceAtEveryLengthOfKeyAndBuffer) {
     std::vector<std::size_t> tabTampons = {nCle, nCle + 8, 0};
     if (nCle > 0) tabTampons.push_back(nCle - 1);
     for (const std::size_t nTampon : tabTampons) {
-      for (const bool bDerivee : {false, true}) {
+      {
         CLastItemKeyBTree cl(0);
         cl.xSetValue(nCle == 0 ? &kVide : tabCle.data(), static_cast<u32>(nCle));
         cl.SetRecNum(41);
-        std::unique_ptr<CLastItemKeyBTreeLight> pclLeger(bDerivee ? new CLegereDerivee(static_cast<u32>(nTampon))
-                                                                  : new CLastItemKeyBTreeLight(static_cast<u32>(nTampon)));
+        auto pclLeger = std::make_unique<CLastItemKeyBTreeLight>(static_cast<u32>(nTampon));
         // What an earlier record left in it.
         std::fill(pclLeger->m_tabCle.begin(), pclLeger->m_tabCle.end(), 0xEE);
         pclLeger->m_oNoeud = 77;
@@ -618,7 +613,7 @@ TEST(LastItem, ALightStateTakesATreeStatesPlaceAtEveryLengthOfKeyAndBuffer) {
         const std::size_t n = std::min(nCle, nTampon);
         std::vector<u8> tabAttendu(nTampon, 0);
         std::copy_n(tabCle.begin(), n, tabAttendu.begin());
-        const std::string sCas = std::to_string(nCle) + " " + std::to_string(nTampon) + " " + std::to_string(bDerivee);
+        const std::string sCas = std::to_string(nCle) + " " + std::to_string(nTampon);
         EXPECT_EQ(pclLeger->m_tabCle, tabAttendu) << sCas;
         EXPECT_EQ(pclLeger->m_nLongueurCle, n) << sCas;
         EXPECT_EQ(pclLeger->m_llNumEnr, 41) << sCas;
