@@ -5,10 +5,7 @@
 // number); CRecordRoutingUnion a union's branches'.
 #pragma once
 
-#include <cstddef>
-
 #include "util/containers/CHashTableBounce.h"
-#include "util/module/CRecycleurMemoire.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -23,17 +20,6 @@ class CRecordRouting {
   virtual ~CRecordRouting() = default;
   CRecordRouting(const CRecordRouting&) = delete;
   CRecordRouting& operator=(const CRecordRouting&) = delete;
-  // A statement's table source makes one at its binding and ends it with
-  // its access: blocks of the class's own size (every routing here) come
-  // from the library's recycler (at most kMAX_ROUTAGES_LIBRES kept), a
-  // larger derived object's from the heap.
-  static constexpr std::size_t kMAX_ROUTAGES_LIBRES = 64;
-  static void* operator new(std::size_t nTaille) {
-    return pAlloueRecycleOuTas<CRecordRouting, kMAX_ROUTAGES_LIBRES>(nTaille);
-  }
-  static void operator delete(void* p, std::size_t nTaille) noexcept {
-    LibereRecycleOuTas<CRecordRouting, kMAX_ROUTAGES_LIBRES>(p, nTaille);
-  }
 
   u32 nGetRoutingOffset() const { return m_nOffset; }
   u32 nGetRoutingSize() const { return m_nTaille; }

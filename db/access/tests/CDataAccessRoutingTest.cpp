@@ -124,48 +124,6 @@ TEST(DataAccessRouting, TheCopyOfATableRoutingKeepsItsSlotAndIsInTheMap) {
   EXPECT_NE(dynamic_cast<CRecordRoutingTAS*>(cl.pclGetRecordRouting()), nullptr);
 }
 
-// Routings of every kind, and a larger derived one, made and ended in
-// numbers past what the recycler keeps, in turns: each holds its own slot
-// and kind, a block of the classes' size going back to the recycler and
-// the larger one's to the heap (the sanitizers' build sees a mix-up).
-TEST(DataAccessRouting, RoutingsOfEveryKindAndSizeAreMadeAndEndedPastTheRecyclersRoom) {
-  struct CRoutagePlusGrand : CRecordRoutingTAS {
-    u64 anPlus[6] = {1, 2, 3, 4, 5, 6};
-  };
-  static_assert(sizeof(CRoutagePlusGrand) > sizeof(CRecordRouting));
-  static_assert(sizeof(CRecordRoutingTAS) == sizeof(CRecordRouting));
-  constexpr u32 kNOMBRE = 3 * CRecordRouting::kMAX_ROUTAGES_LIBRES;
-  for (int nTour = 0; nTour < 2; ++nTour) {
-    std::vector<std::unique_ptr<CRecordRouting>> tab;
-    for (u32 i = 0; i < kNOMBRE; ++i) {
-      switch (i % 4) {
-        case 0: tab.emplace_back(new CRecordRouting(i)); break;
-        case 1: tab.emplace_back(new CRecordRoutingTAS()); break;
-        case 2: tab.emplace_back(new CRecordRoutingUnion(i)); break;
-        default: tab.emplace_back(new CRoutagePlusGrand()); break;
-      }
-      tab.back()->SetRoutingOffset(i);
-    }
-    // Every other one ended first (a base's and a union's, each with its
-    // own size), then the rest.
-    for (u32 i = 0; i < kNOMBRE; i += 2) {
-      EXPECT_EQ(tab[i]->nGetRoutingOffset(), i);
-      EXPECT_EQ(tab[i]->nGetRoutingSize(), i);
-      tab[i].reset();
-    }
-    for (u32 i = 1; i < kNOMBRE; i += 2) {
-      ASSERT_NE(tab[i], nullptr);
-      EXPECT_EQ(tab[i]->nGetRoutingOffset(), i);
-      EXPECT_EQ(tab[i]->nGetRoutingSize(), 8u);
-      if (i % 4 == 3) {
-        const auto* pcl = dynamic_cast<const CRoutagePlusGrand*>(tab[i].get());
-        ASSERT_NE(pcl, nullptr);
-        EXPECT_EQ(pcl->anPlus[5], 6u);
-      }
-    }
-  }
-}
-
 // Every view function raises 72119 on an access that is no view, each with
 // its own reference; the text form goes through the source-text form.
 TEST(DataAccessVues, AnAccessThatIsNoViewRefusesEveryViewFunction) {
