@@ -58,7 +58,11 @@ void CFileFic::xValidRecordNumber(i64 n) {
 }
 
 CRecordQB* CFileFic::xpclCreateNewRecord() {
-  auto* pcl = new CRecordQB(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  // The null flags the file took with its record size from the same
+  // description (__PrendTailleEnregistrement), as its reads check a record
+  // against: not counted again item by item (two records made for every
+  // new access).
+  auto* pcl = new CRecordQB(m_nS, m_nNbNull);
   pcl->dwAddRef();
   pcl->SetFile(this, m_pclBuffer);
   return pcl;

@@ -1376,28 +1376,35 @@ int CLocks::eGetLockTypeOnZone(unsigned int nCtx, const CDataAccess* pclAccess, 
 
 template <class F>
 void CLocks::__xDeleteLocksWhere(F bConcerne, int nMode) {
+  // Most accesses end holding no lock of a record or zone (a statement's
+  // read, a closed cursor): an empty table has no description to gather,
+  // walk or copy; the file's own lock below is looked at all the same.
+  const bool bDescriptions = !m_clTable.bEmpty();
   if (m_bMonoUser) {
-    for (CLockDesc* pcl : m_clTable.tabAll()) {
-      if (!bConcerne(pcl)) continue;
-      // A transaction's lock outlives the access that took it (a statement's
-      // own access closed before the COMMIT) unless it is asked to go, as
-      // when the file is shared: the transaction's end lets it go.
-      if ((nMode & DELETE_TRS) == 0 && pcl->nGetTrsType() >= LT_W) {
-        pcl->SetTypes(0, pcl->nGetTrsType());
-        if ((nMode & DELETE_GARDE_ACCES) == 0) pcl->m_pclAccess = nullptr;
-        continue;
+    if (bDescriptions) {
+      for (CLockDesc* pcl : m_clTable.tabAll()) {
+        if (!bConcerne(pcl)) continue;
+        // A transaction's lock outlives the access that took it (a statement's
+        // own access closed before the COMMIT) unless it is asked to go, as
+        // when the file is shared: the transaction's end lets it go.
+        if ((nMode & DELETE_TRS) == 0 && pcl->nGetTrsType() >= LT_W) {
+          pcl->SetTypes(0, pcl->nGetTrsType());
+          if ((nMode & DELETE_GARDE_ACCES) == 0) pcl->m_pclAccess = nullptr;
+          continue;
+        }
+        if (pcl->nGetEffectiveType() == LT_W && __bEnIntention(pcl->m_nOffset, pcl->m_nSize))
+          m_tabIntentions.erase(pcl->m_nOffset);
+        m_clTable.bRemove(pcl);
+        pcl->dwRelease();
       }
-      if (pcl->nGetEffectiveType() == LT_W && __bEnIntention(pcl->m_nOffset, pcl->m_nSize))
-        m_tabIntentions.erase(pcl->m_nOffset);
-      m_clTable.bRemove(pcl);
-      pcl->dwRelease();
     }
     if (m_pclW != nullptr && bConcerne(m_pclW)) __ReleaseDesc(&m_pclW);
     if (m_pclRW != nullptr && bConcerne(m_pclRW)) __ReleaseDesc(&m_pclRW);
     return;
   }
-  for (CLockDesc* pcl : m_clTable.tabAll())
-    if (bConcerne(pcl)) __bUserUnlockDesc(pcl, nMode);
+  if (bDescriptions)
+    for (CLockDesc* pcl : m_clTable.tabAll())
+      if (bConcerne(pcl)) __bUserUnlockDesc(pcl, nMode);
   if (m_pclW != nullptr && bConcerne(m_pclW)) {
     __xPrendVerrousTRS(false);
     _xUserUnlockFile(m_pclW->m_nContextID);

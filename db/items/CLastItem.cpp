@@ -24,9 +24,11 @@ namespace {
 // The sign of a memcmp.
 int LastItemSigne(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 
+using CCleEtat = CLastItemKeyBTree::CCleEtat;
+
 // A key's bytes into a state's key of another length, or of one that
 // two loads do not cover.
-[[gnu::noinline]] void LastItemCopieCleAutre(std::vector<u8>* pTab, const u8* p, std::size_t n) {
+[[gnu::noinline]] void LastItemCopieCleAutre(CCleEtat* pTab, const u8* p, std::size_t n) {
   if (pTab->size() != n)
     pTab->assign(p, p + n);
   else if (n != 0 && pTab->data() != p)
@@ -50,7 +52,7 @@ template <typename T>
 // length), a key of 4 to 16 bytes by two loads and two stores that cover
 // it, in line, rather than the library's call. The source is never a part
 // of the target's bytes other than themselves.
-[[gnu::always_inline]] inline void LastItemCopieCle(std::vector<u8>* pTab, const u8* p, std::size_t n) {
+[[gnu::always_inline]] inline void LastItemCopieCle(CCleEtat* pTab, const u8* p, std::size_t n) {
   if (pTab->size() == n) {
     u8* pCible = pTab->data();
     if (n >= 8 && n <= 16) {
@@ -669,7 +671,7 @@ void CLastItemKeyBTree::RewindPosition(const CLastItemLight* pcl) {
   // The key as long as it was recorded, not the whole buffer.
   std::size_t n = std::min<std::size_t>(pclB->m_nLongueurCle, pclB->m_tabCle.size());
   if (nGetKeySize() != 0) n = std::min<std::size_t>(n, nGetKeySize());
-  m_tabCle.assign(pclB->m_tabCle.begin(), pclB->m_tabCle.begin() + static_cast<long>(n));
+  m_tabCle.assign(pclB->m_tabCle.data(), pclB->m_tabCle.data() + n);
 }
 
 void CLastItemKeyBTree::xInitParsing(const u8* pKey, u32 nLength, int nOptions) {
@@ -728,13 +730,13 @@ bool CLastItemKeyBTree::_vbSerializeCSKind(CVJBuffer* p, const IFoncSupported* p
   if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_NUMERO_CLE)) *p << m_llEnrCle;
   // A key travels as key size bytes.
   const u32 nTaille = nGetKeySize();
-  for (const std::vector<u8>* pTab : {&m_tabCle, &m_tabCleGarde}) {
+  for (const CCleEtat* pTab : {&m_tabCle, &m_tabCleGarde}) {
     if (pTab->empty() || nTaille == 0) {
       *p << static_cast<u8>(0);
       continue;
     }
     *p << kVALEUR_PRESENTE;
-    std::vector<u8> tab(*pTab);
+    std::vector<u8> tab(pTab->begin(), pTab->end());
     tab.resize(nTaille, 0);
     p->Set(tab.data(), nTaille);
   }
@@ -763,8 +765,8 @@ bool CLastItemKeyBTree::_vbDeserializeCSKind(CVJBuffer* p, const IFoncSupported*
   m_nCompteur = nCompteur;
   m_nCompteurGarde = nCompteurGarde;
   m_llEnrCle = llEnrCle;
-  m_tabCle = std::move(tab[0]);
-  m_tabCleGarde = std::move(tab[1]);
+  m_tabCle.assign(tab[0].data(), tab[0].data() + tab[0].size());
+  m_tabCleGarde.assign(tab[1].data(), tab[1].data() + tab[1].size());
   return true;
 }
 

@@ -30,10 +30,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <typeinfo>
 #include <vector>
 
 #include "db/items/CRecordedPosition.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -266,6 +268,70 @@ class CLastItemKeyBTree : public CLastItem {
   // Kept for the tree: a range flag on the state.
   static constexpr u32 kFLAG_INTERVALLE = kTEST_FILTRE_ACTIF;
 
+  // A key's bytes, the current one's or the recorded one's: one block, of
+  // kOCTETS_RECYCLES bytes from a recycler of that size for a key that
+  // fits (a key's bytes and its record number for most keys), of the heap
+  // past it; a key of another length written over the block when it has
+  // the room. A statement's access sets its key at its first read and lets
+  // it go at its end: a block of the heap each, many of one size freed at
+  // once at the statement's end, past the heap's per-thread cache.
+  class CCleEtat {
+   public:
+    static constexpr std::size_t kOCTETS_RECYCLES = 32;
+    static constexpr std::size_t kMAX_LIBRES = 64;
+    CCleEtat() noexcept = default;
+    CCleEtat(const CCleEtat& cl) { assign(cl.m_p, cl.m_p + cl.m_n); }
+    CCleEtat& operator=(const CCleEtat& cl) {
+      if (this != &cl) assign(cl.m_p, cl.m_p + cl.m_n);
+      return *this;
+    }
+    ~CCleEtat() { __Libere(m_p, m_nPlace); }
+    u8* data() noexcept { return m_p; }
+    const u8* data() const noexcept { return m_p; }
+    std::size_t size() const noexcept { return m_n; }
+    bool empty() const noexcept { return m_n == 0; }
+    const u8* begin() const noexcept { return m_p; }
+    const u8* end() const noexcept { return m_p + m_n; }
+    void clear() noexcept { m_n = 0; }
+    // The bytes of [pDebut, pFin), which may be the key's own. A refused
+    // block throws and leaves the key as it was.
+    void assign(const u8* pDebut, const u8* pFin) {
+      const std::size_t n = static_cast<std::size_t>(pFin - pDebut);
+      if (n > m_nPlace) {
+        // The new block filled before the old one goes: the source may lie
+        // in it.
+        const std::size_t nPlace = n <= kOCTETS_RECYCLES ? kOCTETS_RECYCLES : n;
+        u8* p = __pAlloue(nPlace);
+        std::memcpy(p, pDebut, n);
+        __Libere(m_p, m_nPlace);
+        m_p = p;
+        m_nPlace = nPlace;
+      } else if (n != 0) {
+        std::memmove(m_p, pDebut, n);
+      }
+      m_n = n;
+    }
+
+   private:
+    static CRecycleurMemoire& __clRecycleur() {
+      return clRecycleurPermanent<CCleEtat, kOCTETS_RECYCLES, kMAX_LIBRES>();
+    }
+    static u8* __pAlloue(std::size_t nPlace) {
+      return static_cast<u8*>(nPlace == kOCTETS_RECYCLES ? __clRecycleur().pAlloueOuLance() : ::operator new(nPlace));
+    }
+    static void __Libere(u8* p, std::size_t nPlace) noexcept {
+      if (p == nullptr) return;
+      if (nPlace == kOCTETS_RECYCLES) {
+        __clRecycleur().Libere(p);
+      } else {
+        ::operator delete(p);
+      }
+    }
+    u8* m_p = nullptr;
+    std::size_t m_n = 0;
+    std::size_t m_nPlace = 0;  // the block's bytes, 0 without one
+  };
+
   explicit CLastItemKeyBTree(u32 nTailleCle = 0) : CLastItem(nTailleCle) {}
   // Blocks of its size from its recycler (see CLastItem).
   static void* operator new(std::size_t nTaille);
@@ -339,8 +405,8 @@ class CLastItemKeyBTree : public CLastItem {
   i64 m_oNoeudGarde = -1;
   i64 m_llEnrCle = -1;
   i64 m_llEnrCleGarde = -1;
-  std::vector<u8> m_tabCle;
-  std::vector<u8> m_tabCleGarde;
+  CCleEtat m_tabCle;
+  CCleEtat m_tabCleGarde;
   u32 m_nCompteur = 0;
   u32 m_nCompteurGarde = 0;
   u32 m_nEpoque = 0;

@@ -1004,6 +1004,47 @@ TEST_F(FichiersQB, ANewRecordIsTheDescriptionsRecordCopiedOrBuiltFromItsItemsWit
   }
 }
 
+// A file's new and default records carry one null flag per item its
+// description stores, and its reserved flags: an item out of the record
+// takes none, and the flags' bytes grow past each eighth flag.
+TEST_F(FichiersQB, ANewRecordHasTheNullFlagsOfTheItemsItsDescriptionStores) {
+  const struct {
+    const char* pszCas;
+    u32 nStockes;
+    bool bHorsRecord;
+    u32 nReserves;
+  } cas[] = {{"seven", 7, false, 0},          {"eight", 8, false, 0},          {"nine", 9, false, 0},
+             {"seven and one out", 7, true, 0}, {"eight and one out", 8, true, 0}, {"seven and a reserve", 7, false, 1},
+             {"eight, one out, a reserve", 8, true, 1}};
+  int nFichier = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.pszCas);
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = L"DRAPEAUX";
+    pclDesc->m_sNomPhysique = L"drapeaux";
+    pclDesc->m_bNull = true;
+    for (u32 i = 0; i < c.nStockes; ++i)
+      pclDesc->pclAddItem(new CItem((L"I" + std::to_wstring(i)).c_str(), 4, 4));
+    if (c.bHorsRecord) pclDesc->pclAddItem(new CItem(L"HORS", 4, 4))->m_wContenu = CItem::kCONTENU_NON_STOCKE;
+    for (u32 i = 0; i < c.nReserves; ++i) pclDesc->AddReservedNullFlag();
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->xCreateDefaultRecord();
+    const u32 nFlags = c.nStockes + c.nReserves;
+    ASSERT_EQ(static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()), nFlags);
+    CFileFic cl(pclDesc);
+    const std::wstring sNom = L"drapeaux" + std::to_wstring(nFichier++) + L".fic";
+    CreeFic(cl, sNom.c_str());
+    for (int nFois = 0; nFois < 2; ++nFois) {
+      CRecordQB* pclNeuf = nFois == 0 ? cl.xpclCreateNewRecord() : cl.xpclCreateDefaultRecord();
+      EXPECT_EQ(pclNeuf->nGetNullCount(), nFlags);
+      EXPECT_EQ(pclNeuf->nGetFirstCodedByte(), CRecordQB::s_nTailleEntete(nFlags));
+      EXPECT_EQ(pclNeuf->nGetSizeOnDisk(), cl.pclGetTableDesc()->nGetRecordSizeOnDisk());
+      pclNeuf->dwRelease();
+    }
+  }
+}
+
 TEST_F(FichiersQB, AFileThatStoresTheFreshImageReadsTheRecordItsItemsBuild) {
   // What files written before the description's record was stored hold:
   // header and data zero, every null flag set (a memo reference of 0).

@@ -1106,6 +1106,46 @@ TEST_F(Verrous, EveryLockOfAnAccessGoesWithIt) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
 }
 
+// An access that holds no zone lock ends with the table of descriptions
+// empty: its own file lock goes all the same, another access's stays, and
+// in one-user mode the file stays held; a zone lock of another access
+// (the table not empty) stays through the release of one that has none.
+TEST_F(Verrous, AnAccessWithoutAZoneLockGivesBackItsFileLockAlone) {
+  struct STCas {
+    const char* pszNom;
+    std::function<void()> Prend;
+    int eFichierA;  // the lock on the file context 1 holds after A's release
+    int eFichierB;  // context 2's
+    std::size_t nZones;
+    bool bMonoUser;
+  };
+  const std::vector<STCas> tabCas = {
+      {"A's write file lock", [&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_W); }, 0, 0, 0, false},
+      {"A's read-write file lock", [&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_RW); }, 0, 0, 0, false},
+      {"B's write file lock", [&] { L->xeLockFile(&m_clB, 2, CLocksE::LT_W); }, 0, CLocksE::LT_W, 0, false},
+      {"B's read-write file lock", [&] { L->xeLockFile(&m_clB, 2, CLocksE::LT_RW); }, 0, CLocksE::LT_RW, 0, false},
+      {"B's zone", [&] { L->xeUserLockZone(&m_clB, 2, X, N, CLocksE::LT_W, 0); }, 0, 0, 1, false},
+      {"nothing", [] {}, 0, 0, 0, false},
+      // The mode, not a context's lock on the file.
+      {"the file held by one user", [&] { L->xeLockFile(nullptr, 1, CLocksE::LT_DIRECT); }, 0, 0, 0, true},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    st.Prend();
+    ASSERT_EQ(L->nGetNbZoneLocks(), st.nZones);
+    L->xDeleteAllLocksSetByDataAccess(&m_clA, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+    EXPECT_EQ(L->eGetLockTypeOnFile(1), st.eFichierA);
+    EXPECT_EQ(L->eGetLockTypeOnFile(2), st.eFichierB);
+    EXPECT_EQ(L->nGetNbZoneLocks(), st.nZones);
+    EXPECT_EQ(L->bMonoUser(), st.bMonoUser);
+    // What is left goes with its holder, and nothing stays held.
+    L->xDeleteAllLocksSetByDataAccess(&m_clB, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+    if (st.bMonoUser) L->xUnlockFile(1, CLocksE::LT_DIRECT, 0);
+    EXPECT_FALSE(L->bLockSetByProcess());
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+  }
+}
+
 // Contexts of the process that each forbid modifications (the header
 // zone's user share lock) or read the header or a record beside another
 // context's lock: each share lock taken goes with its release, in either

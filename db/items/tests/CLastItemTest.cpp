@@ -537,10 +537,11 @@ TEST(LastItem, AMemoryStateTravelsWithItsIndexPosition) {
 
 // A tree's state records its key and gets it back whole, whatever the
 // key's length and the one it had between: the lengths copied in place by
-// covering loads (4 to 16 bytes), those around them, and a change of length
-// either way.
+// covering loads (4 to 16 bytes), those around them, the recycled block's
+// (kOCTETS_RECYCLES) and past it, and a change of length either way.
 TEST(LastItem, ATreeStatesRecordedKeyComesBackWholeAtEveryLength) {
-  const std::size_t tabLongueurs[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40};
+  constexpr std::size_t kBLOC = CLastItemKeyBTree::CCleEtat::kOCTETS_RECYCLES;
+  const std::size_t tabLongueurs[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40, kBLOC - 1, kBLOC, kBLOC + 1, 3 * kBLOC};
   const auto Octets = [](std::size_t n, u8 byDebut) {
     std::vector<u8> tab(n);
     for (std::size_t i = 0; i < n; ++i) tab[i] = static_cast<u8>(byDebut + i * 7);
@@ -643,6 +644,51 @@ TEST(LastItem, ALightStateTakesATreeStatesPlaceAtEveryLengthOfKeyAndBuffer) {
   EXPECT_EQ(clMemoire.m_llNumEnr, 12);
   EXPECT_EQ(clMemoire.m_oPosition, -1);
   cl.RecordPosition(static_cast<CLastItemLight*>(nullptr));
+}
+
+// A state's key takes bytes of any length in turn, from elsewhere or from
+// its own bytes, and its copies hold the same bytes: a block of the
+// recycler's size up to it, of the heap past it, written over while it has
+// the room; more keys made and ended than the recycler keeps.
+TEST(LastItem, AStatesKeyHoldsTheBytesItIsGivenAtEveryLengthAndFromItsOwn) {
+  using CCle = CLastItemKeyBTree::CCleEtat;
+  constexpr std::size_t kBLOC = CCle::kOCTETS_RECYCLES;
+  const auto Octets = [](std::size_t n, u8 byDebut) {
+    std::vector<u8> tab(n);
+    for (std::size_t i = 0; i < n; ++i) tab[i] = static_cast<u8>(byDebut + i * 13);
+    return tab;
+  };
+  const auto Texte = [](const CCle& cl) { return std::vector<u8>(cl.begin(), cl.end()); };
+  const std::size_t tabSuite[] = {0, 5, kBLOC, kBLOC + 1, 16, 3 * kBLOC, kBLOC, 1, 0, kBLOC - 1, 2 * kBLOC};
+  std::vector<CCle> tabGardes;
+  CCle cl;
+  EXPECT_TRUE(cl.empty());
+  EXPECT_EQ(cl.size(), 0u);
+  u8 by = 1;
+  for (const std::size_t n : tabSuite) {
+    SCOPED_TRACE(n);
+    const std::vector<u8> tab = Octets(n, by++);
+    cl.assign(tab.data(), tab.data() + tab.size());
+    EXPECT_EQ(Texte(cl), tab);
+    EXPECT_EQ(cl.empty(), n == 0);
+    // Its own bytes past the first, then its own bytes whole.
+    if (n > 1) {
+      cl.assign(cl.data() + 1, cl.data() + cl.size());
+      EXPECT_EQ(Texte(cl), std::vector<u8>(tab.begin() + 1, tab.end()));
+    }
+    cl.assign(cl.data(), cl.data() + cl.size());
+    const CCle clCopie(cl);
+    CCle clAutre;
+    clAutre = clCopie;
+    clAutre = clAutre;
+    EXPECT_EQ(Texte(clCopie), Texte(cl));
+    EXPECT_EQ(Texte(clAutre), Texte(cl));
+    for (int i = 0; i < 40; ++i) tabGardes.push_back(clCopie);
+  }
+  for (const CCle& clGarde : tabGardes) EXPECT_LE(clGarde.size(), 3 * kBLOC);
+  tabGardes.clear();
+  cl.clear();
+  EXPECT_TRUE(cl.empty());
 }
 
 TEST(LastItem, SameRecordNeedsTheSameAccessRecordAndItem) {
