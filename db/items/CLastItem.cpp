@@ -26,9 +26,10 @@ int LastItemSigne(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 
 using CCleEtat = CLastItemKeyBTree::CCleEtat;
 
-// A key's bytes into a state's key of another length, or of one that
-// two loads do not cover.
-[[gnu::noinline]] void LastItemCopieCleAutre(CCleEtat* pTab, const u8* p, std::size_t n) {
+// A key's bytes into a state's key (its own or a light state's) of another
+// length, or of one that two loads do not cover.
+template <typename TCle>
+[[gnu::noinline]] void LastItemCopieCleAutre(TCle* pTab, const u8* p, std::size_t n) {
   if (pTab->size() != n)
     pTab->assign(p, p + n);
   else if (n != 0 && pTab->data() != p)
@@ -52,7 +53,8 @@ template <typename T>
 // length), a key of 4 to 16 bytes by two loads and two stores that cover
 // it, in line, rather than the library's call. The source is never a part
 // of the target's bytes other than themselves.
-[[gnu::always_inline]] inline void LastItemCopieCle(CCleEtat* pTab, const u8* p, std::size_t n) {
+template <typename TCle>
+[[gnu::always_inline]] inline void LastItemCopieCle(TCle* pTab, const u8* p, std::size_t n) {
   if (pTab->size() == n) {
     u8* pCible = pTab->data();
     if (n >= 8 && n <= 16) {
