@@ -75,6 +75,21 @@ class ArbreQB : public ArbreFichierQB {
              IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
     cl.xInitVJBuffer(m_pclBuffer);
   }
+  // A key and its record inserted through another handle of the file, as
+  // another process's writer does, its pages written out.
+  void InsereParUnAutre(const std::vector<u8>& tabCle, i64 n) {
+    CFileNdx clAutre(1);
+    OuvreAutre(clAutre);
+    {
+      CBTree clArbre(&m_clItem);
+      clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
+      clAutre.xStartParsing(1);
+      clArbre.xInsert(nullptr, tabCle.data(), n, nullptr);
+      clAutre.xEndParsing(1);
+    }
+    CVJCacheAccess::mg_pclCache->Flush(&clAutre);
+    clAutre.Close();
+  }
   void Insere(const std::vector<u8>& tabCle, i64 n) {
     m_pclNdx->xStartParsing(1);
     try {
@@ -638,17 +653,7 @@ TEST_F(ArbreQB, ABrowseStepTakesItsHeldLeafAndSeesEveryChange) {
         bAjout = true;
         break;
       case AJOUT_AUTRE: {
-        CFileNdx clAutre(1);
-        OuvreAutre(clAutre);
-        {
-          CBTree clArbre(&m_clItem);
-          clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
-          clAutre.xStartParsing(1);
-          clArbre.xInsert(nullptr, tabCleEntier(nIci + 1).data(), nIci + 2, nullptr);
-          clAutre.xEndParsing(1);
-        }
-        CVJCacheAccess::mg_pclCache->Flush(&clAutre);
-        clAutre.Close();
+        InsereParUnAutre(tabCleEntier(nIci + 1), nIci + 2);
         bAjout = true;
         break;
       }
@@ -764,17 +769,7 @@ TEST_F(ArbreQB, ASearchInsideTheLastLeafReachedAnswersAsTheDescent) {
         Insere(tabCleEntier(nCle), 10 * nCle + 1);
         break;
       case AJOUT_AUTRE: {
-        CFileNdx clAutre(1);
-        OuvreAutre(clAutre);
-        {
-          CBTree clArbre(&m_clItem);
-          clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
-          clAutre.xStartParsing(1);
-          clArbre.xInsert(nullptr, tabCleEntier(nCle).data(), 10 * nCle + 1, nullptr);
-          clAutre.xEndParsing(1);
-        }
-        CVJCacheAccess::mg_pclCache->Flush(&clAutre);
-        clAutre.Close();
+        InsereParUnAutre(tabCleEntier(nCle), 10 * nCle + 1);
         break;
       }
       default:
@@ -898,19 +893,8 @@ TEST_F(ArbreQB, AnInsertInsideTheLeafTheInsertBeforeWroteIsTheDescents) {
     }
     switch (eChangement) {
       case AJOUT_AUTRE: {
-        CFileNdx clAutre(1);
-        OuvreAutre(clAutre);
-        {
-          CBTree clArbre(&m_clItem);
-          clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
-          clAutre.xStartParsing(1);
-          ++nRecord;
-          clArbre.xInsert(nullptr, tabCleEntier(nCle + 10).data(), nRecord, nullptr);
-          tabModele.emplace_back(nCle + 10, nRecord);
-          clAutre.xEndParsing(1);
-        }
-        CVJCacheAccess::mg_pclCache->Flush(&clAutre);
-        clAutre.Close();
+        InsereParUnAutre(tabCleEntier(nCle + 10), ++nRecord);
+        tabModele.emplace_back(nCle + 10, nRecord);
         break;
       }
       case SUPPRESSION:

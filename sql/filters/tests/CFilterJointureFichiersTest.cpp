@@ -23,6 +23,20 @@ class CFilterJointureFichiersTest : public test::CTestSelectSurFichiers {
                             : nullptr;
     return pfn != nullptr ? pfn() : 0;
   }
+  // Each statement of the table (its text, the columns read, the sorted
+  // rows expected) prepared and read under the three optimiser versions.
+  template <typename TCas, std::size_t N>
+  void VerifieSousLesTroisVersions(const TCas (&tab)[N]) {
+    for (const eOptimizerVersion eVersion : {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
+      m_eVersion = eVersion;
+      for (const auto& st : tab) {
+        const std::wstring sTexte(st.pszTexte);
+        SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()) + " version " + std::to_string(eVersion));
+        ASSERT_EQ(sPrepare(st.pszTexte), "");
+        EXPECT_EQ(sLignesTriees(st.tabItems), st.sAttendu);
+      }
+    }
+  }
 };
 
 TEST_F(CFilterJointureFichiersTest, TheInnerTableIsReadThroughItsKeyFromTheFirstOuterRecord) {
@@ -90,15 +104,7 @@ TEST_F(CFilterJointureFichiersTest, EachOuterRecordFindsItsOwnInnerRecordsWhatev
       {L"SELECT A.id AS a, B.id AS b FROM C A JOIN C B ON B.nom = A.nom", {L"a", L"b"}, Texte(tabNoms)},
       {L"SELECT A.id AS a, B.id AS b FROM C A JOIN C B USING (nom)", {L"a", L"b"}, Texte(tabNoms)},
   };
-  for (const eOptimizerVersion eVersion : {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
-    m_eVersion = eVersion;
-    for (const auto& st : tab) {
-      const std::wstring sTexte(st.pszTexte);
-      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()) + " version " + std::to_string(eVersion));
-      ASSERT_EQ(sPrepare(st.pszTexte), "");
-      EXPECT_EQ(sLignesTriees(st.tabItems), st.sAttendu);
-    }
-  }
+  VerifieSousLesTroisVersions(tab);
 }
 
 // Conditions the inner interval holds whole beside others it does not
@@ -203,15 +209,7 @@ TEST_F(CFilterJointureFichiersTest, AnInnerBoundSetAgainGivesTheDatasRowsOnKeysO
        L"K.client",
        {L"c", L"k", L"d"}, Texte(tabGauches)},
   };
-  for (const eOptimizerVersion eVersion : {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
-    m_eVersion = eVersion;
-    for (const auto& st : tab) {
-      const std::wstring sTexte(st.pszTexte);
-      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()) + " version " + std::to_string(eVersion));
-      ASSERT_EQ(sPrepare(st.pszTexte), "");
-      EXPECT_EQ(sLignesTriees(st.tabItems), st.sAttendu);
-    }
-  }
+  VerifieSousLesTroisVersions(tab);
 }
 
 }  // namespace

@@ -84,6 +84,38 @@ class PreFilterTest : public CTestArbresSQL {
     for (int r = 0; r < m_pclFiltre->nGetNbPlage(); ++r) tab.push_back(Plage(r));
     return tab;
   }
+  // What a prepared pre-filter leaves that two roads to it must leave
+  // alike: its estimates' entries (columns, records, costs), best column,
+  // browse key, counts and ranges.
+  struct STEtat {
+    std::vector<V> tabPlages;
+    std::vector<std::wstring> tabColonnes;
+    std::vector<std::pair<i64, i64>> tabStats;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0;
+    bool operator==(const STEtat&) const = default;
+  };
+  STEtat stEtat(CPreFilter* pcl) {
+    STEtat st;
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    for (const CStatParsing& stS : pcl->tabGetStats()) {
+      st.tabColonnes.push_back(stS.pszGetNomColonne());
+      st.tabStats.push_back({stS.llNbEnr, stS.llCout});
+    }
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.tabPlages = Plages();
+    return st;
+  }
+  // Three columns' values, one of them a key read per value.
+  void ValeursABC() {
+    m_pclAcces->m_llParIndice = 3;
+    m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
+    m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
+    m_pclAcces->Valeurs(L"C", {{1, 9}, {6, 9}});
+  }
   // The pre-filter of the condition, prepared on T.
   CPreFilter* Prepare(COpExpression* pclCondition, bool bSansStat = false, bool bUneCle = false, bool bLie = true) {
     Tient(pclCondition);
@@ -766,10 +798,7 @@ TEST_F(PreFilterTest, ARangeAloneKeepsTheEstimatesEntriesOfItsTotalsAndEndsAsThe
   // rebuilds them leave the same entries (columns, records, costs), best
   // column, browse key, selection and ranges. Several ranges, and a range
   // whose bounds the walk reduces to none, take the rebuild either way.
-  m_pclAcces->m_llParIndice = 3;
-  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
-  m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
-  m_pclAcces->Valeurs(L"C", {{1, 9}, {6, 9}});
+  ValeursABC();
   const auto Cas = [&](int i) -> COpExpression* {
     switch (i) {
       case 0: return Cmp(op::kEGAL, L"B", 2);
@@ -784,12 +813,8 @@ TEST_F(PreFilterTest, ARangeAloneKeepsTheEstimatesEntriesOfItsTotalsAndEndsAsThe
     }
   };
   struct STFin {
-    std::vector<V> tabPlages;
-    std::vector<std::wstring> tabColonnes;
-    std::vector<std::pair<i64, i64>> tabStats;
-    i64 llNb = 0, llSelection = 0;
-    std::wstring sCle;
-    int nMeilleure = 0, nPlage = 0;
+    STEtat stEtat;
+    int nPlage = 0;
     bool operator==(const STFin&) const = default;
   };
   const auto Fin = [&](int i, bool bSansStat, bool bUneCle, bool bSaute) {
@@ -798,15 +823,7 @@ TEST_F(PreFilterTest, ARangeAloneKeepsTheEstimatesEntriesOfItsTotalsAndEndsAsThe
     gbReconstructionUnePlageSautee = true;
     STFin st;
     st.nPlage = pcl->nGetPlageEnCours();
-    st.nMeilleure = pcl->nGetMeilleureColonne();
-    for (const CStatParsing& stS : pcl->tabGetStats()) {
-      st.tabColonnes.push_back(stS.pszGetNomColonne());
-      st.tabStats.push_back({stS.llNbEnr, stS.llCout});
-    }
-    st.llNb = pcl->llGetNbEnr();
-    st.llSelection = pcl->llGetNbEnrSelection();
-    st.sCle = pcl->clGetCleParcours().pszGet();
-    st.tabPlages = Plages();
+    st.stEtat = stEtat(pcl);
     return st;
   };
   for (int i = 0; i < 9; ++i) {
@@ -821,8 +838,8 @@ TEST_F(PreFilterTest, ARangeAloneKeepsTheEstimatesEntriesOfItsTotalsAndEndsAsThe
   }
   // Two columns in the range: both entered, the fewer records the best.
   const STFin st = Fin(1, false, false, true);
-  EXPECT_EQ(st.tabColonnes, (std::vector<std::wstring>{L"B", L"C"}));
-  EXPECT_EQ(st.sCle, L"C");
+  EXPECT_EQ(st.stEtat.tabColonnes, (std::vector<std::wstring>{L"B", L"C"}));
+  EXPECT_EQ(st.stEtat.sCle, L"C");
 }
 
 TEST_F(PreFilterTest, AResetThatWouldChangeNothingReturnsAtOnceAndLeavesWhatTheResetLeaves) {
@@ -832,10 +849,7 @@ TEST_F(PreFilterTest, AResetThatWouldChangeNothingReturnsAtOnceAndLeavesWhatTheR
   // counts, ranges and count left, and ask the engine as often; with the
   // estimates not rebuilt (bMajStat false), two bounds, a composite key's
   // condition or an IN list, both reset alike.
-  m_pclAcces->m_llParIndice = 3;
-  m_pclAcces->Valeurs(L"A", {{1, 10}, {3, 20}, {5, 1}});
-  m_pclAcces->Valeurs(L"B", {{2, 40}, {4, 7}});
-  m_pclAcces->Valeurs(L"C", {{1, 9}, {6, 9}});
+  ValeursABC();
   const auto Cas = [&](int i) -> COpExpression* {
     switch (i) {
       case 0: return Cmp(op::kEGAL, L"B", 2);
@@ -848,13 +862,9 @@ TEST_F(PreFilterTest, AResetThatWouldChangeNothingReturnsAtOnceAndLeavesWhatTheR
     }
   };
   struct STFin {
-    std::vector<V> tabPlages;
-    std::vector<std::wstring> tabColonnes;
-    std::vector<std::pair<i64, i64>> tabStats;
+    STEtat stEtat;
     std::vector<i64> tabBornes;
-    i64 llNb = 0, llSelection = 0;
-    std::wstring sCle;
-    int nMeilleure = 0, nAppels = 0;
+    int nAppels = 0;
     bool bLaissee = false;
     bool operator==(const STFin&) const = default;
   };
@@ -872,15 +882,7 @@ TEST_F(PreFilterTest, AResetThatWouldChangeNothingReturnsAtOnceAndLeavesWhatTheR
     STFin st;
     st.bLaissee = pcl->pclGetBorneDifferee() != nullptr;
     for (CBorne* pclB : pcl->tabGetListe()) st.tabBornes.push_back(pclB->bFlag(CBorne::kSTAT) ? pclB->llGetStat() : -7);
-    st.nMeilleure = pcl->nGetMeilleureColonne();
-    st.sCle = pcl->clGetCleParcours().pszGet();
-    for (const CStatParsing& stS : pcl->tabGetStats()) {
-      st.tabColonnes.push_back(stS.pszGetNomColonne());
-      st.tabStats.push_back({stS.llNbEnr, stS.llCout});
-    }
-    st.llNb = pcl->llGetNbEnr();
-    st.llSelection = pcl->llGetNbEnrSelection();
-    st.tabPlages = Plages();
+    st.stEtat = stEtat(pcl);
     st.nAppels = m_pclAcces->m_nPlages - nAvant;
     return st;
   };
@@ -901,7 +903,7 @@ TEST_F(PreFilterTest, AResetThatWouldChangeNothingReturnsAtOnceAndLeavesWhatTheR
   }
   // The count left stays left through the resets, made once when read.
   const STFin st = Fin(0, false, false, true, false, true);
-  EXPECT_EQ(st.llNb, 40);
+  EXPECT_EQ(st.stEtat.llNb, 40);
   EXPECT_EQ(st.nAppels, 1);
 }
 
