@@ -168,7 +168,7 @@ void CParserSql::TraiteAffectation(CColonne* pclColonne, COpExpression* pclExpre
   }
   // The column list owns the column; the assignment only names it.
   pclRequete->AjouteColonneSelect(pclColonne, L"", pclToken, nullptr, 0);
-  auto* pclUpdate = dynamic_cast<CRequeteUpdate*>(pclRequete);
+  CRequeteUpdate* pclUpdate = pclRequete->vpclGetUpdate();
   if (pclUpdate == nullptr || pclExpression == nullptr) return;
   pclExpression->SetRequete(pclUpdate);
   pclUpdate->xAjouteAffectation(pclColonne, pclExpression, pclToken);

@@ -29,6 +29,11 @@ void DonneTexte(CCommandeSql* pcl, const wchar_t* pszTexte, int nLongueur, const
   pcl->SetCodeSQLSousRequete(CXYString<wchar_t>(s.c_str()));
 }
 
+// The statement as a SELECT, as one with a WHERE clause: null for none
+// and for the others (the statement's own answer, not a cast's search).
+CRequeteSelect* pclCommeSelect(CCommandeSql* pcl) { return pcl != nullptr ? pcl->vpclGetSelect() : nullptr; }
+CCommandeSqlWhere* pclCommeWhere(CCommandeSql* pcl) { return pcl != nullptr ? pcl->vpclGetWhere() : nullptr; }
+
 // The operand of a sub-query predicate releases the popped statement on
 // every path.
 struct CSousRequetePopee {
@@ -36,15 +41,15 @@ struct CSousRequetePopee {
   ~CSousRequetePopee() {
     if (pcl != nullptr) pcl->dwRelease();
   }
-  CRequeteSelect* pclSelect() const { return dynamic_cast<CRequeteSelect*>(pcl); }
+  CRequeteSelect* pclSelect() const { return pclCommeSelect(pcl); }
 };
 
 }  // namespace
 
-CRequeteSelect* CParserSql::__pclSelectCourant() const { return dynamic_cast<CRequeteSelect*>(__RequeteCourante()); }
+CRequeteSelect* CParserSql::__pclSelectCourant() const { return pclCommeSelect(__RequeteCourante()); }
 
 CRequeteSelect* CParserSql::__pclSelectLimite() const {
-  return dynamic_cast<CRequeteSelect*>(bPremiereRequete() ? __PremiereRequete() : __RequeteCourante());
+  return pclCommeSelect(bPremiereRequete() ? __PremiereRequete() : __RequeteCourante());
 }
 
 ICommandeForOp* CParserSql::__piContexteCourant() const {
@@ -174,7 +179,7 @@ int CParserSql::nSousRequeteFrom(const wchar_t* pszAlias, const CInfoToken& clTo
 }
 
 CJointureParser* CParserSql::__pclAdopteJointure(CJointureParser* pcl) {
-  auto* pclRequete = dynamic_cast<CCommandeSqlWhere*>(__RequeteCourante());
+  auto* pclRequete = pclCommeWhere(__RequeteCourante());
   if (pclRequete == nullptr) {
     delete pcl;
     return nullptr;
@@ -190,22 +195,22 @@ CJointureParser* CParserSql::__pclAdopteJointure(CJointureParser* pcl) {
 }
 
 CJointureParser* CParserSql::AjouteJointure(int nGauche, int nDroite, int eOption) {
-  if (dynamic_cast<CCommandeSqlWhere*>(__RequeteCourante()) == nullptr) return nullptr;
+  if (pclCommeWhere(__RequeteCourante()) == nullptr) return nullptr;
   return __pclAdopteJointure(new CJointureParser(nGauche, nDroite, static_cast<eOPTIONJOINTURE>(eOption)));
 }
 
 CJointureParser* CParserSql::AjouteJointure(CJointureParser* pclGauche, int nDroite, int eOption) {
-  if (pclGauche == nullptr || dynamic_cast<CCommandeSqlWhere*>(__RequeteCourante()) == nullptr) return nullptr;
+  if (pclGauche == nullptr || pclCommeWhere(__RequeteCourante()) == nullptr) return nullptr;
   return __pclAdopteJointure(new CJointureParser(pclGauche, nDroite, static_cast<eOPTIONJOINTURE>(eOption)));
 }
 
 CJointureParser* CParserSql::AjouteJointure(int nGauche, CJointureParser* pclDroite, int eOption) {
-  if (pclDroite == nullptr || dynamic_cast<CCommandeSqlWhere*>(__RequeteCourante()) == nullptr) return nullptr;
+  if (pclDroite == nullptr || pclCommeWhere(__RequeteCourante()) == nullptr) return nullptr;
   return __pclAdopteJointure(new CJointureParser(nGauche, pclDroite, static_cast<eOPTIONJOINTURE>(eOption)));
 }
 
 CJointureParser* CParserSql::AjouteJointure(CJointureParser* pclGauche, CJointureParser* pclDroite, int eOption) {
-  if (pclGauche == nullptr || pclDroite == nullptr || dynamic_cast<CCommandeSqlWhere*>(__RequeteCourante()) == nullptr)
+  if (pclGauche == nullptr || pclDroite == nullptr || pclCommeWhere(__RequeteCourante()) == nullptr)
     return nullptr;
   return __pclAdopteJointure(new CJointureParser(pclGauche, pclDroite, static_cast<eOPTIONJOINTURE>(eOption)));
 }
@@ -233,7 +238,7 @@ CJointureParser* CParserSql::MarqueNaturelle(CJointureParser* pcl) {
 // ---- Conditions and ordering.
 
 void CParserSql::Where(COpExpression* pcl, const CInfoToken* pclToken) {
-  auto* pclRequete = dynamic_cast<CCommandeSqlWhere*>(__RequeteCourante());
+  auto* pclRequete = pclCommeWhere(__RequeteCourante());
   if (pcl == nullptr || pclRequete == nullptr) return;
   pclRequete->Where(pcl, pclToken);
   OpExpression_IN(pcl);
@@ -258,7 +263,7 @@ CRequeteSelect* CParserSql::__pclSelectTri() const {
   CCommandeSql* pcl = bPremiereRequete() ? __PremiereRequete() : __RequeteCourante();
   // INSERT ... SELECT: the SELECT sorts.
   if (pcl != nullptr && pcl->eGetTypeRequete() == eRequeteInsert) pcl = __DeuxiemeRequete();
-  return dynamic_cast<CRequeteSelect*>(pcl);
+  return pclCommeSelect(pcl);
 }
 
 void CParserSql::AjouteSpecificationGroupe(COpExpression* pcl, const CInfoToken* pclToken) {

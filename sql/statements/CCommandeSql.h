@@ -47,6 +47,9 @@ class COpExpression;
 class CHashTableBounce;
 class CParameterValueSet;
 class CRequeteInsert;
+class CCommandeSqlWhere;
+class CRequeteSelect;
+class CRequeteUpdate;
 class CRequeteManager;
 class CXError;
 class ICommandeForOp;
@@ -222,6 +225,12 @@ class CCommandeSql : public CZList, public CVJUnknown, public ICommandeSql {
   virtual CCommandeSqlRub* vpclGetRub() { return nullptr; }
   // The statement as an INSERT, null for the others (asked at each value).
   virtual CRequeteInsert* vpclGetInsert() { return nullptr; }
+  // The statement as one with a WHERE clause (SELECT, UPDATE, DELETE), as
+  // a SELECT, as an UPDATE; null for the others (the parser's actions ask
+  // at each clause and assignment, where a cast searched the class tree).
+  virtual CCommandeSqlWhere* vpclGetWhere() { return nullptr; }
+  virtual CRequeteSelect* vpclGetSelect() { return nullptr; }
+  virtual CRequeteUpdate* vpclGetUpdate() { return nullptr; }
   // The condition trees (not references of the caller's; null when the
   // statement has no such clause) and the places of the clauses in the
   // statement text (character offsets, 0 for a clause the statement

@@ -41,6 +41,7 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   // Before a context copy fills it.
   CCommandeSqlWhere();
   ~CCommandeSqlWhere() override;
+  CCommandeSqlWhere* vpclGetWhere() override { return this; }
 
   // ---- Building (the parser's).
   // The WHERE clause: null clears it; else the condition (attached to this

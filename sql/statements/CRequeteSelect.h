@@ -55,6 +55,7 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The form a context copy fills; the type is not set.
   CRequeteSelect();
   ~CRequeteSelect() override;
+  CRequeteSelect* vpclGetSelect() override { return this; }
 
   // Its blocks come from the library's recycler of blocks of its size (at
   // most kMAX_BLOCS_LIBRES kept), a derived object's from the heap: a

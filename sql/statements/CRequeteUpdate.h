@@ -108,6 +108,7 @@ class CRequeteUpdate : public CCommandeSqlWhere {
   // Before a context copy fills it.
   CRequeteUpdate();
   ~CRequeteUpdate() override;
+  CRequeteUpdate* vpclGetUpdate() override { return this; }
 
   // Its blocks come from the library's recycler of blocks of its size (at
   // most kMAX_BLOCS_LIBRES kept), a derived object's from the heap: a

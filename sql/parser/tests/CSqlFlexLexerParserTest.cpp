@@ -178,6 +178,12 @@ TEST(CSqlFlexLexerParser, SkippedBlanksAreCountedBeforeTheNextToken) {
       "a  'open  ",
       "a  {p\nq}",
       "caf\xC3\xA9  \xC3\xA9t\xC3\xA9 ",
+      "\t",
+      "a\r\r\n\n\r",
+      "x -- c\n \t\r\n y",
+      "'a'\t \r b  [c]\n\nd",
+      std::string("a \t\0  b", 7),
+      "\r\n\r\nSELECT\r\n\r\n*",
   };
   for (std::size_t nLongueur = 16384 - 8; nLongueur <= 16384 + 2; ++nLongueur)
     tabEntrees.push_back(std::string(nLongueur, 'a') + "  \r\n  b   c");

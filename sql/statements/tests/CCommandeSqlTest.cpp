@@ -13,6 +13,7 @@
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/statements/CCommandeSql.h"
+#include "sql/statements/CCommandeSqlWhere.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteInsert.h"
 #include "sql/statements/CRequeteSelect.h"
@@ -317,6 +318,37 @@ TEST(CCommandeSqlBlocs, TheStatementsOfEveryParseReuseTheirBlocks) {
   VerifieBlocsRecycles<CRequeteUpdate>();
   VerifieBlocsRecycles<CRequeteInsert>();
   VerifieBlocsRecycles<CRequeteDelete>();
+}
+
+// The parser's actions ask the statement on top of their stack what it is
+// at each clause: a SELECT is one with a WHERE clause and a SELECT, an
+// UPDATE one with a WHERE clause and an UPDATE, a DELETE and the filter's
+// statement one with a WHERE clause only, an INSERT and the base none;
+// each the very object, as the class tree's cast finds it.
+TEST(CCommandeSqlSortes, EachStatementAnswersTheKindsItIsAndNoOther) {
+  const std::function<CCommandeSql*()> tab[] = {
+      [] { return new CRequeteSelect(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1); },
+      [] { return new CRequeteUpdate(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1); },
+      [] { return new CRequeteDelete(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1); },
+      [] { return new CCommandeSqlWhere(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1); },
+      [] { return new CRequeteInsert(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1); },
+      [] { return new CCommandeSql(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0); },
+  };
+  // Whether each answers as a statement with WHERE, a SELECT, an UPDATE.
+  const bool tabAttendu[][3] = {{true, true, false},  {true, false, true},   {true, false, false},
+                                {true, false, false}, {false, false, false}, {false, false, false}};
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(i);
+    CCommandeSql* pcl = tab[i]();
+    pcl->dwAddRef();
+    EXPECT_EQ(pcl->vpclGetWhere() != nullptr, tabAttendu[i][0]);
+    EXPECT_EQ(pcl->vpclGetSelect() != nullptr, tabAttendu[i][1]);
+    EXPECT_EQ(pcl->vpclGetUpdate() != nullptr, tabAttendu[i][2]);
+    EXPECT_EQ(pcl->vpclGetWhere(), dynamic_cast<CCommandeSqlWhere*>(pcl));
+    EXPECT_EQ(pcl->vpclGetSelect(), dynamic_cast<CRequeteSelect*>(pcl));
+    EXPECT_EQ(pcl->vpclGetUpdate(), dynamic_cast<CRequeteUpdate*>(pcl));
+    pcl->dwRelease();
+  }
 }
 
 // The statement's text as the engine asks it: whatever writing it throws
