@@ -379,11 +379,15 @@ const wchar_t* CParserBison::__pszGardeTexteCourant() {
   // The scanner's UTF-8 text widened into the texts, as SetTexte widens it.
   const char* psz = m_pclLexer->pszGetTexte();
   const std::size_t n = static_cast<std::size_t>(m_pclLexer->nGetLongueurTexte());
-  std::size_t i = 0;
-  while (i < n && psz[i] != 0 && static_cast<unsigned char>(psz[i]) < 0x80) ++i;
-  if (i < n) return __pszGardeTexte(__clTokenTexte().pszGetTexte());
+  // A statement of ASCII without a zero character holds no other byte: its
+  // tokens' bytes are not looked at again.
+  if (!m_bAscii) {
+    std::size_t i = 0;
+    while (i < n && psz[i] != 0 && static_cast<unsigned char>(psz[i]) < 0x80) ++i;
+    if (i < n) return __pszGardeTexte(__clTokenTexte().pszGetTexte());
+  }
   wchar_t* pCopie = __pPlaceTexte(n + 1);
-  for (i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(psz[i]);
+  for (std::size_t i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(psz[i]);
   pCopie[n] = 0;
   return pCopie;
 }

@@ -289,6 +289,40 @@ TEST_F(CParserSqlTest, ASurrogatePairIsOneCharacterOverTwoColumns) {
   EXPECT_FALSE(clErreur.bErreurLevee());
 }
 
+// The value of each token kind that holds a text (a name, a parameter, a
+// string, a wide one, the three ODBC forms) in a statement of ASCII alone,
+// in one whose comment holds a zero character and in one holding a
+// character past ASCII elsewhere: each its text as the statement writes it.
+TEST_F(CParserSqlTest, ATextTokensValueIsItsTextInStatementsOfEachKind) {
+  const std::vector<std::pair<int, std::wstring>> tabJetons = {
+      {SQL_NAME, L"nom_1"},         {SQL_NAME, L"[a b]"},        {SQL_NAME, L"\"q\"\"r\""},
+      {SQL_PARAM, L"{p}"},          {SQL_STRING, L"'it''s'"},    {SQL_STRINGW, L"'w'"},
+      {SQL_ODBC_DATE, L"{d '2020-01-31'}"}, {SQL_ODBC_TIME, L"{t '23:59:01'}"},
+      {SQL_ODBC_DATETIME, L"{ts '2020-01-31 23:59:01'}"},
+  };
+  std::wstring sJetons;
+  for (const auto& [nCode, sTexte] : tabJetons) sJetons += (nCode == SQL_STRINGW ? L" L" : L" ") + sTexte;
+  for (const std::wstring& sApres :
+       {std::wstring(L""), L" -- z" + std::wstring(1, L'\0') + L"z", std::wstring(L" \u00e9t\u00e9")}) {
+    const std::wstring s = sJetons + sApres;
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(s.c_str(), static_cast<int>(s.size())), 0, nullptr, eOptimiseurNouveau,
+                        0, &clErreur, 1, 0);
+    SQL_YYSTYPE st{};
+    yyltype stPosition{};
+    for (const auto& [nCode, sTexte] : tabJetons) {
+      ASSERT_EQ(clParser.nNextToken(&st, &stPosition), nCode) << sTexte << " " << sApres.size();
+      EXPECT_EQ(std::wstring(st.psz), sTexte) << sApres.size();
+    }
+    if (sApres.find(L'\u00e9') != std::wstring::npos) {
+      EXPECT_EQ(clParser.nNextToken(&st, &stPosition), SQL_NAME);
+      EXPECT_EQ(std::wstring(st.psz), L"\u00e9t\u00e9");
+    }
+    EXPECT_EQ(clParser.nNextToken(&st, &stPosition), 0) << sApres.size();
+    EXPECT_FALSE(clErreur.bErreurLevee());
+  }
+}
+
 TEST_F(CParserSqlTest, AZeroCharacterInACommentCountsAsOneForTheTokensAfterIt) {
   // A comment takes any character to its line end; the tokens after one
   // holding a zero stand at their characters (a count stopping at the zero
