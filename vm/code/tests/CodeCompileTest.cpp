@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/PlusieursThreads.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CConversionInvalide.h"
@@ -366,6 +369,66 @@ TEST(CodeBloc, AVersionRefusedAtLoadAnswersTwo) {
   EXPECT_EQ(cl.eGetCodeTraitement(cl.__pclGetTraitementRapide(1, 1), pcl, false, &clErreur),
             CCodeBlocExec::CODE_REFUSE);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 1050u);
+}
+
+// While several threads run, a frame's look-up loads the treatment and takes
+// its frame's reference on it in one section: an unload after the look-up
+// finds the treatment held and is refused, and succeeds once the frame is
+// given back (a kept frame holds no reference); the next look-up takes the
+// kept frame. Four threads looking up the treatment at once, the first ones
+// loading it, link one treatment and leave it as held as before.
+TEST(CodeBloc, AFrameLookedUpWhileSeveralThreadsRunHoldsItsTreatmentAgainstTheUnload) {
+  const Octets code = Traitement(600, kRETOUR);
+  test::CPlusieursThreads clMT;
+  for (const int nNbThread : {1, 4}) {
+    SCOPED_TRACE(nNbThread);
+    CCodeBlocExec cl;
+    CElementExecution clElement;
+    ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, code), &clElement));
+    CCodeInfo* pclInfo = cl.__pclGetTraitementRapide(1, 1);
+    ASSERT_NE(pclInfo, nullptr);
+    ASSERT_EQ(pclInfo->pclGetTraitement(), nullptr);
+    std::atomic<int> nEchecs{0};
+    std::vector<std::thread> tabThread;
+    for (int i = 0; i < nNbThread; ++i) {
+      tabThread.emplace_back([&] {
+        for (int n = 0; n < (nNbThread == 1 ? 1 : 300); ++n) {
+          CCodeExec* pclFrame = nullptr;
+          CXError clErreur{&gstMyModuleInfo0};
+          if (cl.eGetExecTraitement(pclInfo, pclFrame, &clErreur) != CCodeBlocExec::CODE_OK || pclFrame == nullptr ||
+              pclFrame->m_pclTraitement != pclInfo->pclGetTraitement()) {
+            ++nEchecs;
+            continue;
+          }
+          pclFrame->Release();
+        }
+      });
+    }
+    for (std::thread& t : tabThread) t.join();
+    EXPECT_EQ(nEchecs.load(), 0);
+    CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement();
+    ASSERT_NE(pclTraitement, nullptr);
+    EXPECT_EQ(pclTraitement->nGetRef(), 1);
+    // Held by a frame: the unload is refused and leaves the block.
+    CCodeExec* pclFrame = nullptr;
+    CXError clErreur{&gstMyModuleInfo0};
+    ASSERT_EQ(cl.eGetExecTraitement(pclInfo, pclFrame, &clErreur), CCodeBlocExec::CODE_OK);
+    ASSERT_NE(pclFrame, nullptr);
+    EXPECT_EQ(pclFrame->m_pclTraitement, pclTraitement);
+    EXPECT_EQ(pclTraitement->nGetRef(), 2);
+    EXPECT_FALSE(cl.bDechargeCode(0));
+    EXPECT_EQ(cl.__pclGetTraitementRapide(1, 1), pclInfo);
+    // Given back, kept by the treatment, then taken again by the next look-up.
+    pclFrame->Release();
+    EXPECT_EQ(pclTraitement->nGetRef(), 1);
+    CCodeExec* pclEncore = nullptr;
+    ASSERT_EQ(cl.eGetExecTraitement(pclInfo, pclEncore, &clErreur), CCodeBlocExec::CODE_OK);
+    EXPECT_EQ(pclEncore, pclFrame);
+    EXPECT_EQ(pclTraitement->nGetRef(), 2);
+    pclEncore->Release();
+    EXPECT_TRUE(cl.bDechargeCode(0));
+    EXPECT_EQ(cl.__pclGetTraitementRapide(1, 1), nullptr);
+  }
 }
 
 // ---- Search cache.
