@@ -431,6 +431,47 @@ TEST(CodeBloc, AFrameLookedUpWhileSeveralThreadsRunHoldsItsTreatmentAgainstTheUn
   }
 }
 
+// The look-up's other answers while several threads run, as the load's:
+// no description, an empty treatment (then "no code" from its size), a
+// version refused with its error; none gives a frame or leaves the
+// section held (a look-up after each, on another thread, answers).
+TEST(CodeBloc, AFrameLookedUpWhileSeveralThreadsRunAnswersTheLoadsRefusals) {
+  test::CPlusieursThreads clMT;
+  Octets refuse = Traitement(600, kRETOUR);
+  Ecrit16(refuse, 2, 601);
+  const Octets vide = Traitement(600, {0x00});
+  const Octets bon = Traitement(600, kRETOUR);
+  CCodeBlocExec cl;
+  CElementExecution a, b, c;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, vide), &a));
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{2, 1, L"Q"}}, refuse), &b));
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{3, 1, L"R"}}, bon), &c));
+  struct STCas {
+    CCodeInfo* pclInfo;
+    int eAttendu;
+    u32 nErreur;
+  };
+  const STCas tabCas[] = {{nullptr, CCodeBlocExec::CODE_AUCUN, 0},
+                          {cl.__pclGetTraitementRapide(1, 1), CCodeBlocExec::CODE_AUCUN, 0},
+                          {cl.__pclGetTraitementRapide(1, 1), CCodeBlocExec::CODE_AUCUN, 0},
+                          {cl.__pclGetTraitementRapide(2, 1), CCodeBlocExec::CODE_REFUSE, 1050}};
+  for (const STCas& st : tabCas) {
+    CCodeExec* pclFrame = nullptr;
+    CXError clErreur{&gstMyModuleInfo0};
+    EXPECT_EQ(cl.eGetExecTraitement(st.pclInfo, pclFrame, &clErreur), st.eAttendu);
+    EXPECT_EQ(pclFrame, nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur);
+    int e = -1;
+    std::thread([&] {
+      CCodeExec* pclAutre = nullptr;
+      e = cl.eGetExecTraitement(cl.__pclGetTraitementRapide(3, 1), pclAutre, nullptr);
+      if (pclAutre != nullptr) pclAutre->Release();
+    }).join();
+    EXPECT_EQ(e, CCodeBlocExec::CODE_OK);
+  }
+  EXPECT_EQ(cl.__pclGetTraitementRapide(1, 1)->m_dwTailleCode, 0u);
+}
+
 // ---- Search cache.
 
 namespace {
