@@ -250,17 +250,17 @@ int CCodeBlocExec::eGetExecTraitement(CCodeInfo* pclInfo, CCodeExec*& pclFrame, 
       return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
     }
   }
-  // (The load's own steps, without its second take of the block's
-  // section: the frame is made under that section alone, as before.)
+  // (The load's own steps and the frame's take, under the general section
+  // alone: it is the one that a block's unload and every load hold, and
+  // the frame's reference on the treatment is taken before it is let go,
+  // so an unload after it finds the treatment held. The block's section
+  // excluded only the look-ups from each other, which the general one
+  // already does: taking it too made every task's frame wait on two.)
   if (pclInfo == nullptr) return CODE_AUCUN;
   if (pclInfo->bSansCode()) return CODE_SANS_CODE;
-  CSectionSiMT clSectionBloc(ms_stSectionCritique);
+  CSectionSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
   CCodeTraitement* pclTraitement = nullptr;
-  int n;
-  {
-    CSectionSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
-    n = __eChargeTraitement(pclInfo, pclTraitement, false, pclErreur);
-  }
+  const int n = __eChargeTraitement(pclInfo, pclTraitement, false, pclErreur);
   if (n != CODE_OK) return n;
   pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow);
   return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;

@@ -13,7 +13,9 @@
 // description indexed, no slot taken).
 //
 // Locks, taken only while several threads run, always in this order:
-// ms_stSectionCritique, then the main machine's general section.
+// ms_stSectionCritique (the code getter's alone), then the main machine's
+// general section; a frame's look-up takes the general section alone and
+// makes its frame in it (the frames' lists inside).
 #pragma once
 
 #include <memory>

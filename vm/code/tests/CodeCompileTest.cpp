@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/PlusieursThreads.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CConversionInvalide.h"
@@ -366,6 +369,107 @@ TEST(CodeBloc, AVersionRefusedAtLoadAnswersTwo) {
   EXPECT_EQ(cl.eGetCodeTraitement(cl.__pclGetTraitementRapide(1, 1), pcl, false, &clErreur),
             CCodeBlocExec::CODE_REFUSE);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 1050u);
+}
+
+// While several threads run, a frame's look-up loads the treatment and takes
+// its frame's reference on it in one section: an unload after the look-up
+// finds the treatment held and is refused, and succeeds once the frame is
+// given back (a kept frame holds no reference); the next look-up takes the
+// kept frame. Four threads looking up the treatment at once, the first ones
+// loading it, link one treatment and leave it as held as before.
+TEST(CodeBloc, AFrameLookedUpWhileSeveralThreadsRunHoldsItsTreatmentAgainstTheUnload) {
+  const Octets code = Traitement(600, kRETOUR);
+  test::CPlusieursThreads clMT;
+  for (const int nNbThread : {1, 4}) {
+    SCOPED_TRACE(nNbThread);
+    CCodeBlocExec cl;
+    CElementExecution clElement;
+    ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, code), &clElement));
+    CCodeInfo* pclInfo = cl.__pclGetTraitementRapide(1, 1);
+    ASSERT_NE(pclInfo, nullptr);
+    ASSERT_EQ(pclInfo->pclGetTraitement(), nullptr);
+    std::atomic<int> nEchecs{0};
+    std::vector<std::thread> tabThread;
+    for (int i = 0; i < nNbThread; ++i) {
+      tabThread.emplace_back([&] {
+        for (int n = 0; n < (nNbThread == 1 ? 1 : 300); ++n) {
+          CCodeExec* pclFrame = nullptr;
+          CXError clErreur{&gstMyModuleInfo0};
+          if (cl.eGetExecTraitement(pclInfo, pclFrame, &clErreur) != CCodeBlocExec::CODE_OK || pclFrame == nullptr ||
+              pclFrame->m_pclTraitement != pclInfo->pclGetTraitement()) {
+            ++nEchecs;
+            continue;
+          }
+          pclFrame->Release();
+        }
+      });
+    }
+    for (std::thread& t : tabThread) t.join();
+    EXPECT_EQ(nEchecs.load(), 0);
+    CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement();
+    ASSERT_NE(pclTraitement, nullptr);
+    EXPECT_EQ(pclTraitement->nGetRef(), 1);
+    // Held by a frame: the unload is refused and leaves the block.
+    CCodeExec* pclFrame = nullptr;
+    CXError clErreur{&gstMyModuleInfo0};
+    ASSERT_EQ(cl.eGetExecTraitement(pclInfo, pclFrame, &clErreur), CCodeBlocExec::CODE_OK);
+    ASSERT_NE(pclFrame, nullptr);
+    EXPECT_EQ(pclFrame->m_pclTraitement, pclTraitement);
+    EXPECT_EQ(pclTraitement->nGetRef(), 2);
+    EXPECT_FALSE(cl.bDechargeCode(0));
+    EXPECT_EQ(cl.__pclGetTraitementRapide(1, 1), pclInfo);
+    // Given back, kept by the treatment, then taken again by the next look-up.
+    pclFrame->Release();
+    EXPECT_EQ(pclTraitement->nGetRef(), 1);
+    CCodeExec* pclEncore = nullptr;
+    ASSERT_EQ(cl.eGetExecTraitement(pclInfo, pclEncore, &clErreur), CCodeBlocExec::CODE_OK);
+    EXPECT_EQ(pclEncore, pclFrame);
+    EXPECT_EQ(pclTraitement->nGetRef(), 2);
+    pclEncore->Release();
+    EXPECT_TRUE(cl.bDechargeCode(0));
+    EXPECT_EQ(cl.__pclGetTraitementRapide(1, 1), nullptr);
+  }
+}
+
+// The look-up's other answers while several threads run, as the load's:
+// no description, an empty treatment (then "no code" from its size), a
+// version refused with its error; none gives a frame or leaves the
+// section held (a look-up after each, on another thread, answers).
+TEST(CodeBloc, AFrameLookedUpWhileSeveralThreadsRunAnswersTheLoadsRefusals) {
+  test::CPlusieursThreads clMT;
+  Octets refuse = Traitement(600, kRETOUR);
+  Ecrit16(refuse, 2, 601);
+  const Octets vide = Traitement(600, {0x00});
+  const Octets bon = Traitement(600, kRETOUR);
+  CCodeBlocExec cl;
+  CElementExecution a, b, c;
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, vide), &a));
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{2, 1, L"Q"}}, refuse), &b));
+  ASSERT_TRUE(bCharge(cl, Bloc(8, {{3, 1, L"R"}}, bon), &c));
+  struct STCas {
+    CCodeInfo* pclInfo;
+    int eAttendu;
+    u32 nErreur;
+  };
+  const STCas tabCas[] = {{nullptr, CCodeBlocExec::CODE_AUCUN, 0},
+                          {cl.__pclGetTraitementRapide(1, 1), CCodeBlocExec::CODE_AUCUN, 0},
+                          {cl.__pclGetTraitementRapide(1, 1), CCodeBlocExec::CODE_AUCUN, 0},
+                          {cl.__pclGetTraitementRapide(2, 1), CCodeBlocExec::CODE_REFUSE, 1050}};
+  for (const STCas& st : tabCas) {
+    CCodeExec* pclFrame = nullptr;
+    CXError clErreur{&gstMyModuleInfo0};
+    EXPECT_EQ(cl.eGetExecTraitement(st.pclInfo, pclFrame, &clErreur), st.eAttendu);
+    EXPECT_EQ(pclFrame, nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur);
+    int e = -1;
+    std::thread([&] {
+      CCodeExec* pclAutre = nullptr;
+      e = cl.eGetExecTraitement(cl.__pclGetTraitementRapide(3, 1), pclAutre, nullptr);
+      if (pclAutre != nullptr) pclAutre->Release();
+    }).join();
+    EXPECT_EQ(e, CCodeBlocExec::CODE_OK);
+  }
+  EXPECT_EQ(cl.__pclGetTraitementRapide(1, 1)->m_dwTailleCode, 0u);
 }
 
 // ---- Search cache.
