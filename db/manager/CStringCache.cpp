@@ -81,13 +81,19 @@ void CStringCache::AddRef(const wchar_t* pszCache) {
 void CStringCache::ReleaseString(const wchar_t* pszCache) {
   if (pszCache == nullptr) return;
   std::atomic_ref<std::int32_t> clCompte = __clCompte(pszCache);
-  // Another reference stays: the count goes down without the mutex.
-  for (std::int32_t n = clCompte.load(std::memory_order_relaxed); n > 1;)
+  // Another reference stays, or this last one leaves a block that holds a
+  // slot of the kept ones (a statement's names, given back at its end):
+  // the count goes down without the mutex. A kept block without a use is
+  // what the mutex's road leaves too; the slot's end, under the mutex,
+  // takes its mark off by the same word, so that a release that saw the
+  // mark either went down before (the block is freed there) or fails here.
+  for (std::int32_t n = clCompte.load(std::memory_order_relaxed); (n & kMASQUE_COMPTE) > 1 || n == (kMARQUE_GARDE | 1);)
     if (clCompte.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return;
-  // The last one as far as this thread saw: under the mutex, where a
-  // look-up may have taken another meanwhile.
+  // The last one of a block outside the slots as far as this thread saw:
+  // under the mutex, where a look-up may have taken another meanwhile.
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-  if (clCompte.fetch_sub(1, std::memory_order_acq_rel) > 1) return;
+  const std::int32_t n = clCompte.fetch_sub(1, std::memory_order_acq_rel);
+  if ((n & kMASQUE_COMPTE) > 1 || (n & kMARQUE_GARDE) != 0) return;
   if (m_bGarde && std::wcslen(pszCache) <= kLONGUEUR_GARDEE) {
     __Garde(pszCache);
     return;
@@ -101,15 +107,27 @@ void CStringCache::__Libere(const wchar_t* pszCache) {
 }
 
 void CStringCache::__Garde(const wchar_t* pszCache) {
-  // Kept already: taken again since and given back, it keeps its slot.
-  for (const wchar_t* psz : m_tabGardes)
-    if (psz == pszCache) return;
+  // A block in a slot bears the mark, and its last release does not come
+  // here: this one holds none.
   const wchar_t*& rpsz = m_tabGardes[m_nProchaineGarde];
   m_nProchaineGarde = (m_nProchaineGarde + 1) % kGARDES;
   // The oldest leaves the slots; without a use it is freed (no other
   // thread gives it a use outside the mutex: only a look-up does, under
-  // it), taken again it lives on and comes back here at its last release.
-  if (rpsz != nullptr && __clCompte(rpsz).load(std::memory_order_acquire) == 0) __Libere(rpsz);
+  // it), taken again it loses its mark, lives on and comes back here at
+  // its last release. A release without the mutex may take its count to
+  // 0 between the two: the exchange fails and the block is freed.
+  if (rpsz != nullptr) {
+    std::atomic_ref<std::int32_t> clAncien = __clCompte(rpsz);
+    for (std::int32_t n = clAncien.load(std::memory_order_acquire);;) {
+      if ((n & kMASQUE_COMPTE) == 0) {
+        __Libere(rpsz);
+        break;
+      }
+      if (clAncien.compare_exchange_weak(n, n & ~kMARQUE_GARDE, std::memory_order_acq_rel, std::memory_order_acquire))
+        break;
+    }
+  }
+  __clCompte(pszCache).fetch_or(kMARQUE_GARDE, std::memory_order_release);
   rpsz = pszCache;
 }
 
@@ -117,7 +135,7 @@ unsigned int CStringCache::nGetNombreGardes() const {
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   unsigned int n = 0;
   for (const wchar_t* psz : m_tabGardes)
-    if (psz != nullptr && __clCompte(psz).load(std::memory_order_acquire) == 0) ++n;
+    if (psz != nullptr && (__clCompte(psz).load(std::memory_order_acquire) & kMASQUE_COMPTE) == 0) ++n;
   return n;
 }
 
@@ -127,7 +145,7 @@ unsigned int CStringCache::dwGetNumElement() const {
 }
 
 std::int32_t CStringCache::nGetRefCount(const wchar_t* pszCache) const {
-  return __clCompte(pszCache).load(std::memory_order_acquire);
+  return __clCompte(pszCache).load(std::memory_order_acquire) & kMASQUE_COMPTE;
 }
 
 CStringCache& QBGetStringCache() { return gpclQBManager->clGetStringCache(); }

@@ -2,7 +2,8 @@
 // that equal texts held by many engine objects share one block.
 //
 // Block layout (in memory only):
-//   offset 0  i32   reference count
+//   offset 0  i32   reference count (bits 0 to 29), mark of a block that
+//                   holds a slot of the kept ones (bit 30)
 //   offset 4  wchar text, then its terminating zero
 // The pointer handed out is the text part; its count is the 32-bit word
 // just before it. A case-sensitive cache compares texts exactly; the others
@@ -21,10 +22,14 @@
 // keeps none: a look-up there answers the first text's case, which a block
 // kept past its last use would carry to a text made after it.
 //
+// A block in a slot bears a mark in its count's word, set and taken off
+// under the mutex: its last reference goes back without the mutex, as the
+// others, and leaves it kept without a use, as the mutex's road would.
+//
 // Threads: the cache's recursive mutex guards the table and the kept
-// blocks; a count changes atomically, a look-up's and a last reference's
-// under the mutex (a block found there is never freed under the finder),
-// the others without it.
+// blocks; a count changes atomically, a look-up's and the last reference
+// of a block outside the slots under the mutex (a block found there is
+// never freed under the finder), the others without it.
 #pragma once
 
 #include <array>
@@ -62,6 +67,8 @@ class CStringCache : public CHashTableBounce {
   static constexpr std::size_t kLONGUEUR_GARDEE = 64;
 
  private:
+  static constexpr std::int32_t kMARQUE_GARDE = 0x40000000;
+  static constexpr std::int32_t kMASQUE_COMPTE = kMARQUE_GARDE - 1;
   static std::int32_t* __pnCompte(const wchar_t* pszCache);
   static std::atomic_ref<std::int32_t> __clCompte(const wchar_t* pszCache);
   // Keeps a block whose last reference went back; the oldest kept block

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,6 +234,95 @@ TEST(StringCache, BlocksGivenBackLastAreKeptForTheirTextsNextLookUp) {
     EXPECT_EQ(cl.nGetRefCount(p0), 1);
     EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), CStringCache::kGARDES + 1);
     cl.ReleaseString(p0);
+  }
+}
+
+// A kept block taken again by one holder or more, the slots pushed on
+// meanwhile by other texts: its count reads without its slot's mark, its
+// last release leaves it kept (in its slot, or, pushed out while held, in
+// the oldest's, which is freed), and its text's next look-up takes it.
+TEST(StringCache, AKeptBlockTakenAgainGoesBackKeptWhateverItsSlotBecame) {
+  struct STCas {
+    unsigned int nPreneurs;
+    unsigned int nPousses;  // texts made and given back while it is held
+  };
+  const STCas tabCas[] = {{1, 0},
+                          {3, 0},
+                          {1, CStringCache::kGARDES - 1},
+                          {2, CStringCache::kGARDES - 1},
+                          {1, CStringCache::kGARDES},
+                          {2, CStringCache::kGARDES},
+                          {1, CStringCache::kGARDES + 3}};
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << st.nPreneurs << " holders, " << st.nPousses << " texts");
+    CStringCache cl(true);
+    const wchar_t* p = cl.pszGetString(L"nom");
+    cl.ReleaseString(p);
+    for (unsigned int i = 0; i < st.nPreneurs; ++i) EXPECT_EQ(cl.pszGetString(L"nom"), p);
+    EXPECT_EQ(cl.nGetRefCount(p), static_cast<std::int32_t>(st.nPreneurs));
+    for (unsigned int i = 0; i < st.nPousses; ++i) {
+      const std::wstring s = L"autre" + std::to_wstring(i);
+      cl.ReleaseString(cl.pszGetString(s.c_str()));
+    }
+    EXPECT_EQ(cl.nGetRefCount(p), static_cast<std::int32_t>(st.nPreneurs));
+    EXPECT_EQ(cl.dwGetNumElement(), 1u);
+    for (unsigned int i = 0; i < st.nPreneurs; ++i) cl.ReleaseString(p);
+    const unsigned int nGardes = std::min(st.nPousses + 1, CStringCache::kGARDES);
+    EXPECT_EQ(cl.nGetNombreGardes(), nGardes);
+    EXPECT_EQ(cl.dwGetNumElement(), 0u);
+    EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), nGardes);
+    const wchar_t* q = cl.pszGetString(L"nom");
+    EXPECT_EQ(q, p);
+    EXPECT_EQ(cl.nGetRefCount(q), 1);
+    cl.ReleaseString(q);
+    // Pushed out of its slot without a use: freed, made again at its next look-up.
+    for (unsigned int i = 0; i < CStringCache::kGARDES; ++i) {
+      const std::wstring s = L"suivant" + std::to_wstring(i);
+      cl.ReleaseString(cl.pszGetString(s.c_str()));
+    }
+    EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), CStringCache::kGARDES);
+    const wchar_t* r = cl.pszGetString(L"nom");
+    EXPECT_STREQ(r, L"nom");
+    EXPECT_EQ(cl.nGetRefCount(r), 1);
+    cl.ReleaseString(r);
+  }
+}
+
+// Threads giving back the last use of kept blocks without the mutex while
+// another pushes the slots on under it: every text whole, every count
+// exact, no block left without a slot or freed twice (the sanitizers).
+TEST(StringCache, ThreadsGivingBackKeptBlocksWhileTheSlotsTurnKeepEveryBlock) {
+  CStringCache cl(true);
+  std::vector<std::wstring> tabNoms;
+  for (unsigned int i = 0; i < 8; ++i) tabNoms.push_back(L"garde" + std::to_wstring(i));
+  std::atomic<bool> bFin{false};
+  std::thread clPousseur([&cl, &bFin] {
+    for (unsigned int i = 0; !bFin.load(std::memory_order_relaxed); ++i) {
+      const std::wstring s = L"pousse" + std::to_wstring(i % 100);
+      cl.ReleaseString(cl.pszGetString(s.c_str()));
+    }
+  });
+  std::vector<std::thread> tabThreads;
+  for (unsigned int t = 0; t < 3; ++t) {
+    tabThreads.emplace_back([&cl, &tabNoms, t] {
+      for (unsigned int i = 0; i < 20000; ++i) {
+        const std::wstring& s = tabNoms[(i + t) % tabNoms.size()];
+        const wchar_t* p = cl.pszGetString(s.c_str());
+        EXPECT_EQ(std::wstring(p), s);
+        cl.ReleaseString(p);
+      }
+    });
+  }
+  for (std::thread& clThread : tabThreads) clThread.join();
+  bFin.store(true);
+  clPousseur.join();
+  EXPECT_EQ(cl.dwGetNumElement(), 0u);
+  EXPECT_LE(cl.nGetNombreGardes(), CStringCache::kGARDES);
+  EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), cl.nGetNombreGardes());
+  for (const std::wstring& s : tabNoms) {
+    const wchar_t* p = cl.pszGetString(s.c_str());
+    EXPECT_EQ(cl.nGetRefCount(p), 1);
+    cl.ReleaseString(p);
   }
 }
 
