@@ -15,6 +15,7 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpIn.h"
+#include "sql/expressions/COpParametre.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CConditionCleComp.h"
 #include "sql/statements/CInfoAccesQB.h"
@@ -597,6 +598,37 @@ TEST_F(PreFilterTest, EachShapeOfALeafGivesItsRangeAndLeavesItsSidesInTheirOrder
     EXPECT_EQ(Plages(), st.attendu);
     EXPECT_EQ(Gauche(pclFeuille), st.sGauche);
     EXPECT_EQ(pclFeuille->eGetOperateur(), st.eApres);
+  }
+}
+
+// A bound whose two sides are one literal asks a question of one side's
+// value for both: only a plain literal (not a LIKE's upper bound) on both
+// sides, neither side prepared; two literals of the same value, a
+// parameter, a computed side or a prepared one are two values.
+TEST_F(PreFilterTest, OnlyOneLiteralOnBothSidesOfABoundIsOneValue) {
+  auto Borne = [&](COpExpression* pclMin, COpExpression* pclMax) {
+    auto pcl = std::make_unique<CBorne>(Tient(C(L"A")));
+    if (pclMin != nullptr) pcl->SetMin(Tient(pclMin), op::kEGAL);
+    if (pclMax != nullptr) pcl->SetMax(Tient(pclMax), op::kEGAL);
+    return pcl;
+  };
+  COpExpression* pclCinq = Lit(5);
+  EXPECT_TRUE(Borne(pclCinq, pclCinq)->bCotesUnLitteral());
+  EXPECT_FALSE(Borne(Lit(5), Lit(5))->bCotesUnLitteral());
+  EXPECT_FALSE(Borne(Lit(5), nullptr)->bCotesUnLitteral());
+  EXPECT_FALSE(Borne(nullptr, Lit(5))->bCotesUnLitteral());
+  COpExpression* pclSup = new COpLitteral(new CAny(AnyEntier32(5)), 1);
+  EXPECT_FALSE(Borne(pclSup, pclSup)->bCotesUnLitteral());
+  COpExpression* pclParam = new COpParametre(L"p", 0, &m_clCommande);
+  EXPECT_FALSE(Borne(pclParam, pclParam)->bCotesUnLitteral());
+  COpExpression* pclCalcul = Op(op::kPLUS, C(L"B"), Lit(1));
+  EXPECT_FALSE(Borne(pclCalcul, pclCalcul)->bCotesUnLitteral());
+  for (int nPrepare = 0; nPrepare < 2; ++nPrepare) {
+    COpExpression* pcl = Lit(5);
+    auto pclB = Borne(pcl, pcl);
+    if (nPrepare == 0) pclB->SetMinPrepare(AnyEntier32(5));
+    if (nPrepare == 1) pclB->SetMaxPrepare(AnyEntier32(5));
+    EXPECT_FALSE(pclB->bCotesUnLitteral()) << nPrepare;
   }
 }
 
