@@ -39,6 +39,12 @@ class CEntreeTri final : public CInfoAccesQB {
   int m_eType;
 };
 
+// A column node of a class derived from the column's.
+class CColonneDerivee final : public COpColonne {
+ public:
+  using COpColonne::COpColonne;
+};
+
 class PreFilterTest : public CTestArbresSQL {
  protected:
   using V = std::vector<std::wstring>;
@@ -584,6 +590,14 @@ TEST_F(PreFilterTest, EachShapeOfALeafGivesItsRangeAndLeavesItsSidesInTheirOrder
        L"T.B", op::kEGAL},
       {"U.X + 1 > C", [&] { return Op(op::kSUPERIEUR, Op(op::kPLUS, U(L"X"), Lit(1)), C(L"C")); }, false, {{L"C<"}},
        L"T.C", op::kINFERIEUR},
+      {"A of a class derived from the column's = 5",
+       [&] { return Op(op::kEGAL, new CColonneDerivee(new CColonne(L"T", L"A", -1, nullptr, nullptr), &m_clCommande), Lit(5)); },
+       false, {{L"A=5"}}, L"T.A", op::kEGAL},
+      {"5 > B of a class derived from the column's",
+       [&] {
+         return Op(op::kSUPERIEUR, Lit(5), new CColonneDerivee(new CColonne(L"T", L"B", -1, nullptr, nullptr), &m_clCommande));
+       },
+       false, {{L"B<5"}}, L"T.B", op::kINFERIEUR},
       {"A + B = 5", [&] { return Op(op::kEGAL, Op(op::kPLUS, C(L"A"), C(L"B")), Lit(5)); }, false, {{}}, L"",
        op::kEGAL},
       {"(U.X + 1) * 2 < C",
