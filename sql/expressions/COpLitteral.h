@@ -54,6 +54,13 @@ class COpLitteral final : public COpExpression {
     }
     COpExpression::SetRequete(piCommande);
   }
+  // No column below a literal of no operand, without the walk of the
+  // operands (a leaf's value is asked whether it holds a column several
+  // times a condition).
+  const COpColonne* vpclGetPremiereColonne() const override {
+    if (m_pclOp1 == nullptr && m_pclOp2 == nullptr) return nullptr;
+    return COpExpression::vpclGetPremiereColonne();
+  }
   CAny* pclGetValeur() override;
   CAny* pclEvalueAndGetValeur() override { return pclGetValeur(); }
   CAny* pclEvalueAndGetValeurSupLike() override { return pclGetValeurSupLike(); }

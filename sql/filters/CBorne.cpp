@@ -411,6 +411,15 @@ int CBorne::nHorsPlage(bool bMax, const CAny* pclValeur) {
   return pcl != nullptr ? COpLitteral::s_nHorsPlageDuTexte(*pcl, t) : 0;
 }
 
+bool CBorne::bCotesUnLitteral() const {
+  if (m_pclMin == nullptr || m_pclMin != m_pclMax || (m_byFlags & (kMIN_PREPARE | kMAX_PREPARE)) != 0) return false;
+  if (m_bMinCalcule || m_bMaxCalcule) return false;
+  // A literal's value and its LIKE upper value are one unless it is a
+  // LIKE's upper bound; a node of another class (an EXISTS is of the
+  // literal's kind too) may answer otherwise.
+  return typeid(*m_pclMin) == typeid(COpLitteral) && !m_pclMin->vbIsBorneSupLike();
+}
+
 bool CBorne::__bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict) {
   if (a == nullptr) {
     if (!bAMax) return !(bStrict && b == nullptr && !bBMax);

@@ -187,6 +187,11 @@ class CBorne {
   // within or not such a key. pclValeur: the side's value already read (a
   // join's outer value), else the side is evaluated.
   int nHorsPlage(bool bMax, const CAny* pclValeur = nullptr);
+  // Both sides are the one literal of an equality, neither prepared nor
+  // computed, the literal no LIKE's upper bound: each side's value is the
+  // literal's own value (the same answer, the same object), so what is
+  // asked of one side's value holds for the other (nHorsPlage).
+  bool bCotesUnLitteral() const;
   // a below b, a null value standing for minus infinity on a minimum side
   // and plus infinity on a maximum side; the comparisons of the column.
   bool __bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict);

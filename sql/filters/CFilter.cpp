@@ -430,12 +430,14 @@ void CFilter::__xBuildTabInterval() {
           // nothing. The records are checked against the condition after.
           const bool bMinDonne = pcl->pclGetMin() != nullptr || pcl->bMinPrepare();
           const bool bMaxDonne = pcl->pclGetMax() != nullptr || pcl->bMaxPrepare();
-          // A join's equality: its outer value as read above, not again.
+          // A join's equality: its outer value as read above, not again;
+          // an equality of one literal: its one value tested once.
           const bool bValeurLue = bJointure && pclJoint != nullptr && pcl->bIsEgalite();
           const int nHorsMin = bMinDonne ? pcl->nHorsPlage(false, bValeurLue ? pclJoint : nullptr) : 0;
-          const int nHorsMax = !bMaxDonne ? 0
-                               : bValeurLue && bMinDonne ? nHorsMin
-                                                        : pcl->nHorsPlage(true, bValeurLue ? pclJoint : nullptr);
+          const bool bMemeValeur = bMinDonne && (bValeurLue || pcl->bCotesUnLitteral());
+          const int nHorsMax = !bMaxDonne    ? 0
+                               : bMemeValeur ? nHorsMin
+                                             : pcl->nHorsPlage(true, bValeurLue ? pclJoint : nullptr);
           if (nHorsMin > 0 || nHorsMax < 0) {
             if (pclPre->bHasOu()) break;
             m_bAucunEnreg = true;

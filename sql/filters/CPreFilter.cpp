@@ -102,12 +102,10 @@ bool bUnNoeud(const COpExpression* pcl, const FNoeud& bNoeud) {
   return false;
 }
 
-// Some node of the tree (comparisons excepted) computes on a column.
-bool bCalculSurRubrique(const COpExpression* pcl) {
-  return bUnNoeud(pcl, [](const COpExpression* p) {
-    const eOPEXPRESSION e = p->eGetOperateur();
-    return !(e >= 9 && e <= 23) && bOpCalcul(e) && bContientColonne(p);
-  });
+// The node (not a comparison) computes on a column.
+bool bNoeudCalculSurRubrique(const COpExpression* p) {
+  const eOPEXPRESSION e = p->eGetOperateur();
+  return !(e >= 9 && e <= 23) && bOpCalcul(e) && bContientColonne(p);
 }
 
 // An operand of a comparison that holds a column without being one (a
@@ -142,6 +140,24 @@ void ColonnesDe(const COpExpression* pcl, CColonnesFeuille* ptab) {
   }
   unsigned int n = 0;
   while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) ColonnesDe(pclOp, ptab);
+}
+
+// A leaf's columns as ColonnesDe lists them, and whether some node of it
+// computes on a column (bNoeudCalculSurRubrique), in one walk: the columns
+// are met in the same order, none below a column listed (bColonnes false
+// there), and a subtree is left only once both answers are known.
+void ColonnesEtCalculDe(const COpExpression* pcl, CColonnesFeuille* ptab, bool* pbCalcul, bool bColonnes = true) {
+  if (pcl == nullptr) return;
+  if (!*pbCalcul && bNoeudCalculSurRubrique(pcl)) *pbCalcul = true;
+  if (bColonnes && pcl->eGetOperateur() == op::kCOLONNE) {
+    if (const auto* pclCol = dynamic_cast<const COpColonne*>(pcl)) {
+      ptab->push_back(pclCol);
+      bColonnes = false;
+    }
+  }
+  if (!bColonnes && *pbCalcul) return;
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) ColonnesEtCalculDe(pclOp, ptab, pbCalcul, bColonnes);
 }
 
 // The table a column names: its alias, else its table name; empty when
@@ -433,15 +449,22 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
   } else if (pclFeuille->pclGetOperande2() != nullptr) {
     pclAutre = pclFeuille->pclGetOperande2()->vpclGetPremiereColonne();
   }
-  // The source tables of the leaf.
+  // The source tables of the leaf, and whether it computes on a column.
   CColonnesFeuille tab;
-  ColonnesDe(pclFeuille, &tab);
+  bool bCalculSurRubrique = false;
+  ColonnesEtCalculDe(pclFeuille, &tab, &bCalculSurRubrique);
   CVecteurCourt<const wchar_t*, 4> tabTables;
   bool bRepete = false;
   bool bAcces = false;
+  // Whether the leaf's first column is the access's, answered by the walk
+  // of the leaf's columns when it meets that column (-1: not met): the
+  // same question of the same column and access, nothing changed between.
+  int nColDeAcces = -1;
   for (const COpColonne* pcl : tab) {
     const wchar_t* psz = pszTableColonne(pcl);
-    if (bColonneDeAcces(pcl, piAcces)) bAcces = true;
+    const bool bDeAcces = bColonneDeAcces(pcl, piAcces);
+    if (bDeAcces) bAcces = true;
+    if (pcl == pclCol) nColDeAcces = bDeAcces ? 1 : 0;
     bool bVu = false;
     for (const wchar_t* pszT : tabTables) {
       if (bMemeNomLogique(pszT, psz)) bVu = true;
@@ -467,7 +490,7 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
   // column's own value: UPPER(s) = 'ABC' is no range of s on 'ABC', nor
   // a.ville + 10 = b.ville one of a.ville. Such a leaf only leaves every
   // value of its columns to the record check.
-  const bool bCalcul = bCalculSurRubrique(pclFeuille) || bValeurCalculee(pclFeuille->pclGetOperande1()) ||
+  const bool bCalcul = bCalculSurRubrique || bValeurCalculee(pclFeuille->pclGetOperande1()) ||
                        bValeurCalculee(pclOp2);
   // But a plain column of the filtered table compared with a value
   // computed from other tables only (B.ref = A.id + 10, B.s = UPPER(A.t)):
@@ -497,7 +520,8 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
     __xAjouteBorneInfiniePourChaqueColonne(piAcces, pclFeuille);
     if (!(bPlusieurs && !bCalcul)) return;
   }
-  if (!bColonneDeAcces(pclCol, piAcces) && pclAutre != nullptr && bColonneDeAcces(pclAutre, piAcces)) {
+  const bool bColDeAcces = nColDeAcces >= 0 ? nColDeAcces != 0 : bColonneDeAcces(pclCol, piAcces);
+  if (!bColDeAcces && pclAutre != nullptr && bColonneDeAcces(pclAutre, piAcces)) {
     pclFeuille->SwapOperande12();
     pclFeuille->SetOperateur(eMiroir(pclFeuille->eGetOperateur()));
   }
@@ -535,7 +559,7 @@ void CPreFilter::__xAjouteBorneFeuille(IDataAccess* piAcces, COpExpression* pclF
     }
     return;
   }
-  __xAjouteNouvelleBorne(piAcces, pclFeuille);
+  __xAjouteNouvelleBorne(piAcces, pclFeuille, pclCol);
 }
 
 void CPreFilter::__AjouteBorneFullText(IDataAccess* piAcces, COpFullText* pclMatch, bool bSeul) {
@@ -554,6 +578,10 @@ void CPreFilter::__AjouteBorneFullText(IDataAccess* piAcces, COpFullText* pclMat
 }
 
 void CPreFilter::__xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pclFeuille) {
+  __xAjouteNouvelleBorne(piAcces, pclFeuille, pclFeuille->pclGetOperande1()->pclGetBestColonne(piAcces));
+}
+
+void CPreFilter::__xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pclFeuille, COpColonne* pclMeilleure) {
   COpExpression* pclOp1 = pclFeuille->pclGetOperande1();
   COpExpression* pclOp2 = pclFeuille->pclGetOperande2();
   const eOPEXPRESSION e = pclFeuille->eGetOperateur();
@@ -585,7 +613,7 @@ void CPreFilter::__xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pcl
     }
     return;
   }
-  COpColonne* pclCol = pclOp1->pclGetBestColonne(piAcces);
+  COpColonne* pclCol = pclMeilleure;
   if (pclCol == nullptr) return;
   auto pcl = std::make_unique<CBorne>(pclCol);
   if (e == op::kIN) {

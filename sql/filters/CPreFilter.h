@@ -182,6 +182,9 @@ class CPreFilter {
   void _xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* piAcces, bool* pbNouvelle);
   void __xAjouteBorneFeuille(IDataAccess* piAcces, COpExpression* pclFeuille);
   void __xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pclFeuille);
+  // The same with the best column of the leaf's first operand for the
+  // access already found (pclGetBestColonne: the leaf not changed since).
+  void __xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pclFeuille, COpColonne* pclMeilleure);
   void __AjouteBorneMeilleureColonne(IDataAccess* piAcces);
   // A full-text bound on the search of the MATCH node (none without a
   // search); bSeul: the node alone, its weight above 0.

@@ -15,6 +15,8 @@
 
 #include "include/ICombinaisonVM.h"
 #include "include/IEnumerationVM.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/TexteDateSQL.h"
 #include "sql/module/CGestionErreur.h"
@@ -43,6 +45,9 @@ namespace {
 
 class Litteral : public CTestArbresSQL {
  protected:
+  COpColonne* Colonne(const wchar_t* psz) {
+    return new COpColonne(new CColonne(L"T", psz, -1, nullptr, nullptr), &m_clCommande);
+  }
   COpLitteral* LitW(const wchar_t* psz) { return static_cast<COpLitteral*>(Lit(AnyTexte(psz))); }
   static std::wstring SQLValeur(ICommandeForOp* pi, CAny cl) {
     CXYString<wchar_t> s;
@@ -79,6 +84,38 @@ class Litteral : public CTestArbresSQL {
     return p != nullptr ? std::string(static_cast<const char*>(p), n) : std::string();
   }
 };
+
+// A literal holds no column: without operands it answers none without a
+// walk; an operand given to it (which no statement does) is walked as any
+// node's, its first column found in either place.
+TEST_F(Litteral, ALiteralHoldsTheFirstColumnOfItsOperandsAndNoneWithoutThem) {
+  COpExpression* pclSeul = Tient(Lit(7));
+  EXPECT_EQ(pclSeul->vpclGetPremiereColonne(), nullptr);
+  for (int nPlace = 1; nPlace <= 2; ++nPlace) {
+    SCOPED_TRACE(nPlace);
+    COpExpression* pclLit = Tient(Lit(7));
+    COpExpression* pclCol = Tient(Colonne(L"A"));
+    COpExpression* pclCalcul = Tient(Op(op::kPLUS, Colonne(L"B"), Lit(1)));
+    const COpColonne* pclB = pclCalcul->vpclGetPremiereColonne();
+    ASSERT_NE(pclB, nullptr);
+    if (nPlace == 1) {
+      pclLit->SetOperande1(pclCol);
+      EXPECT_EQ(pclLit->vpclGetPremiereColonne(), pclCol);
+      pclLit->SetOperande2(pclCalcul);
+      EXPECT_EQ(pclLit->vpclGetPremiereColonne(), pclCol);
+      pclLit->SetOperande1(nullptr);
+      EXPECT_EQ(pclLit->vpclGetPremiereColonne(), pclB);
+    } else {
+      pclLit->SetOperande2(Lit(3));
+      EXPECT_EQ(pclLit->vpclGetPremiereColonne(), nullptr);
+      pclLit->SetOperande2(pclCol);
+      EXPECT_EQ(pclLit->vpclGetPremiereColonne(), pclCol);
+    }
+    pclLit->SetOperande1(nullptr);
+    pclLit->SetOperande2(nullptr);
+    EXPECT_EQ(pclLit->vpclGetPremiereColonne(), nullptr);
+  }
+}
 
 TEST_F(Litteral, ValuesAreWrittenAsTheirSqlText) {
   const unsigned char tabOctets[] = {0x01, 0xAB, 0xFF};

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpIn.h"
+#include "sql/expressions/COpParametre.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CConditionCleComp.h"
 #include "sql/statements/CInfoAccesQB.h"
@@ -35,6 +37,12 @@ class CEntreeTri final : public CInfoAccesQB {
 
  private:
   int m_eType;
+};
+
+// A column node of a class derived from the column's.
+class CColonneDerivee final : public COpColonne {
+ public:
+  using COpColonne::COpColonne;
 };
 
 class PreFilterTest : public CTestArbresSQL {
@@ -531,6 +539,111 @@ TEST_F(PreFilterTest, ACopyForAnotherContextWalksTheSameRanges) {
   EXPECT_TRUE(pclCopie->xbPlageSuivante(m_pclAcces.get(), nullptr));
   EXPECT_FALSE(pclCopie->xbPlageSuivante(m_pclAcces.get(), nullptr));
   EXPECT_EQ(pcl->nGetPlageEnCours(), 0);
+}
+
+// Every shape of a leaf: its first column and the access's answer for it
+// are found once, the column met again in the walk of the leaf's columns
+// (or not met: a leaf whose first operand holds none), the best column of
+// its first operand once for the bound it makes. The ranges, and the
+// leaf's sides as the walk leaves them (swapped when the access's column
+// is on the right), are those of each shape's rules.
+TEST_F(PreFilterTest, EachShapeOfALeafGivesItsRangeAndLeavesItsSidesInTheirOrder) {
+  auto U = [&](const wchar_t* psz) {
+    return new COpColonne(new CColonne(L"U", psz, -1, nullptr, nullptr), &m_clCommande);
+  };
+  // The first operand's column after the walk, or "" for another node.
+  auto Gauche = [](COpExpression* pclFeuille) -> std::wstring {
+    const COpExpression* pcl = pclFeuille->pclGetOperande1();
+    if (pcl == nullptr || pcl->eGetOperateur() != op::kCOLONNE) return L"";
+    const CColonne* pclC = static_cast<const COpColonne*>(pcl)->pclGetColonne();
+    return std::wstring(pclC->pszGetNomTable()) + L"." + pclC->pszGetNomColonne();
+  };
+  struct {
+    const char* psz;
+    std::function<COpExpression*()> fn;
+    bool bSansStat;
+    std::vector<V> attendu;
+    std::wstring sGauche;
+    eOPEXPRESSION eApres;
+  } tab[] = {
+      {"A = 5", [&] { return Cmp(op::kEGAL, L"A", 5); }, false, {{L"A=5"}}, L"T.A", op::kEGAL},
+      // A column without a table's name is the access's for the walk, but
+      // the best column of the access is one it names: no bound.
+      {"A unqualified < 5", [&] { return Op(op::kINFERIEUR, C(L"A", true), Lit(5)); }, false, {{}}, L".A",
+       op::kINFERIEUR},
+      {"5 < B", [&] { return Op(op::kINFERIEUR, Lit(5), C(L"B")); }, false, {{L"B>5"}}, L"T.B", op::kSUPERIEUR},
+      {"5 >= C", [&] { return Op(op::kSUP_EGAL, Lit(5), C(L"C")); }, false, {{L"C<=5"}}, L"T.C", op::kINF_EGAL},
+      {"A = 5 AND A < 9 (the second completes the first)",
+       [&] { return Et(Cmp(op::kEGAL, L"A", 5), Cmp(op::kINFERIEUR, L"A", 9)); }, false, {{L"A=5"}}, L"", op::kET},
+      {"T.A = U.X", [&] { return Op(op::kEGAL, C(L"A"), U(L"X")); }, false, {{L"A="}}, L"T.A", op::kEGAL},
+      {"U.X < T.B", [&] { return Op(op::kINFERIEUR, U(L"X"), C(L"B")); }, false, {{L"B>"}}, L"T.B", op::kSUPERIEUR},
+      // Leaves that bound none of T's columns: one range of the whole table.
+      {"U.X = 5", [&] { return Op(op::kEGAL, U(L"X"), Lit(5)); }, false, {{}}, L"U.X", op::kEGAL},
+      {"U.X = 5 without statistics", [&] { return Op(op::kEGAL, U(L"X"), Lit(5)); }, true, {{}}, L"U.X", op::kEGAL},
+      {"A = B (one table twice)", [&] { return Op(op::kEGAL, C(L"A"), C(L"B")); }, false, {{}}, L"T.A",
+       op::kEGAL},
+      {"A + 1 = 5", [&] { return Op(op::kEGAL, Op(op::kPLUS, C(L"A"), Lit(1)), Lit(5)); }, false, {{}}, L"",
+       op::kEGAL},
+      {"5 = A + 1", [&] { return Op(op::kEGAL, Lit(5), Op(op::kPLUS, C(L"A"), Lit(1))); }, false, {{}}, L"",
+       op::kEGAL},
+      {"B = U.X + 1", [&] { return Op(op::kEGAL, C(L"B"), Op(op::kPLUS, U(L"X"), Lit(1))); }, false, {{L"B="}},
+       L"T.B", op::kEGAL},
+      {"U.X + 1 > C", [&] { return Op(op::kSUPERIEUR, Op(op::kPLUS, U(L"X"), Lit(1)), C(L"C")); }, false, {{L"C<"}},
+       L"T.C", op::kINFERIEUR},
+      {"A of a class derived from the column's = 5",
+       [&] { return Op(op::kEGAL, new CColonneDerivee(new CColonne(L"T", L"A", -1, nullptr, nullptr), &m_clCommande), Lit(5)); },
+       false, {{L"A=5"}}, L"T.A", op::kEGAL},
+      {"5 > B of a class derived from the column's",
+       [&] {
+         return Op(op::kSUPERIEUR, Lit(5), new CColonneDerivee(new CColonne(L"T", L"B", -1, nullptr, nullptr), &m_clCommande));
+       },
+       false, {{L"B<5"}}, L"T.B", op::kINFERIEUR},
+      {"A + B = 5", [&] { return Op(op::kEGAL, Op(op::kPLUS, C(L"A"), C(L"B")), Lit(5)); }, false, {{}}, L"",
+       op::kEGAL},
+      {"(U.X + 1) * 2 < C",
+       [&] { return Op(op::kINFERIEUR, Op(op::kMULTIPLIE, Op(op::kPLUS, U(L"X"), Lit(1)), Lit(2)), C(L"C")); }, false,
+       {{L"C>"}}, L"T.C", op::kSUPERIEUR},
+      {"B IN (2, 4)", [&] { return In(L"B", {2, 4}); }, false, {{L"B=2"}, {L"B=4"}}, L"T.B", op::kIN},
+  };
+  for (auto& st : tab) {
+    SCOPED_TRACE(st.psz);
+    COpExpression* pclFeuille = st.fn();
+    Prepare(pclFeuille, st.bSansStat);
+    EXPECT_EQ(Plages(), st.attendu);
+    EXPECT_EQ(Gauche(pclFeuille), st.sGauche);
+    EXPECT_EQ(pclFeuille->eGetOperateur(), st.eApres);
+  }
+}
+
+// A bound whose two sides are one literal asks a question of one side's
+// value for both: only a plain literal (not a LIKE's upper bound) on both
+// sides, neither side prepared; two literals of the same value, a
+// parameter, a computed side or a prepared one are two values.
+TEST_F(PreFilterTest, OnlyOneLiteralOnBothSidesOfABoundIsOneValue) {
+  auto Borne = [&](COpExpression* pclMin, COpExpression* pclMax) {
+    auto pcl = std::make_unique<CBorne>(Tient(C(L"A")));
+    if (pclMin != nullptr) pcl->SetMin(Tient(pclMin), op::kEGAL);
+    if (pclMax != nullptr) pcl->SetMax(Tient(pclMax), op::kEGAL);
+    return pcl;
+  };
+  COpExpression* pclCinq = Lit(5);
+  EXPECT_TRUE(Borne(pclCinq, pclCinq)->bCotesUnLitteral());
+  EXPECT_FALSE(Borne(Lit(5), Lit(5))->bCotesUnLitteral());
+  EXPECT_FALSE(Borne(Lit(5), nullptr)->bCotesUnLitteral());
+  EXPECT_FALSE(Borne(nullptr, Lit(5))->bCotesUnLitteral());
+  COpExpression* pclSup = new COpLitteral(new CAny(AnyEntier32(5)), 1);
+  EXPECT_FALSE(Borne(pclSup, pclSup)->bCotesUnLitteral());
+  COpExpression* pclParam = new COpParametre(L"p", 0, &m_clCommande);
+  EXPECT_FALSE(Borne(pclParam, pclParam)->bCotesUnLitteral());
+  COpExpression* pclCalcul = Op(op::kPLUS, C(L"B"), Lit(1));
+  EXPECT_FALSE(Borne(pclCalcul, pclCalcul)->bCotesUnLitteral());
+  for (int nPrepare = 0; nPrepare < 2; ++nPrepare) {
+    COpExpression* pcl = Lit(5);
+    auto pclB = Borne(pcl, pcl);
+    if (nPrepare == 0) pclB->SetMinPrepare(AnyEntier32(5));
+    if (nPrepare == 1) pclB->SetMaxPrepare(AnyEntier32(5));
+    EXPECT_FALSE(pclB->bCotesUnLitteral()) << nPrepare;
+  }
 }
 
 TEST_F(PreFilterTest, AnInListGivesOneRangePerValueAndANotInListOnePerGap) {

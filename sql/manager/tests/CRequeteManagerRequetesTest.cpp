@@ -354,6 +354,10 @@ TEST_F(CRequeteManagerRequetesTest, ANumberPastAnItemsRangeIsComparedAsItIs) {
     const char* pszLignes;
   } tab[] = {
       {L"SELECT id FROM C WHERE id = 4294967297", ""},
+      {L"SELECT id FROM C WHERE id = 2147483648", ""},
+      {L"SELECT id FROM C WHERE id = -2147483649", ""},
+      {L"SELECT id FROM C WHERE id = -4294967295", ""},
+      {L"SELECT id FROM C WHERE id = 3", "3"},
       {L"SELECT id FROM C WHERE ville = 4294967306", ""},
       {L"SELECT id FROM C WHERE id < 4294967297", "1;2;3;4;5"},
       {L"SELECT id FROM C WHERE id <= 4294967297 AND id > 3", "4;5"},
