@@ -130,15 +130,26 @@ void CNode::xWrite() {
     if (bProjete) {
       // Written through the file's mapping: the header and the entries
       // each copied once, straight where they go; of the entries, the
-      // changed ones only (the file holds the others already).
+      // changed ones only (the file holds the others already). Both where
+      // the mapping holds them already in one call, the same copies in the
+      // same order as the two calls' (a kill between them tears the node as
+      // it tears the calls': inside a change whose operation flag is in the
+      // file before it).
       u8 abyEntete[kTAILLE_ENTETE];
       __EcritEntete(abyEntete);
-      m_pclNdx->xWrite(m_oOffset, abyEntete, kTAILLE_ENTETE, &nEcrit);
+      u32 nDebut = nEntrees;
+      u32 nFin = 0;
       if (nEntrees != 0) {
-        const u32 nDebut = m_nPremiereChangee < m_nMaxCles ? m_nPremiereChangee * nGetEntrySize() : nEntrees;
-        const u32 nFin = std::min(m_nFinChangee, m_nMaxCles) * nGetEntrySize();
-        if (nDebut < nFin)
-          m_pclNdx->xWrite(m_oOffset + kTAILLE_ENTETE + nDebut, m_tabEntrees.data() + nDebut, nFin - nDebut, &nEcrit);
+        nDebut = m_nPremiereChangee < m_nMaxCles ? m_nPremiereChangee * nGetEntrySize() : nEntrees;
+        nFin = std::min(m_nFinChangee, m_nMaxCles) * nGetEntrySize();
+      }
+      const i64 oEntrees = m_oOffset + kTAILLE_ENTETE + nDebut;
+      if (nDebut >= nFin) {
+        m_pclNdx->xWrite(m_oOffset, abyEntete, kTAILLE_ENTETE, &nEcrit);
+      } else if (!m_pclNdx->bEcritDeuxDansFenetre(m_oOffset, abyEntete, kTAILLE_ENTETE, oEntrees,
+                                                  m_tabEntrees.data() + nDebut, nFin - nDebut)) {
+        m_pclNdx->xWrite(m_oOffset, abyEntete, kTAILLE_ENTETE, &nEcrit);
+        m_pclNdx->xWrite(oEntrees, m_tabEntrees.data() + nDebut, nFin - nDebut, &nEcrit);
       }
       __Ecrit(nEntrees != 0);
       return;

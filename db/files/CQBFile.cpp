@@ -126,6 +126,12 @@ bool CQBFile::bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const v
   return pclDisque != nullptr && pclDisque->bEcritProjeteeDeux(o1, p1, n1, o2, p2, n2);
 }
 
+bool CQBFile::bEcritDeuxDansFenetre(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
+  IXStream* piFlux = _piGetStream();
+  return piFlux != nullptr && typeid(*piFlux) == typeid(CDiskFile) &&
+         static_cast<CDiskFile*>(piFlux)->bEcritDeuxDansFenetre(o1, p1, n1, o2, p2, n2);
+}
+
 bool CQBFile::bStocke16Projetee(i64 nOffset, const void* p, bool bLignes) {
   CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bStocke16Projetee(nOffset, p, bLignes);

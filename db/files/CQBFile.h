@@ -203,6 +203,11 @@ class CQBFile : public CVJFile {
   bool bEcritProjetee(i64 nOffset, const void* p, u32 n);
   // The same for two pieces in one go (CDiskFile::bEcritProjeteeDeux).
   bool bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
+  // The size owned: two writes in one call through the mapping, on a stream
+  // that is the disk file itself (CDiskFile::bEcritDeuxDansFenetre); false
+  // on any other (a read cache's block follows its writes), and the caller
+  // writes both by the calls.
+  bool bEcritDeuxDansFenetre(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
   // The 16 bytes at nOffset stored so, by one store (CDiskFile::bStocke16Projetee).
   bool bStocke16Projetee(i64 nOffset, const void* p, bool bLignes = false);
   // The one byte at nOffset stored so (CDiskFile::bStocke1Projetee).

@@ -648,6 +648,17 @@ bool CDiskFile::bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const
          __bApresEcriturePartagee(o2, n2, fichiers::bCopiesVersProjetee(p, p1, n1, p + (o2 - o1), p2, n2));
 }
 
+bool CDiskFile::bEcritDeuxDansFenetre(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
+  if (m_nLecture != 0) return false;
+  u8* pDest1 = __pDejaProjete(o1, n1, true);
+  u8* pDest2 = pDest1 != nullptr ? __pDejaProjete(o2, n2, true) : nullptr;
+  if (pDest2 == nullptr || !__bCopieVersFenetre(pDest1, o1, p1, n1) || !__bCopieVersFenetre(pDest2, o2, p2, n2))
+    return false;
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  m_nOffset = o2 + n2;
+  return true;
+}
+
 bool CDiskFile::bStocke16Projetee(i64 offset, const void* data, bool bLignes) {
   u8* p = __pPourEcriturePartagee(offset, 16);
   if (p == nullptr || (!bLignes && reinterpret_cast<std::uintptr_t>(p) % 64 > 48)) return false;

@@ -243,6 +243,15 @@ class CDiskFile : public IXStream,
   // order, false where the pair cannot be made so (any part of either may
   // then be there), and the caller writes both by the call.
   bool bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
+  // The size owned and writes through the mapping on: the n1 bytes of p1
+  // at o1, then the n2 bytes of p2 at o2, copied where the mapping made
+  // already holds both, as xWrite at o1 and then at o2 copies them there
+  // (the same copies in that order, the position left after the second),
+  // one call for the two. False where that mapping does not hold both as it
+  // stands, a block read ahead is kept (its bytes follow the calls'), or a
+  // copy faults (the first may then be there): the caller writes both by
+  // the calls, which make the mapping, grow the file or say the error.
+  bool bEcritDeuxDansFenetre(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
   // The same for the 16 bytes at offset, stored by one store instruction
   // (fichiers::bStocke16VersProjetee), with or without shared mapped reads:
   // a kill leaves all or none, as it leaves a write call. False as

@@ -2076,6 +2076,10 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
           }
         });
         if (nErreur == 0) EXPECT_EQ(nTrouves, tabAcquis.size());
+        if (nErreur == 0)
+          nErreur = nErreurDe([&] {
+            for (const auto& pclArbre : pcl->pclTable()->tabGetBTrees()) pclArbre->xCheckLinks(pcl->pclAcces());
+          });
         // Held by one user, the counts of the adds stay in memory: the
         // open counted the records the kill left.
         if (nErreur == 0 && eMode == CQBFile::HMODE_MONO) {
@@ -2139,6 +2143,10 @@ TEST_F(TableIndexee, KilledWhileAddingAllOverTheTreeWithAFewCachedNodes) {
         EXPECT_GE(pcl->tabEntrees().size(), tabAcquis.size());
         for (size_t i = 0; i < tabAcquis.size(); ++i)
           EXPECT_EQ(pcl->nCherche(Nom(nEssai, static_cast<int>(i)).data()), tabAcquis[i]) << i;
+        // A node's header and its changed entries go into the mapping by
+        // one call, one copy after the other: a kill between them leaves the
+        // change's flag on, never a sound file with a torn node.
+        for (const auto& pclArbre : pcl->pclTable()->tabGetBTrees()) pclArbre->xCheckLinks(pcl->pclAcces());
       });
     }
     pcl.reset();

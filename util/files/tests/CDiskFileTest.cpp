@@ -759,6 +759,93 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheMappingAreTheTwoWritesBytes) {
   cl.Close();
 }
 
+// Under an owned size with mapped writes on, two pieces in one call are
+// copied where the mapping made already holds both, as two writes at their
+// offsets copy them (no write call, the position after the second, a
+// process killed right after keeping both); refused, nothing written, where
+// the calls would have to make the mapping, grow the file or write by the
+// system: before the first transfer maps the file, past the owned size, an
+// empty piece, without mapped writes or without the owned size.
+TEST_F(DiskFile, TwoPiecesWrittenThroughTheOwnedMappingAreTheTwoWritesBytes) {
+  std::string sAttendu(12000, 'q');
+  Ecrit(A("t.dat"), sAttendu);
+  const bool bCompte = nOctetsDesAppelsDiskFileTest(false) >= 0;
+  const std::string sTete(29, 'H');
+  const std::string sCorps(700, 'E');
+  CFichier cl;
+  cl.xOpen(W(L"t.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xSetSizeOwned(true);
+  cl.SetMappedWrites(true);
+  EXPECT_FALSE(cl.bEcritDeuxDansFenetre(0, sTete.data(), 29, 100, sCorps.data(), 700));  // nothing mapped yet
+  char sz[64] = {};
+  cl.xWrite(5, "m", 1, nullptr);  // the first write makes the writable mapping
+  sAttendu[5] = 'm';
+  struct STCas {
+    const char* pszCas;
+    i64 o1;
+    u32 n1;
+    i64 o2;
+    u32 n2;
+    bool bFaite;
+  };
+  const STCas tab[] = {
+      {"header then entries further on", 4096, 29, 4096 + 29 + 210, 700, true},
+      {"adjacent", 300, 29, 329, 700, true},
+      {"across pages", 8180, 29, 8209, 700, true},
+      {"to the last byte", 11000, 29, 11300, 700, true},
+      {"the second past the owned size", 11000, 29, 11301, 700, false},
+      {"the first past the owned size", 11990, 29, 100, 700, false},
+      {"an empty first piece", 600, 0, 700, 700, false},
+      {"an empty second piece", 600, 29, 700, 0, false},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    const i64 nAvant = nOctetsDesAppelsDiskFileTest(false);
+    EXPECT_EQ(cl.bEcritDeuxDansFenetre(st.o1, sTete.data(), st.n1, st.o2, sCorps.data(), st.n2), st.bFaite);
+    if (bCompte) EXPECT_EQ(nOctetsDesAppelsDiskFileTest(false) - nAvant, 0);  // no write call either way
+    if (st.bFaite) {
+      EXPECT_EQ(cl.oGetOffset(), st.o2 + st.n2);
+      sAttendu.replace(static_cast<std::size_t>(st.o1), st.n1, sTete.substr(0, st.n1));
+      sAttendu.replace(static_cast<std::size_t>(st.o2), st.n2, sCorps.substr(0, st.n2));
+    }
+    EXPECT_EQ(nDansUnAutreProcessus([&] { return Lit(A("t.dat")) == sAttendu ? 0 : 3; }), 0);
+  }
+  // A write at the position goes on after the second piece.
+  ASSERT_TRUE(cl.bEcritDeuxDansFenetre(20, sTete.data(), 29, 60, sCorps.data(), 700));
+  cl.xWrite("zz", 2, nullptr);
+  sAttendu.replace(20, 29, sTete);
+  sAttendu.replace(60, 700, sCorps);
+  sAttendu.replace(760, 2, "zz");
+  cl.xRead(0, sz, 64, nullptr);
+  EXPECT_EQ(std::string(sz, 64), sAttendu.substr(0, 64));
+  // Without mapped writes, or the size owned no longer: refused.
+  cl.SetMappedWrites(false);
+  EXPECT_FALSE(cl.bEcritDeuxDansFenetre(300, "ab", 2, 400, "cd", 2));
+  cl.SetMappedWrites(true);
+  cl.xSetSizeOwned(false);
+  EXPECT_FALSE(cl.bEcritDeuxDansFenetre(300, "ab", 2, 400, "cd", 2));
+  cl.Close();
+  EXPECT_EQ(Lit(A("t.dat")), sAttendu);
+  // Killed right after the call: both pieces are in the system's copy.
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier clTue;
+              clTue.xOpen(W(L"t.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                          IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              clTue.xSetSizeOwned(true);
+              clTue.SetMappedWrites(true);
+              char c = 0;
+              clTue.xRead(0, &c, 1, nullptr);
+              if (!clTue.bEcritDeuxDansFenetre(1000, "KILLED", 6, 2000, "AFTER", 5)) return 3;
+              ::kill(::getpid(), SIGKILL);
+              return 1;
+            }),
+            -2);
+  sAttendu.replace(1000, 6, "KILLED");
+  sAttendu.replace(2000, 5, "AFTER");
+  EXPECT_EQ(Lit(A("t.dat")), sAttendu);
+}
+
 // The one-byte store needs no shared mapped reads (a few bytes a caller
 // reads by its own copies): inside the known bytes it is in the system's
 // copy at once, for another process's read call, without a write call; it
