@@ -108,6 +108,15 @@ void CItem::operator delete(void* p, std::size_t nTaille) noexcept {
   LibereRecycleOuTas<CItem, kMAX_ITEMS_LIBRES>(p, nTaille);
 }
 
+namespace {
+
+// A copy's text over its empty string, made only when there is one.
+inline void ItemCopieTexte(std::wstring* ps, const std::wstring& s) {
+  if (!s.empty()) *ps = s;
+}
+
+}  // namespace
+
 // Built field by field as the assignment copies them (each member's own
 // copy: the counts start at 0, the collators empty, the links and linked
 // key taken again), not assigned over a default item.
@@ -121,16 +130,8 @@ CItem::CItem(const CItem& cl)
       m_sGUID(cl.m_sGUID),
       m_sNom(cl.m_sNom),
       m_sNOM(cl.m_sNOM),
-      m_sLegende(cl.m_sLegende),
-      m_sInfoEtendue(cl.m_sInfoEtendue),
-      m_sTypeBD(cl.m_sTypeBD),
       m_sNomSource(cl.m_sNomSource),
       m_sNomDansSource(cl.m_sNomDansSource),
-      m_sXBaseChemin(cl.m_sXBaseChemin),
-      m_sXBaseCle(cl.m_sXBaseCle),
-      m_sExpression(cl.m_sExpression),
-      m_sLocaleDecrite(cl.m_sLocaleDecrite),
-      m_sCollation(cl.m_sCollation),
       m_clCollateur(cl.m_clCollateur),
       m_clCleLiee(cl.m_clCleLiee),
       m_clTypeExterne(cl.m_clTypeExterne),
@@ -156,6 +157,17 @@ CItem::CItem(const CItem& cl)
       m_bCle(cl.m_bCle),
       m_nIndiceNull(cl.m_nIndiceNull),
       m_bVolatileNatif(cl.m_bVolatileNatif) {
+  // The texts most items leave empty are made empty and copied only when
+  // the source holds one: a string's copy made from an empty one measures
+  // it, and asks whether it needs a block, for nothing.
+  ItemCopieTexte(&m_sLegende, cl.m_sLegende);
+  ItemCopieTexte(&m_sInfoEtendue, cl.m_sInfoEtendue);
+  ItemCopieTexte(&m_sTypeBD, cl.m_sTypeBD);
+  ItemCopieTexte(&m_sXBaseChemin, cl.m_sXBaseChemin);
+  ItemCopieTexte(&m_sXBaseCle, cl.m_sXBaseCle);
+  ItemCopieTexte(&m_sExpression, cl.m_sExpression);
+  ItemCopieTexte(&m_sLocaleDecrite, cl.m_sLocaleDecrite);
+  ItemCopieTexte(&m_sCollation, cl.m_sCollation);
   for (STComposante& st : m_tabComposantes) st.pclItem = nullptr;
 }
 

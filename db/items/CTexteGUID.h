@@ -25,7 +25,17 @@ class CTexteGUID {
   static constexpr std::size_t kCAPACITE = 32;
 
   CTexteGUID() = default;
-  CTexteGUID(const CTexteGUID& cl) { *this = cl; }
+  // A text held in place is copied with its whole room, in line: every
+  // item's copy makes one (its terminator and the bytes after it are the
+  // source's, each of them written when the source was made).
+  CTexteGUID(const CTexteGUID& cl) {
+    if (cl.m_pLong == nullptr) {
+      m_n = cl.m_n;
+      std::memcpy(m_sz, cl.m_sz, sizeof(m_sz));
+    } else {
+      assign(cl.c_str(), cl.size());
+    }
+  }
   CTexteGUID(CTexteGUID&& cl) noexcept { *this = std::move(cl); }
   CTexteGUID& operator=(const CTexteGUID& cl) {
     if (this != &cl) assign(cl.c_str(), cl.size());

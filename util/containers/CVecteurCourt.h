@@ -88,16 +88,10 @@ class CVecteurCourt {
   T& back() noexcept { return data()[m_n - 1]; }
   const T& back() const noexcept { return data()[m_n - 1]; }
 
+  // The room's test in line at every caller (a copy's, an add's), its
+  // growth out of line.
   void reserve(size_type n) {
-    if (n <= m_nCapacite) return;
-    T* pNouveau = __pAlloue(n);
-    try {
-      __Deplace(pNouveau);
-    } catch (...) {
-      ::operator delete(pNouveau);
-      throw;
-    }
-    __Adopte(pNouveau, n);
+    if (n > m_nCapacite) __xGrandit(n);
   }
 
   template <class... A>
@@ -211,6 +205,17 @@ class CVecteurCourt {
         throw;
       }
     }
+  }
+  // The room grown to n (REQUIRES: n > m_nCapacite), the elements moved.
+  [[gnu::noinline]] void __xGrandit(size_type n) {
+    T* pNouveau = __pAlloue(n);
+    try {
+      __Deplace(pNouveau);
+    } catch (...) {
+      ::operator delete(pNouveau);
+      throw;
+    }
+    __Adopte(pNouveau, n);
   }
   // The old elements destroyed and their room freed; the array moved into
   // becomes the list's.

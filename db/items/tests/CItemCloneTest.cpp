@@ -246,6 +246,43 @@ TEST_F(ItemClone, ACopyHoldsWhatAnAssignedItemHolds) {
 // foreign link, the linked composed key (with its component). The copy
 // holds each with a reference of its own and gives it back at its end;
 // an item of none of them is copied and ended as well.
+// The texts a copy takes only when its source holds one: each alone (a
+// short one, one past a string's own room), none, all, and one set then
+// emptied; the copy holds each text its source holds, its own.
+TEST_F(ItemClone, ACopyHoldsEachTextItsSourceHoldsAloneAllOrNone) {
+  using Champ = std::wstring CItem::*;
+  const std::vector<std::pair<const char*, Champ>> tabTextes = {
+      {"caption", &CItem::m_sLegende},          {"extended information", &CItem::m_sInfoEtendue},
+      {"column type", &CItem::m_sTypeBD},       {"XBase path", &CItem::m_sXBaseChemin},
+      {"XBase key", &CItem::m_sXBaseCle},       {"expression", &CItem::m_sExpression},
+      {"described locale", &CItem::m_sLocaleDecrite}, {"collation", &CItem::m_sCollation},
+  };
+  const auto Verifie = [&](const CItem& cl, const char* pszCas) {
+    SCOPED_TRACE(pszCas);
+    const CItem clCopie(cl);
+    for (const auto& [pszTexte, p] : tabTextes) {
+      EXPECT_EQ(clCopie.*p, cl.*p) << pszTexte;
+      if (!(cl.*p).empty()) EXPECT_NE((clCopie.*p).data(), (cl.*p).data()) << pszTexte;
+    }
+  };
+  {
+    const CItem cl(L"NUM", CItem::TYPE_TEXTE, 10);
+    Verifie(cl, "none");
+  }
+  for (const wchar_t* pszValeur : {L"fr", L"une légende de plus de trois caractères"}) {
+    for (const auto& [pszTexte, p] : tabTextes) {
+      CItem cl(L"NUM", CItem::TYPE_TEXTE, 10);
+      cl.*p = pszValeur;
+      Verifie(cl, pszTexte);
+    }
+    CItem clTous(L"NUM", CItem::TYPE_TEXTE, 10);
+    for (const auto& [pszTexte, p] : tabTextes) clTous.*p = pszValeur;
+    Verifie(clTous, "all");
+    for (const auto& [pszTexte, p] : tabTextes) clTous.*p = L"";
+    Verifie(clTous, "all set, then emptied");
+  }
+}
+
 TEST_F(ItemClone, ACopyTakesAndGivesBackEachHoldItsSourceHasAloneAndTogether) {
   struct STCas {
     const char* pszNom;

@@ -69,6 +69,19 @@ TEST(TexteGUID, EachOperationGivesWhatTheStringGives) {
              EXPECT_TRUE(CommeLaChaine(t, *ps));
              EXPECT_TRUE(t == *pt);
            }},
+          {"copy made after it",
+           [&](CTexteGUID* pt, std::string* ps) {
+             // Made from this text once it holds the new one (longer or
+             // shorter than the one before, from a string of its own back to
+             // the place), and from that copy again.
+             *pt = s;
+             *ps = s;
+             const CTexteGUID t(*pt);
+             EXPECT_TRUE(CommeLaChaine(t, s));
+             const CTexteGUID t2(t);
+             EXPECT_TRUE(CommeLaChaine(t2, s));
+             EXPECT_TRUE(t2 == *pt);
+           }},
           {"move",
            [&](CTexteGUID* pt, std::string* ps) {
              CTexteGUID t;

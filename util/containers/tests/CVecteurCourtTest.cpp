@@ -195,5 +195,38 @@ TEST(CVecteurCourt, ARefusedCopyLeavesTheListAsItWas) {
   EXPECT_EQ(STCompteVC::ms_nVivants, 0);
 }
 
+// A reserve within the room changes nothing (the elements in place stay
+// there); past it the elements move to a room of exactly that size; a
+// growth whose copy is refused leaves the list and its room as they were.
+TEST(CVecteurCourt, AReserveGrowsOnlyPastTheRoomAndARefusedOneLeavesTheList) {
+  {
+    CVecteurCourt<STCompteVC, 2> v;
+    v.emplace_back("a");
+    for (const std::size_t n : {0u, 1u, 2u}) {
+      v.reserve(n);
+      EXPECT_EQ(v.capacity(), 2u) << n;
+      EXPECT_TRUE(VC_bEnPlace(v)) << n;
+    }
+    v.reserve(3);
+    EXPECT_EQ(v.capacity(), 3u);
+    EXPECT_FALSE(VC_bEnPlace(v));
+    const STCompteVC* p = v.data();
+    v.reserve(3);
+    v.reserve(1);
+    EXPECT_EQ(v.capacity(), 3u);
+    EXPECT_EQ(v.data(), p);
+    EXPECT_EQ(VC_Textes(v), std::vector<std::string>{"a"});
+    v.emplace_back("b");
+    STCompteVC::ms_nCopiesAvantRefus = 1;  // the second element's copy refused
+    EXPECT_THROW(v.reserve(10), std::runtime_error);
+    STCompteVC::ms_nCopiesAvantRefus = -1;
+    EXPECT_EQ(v.capacity(), 3u);
+    EXPECT_EQ(v.data(), p);
+    EXPECT_EQ((VC_Textes(v)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(STCompteVC::ms_nVivants, 2);
+  }
+  EXPECT_EQ(STCompteVC::ms_nVivants, 0);
+}
+
 }  // namespace
 }  // namespace vj
