@@ -707,6 +707,22 @@ TEST_F(DiskFile, SharedMappedWritesAreSeenAtOnceAndRefusedWhereACallIsNeeded) {
   cl.Close();
 }
 
+// A case of two pieces written in one call (a header, then entries): the
+// offsets and sizes of both, whether the call writes them; Pose writes into
+// the expected text what two writes of the pieces' starts write.
+struct STDeuxPieces {
+  const char* pszCas;
+  i64 o1;
+  u32 n1;
+  i64 o2;
+  u32 n2;
+  bool bFaite;
+  void Pose(std::string* ps, const std::string& s1, const std::string& s2) const {
+    ps->replace(static_cast<std::size_t>(o1), n1, s1.substr(0, n1));
+    ps->replace(static_cast<std::size_t>(o2), n2, s2.substr(0, n2));
+  }
+};
+
 // Two pieces written through the mapping under one guard give the file the
 // bytes two such writes in that order give, seen at once by another
 // process's read call; the pair is refused (nothing written by it, the
@@ -725,15 +741,7 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheMappingAreTheTwoWritesBytes) {
   cl.xRead(11000, sz, 64, nullptr);
   const std::string sTete(29, 'H');
   const std::string sCorps(700, 'E');
-  struct STCas {
-    const char* pszCas;
-    i64 o1;
-    u32 n1;
-    i64 o2;
-    u32 n2;
-    bool bFaite;
-  };
-  const STCas tab[] = {
+  const STDeuxPieces tab[] = {
       {"header then entries further on", 4096, 29, 4096 + 29 + 210, 700, true},
       {"adjacent", 300, 29, 329, 700, true},
       {"across pages", 8180, 29, 8209, 700, true},
@@ -743,12 +751,11 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheMappingAreTheTwoWritesBytes) {
       {"an empty second piece", 600, 29, 700, 0, false},
       {"past the known bytes", 11500, 29, 11600, 700, false},
   };
-  for (const STCas& st : tab) {
+  for (const STDeuxPieces& st : tab) {
     SCOPED_TRACE(st.pszCas);
     EXPECT_EQ(cl.bEcritProjeteeDeux(st.o1, sTete.data(), st.n1, st.o2, sCorps.data(), st.n2), st.bFaite);
     if (st.bFaite) {
-      sAttendu.replace(static_cast<std::size_t>(st.o1), st.n1, sTete.substr(0, st.n1));
-      sAttendu.replace(static_cast<std::size_t>(st.o2), st.n2, sCorps.substr(0, st.n2));
+      st.Pose(&sAttendu, sTete, sCorps);
     }
     EXPECT_EQ(nDansUnAutreProcessus([&] { return Lit(A("d.dat")) == sAttendu ? 0 : 3; }), 0);
   }
@@ -781,15 +788,7 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheOwnedMappingAreTheTwoWritesBytes) {
   char sz[64] = {};
   cl.xWrite(5, "m", 1, nullptr);  // the first write makes the writable mapping
   sAttendu[5] = 'm';
-  struct STCas {
-    const char* pszCas;
-    i64 o1;
-    u32 n1;
-    i64 o2;
-    u32 n2;
-    bool bFaite;
-  };
-  const STCas tab[] = {
+  const STDeuxPieces tab[] = {
       {"header then entries further on", 4096, 29, 4096 + 29 + 210, 700, true},
       {"adjacent", 300, 29, 329, 700, true},
       {"across pages", 8180, 29, 8209, 700, true},
@@ -799,15 +798,14 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheOwnedMappingAreTheTwoWritesBytes) {
       {"an empty first piece", 600, 0, 700, 700, false},
       {"an empty second piece", 600, 29, 700, 0, false},
   };
-  for (const STCas& st : tab) {
+  for (const STDeuxPieces& st : tab) {
     SCOPED_TRACE(st.pszCas);
     const i64 nAvant = nOctetsDesAppelsDiskFileTest(false);
     EXPECT_EQ(cl.bEcritDeuxDansFenetre(st.o1, sTete.data(), st.n1, st.o2, sCorps.data(), st.n2), st.bFaite);
     if (bCompte) EXPECT_EQ(nOctetsDesAppelsDiskFileTest(false) - nAvant, 0);  // no write call either way
     if (st.bFaite) {
       EXPECT_EQ(cl.oGetOffset(), st.o2 + st.n2);
-      sAttendu.replace(static_cast<std::size_t>(st.o1), st.n1, sTete.substr(0, st.n1));
-      sAttendu.replace(static_cast<std::size_t>(st.o2), st.n2, sCorps.substr(0, st.n2));
+      st.Pose(&sAttendu, sTete, sCorps);
     }
     EXPECT_EQ(nDansUnAutreProcessus([&] { return Lit(A("t.dat")) == sAttendu ? 0 : 3; }), 0);
   }
