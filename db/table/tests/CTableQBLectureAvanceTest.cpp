@@ -271,6 +271,9 @@ TEST_F(LectureAvanceProcessus, AFileOfOneUsersBrowsedWhileAnotherThreadWritesIts
       }
     }
   });
+  // The browses start once the writer has written: an optimised build
+  // browses thirty times before a new thread is scheduled.
+  while (nEcrits.load() == 0) std::this_thread::yield();
   int nPas = 0;
   for (int nParcours = 0; nParcours < 30; ++nParcours) {
     ASSERT_EQ(LectureAvanceProcessus::nPas(cl, CTable::PARSE_PREMIER), 1);
