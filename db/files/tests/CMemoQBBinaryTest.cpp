@@ -433,7 +433,13 @@ TEST_F(VignettesServeur, TheServersThumbnailsAndTexts) {
   clServeur.m_tabStore = {2, 0xC3, 0xA9, 't', 0};
   CMemoQBBinary clTexte(&clItem);
   clTexte.vxGetThumbFromServer(&clServeur, 3);
-  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(clTexte.clGetThumbnails().pbyGet() + 1)), L"\u00e9t");
+  // (The wide text starts at the buffer's second byte: copied out to be
+  // read where wide characters may be.)
+  const auto& clVignettes = clTexte.clGetThumbnails();
+  ASSERT_GE(clVignettes.nGetTaille(), 1);
+  std::wstring sTexte((clVignettes.nGetTaille() - 1) / sizeof(wchar_t), L'\0');
+  std::memcpy(sTexte.data(), clVignettes.pbyGet() + 1, sTexte.size() * sizeof(wchar_t));
+  EXPECT_EQ(std::wstring(sTexte.c_str()), L"\u00e9t");
   // A reply that carries an error throws it.
   clServeur.m_nReponse = IServeurMemos::kREPONSE_ERREUR;
   CMemoQBBinary clErreur(&clItem);
