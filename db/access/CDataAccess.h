@@ -424,6 +424,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void _xRazExpression(CRecord* pclRecord);
   // Empties the memo, key and item value lists, in that order.
   void _FreeTabItemData();
+  // The same, the lists' rooms kept for the thread's next access with the
+  // room of clNoms's list (the table of names taken out of the access, its
+  // values let go, ended after).
+  void __FreeTabItemData(CNomsItemData& clNoms);
+  // An access whose lists are all empty and hold no room takes the rooms
+  // kept by the thread's last access emptied.
+  void __PrendSallesItemData() noexcept;
   // Forgets the item values not counted whose item's name the new
   // description no longer has; lets go of the identifier.
   void _FreeItemDataMembre(const CTableDesc* pclDesc);

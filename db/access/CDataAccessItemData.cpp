@@ -17,10 +17,18 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
 #include "util/any/CAny.h"
+#include "util/containers/CListesRendues.h"
 
 namespace vj {
 
 namespace {
+
+// The rooms of the item values' lists (memo, key, all) and of the table of
+// names that an access gave back at its end, kept for the next access the
+// thread fills: a statement opens and closes its accesses (its table's,
+// its query's, its view's) each time, each list a block of the heap taken
+// at its first add and given back at the close.
+thread_local CListesRendues<4, 64, CItemData*, CItemData*, CItemData*, CNomsItemData::STEntree> tg_clSallesItemData;
 
 // A new item value of the access for an item, with its browse state; a
 // failure frees it and goes on.
@@ -62,8 +70,17 @@ void CDataAccess::__Relache(CItemData** ppcl) {
   *ppcl = nullptr;
 }
 
+void CDataAccess::__PrendSallesItemData() noexcept {
+  // A fresh access (or one emptied): its lists start with the rooms of the
+  // last ones the thread's accesses gave back.
+  if (m_tabItemData.capacity() == 0 && m_tabItemDataMemo.empty() && m_tabItemDataCle.empty() &&
+      m_clNomsItemData.bVide())
+    tg_clSallesItemData.Prend(m_tabItemDataMemo, m_tabItemDataCle, m_tabItemData, m_clNomsItemData.tabSalle());
+}
+
 void CDataAccess::xAddItemDatasToDataAccess(const CTableDesc* pclDesc) {
   if (pclDesc == nullptr) return;
+  __PrendSallesItemData();
   // Room for the whole description at once (added one by one, the array
   // was moved at each growth: three times for four items).
   const std::size_t nItems = pclDesc->tabGetItems().size();
@@ -94,6 +111,7 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   // the array grows to one and a half times the new count when full, eight
   // at first (a node's item values come one by one: the first four made
   // the list three times).
+  __PrendSallesItemData();
   const auto Reserve = [](std::vector<CItemData*>* ptab) {
     if (ptab->size() == ptab->capacity())
       ptab->reserve(std::max<std::size_t>(8, ptab->size() + 1 + (ptab->size() + 1) / 2));
@@ -181,12 +199,25 @@ void CDataAccess::_xRazExpression(CRecord* pclRecord) {
 }
 
 void CDataAccess::_FreeTabItemData() {
+  CNomsItemData clNoms;
+  __FreeTabItemData(clNoms);
+}
+
+void CDataAccess::__FreeTabItemData(CNomsItemData& clNoms) {
   ++m_nSerieItemData;
-  for (std::vector<CItemData*>* ptab : {&m_tabItemDataMemo, &m_tabItemDataCle, &m_tabItemData}) {
-    std::vector<CItemData*> tab;
-    tab.swap(*ptab);
-    for (CItemData* pcl : tab) pcl->dwRelease();
-  }
+  // Taken out first, given back after: a release may end the value.
+  std::vector<CItemData*> tabMemo;
+  std::vector<CItemData*> tabCle;
+  std::vector<CItemData*> tab;
+  tabMemo.swap(m_tabItemDataMemo);
+  tabCle.swap(m_tabItemDataCle);
+  tab.swap(m_tabItemData);
+  for (CItemData* pcl : tabMemo) pcl->dwRelease();
+  for (CItemData* pcl : tabCle) pcl->dwRelease();
+  for (CItemData* pcl : tab) pcl->dwRelease();
+  // The rooms for the thread's next access (an access emptied again, at
+  // its destruction after its termination, has none to give).
+  if (tab.capacity() != 0) tg_clSallesItemData.Rend(tabMemo, tabCle, tab, clNoms.tabSalle());
 }
 
 void CDataAccess::_FreeItemDataMembre(const CTableDesc* pclDesc) {
@@ -216,7 +247,7 @@ void CDataAccess::_FreeDataAccessItemData() {
   CNomsItemData clNoms;
   clNoms.Swap(m_clNomsItemData);
   for (const CNomsItemData::STEntree& st : clNoms) st.pcl->dwRelease();
-  _FreeTabItemData();
+  __FreeTabItemData(clNoms);
 }
 
 CItemData* CDataAccess::pclGetItemDataByNAME(const wchar_t* pszNOM) const {

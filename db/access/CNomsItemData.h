@@ -92,6 +92,10 @@ class CNomsItemData {
   // Room for one more entry, in the list and in the index: the next add
   // cannot fail then. A refused allocation throws, the table as it was.
   void xPrepareAjout();
+  // The list itself, for a keeper of its room (CListesRendues) to hand it
+  // over or take it. REQUIRES: the table is empty, or its entries' values
+  // are let go and the table ends at once (the index is not touched).
+  std::vector<STEntree>& tabSalle() noexcept { return m_tab; }
   void Swap(CNomsItemData& cl) noexcept {
     m_tab.swap(cl.m_tab);
     m_tabIndex.swap(cl.m_tabIndex);

@@ -296,6 +296,107 @@ TEST_F(TableAccesRubriquesParNom, KeptAnswersFollowTheListMadeAgainInAnotherOrde
   }
 }
 
+// Accesses made and ended one after the other on a thread, as statements
+// make them, of counts of item values about the rooms the thread keeps for
+// the next one (none, a handful, past the table of names' index at 16,
+// past the kept room's 64), with keys and memos among them: each access
+// holds its own item values alone, in their order, in every list, and
+// finds each by name and none of the access before; the key list of an
+// access takes the room the last access ended gave back, not one of more
+// than 64, not one given again by an access emptied before its end, not
+// one of another thread. On a thread of its own, whose kept rooms are its
+// accesses' alone.
+TEST_F(TableAccesRubriquesParNom, AnAccessTakesTheRoomsOfTheListsOfTheLastAccessEndedAndHoldsItsOwnItemValues) {
+  // A key at every third item up to 20 and every item from 20 on (70 of
+  // them make a key list past 64), a memo at every fifth.
+  const auto bCle = [](int i) { return i < 20 ? i % 3 == 0 : true; };
+  std::vector<CItem*> tabItems;
+  for (int i = 0; i < 72; ++i) {
+    const std::wstring sNom = L"R" + std::to_wstring(i);
+    auto* pcl = new CItem(sNom.c_str(), i % 5 == 4 ? CItem::TYPE_MEMO_TEXTE : CItem::TYPE_TEXTE, 10);
+    if (bCle(i)) pcl->m_wCle = CItem::kCLE_COMPOSEE;
+    pcl->AddRef();
+    tabItems.push_back(pcl);
+  }
+  const auto Nouvel = [&](int n) {
+    CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    pcl->_FreeDataAccessItemData();
+    for (int i = 0; i < n; ++i) {
+      auto* pclItem = new CItemData(pcl, tabItems[static_cast<std::size_t>(i)]);
+      pclItem->AddRef();
+      pcl->xAddItemData(pclItem);
+      pclItem->dwRelease();  // the lists hold it now
+    }
+    return pcl;
+  };
+  const struct {
+    int n;               // item values of the access
+    bool bSalleReprise;  // its key list in the room the last access ended gave back
+  } tab[] = {
+      {4, false},  {4, true},  {20, true}, {4, true}, {70, false}, {3, false}, {0, false},
+      {17, true},  {16, true}, {1, true},  {4, true}, {4, true},   {20, true},
+  };
+  std::thread thTest([&] {
+    const void* pCleAvant = nullptr;  // the key list's room the last access gave back
+    for (std::size_t k = 0; k < std::size(tab); ++k) {
+      SCOPED_TRACE(k);
+      const int n = tab[k].n;
+      CTableAccess* pcl = Nouvel(n);
+      EXPECT_EQ(pcl->nGetNumItemData(), static_cast<u32>(n));
+      u32 nCles = 0;
+      u32 nMemos = 0;
+      for (int i = 0; i < n; ++i) {
+        CItemData* pclItem = pcl->pclGetNItemData(static_cast<u32>(i));
+        if (pclItem == nullptr) {
+          ADD_FAILURE() << i;
+          break;
+        }
+        EXPECT_EQ(std::wstring(pclItem->pszGetName()), L"R" + std::to_wstring(i));
+        EXPECT_EQ(pcl->pclGetItemData((L"r" + std::to_wstring(i)).c_str()), pclItem) << i;
+        if (bCle(i)) EXPECT_EQ(pcl->pclGetItemDataKey(nCles++), pclItem) << i;
+        if (i % 5 == 4) {
+          EXPECT_EQ(pcl->pclGetItemDataMemo(nMemos), pclItem) << i;
+          EXPECT_EQ(pclItem->nGetItemMemoIndice(), nMemos++) << i;
+        }
+      }
+      EXPECT_EQ(pcl->nGetNumItemDataKey(), nCles);
+      EXPECT_EQ(pcl->nGetNumItemDataMemo(), nMemos);
+      // The names of the accesses before, past this one's count: none.
+      EXPECT_EQ(pcl->pclGetItemData((L"R" + std::to_wstring(n)).c_str()), nullptr);
+      EXPECT_EQ(pcl->pclGetItemData(L"R71"), nullptr);
+      const std::vector<CItemData*>& tabCles = pcl->tabGetKeyItemData();
+      if (n > 0) {
+        EXPECT_EQ(tabCles.data() == pCleAvant, tab[k].bSalleReprise) << n;
+        // An access of no item value gives no room back.
+        pCleAvant = tabCles.capacity() <= 64 ? tabCles.data() : nullptr;
+      }
+      if (k == 5) {
+        // Emptied, then ended: its end gives no room again, nor does an
+        // access of none; the next access takes this one's.
+        pcl->_FreeDataAccessItemData();
+        delete pcl;
+        delete Nouvel(0);
+        continue;
+      }
+      delete pcl;
+      if (k == 10) {
+        // An access of another thread takes none of this thread's rooms;
+        // the next access here takes this one's.
+        const void* pAutre = nullptr;
+        std::thread th([&] {
+          CTableAccess* pclAutre = Nouvel(4);
+          pAutre = pclAutre->tabGetKeyItemData().data();
+          delete pclAutre;
+        });
+        th.join();
+        EXPECT_NE(pAutre, pCleAvant);
+      }
+    }
+  });
+  thTest.join();
+  for (CItem* pcl : tabItems) pcl->dwRelease();
+}
+
 // Two threads looking names up through one access at once, as the
 // statements of two threads read a context's access without its critical
 // section: each asks names that change the last answer kept and the
