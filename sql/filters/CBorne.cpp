@@ -401,7 +401,11 @@ int CBorne::nHorsPlage(bool bMax, const CAny* pclValeur) {
   if (piDesc == nullptr || piDesc->bComposed()) return 0;
   const u16 t = static_cast<u16>(piDesc->wGetKLType() & 0xFF);
   if (t < 2 || t > 9) return 0;
-  if (pclValeur != nullptr) return COpLitteral::s_nHorsPlageDuTexte(*pclValeur, t);
+  // A value of the key's own kind (a join's outer column on a key of its
+  // kind, at each outer record) is within it: s_nHorsPlage's first rule,
+  // which no text's conversion comes before for a kind of number.
+  if (pclValeur != nullptr)
+    return pclValeur->nGetTypeCode() == t ? 0 : COpLitteral::s_nHorsPlageDuTexte(*pclValeur, t);
   CAny* pcl = nullptr;
   if (bMax) {
     pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? __pclEvalue(m_pclMax, true) : nullptr;

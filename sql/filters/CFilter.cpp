@@ -926,7 +926,9 @@ bool CFilter::__bRafraichitJointure() {
     pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR || pcl->bFractionTronquee(false));
     pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR || pcl->bFractionTronquee(true));
     pclI->SetActif(true);
-    __VerifConditionJointureInverse();
+    // __VerifConditionJointureInverse of the one condition: no other
+    // condition to find inverse to it, only its reset of the flag.
+    if (!m_bJointure) m_bAucunEnreg = false;
     if (m_bAucunEnreg) return true;
     m_bConditionDansIntervalle = st.bForme && bEntierDans(pclJoint, st.nMin, st.nMax);
   } catch (...) {

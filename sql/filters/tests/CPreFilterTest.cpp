@@ -646,6 +646,53 @@ TEST_F(PreFilterTest, OnlyOneLiteralOnBothSidesOfABoundIsOneValue) {
   }
 }
 
+// A bound's test of a value against its whole-number key's range takes a
+// value of the key's very kind as within; a wider value, a text and a null
+// are tested as before, a bound moved to an item of another kind (a wider
+// key, a text key) by that item's kind.
+TEST_F(PreFilterTest, ABoundsRangeTestTakesAValueOfItsKeysOwnKindAsWithin) {
+  CAccesMemoire clLarge(L"T", {{L"A", CAccesMemoire::kENTIER_8, 8, 1, 0, true, true},
+                               {L"B", CAccesMemoire::kTEXTE, 12, 1, 0, true, false}});
+  ASSERT_TRUE(clLarge.bPret());
+  COpColonne* pclA = Tient(C(L"A"));
+  COpColonne* pclB = Tient(C(L"B"));
+  CBorne clA(pclA);
+  CBorne clB(pclB);
+  CAny clNul = AnyEntier32(7);
+  clNul.SetNull(true);
+  const CAny clLoin = AnyEntier(9, 1ull << 40);
+  const CAny clMoinsLoin = AnyEntier(9, static_cast<u64>(-(1ll << 40)));
+  IDataAccess* piEtroit = m_pclAcces.get();
+  IDataAccess* piLarge = clLarge.pi();
+  const struct {
+    const char* psz;
+    IDataAccess* piAcces;
+    CBorne* pclBorne;
+    CAny clValeur;
+    int nAttendu;
+  } tab[] = {
+      {"4-byte key, its own kind", piEtroit, &clA, AnyEntier32(-2147483647 - 1), 0},
+      {"4-byte key, 8-byte within", piEtroit, &clA, AnyEntier(9, 5), 0},
+      {"4-byte key, 8-byte above", piEtroit, &clA, clLoin, 1},
+      {"4-byte key, 8-byte below", piEtroit, &clA, clMoinsLoin, -1},
+      {"4-byte key, null", piEtroit, &clA, clNul, 0},
+      {"4-byte key, a number's text", piEtroit, &clA, AnyTexte(L"12"), 0},
+      {"4-byte key, another text", piEtroit, &clA, AnyTexte(L"abc"), 1},
+      {"8-byte key, the value above the 4-byte one", piLarge, &clA, clLoin, 0},
+      {"8-byte key, 8-byte below", piLarge, &clA, clMoinsLoin, 0},
+      {"8-byte key, 4-byte", piLarge, &clA, AnyEntier32(7), 0},
+      {"text key", piLarge, &clB, clLoin, 0},
+      {"4-byte key again", piEtroit, &clA, clLoin, 1},
+  };
+  ASSERT_NE(piLarge, nullptr);
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.psz);
+    pclA->xpiInitItemData(st.piAcces);
+    pclB->xpiInitItemData(st.piAcces);
+    EXPECT_EQ(st.pclBorne->nHorsPlage(false, &st.clValeur), st.nAttendu);
+  }
+}
+
 TEST_F(PreFilterTest, AnInListGivesOneRangePerValueAndANotInListOnePerGap) {
   Prepare(In(L"C", {1, 2, 3}), true);
   EXPECT_EQ(Plages(), (std::vector<V>{{L"C=1"}, {L"C=2"}, {L"C=3"}}));
