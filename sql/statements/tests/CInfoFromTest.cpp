@@ -5,7 +5,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "include/IInfoFrom.h"
 #include "sql/expressions/CCorrecteurSql.h"
@@ -19,6 +21,7 @@
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/FakeInfoLocale.h"
+#include "tests/support/ValeursAny.h"
 #include "util/strings/StringLocale.h"
 
 namespace vj {
@@ -255,6 +258,13 @@ TEST_F(CInfoFromTest, TheSameAccessTwiceHasOneIndex) {
   EXPECT_EQ(pcl->vnGetIntegerPart(), 32);
   EXPECT_EQ(pcl->vnGetDecimalPart(), 6);
   EXPECT_EQ(pcl->pclGetValeurDefaut()->nGetTypeCode(), 8);
+  // The very value its type, its value and its flags set one by one give.
+  const CAny clZero = test::AnyEntier32(0);
+  const CAny_Intern* pclKind = pcl->pclGetValeurDefaut()->pclGetKind();
+  const CAny_Intern* pclKindZero = clZero.pclGetKind();
+  EXPECT_TRUE(typeid(*pclKind) == typeid(*pclKindZero));
+  EXPECT_EQ(pclKind->nGetType(), pclKindZero->nGetType());
+  EXPECT_EQ(std::memcmp(pclKind->pbyGetValeur(), pclKindZero->pbyGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0);
   EXPECT_STREQ(pcl->pszGetNomRubriqueOriginale(), L"NOM");
   EXPECT_STREQ(pcl->pszGetNomFichierOriginal(), L"T");
   EXPECT_EQ(cl.pclGetAcces(9), nullptr);
