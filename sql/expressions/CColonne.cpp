@@ -137,7 +137,11 @@ void CColonne::__Remplace(const wchar_t*& pszChamp, const wchar_t* psz) {
   // what they already are several times a statement (about 320
   // instructions a round trip through the cache's lock).
   const wchar_t* pszTexte = psz != nullptr ? psz : L"";
-  if (pszChamp != nullptr && std::wcscmp(pszChamp, pszTexte) == 0) return;
+  // The field's very pointer, or the empty name against an empty text,
+  // answer without the comparison (a column named without table holds
+  // the empty name until the binder names its table).
+  if (pszChamp == pszTexte || (pszChamp == s_szVide && *pszTexte == 0)) return;
+  if (pszChamp != nullptr && pszChamp != s_szVide && std::wcscmp(pszChamp, pszTexte) == 0) return;
   // The text of another of the column's names (a table named without
   // alias takes its name as alias): that name's pointer is the one the
   // cache would give, shared by a reference without its lock.
@@ -162,7 +166,10 @@ void CColonne::__RemplaceDuCache(const wchar_t*& pszChamp, const wchar_t* psz, c
     __Remplace(pszChamp, psz);
     return;
   }
-  if (pszChamp == pszCache || (pszChamp != nullptr && std::wcscmp(pszChamp, pszCache) == 0)) return;
+  // The empty name is no text of the holder's (which is not empty).
+  if (pszChamp == pszCache ||
+      (pszChamp != nullptr && pszChamp != s_szVide && std::wcscmp(pszChamp, pszCache) == 0))
+    return;
   __Partage(pszChamp, pszCache);
 }
 void CColonne::__Partage(const wchar_t*& pszChamp, const wchar_t* pszAutre) {
@@ -358,6 +365,8 @@ CInfoAccesQB* pclAcces(const ICommandeForOp* piCommande, int nAcces) {
   return const_cast<ICommandeForOp*>(piCommande)->vpclGetAccesQB(nAcces);
 }
 }  // namespace
+
+CInfoAccesQB* CColonne::pclGetAccesQB(const ICommandeForOp* piCommande) const { return pclAcces(piCommande, m_nAcces); }
 
 u32 CColonne::eGetTypeQB(ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) const {
   if (piAcces != nullptr) {

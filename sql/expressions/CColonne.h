@@ -30,6 +30,7 @@ class CCommandeSqlRub;
 class CContext;
 class CCorrecteurSql;
 class CHashTableBounce;
+class CInfoAccesQB;
 class CInfoFrom;
 class CInfoSelect;
 class ICombinaisonVM;
@@ -154,6 +155,9 @@ class CColonne : public CZList {
   // The value clGetValeurDefaut copies, where the statement's access holds
   // it; null where it gives the empty value.
   const CAny* pclGetValeurDefaut(const ICommandeForOp* piCommande) const;
+  // The statement's access the column was bound to, whose facts the
+  // getters above read (null before binding or without one).
+  CInfoAccesQB* pclGetAccesQB(const ICommandeForOp* piCommande) const;
   u16 wGetTypeCle(CCorrecteurSql* pclCorrecteur) const;
 
   // ---- Binding. False when the name cannot be bound (the error is in the

@@ -16,6 +16,7 @@
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAny.h"
+#include "util/containers/HashKeyKinds.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringCopy.h"
 
@@ -48,6 +49,7 @@ CCorrecteurSqlQBExec::~CCorrecteurSqlQBExec() {
   if (m_piCourante != nullptr) m_piCourante->dwRelease();
   m_piCourante = nullptr;
   m_sCourante.Vide();
+  if (m_piPremiere != nullptr) m_piPremiere->dwRelease();
   for (std::optional<CCacheTableDesc>* po : {&m_oCache, &m_oDescriptions}) {
     if (!*po) continue;
     unsigned int nPos = 0;
@@ -78,6 +80,11 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
   }
   *pbPretee = true;
   if (m_piTableManager == nullptr) return nullptr;
+  if (bNomme && m_piPremiere != nullptr && CHashCompStringI<CXYString<wchar_t>>{}(m_sPremiere.c_str(), pszNom)) {
+    __Retiens(pszNom, m_piPremiere);
+    m_piPremiere->AddRef();
+    return m_piPremiere;
+  }
   STCACHETABLEDESC st;
   if (bNomme && m_oDescriptions && m_oDescriptions->bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
     __Retiens(pszNom, st.piTableDesc);
@@ -88,15 +95,21 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
   ITableDesc* pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &__clCache(), &clErreur);
   if (pi != nullptr) {
     if (bNomme) {
-      st.piTableDesc = pi;
-      st.bPhysicalName = 0;
+      const bool bPremiere = m_piPremiere == nullptr;
       try {
-        __clDescriptions().xAddElement(CXYString<wchar_t>(pszNom), st);
+        if (bPremiere) {
+          m_sPremiere = pszNom;
+        } else {
+          st.piTableDesc = pi;
+          st.bPhysicalName = 0;
+          __clDescriptions().xAddElement(CXYString<wchar_t>(pszNom), st);
+        }
       } catch (...) {
         pi->dwRelease();
         throw;
       }
-      pi->AddRef();  // the cache's
+      pi->AddRef();  // the slot's or the table's
+      if (bPremiere) m_piPremiere = pi;
       __Retiens(pszNom, pi);
     }
     return pi;

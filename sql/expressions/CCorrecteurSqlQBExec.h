@@ -145,7 +145,15 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   // __xpiGetTableDesc, one reference each: each column of a statement asks
   // for its table's.
   mutable std::optional<CCacheTableDesc> m_oDescriptions;
-  // The name __xpiGetTableDesc answered last from m_oDescriptions, as it
+  // The first of them, in a slot of its own in place of the table (a
+  // statement of one table makes none), under its name as written, with
+  // its reference. A name the table's keys would find equal to it (case
+  // aside, character for character) finds the slot first and never enters
+  // the table: the slot and the table answer what the table alone did.
+  mutable std::wstring m_sPremiere;
+  mutable ITableDesc* m_piPremiere = nullptr;
+  // The name __xpiGetTableDesc answered last from m_piPremiere or
+  // m_oDescriptions, as it
   // was written, and its description (that table's reference: its entries
   // stay while the binder lives); null before the first.
   mutable std::wstring m_sDerniere;

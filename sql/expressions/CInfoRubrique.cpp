@@ -14,11 +14,11 @@ void CInfoRubrique::vxCopyContext(CContext*, CInfoRubrique* pclSource, CHashTabl
 }
 
 CAny CInfoRubrique::s_clEntierZero() {
+  // The 4-byte integer 0 without flags in one write of its kind, type word
+  // and storage, as the type set, the value written and the flags cleared
+  // leave them (each new access of a statement starts with it).
   CAny cl;
-  cl.__SetType(8);
-  const i32 n = 0;
-  cl.pclGetKind()->SetValue(&n, sizeof(n));
-  cl.SetFlags(0);
+  cl.bAffecteFixe(8, 0);
   return cl;
 }
 

@@ -63,6 +63,17 @@ CTableauAccesQB::STCle CTableauAccesQB::s_stCle(int nTable, const wchar_t* pszTa
           nTable == CInfoAccesQB::kTABLE_PAR_NOM ? (pszTable != nullptr ? pszTable : L"") : L""};
 }
 
+bool CTableauAccesQB::s_bMemeColonne(const wchar_t* pszAcces, const wchar_t* pszNom, bool bDuCache) {
+  // The same string is the same name under every locale. Two strings of
+  // the case-sensitive cache that differ are two texts that differ (one
+  // block a text): the locale alone can call them equal, without the
+  // comparison character for character that STR_nCompareW makes first
+  // (which would answer what the locale answers of one text twice).
+  if (pszAcces == pszNom) return true;
+  if (!bDuCache || *pszAcces == 0 || *pszNom == 0) return STR_nCompareW(pszAcces, pszNom, STRCMP_STANDARD) == 0;
+  return STR_InfoLocale().vnCompareString(LCID_UTILISATEUR_DEFAUT, STRCMP_STANDARD, pszAcces, -1, pszNom, -1) == 0;
+}
+
 int CTableauAccesQB::__nAjoute(CInfoAccesQB* pcl) {
   if (m_tab.size() == m_tab.capacity()) m_tab.reserve(m_tab.size() < 8 ? 8 : 2 * m_tab.size());
   pcl->dwAddRef();
@@ -92,11 +103,11 @@ int CTableauAccesQB::nAjouteAccesQB(int nTable, const wchar_t* pszTable, const w
     if (it != m_mapIndex.end()) return it->second;
     return __nAjoute(fNouvel());
   }
+  const wchar_t* pszNom = pszColonne != nullptr ? pszColonne : L"";
   for (int i = 0; i < nGetNbAcces(); ++i) {
     const CInfoAccesQB* pcl = m_tab[static_cast<std::size_t>(i)];
     if (pcl->nGetNumTable() != nTable) continue;
-    if (STR_nCompareW(pcl->pszGetNomRubrique(), pszColonne != nullptr ? pszColonne : L"", STRCMP_STANDARD) != 0)
-      continue;
+    if (!s_bMemeColonne(pcl->pszGetNomRubrique(), pszNom, bDuCache)) continue;
     if (nTable == CInfoAccesQB::kTABLE_PAR_NOM &&
         STR_nCompareW(pcl->pszGetNomFichier(), pszTable != nullptr ? pszTable : L"", STRCMP_STANDARD) != 0)
       continue;

@@ -208,6 +208,10 @@ class CTableauAccesQB {
     bool operator()(const STCle& a, const STCle& b) const;
   };
   static STCle s_stCle(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne);
+  // Whether an access's column name and a name are the same, case and
+  // accents ignored (STR_nCompareW with the standard flags); bDuCache: the
+  // name is a string of the engine's case-sensitive cache, as the access's.
+  static bool s_bMemeColonne(const wchar_t* pszAcces, const wchar_t* pszNom, bool bDuCache);
   // Appends one held by the list (reference taken).
   int __nAjoute(CInfoAccesQB* pcl);
   // Forgets the index (the list changed otherwise than by an append).

@@ -14,6 +14,7 @@
 #include "sql/functions/CFonctionAgregat.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/statements/CCommandeSqlRub.h"
+#include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/module/CRecycleurMemoire.h"
 
@@ -130,18 +131,20 @@ bool CInfoSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequ
 
 void CInfoSelect::StockeFaitsColonne(ICommandeForOp* piRequete) {
   if (m_pclColonne == nullptr) return;
-  m_eTypeQB = m_pclColonne->eGetTypeQB(piRequete, nullptr);
-  m_nTaille = static_cast<int>(m_pclColonne->nGetSize(piRequete));
+  // The column's access, asked of the statement once for all its facts.
+  const CInfoAccesQB* pclInfo = m_pclColonne->pclGetAccesQB(piRequete);
+  m_eTypeQB = pclInfo != nullptr ? static_cast<u32>(pclInfo->eGetTypeQB()) : 0;
+  m_nTaille = pclInfo != nullptr ? pclInfo->nGetTaillePhysique() : 0;
   // The access's value copied once, not through a copy of it.
-  if (const CAny* pcl = m_pclColonne->pclGetValeurDefaut(piRequete)) {
-    m_clDefaut = *pcl;
+  if (pclInfo != nullptr) {
+    m_clDefaut = *pclInfo->pclGetValeurDefaut();
   } else {
     m_clDefaut = CAny();
   }
   if (m_eTypeQB == kTYPE_DECIMAL) {
     int nEntiers = 0;
     int nDecimales = 0;
-    m_pclColonne->GetIntegerAndDecimalPart(piRequete, nullptr, &nEntiers, &nDecimales);
+    if (pclInfo != nullptr) pclInfo->GetIntegerAndDecimalPart(nullptr, &nEntiers, &nDecimales);
     m_nEntiers = nEntiers & 0x3F;
     m_nDecimales = nDecimales & 0x3F;
   }

@@ -192,7 +192,10 @@ bool CTableauGroupBy::bGetSQL(CXYString<wchar_t>* pclSortie) const {
 
 bool CTableauGroupBy::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* pclRequete) const {
   const int nSelect = pclRequete->vnGetNbColonneSELECT();
-  std::vector<bool> tabGroupee(static_cast<size_t>(nSelect > 0 ? nSelect : 0), false);
+  // Without GROUP BY entries no select entry is grouped: no marks to hold
+  // (most statements, which the tests below pass at once).
+  const bool bGroupes = nGetNb() > 0;
+  std::vector<bool> tabGroupee(static_cast<size_t>(bGroupes && nSelect > 0 ? nSelect : 0), false);
   for (int i = 0; i < nGetNb(); ++i) {
     CInfoGroupe* pcl = GetAt(i);
     if (!pcl->bVerifie(pclCorrecteur, pclRequete)) return false;
@@ -203,8 +206,8 @@ bool CTableauGroupBy::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* p
   if (pclRequete->nGetNbColonnesAgregat() == 0 && nGetNb() == 0) return true;
   for (int i = 0; i < nSelect; ++i) {
     const CInfoSelect* pcl = pclRequete->vpclGetInfoSelect(i);
-    if (pcl == nullptr || tabGroupee[static_cast<size_t>(i)] || pcl->eGetKind() == CInfoSelect::kAGREGAT ||
-        pcl->bConstant())
+    if (pcl == nullptr || (bGroupes && tabGroupee[static_cast<size_t>(i)]) ||
+        pcl->eGetKind() == CInfoSelect::kAGREGAT || pcl->bConstant())
       continue;
     if (pcl->pclGetExpression() != nullptr && pcl->pclGetExpression()->eGetOperateur() == op::kPARAMETRE) continue;
     if (pclCorrecteur != nullptr) pclCorrecteur->pclGetErreur()->bLeveErreur(kERREUR_NON_GROUPEE, tagRECT{});

@@ -99,6 +99,9 @@ TEST_F(CColonneTest, ANameSetHoldsTheCachesStringOfItsTextOnce) {
       {L"T", nullptr, L"C", kTABLE, L"t"},       {L"\u00c9t\u00e9", nullptr, L"C", kALIAS, L"\u00c9t\u00e9"},
       {L"T", L"A", L"C", kTABLE, L""},           {nullptr, nullptr, L"C", kALIAS, L"A"},
       {L"", L"A", L"C", kALIAS, nullptr},        {L"T", nullptr, L"", kCOLONNE, L"C"},
+      {L"", nullptr, L"C", kTABLE, L""},         {L"", nullptr, L"C", kALIAS, L""},
+      {L"", nullptr, L"", kCOLONNE, L""},        {L"", nullptr, L"", kCOLONNE, L"C"},
+      {L"T", nullptr, L"C", kTABLE, L"C"},       {L"", L"A", L"C", kTABLE, L"A"},
   };
   auto Cache = [&](const wchar_t* psz) {
     const wchar_t* pszCache = m_clQBUtil.m_clCache.__vpszGetStringFromCaseSensitiveCache__(psz);
@@ -141,6 +144,37 @@ TEST_F(CColonneTest, ANameSetHoldsTheCachesStringOfItsTextOnce) {
     }
     EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nAvant);
   }
+}
+
+TEST_F(CColonneTest, TheEmptyNameTakesItsHoldersStringOfTheCacheByOneUse) {
+  // A column named without table holds the empty name: its table and
+  // alias set from a FROM entry's strings of the cache share them by one
+  // use each; set again to the same strings, nothing changes; the empty
+  // holder gives the empty name back.
+  const CXCachedString sTable(L"CLIENT");
+  const CXCachedString sAlias(L"CL");
+  const CXCachedString sVide;
+  const long nAvant = m_clQBUtil.m_clCache.m_nReferences;
+  {
+    CColonne cl(L"", L"NOM", -1, nullptr, nullptr);
+    const long nColonne = m_clQBUtil.m_clCache.m_nReferences;
+    EXPECT_EQ(nColonne, nAvant + 1);
+    for (int nFois = 0; nFois < 2; ++nFois) {
+      cl.SetNomAliasTable(sAlias.pszGet(), sAlias);
+      cl.SetNomTable(sTable.pszGet(), sTable);
+      EXPECT_EQ(cl.pszGetNomAliasTable(), sAlias.pszGet()) << nFois;
+      EXPECT_EQ(cl.pszGetNomTable(), sTable.pszGet()) << nFois;
+      EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nColonne + 2) << nFois;
+    }
+    cl.SetNomTable(sVide.pszGetOuVide(), sVide);
+    EXPECT_STREQ(cl.pszGetNomTable(), L"");
+    EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nColonne + 1);
+    // A name set to its own string stays as it is.
+    cl.SetNomAliasTable(cl.pszGetNomAliasTable());
+    EXPECT_EQ(cl.pszGetNomAliasTable(), sAlias.pszGet());
+    EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nColonne + 1);
+  }
+  EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nAvant);
 }
 
 TEST_F(CColonneTest, ValidNamesFollowTheLanguageAboveLatin1) {

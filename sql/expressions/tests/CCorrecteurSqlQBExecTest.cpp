@@ -545,20 +545,27 @@ TEST_F(CorrecteurExec, AColumnsTableDescriptionIsAskedOnceAndGivenBackWhenTheBin
 
 // Questions on the columns of two tables in turns, their names in either
 // case, answer each from its own table's description (the last answered
-// name is not taken for another), and every reference comes back.
+// name is not taken for another), whichever table was described first
+// (the binder's first description is kept apart from the others), each
+// description asked of the table manager once, and every reference comes
+// back.
 TEST_F(CorrecteurExec, ColumnsOfTwoTablesInTurnsAnswerFromTheirOwnDescriptions) {
   const long n1 = nReferences(L"T1");
   const long n2 = nReferences(L"T2");
-  {
+  struct Cas {
+    const wchar_t* pszTable;
+    int nDimensionB;
+    u32 eTypeC;  // 0: no column c
+  };
+  const Cas tabCas[] = {{L"T1", 3, 0}, {L"T2", 1, 24}, {L"t2", 1, 24}, {L"T2", 1, 24},
+                        {L"T1", 3, 0}, {L"t1", 3, 0},  {L"T2", 1, 24}, {L"T1", 3, 0}};
+  for (std::size_t nDebut : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+    SCOPED_TRACE(nDebut);
     CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
-    struct Cas {
-      const wchar_t* pszTable;
-      int nDimensionB;
-      u32 eTypeC;  // 0: no column c
-    };
-    const Cas tabCas[] = {{L"T1", 3, 0}, {L"T2", 1, 24}, {L"t2", 1, 24}, {L"T2", 1, 24},
-                          {L"T1", 3, 0}, {L"t1", 3, 0},  {L"T2", 1, 24}, {L"T1", 3, 0}};
-    for (const Cas& c : tabCas) {
+    bool bT1 = false;  // described
+    bool bT2 = false;
+    for (std::size_t i = 0; i < std::size(tabCas); ++i) {
+      const Cas& c = tabCas[(nDebut + i) % std::size(tabCas)];
       EXPECT_EQ(clBinder.nGetDimension(c.pszTable, L"b", &m_clCommande), c.nDimensionB) << c.pszTable;
       u32 eType = 99;
       unsigned nTaille = 0;
@@ -566,9 +573,10 @@ TEST_F(CorrecteurExec, ColumnsOfTwoTablesInTurnsAnswerFromTheirOwnDescriptions) 
       EXPECT_TRUE(clBinder.vbGetInfo(c.pszTable, nullptr, L"c", &m_clCommande, eType, nTaille, nullptr, nullptr,
                                      sLocale, nullptr, nullptr, nullptr, 0, m_stPosition));
       EXPECT_EQ(eType, c.eTypeC) << c.pszTable;
+      (c.eTypeC == 0 ? bT1 : bT2) = true;
+      EXPECT_EQ(nReferences(L"T1"), n1 + (bT1 ? 1 : 0)) << c.pszTable;
+      EXPECT_EQ(nReferences(L"T2"), n2 + (bT2 ? 1 : 0)) << c.pszTable;
     }
-    EXPECT_EQ(nReferences(L"T1"), n1 + 1);
-    EXPECT_EQ(nReferences(L"T2"), n2 + 1);
     EXPECT_FALSE(m_clErreur.bErreurLevee());
   }
   EXPECT_EQ(nReferences(L"T1"), n1);

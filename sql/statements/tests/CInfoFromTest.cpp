@@ -5,7 +5,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "include/IInfoFrom.h"
 #include "sql/expressions/CCorrecteurSql.h"
@@ -19,6 +21,8 @@
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/FakeInfoLocale.h"
+#include "tests/support/ValeursAny.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 namespace {
@@ -254,6 +258,13 @@ TEST_F(CInfoFromTest, TheSameAccessTwiceHasOneIndex) {
   EXPECT_EQ(pcl->vnGetIntegerPart(), 32);
   EXPECT_EQ(pcl->vnGetDecimalPart(), 6);
   EXPECT_EQ(pcl->pclGetValeurDefaut()->nGetTypeCode(), 8);
+  // The very value its type, its value and its flags set one by one give.
+  const CAny clZero = test::AnyEntier32(0);
+  const CAny_Intern* pclKind = pcl->pclGetValeurDefaut()->pclGetKind();
+  const CAny_Intern* pclKindZero = clZero.pclGetKind();
+  EXPECT_TRUE(typeid(*pclKind) == typeid(*pclKindZero));
+  EXPECT_EQ(pclKind->nGetType(), pclKindZero->nGetType());
+  EXPECT_EQ(std::memcmp(pclKind->pbyGetValeur(), pclKindZero->pbyGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0);
   EXPECT_STREQ(pcl->pszGetNomRubriqueOriginale(), L"NOM");
   EXPECT_STREQ(pcl->pszGetNomFichierOriginal(), L"T");
   EXPECT_EQ(cl.pclGetAcces(9), nullptr);
@@ -499,7 +510,8 @@ TEST_F(CTableauViewTest, AccessesOfCachedNamesAreTheAccessesOfTheirTexts) {
     const wchar_t* pszColonne;
   };
   const STCas tab[] = {{0, L"T", L"NOM"}, {0, L"T", L"nom"}, {1, L"U", L"NOM"}, {-2, L"V", L"NOM"},
-                       {-2, L"v", L"NOM"}, {-2, L"W", L"NOM"}, {0, L"", L""},     {0, L"T", L"\u00e9t\u00e9"}};
+                       {-2, L"v", L"NOM"}, {-2, L"W", L"NOM"}, {0, L"", L""},     {0, L"T", L"\u00e9t\u00e9"},
+                       {0, L"T", L"N\u00f4m"}, {0, L"T", L"\u00c9T\u00c9"}, {0, L"T", L""},   {0, L"T", L"PRIX"}};
   const long nAvant = m_clQBUtil.m_clCache.m_nReferences;
   {
     CTableauAccesQB clTextes, clCache;
@@ -527,6 +539,36 @@ TEST_F(CTableauViewTest, AccessesOfCachedNamesAreTheAccessesOfTheirTexts) {
   }
   // The lists gone, only the test's own names stay held.
   EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nAvant + 2 * static_cast<long>(std::size(tab)));
+}
+
+TEST_F(CTableauViewTest, AnAccessOfTheSameCachedStringAsksNoLocaleAndAnotherStringAsksItOnce) {
+  // Strings of the case-sensitive cache: the access's own string is its
+  // name without the locale; another string (another text) is asked of
+  // the locale once, by the standard flags under the user's default, and
+  // equal there it is the same access.
+  test::CFakeInfoLocale clLocale;
+  test::CInfoLocaleScope clScope(&clLocale);
+  const wchar_t* pszT = Nom(L"T");
+  CTableauAccesQB cl;
+  ASSERT_EQ(cl.nAjouteAccesQB(0, pszT, Nom(L"NOM"), -1, true), 0);
+  struct STCas {
+    const wchar_t* pszColonne;
+    int nAttendu;
+    int nAppels;
+  };
+  const STCas tab[] = {{L"NOM", 0, 0}, {L"nom", 0, 1}, {L"N\u00f4m", 0, 1}, {L"PRIX", 1, 1}, {L"prix", 1, 2},
+                       {L"PRIX", 1, 1}, {L"", 2, 2},    {L"NO", 3, 3}};
+  for (const STCas& c : tab) {
+    const wchar_t* pszColonne = Nom(c.pszColonne);
+    clLocale.Oublie();
+    EXPECT_EQ(cl.nAjouteAccesQB(0, pszT, pszColonne, -1, true), c.nAttendu) << c.pszColonne;
+    EXPECT_EQ(clLocale.nNbAppels(), c.nAppels) << c.pszColonne;
+    if (c.nAppels > 0) {
+      EXPECT_EQ(clLocale.stDernierAppel().nFlags, STRCMP_STANDARD) << c.pszColonne;
+      EXPECT_EQ(clLocale.stDernierAppel().nLCID, LCID_UTILISATEUR_DEFAUT) << c.pszColonne;
+    }
+  }
+  EXPECT_EQ(cl.nGetNbAcces(), 4);
 }
 
 TEST_F(CTableauViewTest, ResultTextsAreCopiesAndIntoKeepsNothing) {

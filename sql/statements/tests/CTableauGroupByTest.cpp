@@ -55,6 +55,8 @@ TEST_F(CTableauGroupByTest, EverySelectEntryMustBeGroupedAggregatedConstantOrAPa
       {L"a, b without aggregate nor GROUP BY", true, false, false, false, true},
       {L"a, COUNT(*) without GROUP BY", false, false, false, true, false},
       {L"a, b GROUP BY a", true, false, true, false, false},
+      {L"a, 1, {p}, COUNT(*) without GROUP BY", false, true, false, true, false},
+      {L"a, b, 1, {p} without aggregate nor GROUP BY", true, true, false, false, true},
   };
   for (const Cas& c : tabCas) {
     SCOPED_TRACE(c.pszCas);
