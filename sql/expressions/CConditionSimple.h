@@ -25,6 +25,7 @@
 
 #include "util/buffers/CVJUnknown.h"
 #include "util/containers/CTTableau.h"
+#include "util/containers/CVecteurCourt.h"
 
 namespace vj {
 
@@ -143,8 +144,9 @@ class CConditionSimple : public CVJUnknown {
   IDataAccess* m_piAcces = nullptr;
   IDataAccess* m_piPropre = nullptr;
   CTTableau<IItemData*> m_tabItemData{4, 0};
-  // Slot i: the column-access number of item data i.
-  std::vector<int> m_tabColonnes;
+  // Slot i: the column-access number of item data i (a condition reads
+  // a few columns: held in place).
+  CVecteurCourt<int, 4> m_tabColonnes;
   std::vector<int> m_tabAttente;
   // The holders of the statement and its main query taken for the pending
   // columns.

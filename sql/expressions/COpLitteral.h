@@ -61,6 +61,16 @@ class COpLitteral final : public COpExpression {
     if (m_pclOp1 == nullptr && m_pclOp2 == nullptr) return nullptr;
     return COpExpression::vpclGetPremiereColonne();
   }
+  // Nor a "(+)" mark nor a column of the main query below a literal of no
+  // operand (a planned condition's tree is asked both, through its value).
+  bool bHasOuterJoinMark() const override {
+    if (m_pclOp1 == nullptr && m_pclOp2 == nullptr) return false;
+    return COpExpression::bHasOuterJoinMark();
+  }
+  bool vbFromMainQuery() const override {
+    if (m_pclOp1 == nullptr && m_pclOp2 == nullptr) return false;
+    return COpExpression::vbFromMainQuery();
+  }
   CAny* pclGetValeur() override;
   CAny* pclEvalueAndGetValeur() override { return pclGetValeur(); }
   CAny* pclEvalueAndGetValeurSupLike() override { return pclGetValeurSupLike(); }

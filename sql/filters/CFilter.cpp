@@ -43,6 +43,8 @@ namespace {
 
 // The rooms of the intervals' lists of the filters given back on a thread.
 thread_local CListesRendues<4, 32, ISQLInterval*, ISQLInterval*> tg_clListesFiltre;
+// The rooms of the arrays of conditions the filters let go on a thread.
+thread_local CListesRendues<4, 32, CConditionSimple*> tg_clListesConditions;
 
 constexpr u16 kCLE_DESCENDANT = 0x0400;
 constexpr u16 kCLE_TEXTE = 0x20 | 0x40 | 0x80;
@@ -161,10 +163,7 @@ CFilter::~CFilter() {
     for (CConditionSimple* pcl : m_tabIgnorees) pcl->dwRelease();
   }
   m_tabIgnorees.clear();
-  if (m_ptabConditions != nullptr) {
-    for (CConditionSimple* pcl : *m_ptabConditions) pcl->dwRelease();
-    delete m_ptabConditions;
-  }
+  __LibereConditions();
   if (m_pclHFilter != nullptr) m_pclHFilter->dwRelease();
   __LibereIntervalles();
   for (CContextFilter* pcl : m_tabPositions) __LiberePosition(pcl);
@@ -174,6 +173,20 @@ CFilter::~CFilter() {
 }
 
 void CFilter::__PrendListes() noexcept { tg_clListesFiltre.Prend(m_tabIntervalles, m_tabPointeurs); }
+
+std::vector<CConditionSimple*>* CFilter::s_ptabNouvellesConditions() {
+  auto* ptab = new std::vector<CConditionSimple*>();
+  tg_clListesConditions.Prend(*ptab);
+  return ptab;
+}
+
+void CFilter::__LibereConditions() noexcept {
+  if (m_ptabConditions == nullptr) return;
+  for (CConditionSimple* pcl : *m_ptabConditions) pcl->dwRelease();
+  tg_clListesConditions.Rend(*m_ptabConditions);
+  delete m_ptabConditions;
+  m_ptabConditions = nullptr;
+}
 
 int CFilter::Release() {
   const int n = --m_nRef;
@@ -226,10 +239,7 @@ bool CFilter::__bActifHFilter() const { return m_pclHFilter != nullptr && m_pclH
 
 void CFilter::xInit(std::vector<CConditionSimple*>* ptabConditions, IDataAccess* piAcces, bool bJointure,
                     const wchar_t* pszCle, int eOrdre, bool bSansStat, CTTableau<STInfoFichier*>* ptabFichiers) {
-  if (m_ptabConditions != nullptr) {
-    for (CConditionSimple* pcl : *m_ptabConditions) pcl->dwRelease();
-    delete m_ptabConditions;
-  }
+  __LibereConditions();
   m_ptabConditions = ptabConditions;
   m_stJointure.bValide = false;
   m_bJointure = bJointure;

@@ -124,6 +124,11 @@ class CFilter : public ISQLFilter {
   void xInit(std::vector<CConditionSimple*>* ptabConditions, IDataAccess* piAcces, bool bJointure,
              const wchar_t* pszCle, int eOrdre, bool bSansStat, CTTableau<STInfoFichier*>* ptabFichiers);
 
+  // A new empty array of conditions for xInit, in the room of the last
+  // array a filter of this thread let go (a statement's planner makes one
+  // of one condition and its filter lets it go at its end).
+  static std::vector<CConditionSimple*>* s_ptabNouvellesConditions();
+
   const std::vector<CConditionSimple*>* ptabGetConditions() const { return m_ptabConditions; }
   int nGetConditionChoisie() const { return m_nChoisie; }
   CHFilter* pclGetHFilter() const { return m_pclHFilter; }
@@ -211,6 +216,9 @@ class CFilter : public ISQLFilter {
   // and give theirs back at the end (a statement's planner makes a filter
   // and frees it at its end).
   void __PrendListes() noexcept;
+  // The array of conditions let go: each released, its room kept for the
+  // thread's next array, the array deleted.
+  void __LibereConditions() noexcept;
   stTabInterval m_stTab;
   CXYString<wchar_t> m_sCle;
   int m_eOrdre = kORDRE_ASCENDANT;

@@ -57,6 +57,11 @@ class CTableInfo;
 class IDataAccess;
 class ITableManager;
 
+// A WHERE of one condition (no AND, no OR, no "(+)") placed at once,
+// without the split into conjuncts that gives that condition alone (true);
+// false sends it through the split, for the tests that compare both.
+extern bool gbWhereSeulPlaceDirect;
+
 class CJoinPlanifier {
  public:
   using CAllocateur = COptimizerTree::CAllocateur;
@@ -174,7 +179,9 @@ class CJoinPlanifier {
   void __SplitCondition(CTermes& tab, COpExpression* e);
   bool __bSplitConditionOr(CTermes& tab, std::vector<COpExpression*>& tabDisjoints);
   void __AddConditionToArray(CTermes& tab, COpExpression* e);
-  void __DistributeConditionToRelations(COpExpression* e, signed char bBelow, CDynamicBitSet clScope,
+  // clScope is read only for a condition of no table under a join
+  // (bBelow), as its scope; elsewhere such a condition reads every table.
+  void __DistributeConditionToRelations(COpExpression* e, signed char bBelow, const CDynamicBitSet& clScope,
                                         const CDynamicBitSet* pclOuterScope, const CDynamicBitSet* pclOwn,
                                         signed char bCheckOr);
   void __DistributeRestrictinfoToRelations(CRestriction* r);

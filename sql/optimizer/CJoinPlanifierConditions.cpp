@@ -10,6 +10,8 @@
 
 namespace vj {
 
+bool gbWhereSeulPlaceDirect = true;
+
 namespace {
 
 CDynamicBitSet clTablesDe(const COpExpression* e) { return clEnDynamique(e->stGetTables()); }
@@ -44,20 +46,30 @@ void CJoinPlanifier::__DeconstructJoinTree() {
     __DeconstructJoinTree(pcl, 0, clScope, clInner);
   }
   if (m_pclWhere == nullptr) return;
+  // The WHERE's conditions are not below a join: one of no table reads
+  // every table, whatever scope is given.
+  const CDynamicBitSet clSansPortee;
+  // A WHERE of one condition, neither an AND nor an OR, without a "(+)":
+  // the one conjunct the split gives, and the one simple condition the
+  // marks' split gives, is the condition itself.
+  const auto eOp = m_pclWhere->eGetOperateur();
+  if (gbWhereSeulPlaceDirect && eOp != op::kET && eOp != op::kOU && !m_pclWhere->bHasOuterJoinMark()) {
+    __DistributeConditionToRelations(m_pclWhere, 0, clSansPortee, nullptr, nullptr, 1);
+    return;
+  }
   CTermes tabConjoints;
   __SplitCondition(tabConjoints, m_pclWhere);
   CTermes tabMarques, tabSimples;
   __SplitWhereOuterJoinMark(tabConjoints, tabMarques, tabSimples);
-  const CDynamicBitSet clTout = clEnDynamique(m_stAllTables);
   if (tabMarques.nGetNombre() != 0) {
     CDynamicBitSet clNullables;
     __GetOuterJoinMarkNullableTable(m_pclWhere, clNullables);
     for (unsigned int i = 0; i < tabMarques.nGetNombre(); ++i)
-      __DistributeConditionToRelations(tabMarques[i], 0, clTout, nullptr, &clNullables, 1);
+      __DistributeConditionToRelations(tabMarques[i], 0, clSansPortee, nullptr, &clNullables, 1);
     for (unsigned int i = 0; i < tabMarques.nGetNombre(); ++i) __ParseOuterJoinMarkJoinInfo(tabMarques[i]);
   }
   for (unsigned int i = 0; i < tabSimples.nGetNombre(); ++i)
-    __DistributeConditionToRelations(tabSimples[i], 0, clTout, nullptr, nullptr, 1);
+    __DistributeConditionToRelations(tabSimples[i], 0, clSansPortee, nullptr, nullptr, 1);
 }
 
 void CJoinPlanifier::__DeconstructJoinTree(int nTable, CDynamicBitSet& clScope) {
@@ -186,19 +198,25 @@ void CJoinPlanifier::__AddConditionToArray(CTermes& tab, COpExpression* e) {
 
 // ---- Placement.
 
-void CJoinPlanifier::__DistributeConditionToRelations(COpExpression* e, signed char bBelow, CDynamicBitSet clScope,
+void CJoinPlanifier::__DistributeConditionToRelations(COpExpression* e, signed char bBelow,
+                                                      const CDynamicBitSet& clScope,
                                                       const CDynamicBitSet* pclOuterScope,
                                                       const CDynamicBitSet* pclOwn, signed char bCheckOr) {
   CDynamicBitSet T = clTablesDe(e);
+  // T is the condition's own tables until it is widened below: the
+  // restriction's clause set, which it then takes without making it again.
+  bool bTDeLaClause = true;
   CDynamicBitSet clNullables;
   signed char bPseudoConstant = 0;
   if (T.IsEmpty()) {
     if (pclOuterScope != nullptr) {
       T = *pclOuterScope;
-    } else {
-      if (!bBelow) clScope = clEnDynamique(m_stAllTables);
+    } else if (bBelow) {
       T = clScope;
+    } else {
+      T = clEnDynamique(m_stAllTables);
     }
+    bTDeLaClause = false;
     bPseudoConstant = 1;
     bCheckOr = 0;
   }
@@ -210,14 +228,17 @@ void CJoinPlanifier::__DistributeConditionToRelations(COpExpression* e, signed c
     bDelayed = bCheckOuterJoinDelay(T, clNullables, 0) ? 1 : 0;
     if (pclOuterScope != nullptr) {
       T = *pclOuterScope;
+      bTDeLaClause = false;
       bCheckOr = 0;
     }
     bPushedDown = 0;
   } else {
     bDelayed = bCheckOuterJoinDelay(T, clNullables, 1) ? 1 : 0;
   }
-  CRestriction* r =
-      CRestriction::pclMakeRestrictInfo(this, e, bPushedDown, bDelayed, bPseudoConstant, T, clNullables, bCheckOr);
+  // A delay widens T to the outer joins' sides.
+  if (bDelayed) bTDeLaClause = false;
+  CRestriction* r = CRestriction::pclMakeRestrictInfo(this, e, bPushedDown, bDelayed, bPseudoConstant, T, clNullables,
+                                                      bCheckOr, bTDeLaClause ? &T : nullptr);
   __DistributeRestrictinfoToRelations(r);
 }
 

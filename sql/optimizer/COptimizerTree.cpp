@@ -172,7 +172,13 @@ void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* 
   CFilter* pclFiltre = new CFilter(piTableManager);
   pclFiltre->AddRef();
   try {
-    auto* ptab = new std::vector<CConditionSimple*>{pclChoisie};
+    auto* ptab = CFilter::s_ptabNouvellesConditions();
+    try {
+      ptab->push_back(pclChoisie);
+    } catch (...) {
+      delete ptab;
+      throw;
+    }
     pclChoisie->dwAddRef();
     pclFiltre->xInit(ptab, piAcces, static_cast<bool>(clParametree), bCleDonnee(psCle) ? psCle->pszGet() : nullptr,
                      eOrdre, stOptions.bSansStat, stOptions.ptabFichiers);

@@ -38,7 +38,8 @@ CRestriction::~CRestriction() {
 CRestriction* CRestriction::pclMakeRestrictInfo(CJoinPlanifier* pclPlanner, COpExpression* pclCondition,
                                                 signed char bPushedDown, signed char bOuterJoinDelayed,
                                                 signed char bPseudoConstant, const CDynamicBitSet& clRequired,
-                                                const CDynamicBitSet& clNullable, signed char bCheckOr) {
+                                                const CDynamicBitSet& clNullable, signed char bCheckOr,
+                                                const CDynamicBitSet* pclClause) {
   CRestriction* pcl = pclPlanner->clGetAllocateur().Create<CRestriction>();
   pclPlanner->RegisterRestriction(pcl);
   if (pclCondition != nullptr) pclCondition->dwAddRef();
@@ -47,7 +48,12 @@ CRestriction* CRestriction::pclMakeRestrictInfo(CJoinPlanifier* pclPlanner, COpE
   pcl->m_bOuterJoinDelayed = bOuterJoinDelayed;
   pcl->m_bPseudoConstant = bPseudoConstant;
   pcl->m_clNullable = clNullable;
-  if (pclCondition != nullptr) pcl->m_clClause = clEnDynamique(pclCondition->stGetTables());
+  if (pclCondition != nullptr) {
+    if (pclClause != nullptr)
+      pcl->m_clClause = *pclClause;
+    else
+      pcl->m_clClause = clEnDynamique(pclCondition->stGetTables());
+  }
   signed char bTropComplexe = 0;
   pcl->m_bOrAcross =
       bCheckOr && pclCondition != nullptr && __bHasClauseOrOnDifferentTable(pclCondition, 0, bTropComplexe) ? 1 : 0;

@@ -38,11 +38,14 @@ class CRestriction {
 
   // A registered restriction over the condition (referenced). The required
   // tables are `required`, or the clause tables when it is empty; with
-  // bCheckOr the OR-across-tables flag is searched.
+  // bCheckOr the OR-across-tables flag is searched. pclClause, when given,
+  // is the set of the condition's own tables (stGetTables) that the caller
+  // made already, taken instead of being made again.
   static CRestriction* pclMakeRestrictInfo(CJoinPlanifier* pclPlanner, COpExpression* pclCondition,
                                            signed char bPushedDown, signed char bOuterJoinDelayed,
                                            signed char bPseudoConstant, const CDynamicBitSet& clRequired,
-                                           const CDynamicBitSet& clNullable, signed char bCheckOr);
+                                           const CDynamicBitSet& clNullable, signed char bCheckOr,
+                                           const CDynamicBitSet* pclClause = nullptr);
 
   COpExpression* pclGetExpression() const { return m_pclExpression; }
   signed char bPushedDown() const { return m_bPushedDown; }

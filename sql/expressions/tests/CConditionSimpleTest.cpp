@@ -82,6 +82,73 @@ TEST_F(ConditionTest, AMainQueryColumnWaitsForItsAccessHoldingTheStatementAndIts
   EXPECT_EQ(m_clPrincipale.m_nRefs, 0);
 }
 
+TEST_F(ConditionTest, EachItemDataKeepsItsColumnNumberPastTheNumbersHeldInPlace) {
+  // Conditions of 1, 4, 5 and 7 columns of T (X0 + X1 + ... = 1): each
+  // column's item data found by its column-access number, once bound and
+  // bound again; then two of them merged, the other's columns added after.
+  std::vector<IItemData*> tabItems;
+  std::vector<COpColonne*> tabColonnes;
+  for (int i = 0; i < 7; ++i) {
+    const std::wstring sNom = L"X" + std::to_wstring(i);
+    tabItems.push_back(m_clAcces.Ajoute(sNom.c_str(), 4));
+  }
+  const auto Condition = [&](int nDebut, int nNombre) {
+    COpExpression* pclSomme = nullptr;
+    std::vector<int> tabNumeros;
+    for (int i = nDebut; i < nDebut + nNombre; ++i) {
+      const std::wstring sNom = L"X" + std::to_wstring(i);
+      COpColonne* pclX = Colonne(L"T", sNom.c_str(), false);
+      if (pclSomme == nullptr) {
+        pclSomme = pclX;
+      } else {
+        auto* pclPlus = new COpExpression(op::kPLUS, pclSomme, pclX, &m_clCommande);
+        pclPlus->AjouteTableColonne(pclSomme);
+        pclPlus->AjouteTableColonne(pclX);
+        pclSomme = pclPlus;
+      }
+    }
+    auto* pcl = new COpExpression(op::kEGAL, pclSomme, Lit(1), &m_clCommande);
+    pcl->AjouteTableColonne(pclSomme);
+    return Tient(pcl);
+  };
+  // The column-access numbers are given in the order the columns are made.
+  int nNumero = 0;
+  for (int nNombre : {1, 4, 5, 7}) {
+    COpExpression* pcl = Condition(0, nNombre);
+    auto* pclCondition = new CConditionSimple(pcl);
+    pclCondition->dwAddRef();
+    for (int nFois = 0; nFois < 2; ++nFois) {
+      pclCondition->xSetDataAccess(&m_clAcces, true, false);
+      ASSERT_EQ(pclCondition->nGetNbItemData(), nNombre) << nNombre;
+      for (int i = 0; i < nNombre; ++i) {
+        EXPECT_EQ(pclCondition->pclGetItemData(nNumero + i), tabItems[static_cast<std::size_t>(i)])
+            << nNombre << " columns, column " << i;
+        EXPECT_EQ(pclCondition->piGetItemData(i), tabItems[static_cast<std::size_t>(i)]) << nNombre << ", " << i;
+      }
+      EXPECT_EQ(pclCondition->pclGetItemData(nNumero + nNombre), nullptr) << nNombre;
+    }
+    nNumero += nNombre;
+    pclCondition->dwRelease();
+  }
+  // X0..X2 merged with X2..X6 (columns of their own numbers): the first's
+  // three, then the other's five.
+  auto* pclPremiere = new CConditionSimple(Condition(0, 3));
+  pclPremiere->dwAddRef();
+  pclPremiere->xSetDataAccess(&m_clAcces, true, false);
+  const int nPremiere = nNumero;
+  nNumero += 3;
+  auto* pclAutre = new CConditionSimple(Condition(2, 5));
+  pclAutre->dwAddRef();
+  pclAutre->xSetDataAccess(&m_clAcces, true, false);
+  pclPremiere->Fusionne(pclAutre);
+  ASSERT_EQ(pclPremiere->nGetNbItemData(), 8);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pclPremiere->pclGetItemData(nPremiere + i), tabItems[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(pclPremiere->pclGetItemData(nNumero + i), tabItems[static_cast<std::size_t>(2 + i)]) << i;
+  pclAutre->dwRelease();
+  pclPremiere->dwRelease();
+}
+
 TEST_F(ConditionTest, MergingIntoAnEmptyConditionMakesNoAnd) {
   COpColonne* pclX = Colonne(L"T", L"X", false);
   COpExpression* pcl = Tient(new COpExpression(op::kEGAL, pclX, Lit(1), &m_clCommande));

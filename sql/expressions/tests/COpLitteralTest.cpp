@@ -117,6 +117,58 @@ TEST_F(Litteral, ALiteralHoldsTheFirstColumnOfItsOperandsAndNoneWithoutThem) {
   }
 }
 
+TEST_F(Litteral, ALiteralHoldsAMarkOrAMainQueryColumnOnlyThroughItsOperands) {
+  // A literal alone; given a marked column, a main query's column, a
+  // calculation over each, a plain column, as either operand; every operand
+  // taken away: each time the general walk's answer.
+  COpExpression* pclSeul = Tient(Lit(7));
+  EXPECT_FALSE(pclSeul->bHasOuterJoinMark());
+  EXPECT_FALSE(pclSeul->vbFromMainQuery());
+  const auto Marquee = [&] {
+    COpColonne* pcl = Colonne(L"M");
+    pcl->pclGetColonne()->SetJointureExterne();
+    return pcl;
+  };
+  const auto Principale = [&] {
+    COpColonne* pcl = Colonne(L"P");
+    pcl->pclGetColonne()->SetFlags(pcl->pclGetColonne()->byGetFlags() | CColonne::kPRINCIPALE);
+    return pcl;
+  };
+  struct {
+    const char* pszCas;
+    int nOperande;
+    int nGenre;  // 0 plain column, 1 marked, 2 main query's, 3 a calculation over a marked, 4 over a main query's
+    bool bMarque, bPrincipale;
+  } tab[] = {
+      {"a plain column first", 1, 0, false, false},  {"a marked column first", 1, 1, true, false},
+      {"a main query's column second", 2, 2, false, true}, {"a marked column second", 2, 1, true, false},
+      {"a calculation over a marked column", 1, 3, true, false},
+      {"a calculation over a main query's column", 2, 4, false, true},
+  };
+  for (auto& st : tab) {
+    COpExpression* pclLit = Tient(Lit(7));
+    COpExpression* pcl = nullptr;
+    switch (st.nGenre) {
+      case 0: pcl = Colonne(L"A"); break;
+      case 1: pcl = Marquee(); break;
+      case 2: pcl = Principale(); break;
+      case 3: pcl = Op(op::kPLUS, Marquee(), Lit(1)); break;
+      default: pcl = Op(op::kPLUS, Lit(1), Principale()); break;
+    }
+    Tient(pcl);
+    if (st.nOperande == 1)
+      pclLit->SetOperande1(pcl);
+    else
+      pclLit->SetOperande2(pcl);
+    EXPECT_EQ(pclLit->bHasOuterJoinMark(), st.bMarque) << st.pszCas;
+    EXPECT_EQ(pclLit->vbFromMainQuery(), st.bPrincipale) << st.pszCas;
+    pclLit->SetOperande1(nullptr);
+    pclLit->SetOperande2(nullptr);
+    EXPECT_FALSE(pclLit->bHasOuterJoinMark()) << st.pszCas;
+    EXPECT_FALSE(pclLit->vbFromMainQuery()) << st.pszCas;
+  }
+}
+
 TEST_F(Litteral, ValuesAreWrittenAsTheirSqlText) {
   const unsigned char tabOctets[] = {0x01, 0xAB, 0xFF};
   const struct {

@@ -193,6 +193,58 @@ TEST_F(FilterTest, SeveralRangesAreWalkedOnceEachInBothDirections) {
   EXPECT_FALSE(pcl->bRepositionneDansPlage(nullptr, &cl7, &n));
 }
 
+TEST_F(FilterTest, AFiltersArrayOfConditionsLetGoLendsItsRoomToTheThreadsNextArray) {
+  // An array of one condition given to a filter, the filter ended: its
+  // condition let go, and the next new array empty in the same room; an
+  // array replaced by a second xInit gives its room back too; a room past
+  // 32 conditions is not kept.
+  const auto Condition = [&] {
+    auto* pcl = new CCondition(Cmp(op::kEGAL, L"C", 3), false);
+    pcl->dwAddRef();
+    pcl->xSetDataAccess(m_pclAcces.get(), false, false);
+    return pcl;
+  };
+  const auto Filtre = [&](std::vector<CConditionSimple*>* ptab) {
+    auto* pcl = new CFilter(nullptr, m_pclAcces.get());
+    pcl->AddRef();
+    pcl->xInit(ptab, m_pclAcces.get(), true, nullptr, CFilter::kORDRE_ASCENDANT, true, nullptr);
+    return pcl;
+  };
+  std::vector<CConditionSimple*>* ptab = CFilter::s_ptabNouvellesConditions();
+  CCondition* pclCondition = Condition();
+  pclCondition->dwAddRef();
+  ptab->push_back(pclCondition);
+  const CConditionSimple* const* pRoom = ptab->data();
+  CFilter* pclFiltre = Filtre(ptab);
+  EXPECT_EQ(pclFiltre->ptabGetConditions(), ptab);
+  EXPECT_EQ(pclFiltre->Release(), 0);
+  EXPECT_EQ(pclCondition->dwRelease(), 0u);  // the filter's hold let go: the last is the test's
+  ptab = CFilter::s_ptabNouvellesConditions();
+  EXPECT_TRUE(ptab->empty());
+  EXPECT_EQ(ptab->data(), pRoom);
+  // A second xInit: the first array's room is the next array's.
+  ptab->push_back(Condition());
+  pclFiltre = Filtre(ptab);
+  auto* ptabSeconde = new std::vector<CConditionSimple*>{Condition()};
+  pclFiltre->xInit(ptabSeconde, m_pclAcces.get(), true, nullptr, CFilter::kORDRE_ASCENDANT, true, nullptr);
+  EXPECT_EQ(pclFiltre->ptabGetConditions(), ptabSeconde);
+  ptab = CFilter::s_ptabNouvellesConditions();
+  EXPECT_TRUE(ptab->empty());
+  EXPECT_EQ(ptab->data(), pRoom);
+  delete ptab;
+  EXPECT_EQ(pclFiltre->Release(), 0);
+  // 33 conditions: the room goes back to the heap with its array.
+  ptab = CFilter::s_ptabNouvellesConditions();
+  for (int i = 0; i < 33; ++i) ptab->push_back(Condition());
+  const CConditionSimple* const* pGrande = ptab->data();
+  EXPECT_EQ(Filtre(ptab)->Release(), 0);
+  ptab = CFilter::s_ptabNouvellesConditions();
+  EXPECT_TRUE(ptab->empty());
+  EXPECT_NE(ptab->data(), pGrande);
+  EXPECT_LE(ptab->capacity(), 32u);
+  delete ptab;
+}
+
 TEST_F(FilterTest, AConditionThatCannotHoldSetsTheNoRecordFlag) {
   EXPECT_TRUE(Filtre(Lit(0))->bAucunEnreg());
   EXPECT_TRUE(Filtre(Op(op::kET, Cmp(op::kSUPERIEUR, L"C", 5), Cmp(op::kINFERIEUR, L"C", 3)))->bAucunEnreg());

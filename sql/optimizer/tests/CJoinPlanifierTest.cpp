@@ -439,6 +439,118 @@ TEST_F(JoinPlanifierTest, AConstantConditionWaitsForAllTablesUnlessBelowAnOuterJ
   EXPECT_EQ(tabRequises[1], Ens({0, 1, 2}));
 }
 
+TEST_F(JoinPlanifierTest, AWhereOfOneConditionIsPlacedAsItsSplitPlacesIt) {
+  // Each WHERE placed at once (a condition alone) and through the split
+  // into conjuncts: the same restrictions, in the same order, on the same
+  // tables, the same outer joins and plan. A restriction is written
+  // "expression: clause (its size) / required (its size) / nullable,
+  // pushed down, delayed, pseudo-constant, OR across tables", the
+  // expression "W" when it is the WHERE itself, else its operator.
+  struct {
+    const char* pszCas;
+    int nCas;
+    const char* pszWhere;  // the WHERE's restriction, as written
+  } tab[] = {
+      {"one table, A.K = 1", 0, "W: 0 (1) / 0 (1) / , 1 0 0 0"},
+      {"three tables, B.K = 1", 1, "W: 1 (2) / 1 (2) / , 1 0 0 0"},
+      {"a join's equality A.VN = C.VN", 2, "W: 0,2 (3) / 0,2 (3) / , 1 0 0 0"},
+      {"a constant", 3, "W:  (0) / 0,1,2 (3) / , 1 0 1 0"},
+      {"NOT A.K = 1", 4, "W: 0 (1) / 0 (1) / , 1 0 0 0"},
+      {"A LEFT JOIN B, WHERE B.K IS NULL: delayed to the join", 5, "W: 1 (2) / 0,1 (2) / 1, 1 1 0 0"},
+      {"A LEFT JOIN B, WHERE A.K = 1: on the outer side", 6, "W: 0 (1) / 0 (1) / , 1 0 0 0"},
+      {"A, B LEFT JOIN C, WHERE C.W IS NULL", 7, "W: 2 (3) / 1,2 (3) / 2, 1 1 0 0"},
+      {"a marked comparison A.VN = B.VN(+): through the split", 8, nullptr},
+      {"an AND: through the split", 9, nullptr},
+      {"an OR across tables: through the split", 10, nullptr},
+  };
+  const auto Ensemble = [](const CDynamicBitSet& cl) {
+    CXYString<wchar_t> s;
+    cl.ToString(s);
+    const std::wstring w = s.pszGet() != nullptr ? s.pszGet() : L"";
+    return std::string(w.begin(), w.end());
+  };
+  const auto Taille = [](const CDynamicBitSet& cl) { return " (" + std::to_string(cl.nGetSize()) + ")"; };
+  for (auto& st : tab) {
+    std::string tabTextes[2], tabWhere[2];
+    for (int nRoute = 0; nRoute < 2; ++nRoute) {
+      m_tabAlias.clear();
+      m_clCommande.m_tabFrom.clear();
+      m_pclPlanner.reset();
+      Tables({10, 20, 30});
+      const auto Nul = [this](int t, const wchar_t* pszItem) {
+        COpExpression* pcl = Op(op::kNULL, Colonne(t, pszItem));
+        pcl->AjouteTableColonne(pcl->pclGetOperande1());
+        return pcl;
+      };
+      COpExpression* pclWhere = nullptr;
+      switch (st.nCas) {
+        case 0:
+          m_tabAlias.clear();
+          m_clCommande.m_tabFrom.clear();
+          m_pclPlanner.reset();
+          Tables({10});
+          pclWhere = Cmp(0, L"K", 1);
+          break;
+        case 1: pclWhere = Cmp(1, L"K", 1); break;
+        case 2: pclWhere = Egal(0, L"VN", 2, L"VN"); break;
+        case 3: pclWhere = LitBool(true); break;
+        case 4: {
+          pclWhere = Op(op::kNON, Cmp(0, L"K", 1));
+          pclWhere->AjouteTableColonne(pclWhere->pclGetOperande1());
+          break;
+        }
+        case 5:
+          Jointure(0, 1, eJointureGauche, Egal(0, L"VN", 1, L"VN"));
+          pclWhere = Nul(1, L"K");
+          break;
+        case 6:
+          Jointure(0, 1, eJointureGauche, Egal(0, L"VN", 1, L"VN"));
+          pclWhere = Cmp(0, L"K", 1);
+          break;
+        case 7:
+          Jointure(1, 2, eJointureGauche, Egal(1, L"VN", 2, L"VN"));
+          pclWhere = Nul(2, L"W");
+          break;
+        case 8: pclWhere = Egal(0, L"VN", 1, L"VN", false, true); break;
+        case 9: pclWhere = Et(Cmp(0, L"K", 1), Egal(0, L"VN", 1, L"VN")); break;
+        default: pclWhere = Ou(Cmp(0, L"K", 1), Cmp(1, L"K", 2)); break;
+      }
+      Where(pclWhere);
+      gbWhereSeulPlaceDirect = nRoute == 0;
+      CPath* p = nullptr;
+      try {
+        p = Plan();
+      } catch (...) {
+        gbWhereSeulPlaceDirect = true;
+        throw;
+      }
+      gbWhereSeulPlaceDirect = true;
+      std::string& s = tabTextes[nRoute];
+      for (CRestriction* r = m_pclPlanner->pclGetFirstRestriction(); r != nullptr; r = r->m_pclSuivant) {
+        const std::string sR =
+            (r->pclGetExpression() == pclWhere ? std::string("W") : std::to_string(r->pclGetExpression()->eGetOperateur())) +
+            ": " + Ensemble(r->clGetClauseTables()) + Taille(r->clGetClauseTables()) + " / " +
+            Ensemble(r->clGetRequiredTables()) + Taille(r->clGetRequiredTables()) + " / " +
+            Ensemble(r->clGetNullableTables()) + ", " + std::to_string(r->bPushedDown()) + " " +
+            std::to_string(r->bOuterJoinDelayed()) + " " + std::to_string(r->bPseudoConstant()) + " " +
+            std::to_string(r->bOrAcrossTables());
+        if (r->pclGetExpression() == pclWhere) tabWhere[nRoute] = sR;
+        s += sR + "; ";
+      }
+      for (int t = 0; t < m_pclPlanner->nGetNbTable(); ++t) {
+        CTableInfo* pcl = m_pclPlanner->pclGetTableInfo(t);
+        s += "table " + std::to_string(t) + ": " + std::to_string(pcl->tabGetBaseRestrictions().nGetCount()) + " " +
+             std::to_string(pcl->tabGetPending().nGetCount()) + "; ";
+      }
+      s += "outer joins " + std::to_string(m_pclPlanner->tabGetOutterJoinInfos().nGetCount()) + "; " + Texte(p);
+    }
+    EXPECT_EQ(tabTextes[0], tabTextes[1]) << st.pszCas;
+    if (st.pszWhere != nullptr) {
+      EXPECT_EQ(tabWhere[0], st.pszWhere) << st.pszCas << ": " << tabTextes[0];
+    }
+  }
+}
+
 // ---- OR expansion.
 
 TEST_F(JoinPlanifierTest, AnOrAcrossTablesBecomesAUnionOfBranchesWhenTheyCostNoMore) {
