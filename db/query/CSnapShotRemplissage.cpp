@@ -318,13 +318,27 @@ u64 CSnapShot::__nOptionsAjoutRemplissage() {
   return m_nOptionsAjout;
 }
 
+namespace {
+
+// A fill's add of its row: only a memory view told that it checks no
+// duplicates has a road of its own for it (CTableMemory's
+// xbAjouteRemplissage), any other add is the access's.
+inline void AjouteLigneRemplie(CSnapShot& cl, u64 nOptions) {
+  if ((nOptions & CTableMemory::kOPT_AJOUT_SANS_DOUBLONS) != 0)
+    cl._xAjouteRemplissage(nOptions);
+  else
+    cl.CTableAccess::xHAjoute(nOptions);
+}
+
+}  // namespace
+
 void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
   __CopyRecordFromTAToSS();
   try {
     if (m_pclDistinct != nullptr)
       __xAddDistinct();
     else
-      CTableAccess::xHAjoute(__nOptionsAjoutRemplissage());
+      AjouteLigneRemplie(*this, __nOptionsAjoutRemplissage());
   } catch (const CXError& e) {
     // The memory of memory tables ran out: the rows go to the view's data
     // file, and this one after them.
@@ -334,7 +348,7 @@ void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
     if (m_pclDistinct != nullptr)
       __xAddDistinct();
     else
-      CTableAccess::xHAjoute(__nOptionsAjoutRemplissage());
+      AjouteLigneRemplie(*this, __nOptionsAjoutRemplissage());
   }
 }
 

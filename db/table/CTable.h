@@ -387,6 +387,13 @@ class CTable : public CTableE {
   // exist raises the end-of-file exception. The kinds that write answer
   // them; here they are an internal error.
   virtual void xHAjoute(CDataAccess* pclAccess, u64 nOptions);
+  // A fill's add of pclCourant, the access's current record (not its own
+  // one: the record its fill installed), made as xHAjoute makes it where
+  // the kind places such a record by a road of its own; false, nothing
+  // done, where it does not (the caller then takes the access's add).
+  virtual bool xbAjouteRemplissage(CDataAccess* /*pclAccess*/, CRecord* /*pclCourant*/, u64 /*nOptions*/) {
+    return false;
+  }
   virtual void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions);
   virtual void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions);

@@ -451,11 +451,21 @@ bool CTableMemory::_xbSearchDuplicatesSequentially(CDataAccess* pclAccess, CItem
 
 // ---- Writes.
 
-void CTableMemory::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
-  CSectionTable cs(this);
-  CRecord* pclCourant = pclAccess != nullptr ? pclAccess->vpclGetCurrentRecord() : nullptr;
-  const CTableDesc* pclDesc = pclGetTableDesc();
-  if (pclCourant == nullptr || pclDesc == nullptr) xThrowError(kSOURCE, 6, kQB_ERREUR_GPF);
+inline bool CTableMemory::__bAjoutEnPlace(CDataAccess* pclAccess, u64 nOptions) const {
+  // A fill's add into a plain memory table of no index, told to check no
+  // duplicates, by an access whose links are all ignored: of the checked
+  // sequence only the record's place is left to make (the duplicates'
+  // check, the indexes, the full-text entries and the cardinality check
+  // would each return at once).
+  if ((nOptions & kTABLEMEMOIRE_SANS_DOUBLONS) == 0 || m_tabIndex.nGetNbElement() != 0 ||
+      typeid(*this) != typeid(CTableMemory))
+    return false;
+  IDataAccessForLink* piLien = pclAccess->vpiGetIDataAccessForLink();
+  return piLien == nullptr || piLien->vbAllLinkIgnored();
+}
+
+inline void CTableMemory::__xAjouteClone(CDataAccess* pclAccess, CRecord* pclCourant, const CTableDesc* pclDesc,
+                                         u64 nOptions, bool bEnPlaceSu) {
   const i64 nAvant = llGetRecordCount();
   _xChargeRecords(1);
   CRecordGeneric* pclClone = nullptr;
@@ -464,15 +474,8 @@ void CTableMemory::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
                                             static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()), pclCourant, 7);
     pclClone->m_llNumero = nAvant + 1;
     pclClone->SetAsActive();
-    // A fill's add into a plain memory table of no index, told to check no
-    // duplicates, by an access whose links are all ignored: of the checked
-    // sequence only the record's place is left to make (the duplicates'
-    // check, the indexes, the full-text entries and the cardinality check
-    // would each return at once), and the place's failure is undone below
-    // as the sequence's is.
-    IDataAccessForLink* piLien = pclAccess->vpiGetIDataAccessForLink();
-    if ((nOptions & kTABLEMEMOIRE_SANS_DOUBLONS) != 0 && m_tabIndex.nGetNbElement() == 0 &&
-        (piLien == nullptr || piLien->vbAllLinkIgnored()) && typeid(*this) == typeid(CTableMemory)) {
+    // The place's failure is undone below as the sequence's is.
+    if (bEnPlaceSu || __bAjoutEnPlace(pclAccess, nOptions)) {
       pclClone->SetAsIndexed();
       CTableMemory::_xInsertRecord(pclAccess, pclClone, nOptions, nullptr, nullptr, nullptr);
     } else {
@@ -489,6 +492,23 @@ void CTableMemory::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
   pclCourant->m_llNumero = nAvant + 1;
   pclCourant->SetAsActive();
   pclCourant->SetAsIndexed();
+}
+
+void CTableMemory::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
+  CSectionTable cs(this);
+  CRecord* pclCourant = pclAccess != nullptr ? pclAccess->vpclGetCurrentRecord() : nullptr;
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclCourant == nullptr || pclDesc == nullptr) xThrowError(kSOURCE, 6, kQB_ERREUR_GPF);
+  __xAjouteClone(pclAccess, pclCourant, pclDesc, nOptions, false);
+}
+
+bool CTableMemory::xbAjouteRemplissage(CDataAccess* pclAccess, CRecord* pclCourant, u64 nOptions) {
+  CSectionTable cs(this);
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclAccess == nullptr || pclCourant == nullptr || pclDesc == nullptr || !__bAjoutEnPlace(pclAccess, nOptions))
+    return false;
+  __xAjouteClone(pclAccess, pclCourant, pclDesc, nOptions, true);
+  return true;
 }
 
 namespace {

@@ -130,6 +130,9 @@ class CTableMemory : public CTableGeneric, public CTable {
 
   // ---- Writes.
   void xHAjoute(CDataAccess* pclAccess, u64 nOptions) override;
+  // xHAjoute's add without the checked sequence (__bAjoutEnPlace), of the
+  // record given: false, nothing done, on any other add.
+  bool xbAjouteRemplissage(CDataAccess* pclAccess, CRecord* pclCourant, u64 nOptions) override;
   void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
   void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
   // The same, giving back the record's version (when pnVersion is given)
@@ -156,6 +159,16 @@ class CTableMemory : public CTableGeneric, public CTable {
   bool bIndexDecreasing(const CItemData* pclItemData) const;
   bool __bValueNeededForIndex(const CItem* pclItem) const;
   int nGetIndexCount() const { return m_tabIndex.nGetNbElement(); }
+
+  // Whether an add by the access under these options needs nothing of the
+  // checked sequence but the record's place (see xHAjoute); the add of
+  // pclCourant's clone, its place made by that road (bEnPlaceSu: known to
+  // be its road, else asked once the clone is made) or by the checked
+  // sequence, the record's number and states set in both. (Both in line in
+  // both adds: out of line they made every add dearer.)
+  [[gnu::always_inline]] inline bool __bAjoutEnPlace(CDataAccess* pclAccess, u64 nOptions) const;
+  [[gnu::always_inline]] inline void __xAjouteClone(CDataAccess* pclAccess, CRecord* pclCourant,
+                                                    const CTableDesc* pclDesc, u64 nOptions, bool bEnPlaceSu);
 
   // ---- Storage primitives.
   void _xInsertRecord(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOptions, u16* pnVersion, u32* pnTime,

@@ -249,6 +249,13 @@ class CTableAccess : public CDataAccessRoutingTable {
   // The current record is added and becomes the original one too.
   using CDataAccess::xHAjoute;
   void xHAjoute(u64 nOptions);
+  // A fill's add of its row: where the current record is the one the fill
+  // installed (not the access's own, so no original to make of it) and the
+  // checks of xHAjoute each pass at once (a writing access bound to its
+  // table, no positions kept, no automatic identifier given), the table
+  // places it by its own road (CTable::xbAjouteRemplissage) if it has
+  // one; any other add is xHAjoute's.
+  void _xAjouteRemplissage(u64 nOptions);
   // Record n (0: the original's) takes the current record's values.
   using CDataAccess::xHModifie;
   void xHModifie(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_MODIFICATION, n, nOptions); }

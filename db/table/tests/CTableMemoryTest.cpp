@@ -370,6 +370,116 @@ TEST_F(MemoireDoublons, AnAddWithoutDuplicatesCheckStillTakesTheStepsItsTableOrA
   pclLien->dwRelease();
 }
 
+// A fill's add of its row (the record its fill installed) leaves what the
+// access's add leaves, whichever road it takes: the table's own where the
+// row goes to a plain memory table of no index told to check no
+// duplicates by a writing access whose links are ignored; the access's add
+// where the record is the access's own (its original then made of it), the
+// positions are kept (the out-of-range mark cleared), the duplicates are
+// checked (70907), the table holds an index, a link is not ignored (70901)
+// or the access does not write (72118).
+TEST_F(MemoireDoublons, AFillsAddLeavesWhatTheAccesssAddLeavesOnEitherRoad) {
+  CLink* pclLien = new CLink();
+  pclLien->dwAddRef();
+  ASSERT_TRUE(pclLien->bSetName(L"L1", nullptr));
+  ASSERT_TRUE(pclLien->bSetTablePrimary(L"CLIENT", nullptr));
+  ASSERT_TRUE(pclLien->bSetItemPrimary(L"CODE", nullptr));
+  ASSERT_TRUE(pclLien->bSetTableForeign(L"MEM", nullptr));
+  ASSERT_TRUE(pclLien->bSetItemForeign(L"CODE", nullptr));
+  ASSERT_TRUE(pclLien->bSetForeignCardinalityMin(1, nullptr));
+  CItem clCle{L"CODE", CItem::TYPE_TEXTE, 6};
+  clCle.xAddLink(false, pclLien);
+  CFakeDataAccessForLink clLien(L"MEM");
+  clLien.m_tabCles.push_back(&clCle);
+  struct STCas {
+    u64 nOptions;
+    bool bIndex, bCoupee, bRemplissage, bEcriture, bLienActif;
+    unsigned int nErreur;  // of the third add, 0 when added
+    const char* pszComptes;
+  };
+  const STCas tabCas[] = {
+      {0x8000, false, true, true, true, false, 0, "3/0/0/3"},          // the table's road
+      {0x8000, false, false, true, true, false, 0, "3/0/0/3"},         // links of no rule (the access's own)
+      {0x8000, true, true, true, true, false, 0, "3/0/0/3"},           // an index
+      {0, false, true, true, true, false, 70907, "2/0/0/2"},           // the duplicates checked
+      {0x8000 | 0x40, false, true, true, true, false, 0, "3/0/0/3"},   // the positions kept
+      {0x8000, false, true, false, true, false, 0, "3/0/0/3"},         // the access's own record
+      {0x8000, false, false, true, true, true, 70901, "2/0/0/2"},      // a link's cardinality
+      {0x8000, false, true, true, false, false, 72118, "0/0/0/0"},     // an access that does not write
+  };
+  // What an add leaves: the error of each add, the counts, the stored
+  // records, the added record's number and states, the access's own
+  // current and original records and its out-of-range mark.
+  const auto Etat = [&](const STCas& c, bool bRemplissage) {
+    TearDown();
+    Prepare(true);
+    CAccesLiensMemoire* pclAcces = CAccesLiensMemoire::pclCree(m_pclTable);
+    if (c.bIndex) (void)m_pclTable->_xpclAddIndex(pclAcces, pclItem(L"CODE"), CIndexMemory::kORDRE_ASCENDANT);
+    if (c.bCoupee) pclAcces->DisconnectIntegrity();
+    if (!c.bEcriture) pclAcces->SetAccess(IXStream::ACCESS_LECTURE);
+    CRecordQB* pclFill = nullptr;
+    if (c.bRemplissage) {
+      pclFill = pclCommeRecordQB(pclAcces->CDataAccess::vpclGetCurrentRecord())->vxpclGetClone(7);
+      pclFill->dwAddRef();
+      pclAcces->SetFillRecord(pclFill);
+    }
+    std::string s;
+    const char* const apszNoms[] = {"A", "B", "C"};
+    const char* const apszCodes[] = {"X1", "X2", "X1"};
+    for (int i = 0; i < 3; ++i) {
+      // The link's refusal is of the third add alone: the table holds no
+      // parent for any, the first two are added before it is set.
+      if (i == 2 && c.bLienActif) pclAcces->m_pclLien = &clLien;
+      Remplit(pclAcces, apszNoms[i], i + 1, 0, apszCodes[i]);
+      pclAcces->SetHEnDehors(true);
+      s += " " + std::to_string(nErreurDe([&] {
+             if (bRemplissage)
+               pclAcces->_xAjouteRemplissage(c.nOptions);
+             else
+               pclAcces->xHAjoute(c.nOptions);
+           }));
+      const CRecord* pclAjoute = pclAcces->vpclGetCurrentRecord();
+      s += "#" + std::to_string(pclAjoute->m_llNumero) + (pclAjoute->bIsActive() ? "a" : "-") +
+           (pclAjoute->bIsIndexed() ? "i" : "-") + (pclAcces->bGetHEnDehors() ? "d" : "-");
+    }
+    s += " " + sMemoireComptes(m_pclTable) + ":";
+    for (i64 n = 1; n <= m_pclTable->llGetRecordCount(); ++n) {
+      const CRecordGeneric* pcl = m_pclTable->pclGetRecord(n);
+      s += " " + std::to_string(pcl->m_llNumero) + Nom(n) + std::to_string(N(n)) + (pcl->bIsActive() ? "a" : "-") +
+           (pcl->bIsIndexed() ? "i" : "-");
+    }
+    if (const CIndexMemory* pclIndex = m_pclTable->_pclGetIndex(pclItem(L"CODE")))
+      for (const i64 n : tabIndex(pclIndex)) s += " x" + std::to_string(n);
+    pclAcces->SetFillRecord(nullptr);
+    const CRecord* pclCourant = pclAcces->vpclGetCurrentRecord();
+    const CRecord* pclOriginal = pclAcces->vpclGetOriginalRecord();
+    int nOriginal = 0;
+    std::memcpy(&nOriginal, (*pclOriginal)[pclItem(L"N")->m_nOffset], 4);
+    s += " own " + std::to_string(pclCourant->m_llNumero) + (pclCourant->bIsActive() ? "a" : "-") + " original " +
+         std::to_string(pclOriginal->m_llNumero) + "/" + std::to_string(nOriginal);
+    if (pclFill != nullptr) pclFill->dwRelease();
+    delete pclAcces;
+    return s;
+  };
+  for (const STCas& c : tabCas) {
+    const std::string sAcces = Etat(c, false);
+    const std::string sRemplissage = Etat(c, true);
+    const std::string sCas = std::to_string(c.nOptions) + " " + std::to_string(c.bIndex) + std::to_string(c.bCoupee) +
+                             std::to_string(c.bRemplissage) + std::to_string(c.bEcriture) + std::to_string(c.bLienActif);
+    EXPECT_EQ(sRemplissage, sAcces) << sCas;
+    EXPECT_NE(sRemplissage.find(" " + std::to_string(c.nErreur) + "#"), std::string::npos) << sCas << sRemplissage;
+    EXPECT_NE(sRemplissage.find(std::string(" ") + c.pszComptes + ":"), std::string::npos) << sCas << sRemplissage;
+  }
+  // The table's road: each row numbered in its place, active and indexed,
+  // the out-of-range mark left as it was, the access's own records
+  // untouched.
+  EXPECT_EQ(Etat(tabCas[0], true),
+            " 0#1aid 0#2aid 0#3aid 3/0/0/3: 1A1ai 2B2ai 3C3ai own -1a original -1/0");
+  // The access's own record added: its original made of it.
+  EXPECT_NE(Etat(tabCas[5], true).find("own 3a original 3/3"), std::string::npos);
+  pclLien->dwRelease();
+}
+
 TEST_F(MemoireEcriture, RemovingDuplicatesKeepsTheFirstOfEachValueAndCompacts) {
   for (const char* psz : {"B", "A", "B", "C", "A"}) Ajoute(psz);
   m_pclTable->xEliminateDuplicates(m_pclAcces, pclCle(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
