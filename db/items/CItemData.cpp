@@ -598,9 +598,11 @@ void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndic
     if (!pcl->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
     return;
   }
-  // A whole number or a real straight from its bytes (no flag changes what
-  // such an item reads), else through the item's general reading.
-  if (!pcl->xbLitNombreFixe(pclValeur, m_pclItem, nIndice)) m_pclItem->CopyValueTo(pclValeur, pcl, nIndice, nFlag);
+  // A whole number, a real or a plain 8-bit text straight from its bytes (no
+  // flag changes what such an item reads), else through the item's general
+  // reading.
+  if (!pcl->xbLitNombreFixe(pclValeur, m_pclItem, nIndice) && !pcl->xbLitTexteAnsi(pclValeur, m_pclItem, nIndice))
+    m_pclItem->CopyValueTo(pclValeur, pcl, nIndice, nFlag);
   if (!pcl->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
 }
 

@@ -313,6 +313,29 @@ bool RecordNombreFixe(u16 wTypeKL, u32 n) {
   return true;
 }
 
+// In line in the item value's read beside the numbers' road, for the same
+// reason: a plain 8-bit text's read otherwise crossed the item's copy, the
+// record's read, its place and size and the bytes' read over every other
+// kind, some 120 instructions a text of a range's row.
+[[gnu::always_inline]] bool CRecord::xbLitTexteAnsi(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+  constexpr u16 kTEXTE_ANSI = 18;
+  if (pclItem->m_nType != CItem::TYPE_TEXTE || pclItem->wGetKLType() != kTEXTE_ANSI) return false;
+  const u32 nTaille = pclItem->nGetItemSize();
+  if (nTaille == 0 || nElement > 0 || pclItem->nGetDimension() != 1 || pclItem->bComposedKey()) return false;
+  // A value of no kind, or of this kind without flags, ends nothing but its
+  // text, which the text's own setting gives back.
+  const u16 nAvant = pclValeur->nGetType();
+  if (nAvant != 0 && nAvant != kTEXTE_ANSI) return false;
+  // __xVerifiePlace's test for an item of one element, its error the same.
+  const u32 nDebut = pclItem->nGetOffset(0);
+  if (static_cast<u64>(nDebut) + nTaille > m_nTailleDonnees) xThrowError(22, 6, kQB_ERREUR_GPF);
+  if (nAvant == 0) pclValeur->__SetType(kTEXTE_ANSI);
+  // At most the item's bytes, up to their first zero, as they lie.
+  pclValeur->pclGetKind()->SetValue((*this)[nDebut], nTaille);
+  pclValeur->SetNull(false);
+  return true;
+}
+
 void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags) {
   const u16 nType = pclItem->m_nType;
   const bool bCode = (nFlags & kVALEUR_CODE) != 0;

@@ -196,6 +196,13 @@ class CRecord : public IRecord {
   // something): the caller then takes GetItemValue. Every read of such an
   // item's value asks it, rows by the thousand.
   bool xbLitNombreFixe(CAny* pclValeur, const CItem* pclItem, int nElement) const;
+  // The same for a plain 8-bit text (an item of the text type read as an
+  // owned 8-bit text, 18, one element, not composed, of at least a byte),
+  // read into a value of no kind or of that kind without flags: its bytes
+  // up to their first zero, the same kind and flags as GetItemValue leaves,
+  // the place checked as there. False, nothing read, for any other item,
+  // element or value.
+  bool xbLitTexteAnsi(CAny* pclValeur, const CItem* pclItem, int nElement) const;
   // From a dynamic value: a null value (or an item of element size 0) makes
   // the item undefined; else the value is cast to the item's machine value
   // type (ANSI 18 and 19 taken for each other, Unicode 16 and 110 too) and

@@ -41,6 +41,14 @@ int __nEnInt(unsigned long n) { return n > static_cast<unsigned long>(STRMEM_LON
 template <typename T>
 unsigned long __nLongueurMax(const T* p, unsigned long n) {
   if (p == nullptr) return 0;
+  // The library's search of the zero for 8-bit texts (it reads no byte past
+  // the first zero, nor past n): a record's text item of some twenty bytes
+  // was a loop of five instructions a byte, read at every value made of it.
+  if constexpr (sizeof(T) == 1) {
+    if (n == ULONG_MAX) return std::strlen(reinterpret_cast<const char*>(p));
+    const void* pZero = std::memchr(p, 0, n);
+    return pZero != nullptr ? static_cast<unsigned long>(static_cast<const T*>(pZero) - p) : n;
+  }
   unsigned long i = 0;
   while (i < n && p[i] != 0) i++;
   return i;

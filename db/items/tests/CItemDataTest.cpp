@@ -1118,6 +1118,117 @@ TEST_F(ItemDataAcces, ANumberReadFromItsBytesIsTheGeneralReadingsValue) {
   }
 }
 
+// A plain 8-bit text read straight from its bytes is the general reading's
+// value: the same type word, flags and text (up to the item's first zero
+// byte, none for an empty one, the whole item without a zero), for the
+// element -1 and 0, a defined value and an undefined one, a value of no
+// kind, one holding a text of the kind and one holding another kind before;
+// the items and values it leaves to the general road (a shared 8-bit text
+// item, an array's element, a text of no byte, the kind with the null flag
+// before) read as before, and a place outside the record is refused on both
+// roads.
+TEST_F(ItemDataAcces, AnAnsiTextReadFromItsBytesIsTheGeneralReadingsValue) {
+  using namespace std::string_view_literals;
+  enum EAvant { kRIEN, kANSI, kANSI_NULL, kLARGE, kENTIER };
+  struct {
+    u16 wKL;
+    u16 nTaille;
+    u8 nDimension;
+    int nIndice;
+    std::string_view svOctets;  // the record's bytes from the item's place, zeros after
+    bool bDefini;
+    EAvant eAvant;
+  } const tabCas[] = {
+      {18, 20, 1, 0, "n0001234"sv, true, kRIEN},
+      {18, 20, 1, -1, "n0001234"sv, true, kRIEN},
+      {18, 8, 1, 0, "n0001234"sv, true, kRIEN},            // no zero inside the item
+      {18, 4, 1, 0, "n0001234"sv, true, kRIEN},            // the item's bytes alone
+      {18, 1, 1, 0, "x"sv, true, kRIEN},
+      {18, 20, 1, 0, ""sv, true, kRIEN},                   // empty: no text held
+      {18, 20, 1, 0, "ab\0cd"sv, true, kRIEN},             // stops at the first zero
+      {18, 20, 1, 0, "\xE9t\xE9"sv, true, kRIEN},          // bytes above 127 as they lie
+      {18, 20, 1, 0, "n0001234"sv, false, kRIEN},
+      {18, 20, 1, 0, "n0001234"sv, true, kANSI},
+      {18, 20, 1, 0, ""sv, true, kANSI},
+      {18, 20, 1, -1, "n0001234"sv, false, kANSI},
+      {18, 20, 1, 0, "n0001234"sv, true, kANSI_NULL},
+      {18, 20, 1, 0, "n0001234"sv, true, kLARGE},
+      {18, 20, 1, 0, "n0001234"sv, true, kENTIER},
+      {19, 20, 1, 0, "n0001234"sv, true, kRIEN},
+      {18, 6, 2, 1, "abcdefghij"sv, true, kRIEN},
+      {18, 6, 2, 0, "abcdefghij"sv, true, kRIEN},
+      {18, 6, 2, -1, "abcdefghij"sv, true, kRIEN},
+  };
+  const auto Avant = [](EAvant e) {
+    CAny cl;
+    switch (e) {
+      case kRIEN: break;
+      case kANSI: case kANSI_NULL:
+        cl.__SetType(18);
+        cl.pclGetKind()->SetValue("avant", 5);
+        if (e == kANSI_NULL) cl.SetNull(true);
+        break;
+      case kLARGE: cl = ItemDataTexte(L"avant"); break;
+      case kENTIER: cl.__SetType(8); break;
+    }
+    return cl;
+  };
+  // The kind, flags and text of a value: for an 8-bit text its characters
+  // ("(none)" when it holds none), else its type word alone.
+  const auto Valeur = [](const CAny& cl) {
+    std::string s = std::to_string(cl.nGetType()) + ":";
+    if (cl.nGetTypeCode() == 18) {
+      const char* psz = *static_cast<const char* const*>(cl.pGetValeur());
+      s += psz != nullptr ? std::string(psz) : std::string("(none)");
+    }
+    return s;
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << c.wKL << " size " << c.nTaille << "x" << int{c.nDimension} << " element "
+                                    << c.nIndice << " '" << c.svOctets << "'" << (c.bDefini ? "" : " undefined")
+                                    << " before " << int{c.eAvant});
+    for (const u32 nOffset : {0u, 3u}) {
+      auto* pclItem = new CItem(L"T", CItem::TYPE_TEXTE, c.nTaille, c.nDimension);
+      pclItem->m_wTypeKL = c.wKL;
+      pclItem->m_nOffset = nOffset;
+      pclItem->AddRef();
+      CDataAccess clAcces(L"A", nullptr, nullptr);
+      clAcces.SetCurrentRecord(new CRecordQB(32, 1, 0));
+      CRecord* pclRecord = clAcces.vpclGetCurrentRecord();
+      std::memset((*pclRecord)[0], 0, 32);
+      std::memcpy((*pclRecord)[nOffset], c.svOctets.data(), c.svOctets.size());
+      pclRecord->vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+      if (!c.bDefini) pclRecord->vItemValueDefined(pclItem, false, static_cast<u32>(-1));
+      auto* pclData = new CItemData(&clAcces, pclItem);
+      pclData->AddRef();
+      CAny clRapide = Avant(c.eAvant);
+      CAny clGeneral = Avant(c.eAvant);
+      pclData->vxGetValue(&clRapide, nullptr, c.nIndice, 0);
+      pclItem->CopyValueTo(&clGeneral, pclRecord, c.nIndice, 0);
+      if (!pclRecord->vbItemValueDefined(pclItem)) clGeneral.SetNull(true);
+      EXPECT_EQ(Valeur(clRapide), Valeur(clGeneral));
+      EXPECT_EQ(clRapide.bEstNull(), !c.bDefini);
+      // Ending on the record's last byte, then one past it, on both roads.
+      pclItem->m_nOffset = 32 - static_cast<u32>(c.nDimension) * c.nTaille;
+      CAny clFinRapide = Avant(c.eAvant);
+      CAny clFinGeneral = Avant(c.eAvant);
+      ASSERT_NO_THROW(pclData->vxGetValue(&clFinRapide, nullptr, c.nIndice, 0));
+      ASSERT_NO_THROW(pclItem->CopyValueTo(&clFinGeneral, pclRecord, c.nIndice, 0));
+      if (!pclRecord->vbItemValueDefined(pclItem)) clFinGeneral.SetNull(true);
+      EXPECT_EQ(Valeur(clFinRapide), Valeur(clFinGeneral));
+      // The bytes read (the whole array for -1, up to its element else) one
+      // past the record's end.
+      const u32 nLus = static_cast<u32>(c.nIndice < 0 ? c.nDimension : c.nIndice + 1) * c.nTaille;
+      pclItem->m_nOffset = 32 - nLus + 1;
+      CAny clDehors = Avant(c.eAvant);
+      EXPECT_EQ(test::nErreurDe([&] { pclData->vxGetValue(&clDehors, nullptr, c.nIndice, 0); }), kQB_ERREUR_GPF);
+      EXPECT_EQ(test::nErreurDe([&] { pclItem->CopyValueTo(&clDehors, pclRecord, c.nIndice, 0); }), kQB_ERREUR_GPF);
+      pclData->dwRelease();
+      pclItem->dwRelease();
+    }
+  }
+}
+
 // A value of fixed size of the item's own machine type is written without
 // the copy that keeps the caller's value from the write: the record's bytes
 // and flags are those the write of a copy leaves, and the value given is

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,36 @@ TEST_F(AnyTextKindsTest, EmptyOrAbsentTextsLeaveNoOwnedString) {
     ASSERT_EQ(c.fixe(v.pclGetKind()), 0);
     EXPECT_EQ(*static_cast<void* const*>(v.pGetValeur()), nullptr);
     EXPECT_EQ(Longueur(v), 0u);
+  }
+}
+
+// An owned 8-bit text of at most n bytes takes them up to their first zero
+// and reads none past the n (each buffer below is exactly n bytes of the
+// heap, so a read past it is caught), whatever the zero's place: none, the
+// first byte, inside, the last; without a bound it reads to the zero.
+TEST_F(AnyTextKindsTest, AnOwnedTextOfAtMostNBytesStopsAtItsFirstZeroAndReadsNoFurther) {
+  for (const unsigned long n : {1ul, 2ul, 7ul, 8ul, 15ul, 16ul, 17ul, 20ul, 31ul, 32ul, 33ul, 64ul, 300ul}) {
+    for (const long nZero : {-1l, 0l, 1l, static_cast<long>(n / 2), static_cast<long>(n) - 1}) {
+      if (nZero >= static_cast<long>(n)) continue;
+      SCOPED_TRACE(testing::Message() << n << " bytes, zero at " << nZero);
+      const auto pby = std::make_unique<char[]>(n);
+      for (unsigned long i = 0; i < n; ++i) pby[i] = static_cast<char>('a' + i % 26);
+      if (nZero >= 0) pby[nZero] = 0;
+      const std::string sAttendu(pby.get(), nZero >= 0 ? static_cast<std::size_t>(nZero) : n);
+      CAny v;
+      Type(v, 18);
+      ASSERT_EQ(v.pclGetKind()->SetValue(pby.get(), n), 0);
+      EXPECT_EQ(Longueur(v), sAttendu.size());
+      if (sAttendu.empty()) {
+        EXPECT_EQ(*static_cast<void* const*>(v.pGetValeur()), nullptr);
+      } else {
+        EXPECT_EQ(TexteA(v), sAttendu);
+      }
+      if (nZero >= 0) {
+        ASSERT_EQ(v.pclGetKind()->SetValue(pby.get()), 0);
+        EXPECT_EQ(Longueur(v), sAttendu.size());
+      }
+    }
   }
 }
 
