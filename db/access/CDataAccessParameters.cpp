@@ -48,6 +48,16 @@ bool DAPLitTexte(const IFoncSupported* piPeer, CVJBuffer* pcl, std::wstring* ps,
   return true;
 }
 
+// A text copied, an empty one by emptying the copy in line (a set is
+// copied from the defaults at each query, most of its texts empty).
+void DAPCopieTexte(std::wstring& s, const std::wstring& sSource) {
+  if (sSource.empty()) {
+    s.clear();
+  } else {
+    s = sSource;
+  }
+}
+
 bool DAPEgalTexte(const wchar_t* a, const wchar_t* b) {
   if (a == nullptr || b == nullptr) return a == b;
   return std::wcscmp(a, b) == 0;
@@ -174,7 +184,7 @@ void CDataAccessParameters::vxCopyContext(CContext* pclContexte, const CDataAcce
       if (pclCopies != nullptr) pclCopies->xAddElement(st.pcl, pcl);
     }
     pcl->dwAddRef();
-    m_tabStatusItem.push_back({st.sNom, pcl});
+    __xAjouteStatusItem(st.sNom.c_str(), pcl, true);
   }
   m_clStatus.vxCopyContext(pclContexte, &cl.m_clStatus, pclCopies);
 }
@@ -203,6 +213,7 @@ void CDataAccessParameters::__FreeAssistance() {
 void CDataAccessParameters::__FreeStatusItems() {
   for (STStatusNomme& st : m_tabStatusItem) st.pcl->dwRelease();
   m_tabStatusItem.clear();
+  m_pLocaleStatusDistincts = nullptr;
 }
 
 void CDataAccessParameters::xSetTableAbbreviation(const wchar_t* psz) {
@@ -316,6 +327,14 @@ void CDataAccessParameters::SetDistantAccess(int e, const wchar_t* psz1, const w
 
 CStatusItem* CDataAccessParameters::__pclFindStatusItem(const wchar_t* pszItem) const {
   if (pszItem == nullptr) return nullptr;
+  // The names distinct under the locale of now: one written the same is
+  // the only one its comparison finds (a table's access asks each of its
+  // items at each statement, by the names they were added under).
+  if (m_pLocaleStatusDistincts != nullptr && m_pLocaleStatusDistincts == &STR_InfoLocale()) {
+    for (const STStatusNomme& st : m_tabStatusItem) {
+      if (std::wcscmp(st.sNom.c_str(), pszItem) == 0) return st.pcl;
+    }
+  }
   for (const STStatusNomme& st : m_tabStatusItem) {
     if (STR_nCompareW(st.sNom.c_str(), pszItem, STRCMP_STANDARD) == 0) return st.pcl;
   }
@@ -370,9 +389,22 @@ CStatusItem* CDataAccessParameters::xpclGetStatusItem(const wchar_t* pszItem, bo
   auto* pclNouveau = pcl != nullptr ? new CStatusItem(*pcl) : new CStatusItem(m_clStatus, pszItem);
   if (pcl == nullptr && bEnregistre) {
     pclNouveau->dwAddRef();
-    m_tabStatusItem.push_back({pszItem != nullptr ? pszItem : L"", pclNouveau});
+    // An absent name is found by no search: its empty one may be there.
+    __xAjouteStatusItem(pszItem != nullptr ? pszItem : L"", pclNouveau, pszItem != nullptr);
   }
   return pclNouveau;
+}
+
+void CDataAccessParameters::__xAjouteStatusItem(const wchar_t* pszItem, CStatusItem* pcl, bool bCherche) {
+  const void* pLocale = &STR_InfoLocale();
+  m_tabStatusItem.push_back({pszItem, pcl});
+  if (!bCherche) {
+    m_pLocaleStatusDistincts = nullptr;
+  } else if (m_tabStatusItem.size() == 1) {
+    m_pLocaleStatusDistincts = pLocale;
+  } else if (m_pLocaleStatusDistincts != pLocale) {
+    m_pLocaleStatusDistincts = nullptr;
+  }
 }
 
 int CDataAccessParameters::__nSlot(int eType) {
@@ -489,31 +521,34 @@ void CDataAccessParameters::xCopy(const CDataAccessParameters& cl, bool bNom) {
   m_clTriggers.xCopy(cl.m_clTriggers);
   if (&cl != this) {
     __EffacePassword();
-    m_sPassword = cl.m_sPassword;
+    DAPCopieTexte(m_sPassword, cl.m_sPassword);
   }
   m_bPassword = cl.m_bPassword;
-  for (int i = 0; i < 4; ++i) m_tabJournal[i] = cl.m_tabJournal[i];
+  for (int i = 0; i < 4; ++i) {
+    DAPCopieTexte(m_tabJournal[i].s, cl.m_tabJournal[i].s);
+    m_tabJournal[i].bPresent = cl.m_tabJournal[i].bPresent;
+  }
   m_eMode = cl.m_eMode;
   m_eMethode = cl.m_eMethode;
   m_bMotDePasseExplicite = cl.m_bMotDePasseExplicite;
   m_clStatus.Copy(cl.m_clStatus);
   __xGetConnectionCopy(cl);
-  m_sRepertoire = cl.m_sRepertoire;
+  DAPCopieTexte(m_sRepertoire, cl.m_sRepertoire);
   m_bRepertoire = cl.m_bRepertoire;
-  m_sNomPhysique = cl.m_sNomPhysique;
+  DAPCopieTexte(m_sNomPhysique, cl.m_sNomPhysique);
   m_bNomPhysique = cl.m_bNomPhysique;
   m_bRepertoireFixe = cl.m_bRepertoireFixe;
   m_eLocation = cl.m_eLocation;
-  m_tabLocation = cl.m_tabLocation;
-  std::vector<STStatusNomme> tab;
-  tab.reserve(cl.m_tabStatusItem.size());
-  for (const STStatusNomme& st : cl.m_tabStatusItem) {
-    auto* pcl = new CStatusItem(*st.pcl);
-    pcl->dwAddRef();
-    tab.push_back({st.sNom, pcl});
+  if (cl.m_tabLocation.empty()) {
+    m_tabLocation.clear();
+  } else {
+    m_tabLocation = cl.m_tabLocation;
   }
-  __FreeStatusItems();
-  m_tabStatusItem.swap(tab);
+  if (cl.m_tabStatusItem.empty()) {
+    __FreeStatusItems();
+  } else {
+    __xCopyStatusItems(cl);
+  }
   m_eAccesDistant = cl.m_eAccesDistant;
   m_nAccesDistant = cl.m_nAccesDistant;
   m_bAccesDistant = cl.m_bAccesDistant;
@@ -521,6 +556,21 @@ void CDataAccessParameters::xCopy(const CDataAccessParameters& cl, bool bNom) {
     if (cl.m_tabDistant[i].bPresent) m_tabDistant[i] = cl.m_tabDistant[i];
   }
   if (!cl.m_bEnvoye) m_bEnvoye = false;
+}
+
+void CDataAccessParameters::__xCopyStatusItems(const CDataAccessParameters& cl) {
+  // Copied whole before ours go: cl may be this set.
+  std::vector<STStatusNomme> tab;
+  tab.reserve(cl.m_tabStatusItem.size());
+  for (const STStatusNomme& st : cl.m_tabStatusItem) {
+    auto* pcl = new CStatusItem(*st.pcl);
+    pcl->dwAddRef();
+    tab.push_back({st.sNom, pcl});
+  }
+  const void* pLocale = cl.m_pLocaleStatusDistincts;
+  __FreeStatusItems();
+  m_tabStatusItem.swap(tab);
+  m_pLocaleStatusDistincts = pLocale;
 }
 
 void CDataAccessParameters::UpdateServer(int eKind, const wchar_t* psz, int nValeur, int nValeur2) {

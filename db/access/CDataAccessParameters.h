@@ -269,6 +269,10 @@ class CDataAccessParameters : public CVJUnknown {
   static int __nSlot(int eType);
   void __FreeAssistance();
   void __FreeStatusItems();
+  void __xCopyStatusItems(const CDataAccessParameters& cl);
+  // A status item added under its name; bCherche: the search of that name
+  // found none (else the names are no longer known distinct).
+  void __xAjouteStatusItem(const wchar_t* pszItem, CStatusItem* pcl, bool bCherche);
   void __EffacePassword();
   CStatusItem* __pclFindStatusItem(const wchar_t* pszItem) const;
   // Clears the sent flag and hands the change to the table's server
@@ -288,6 +292,12 @@ class CDataAccessParameters : public CVJUnknown {
   int m_eMode = kMODE_DEFAUT;
   int m_eMethode = kMETHODE_DEFAUT;
   std::vector<STStatusNomme> m_tabStatusItem;
+  // The locale information under which the names of m_tabStatusItem were
+  // each found equal to none before it (a name is added where the search
+  // found none), so that a name written the same is the one the locale's
+  // comparison finds; null: not known (names added under different ones,
+  // an absent name added, or none yet).
+  const void* m_pLocaleStatusDistincts = nullptr;
   bool m_bMotDePasseExplicite = false;
   std::wstring m_sRepertoire;
   bool m_bRepertoire = false;

@@ -858,21 +858,33 @@ class CTableManager : public ITableManager {
   CDataAccessParameters m_clDefaultParameters;
   CLinkStatus m_clLinkStatus;
   CHashTableBounce m_hashDataAccessParameters{7};  // owned keys, one reference each
-  // The parameters __pclParametresRetenus found last, for that name as it
-  // was asked (up to kNOM_RETENU characters), under the thread's locale
-  // then (the keys compare through it) and the count of the table's adds
-  // and removals then; all under the section. A name freed, another added
-  // or the table emptied changes the count: the next ask looks up again.
+  // The parameters __pclParametresRetenus found last, for a few names as
+  // they were asked (up to kNOM_RETENU characters each), under the
+  // thread's locale then (the keys compare through it); all under the
+  // section. A name of the table answers the same until its key goes: an
+  // add is of a name the table does not hold under the adder's locale, so
+  // no name found before under that locale finds another set after it; a
+  // removal forgets every name found to the removed set (its other key may
+  // still hold it, another set may come at its address); either forgets
+  // the names found under another locale; the table emptied forgets them
+  // all. The statements of a program alternate a table's
+  // name and their query's, whose own set is keyed and freed at each.
   static constexpr std::size_t kNOM_RETENU = 32;
+  static constexpr int kNB_RETENUS = 4;
   struct STParametresRetenus {
     CDataAccessParameters* pcl = nullptr;  // borrowed from the table; null: none
     const void* pLocale = nullptr;
-    u32 nSerie = 0;
     std::size_t n = 0;
     wchar_t szNom[kNOM_RETENU] = {};
   };
-  mutable STParametresRetenus m_stParametresRetenus;
-  u32 m_nSerieParametres = 0;  // adds and removals of m_hashDataAccessParameters
+  mutable STParametresRetenus m_tabParametresRetenus[kNB_RETENUS];
+  mutable int m_nProchainRetenu = 0;  // the slot the next name found takes
+  // Keeps pcl as the answer for pszNom (its n characters) under pLocale.
+  void __RetientParametres(const wchar_t* pszNom, std::size_t n, const void* pLocale,
+                           CDataAccessParameters* pcl) const;
+  // Forgets the names found under another locale than pLocale (null: all),
+  // or found to pcl.
+  void __OublieParametresRetenus(const void* pLocale, const CDataAccessParameters* pcl);
   CHashTableBounce m_hashTableRef{7};              // CTable* to count
   mutable CSectionReentrante m_clSection;  // the critical section
   mutable std::recursive_mutex m_mutexTableRef;

@@ -556,22 +556,43 @@ CDataAccessParameters* CTableManager::__pclFindParameters(const wchar_t* pszNom)
 }
 
 CDataAccessParameters* CTableManager::__pclParametresRetenus(const wchar_t* pszNom) const {
-  STParametresRetenus& st = m_stParametresRetenus;
   const void* pLocale = &STR_InfoLocale();
   const std::size_t n = std::wcslen(pszNom);
-  if (st.pcl != nullptr && st.nSerie == m_nSerieParametres && st.pLocale == pLocale && st.n == n &&
-      std::wmemcmp(st.szNom, pszNom, n) == 0)
-    return st.pcl;
-  CDataAccessParameters* pcl = __pclFindParameters(pszNom);
-  st.pcl = nullptr;
-  if (pcl != nullptr && n <= kNOM_RETENU) {
-    std::wmemcpy(st.szNom, pszNom, n);
-    st.n = n;
-    st.pLocale = pLocale;
-    st.nSerie = m_nSerieParametres;
-    st.pcl = pcl;
+  for (const STParametresRetenus& st : m_tabParametresRetenus) {
+    if (st.pcl != nullptr && st.n == n && st.pLocale == pLocale && std::wmemcmp(st.szNom, pszNom, n) == 0)
+      return st.pcl;
   }
+  CDataAccessParameters* pcl = __pclFindParameters(pszNom);
+  if (pcl != nullptr) __RetientParametres(pszNom, n, pLocale, pcl);
   return pcl;
+}
+
+void CTableManager::__RetientParametres(const wchar_t* pszNom, std::size_t n, const void* pLocale,
+                                        CDataAccessParameters* pcl) const {
+  if (n > kNOM_RETENU) return;
+  // A slot a removal emptied first (a query's set freed at each statement
+  // leaves the table's name kept), else each in turn.
+  STParametresRetenus* pst = nullptr;
+  for (STParametresRetenus& st : m_tabParametresRetenus) {
+    if (st.pcl == nullptr) {
+      pst = &st;
+      break;
+    }
+  }
+  if (pst == nullptr) {
+    pst = &m_tabParametresRetenus[m_nProchainRetenu];
+    m_nProchainRetenu = (m_nProchainRetenu + 1) % kNB_RETENUS;
+  }
+  std::wmemcpy(pst->szNom, pszNom, n);
+  pst->n = n;
+  pst->pLocale = pLocale;
+  pst->pcl = pcl;
+}
+
+void CTableManager::__OublieParametresRetenus(const void* pLocale, const CDataAccessParameters* pcl) {
+  for (STParametresRetenus& st : m_tabParametresRetenus) {
+    if (st.pcl != nullptr && (pLocale == nullptr || st.pLocale != pLocale || st.pcl == pcl)) st.pcl = nullptr;
+  }
 }
 
 void CTableManager::__xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl) {
@@ -582,7 +603,8 @@ void CTableManager::__xKeyParameters(const wchar_t* pszCle, CDataAccessParameter
     TMR_LibereCle(p);
     throw;
   }
-  ++m_nSerieParametres;
+  // Of a name the table did not hold (every caller looked it up first).
+  __OublieParametresRetenus(&STR_InfoLocale(), nullptr);
   pcl->dwAddRef();
 }
 
@@ -631,6 +653,9 @@ CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t*
     throw;
   }
   pcl->dwRelease();  // the keys hold it now (at least one)
+  // Found under its name from now on (a query's set is asked again by its
+  // access).
+  __RetientParametres(pszNom, std::wcslen(pszNom), &STR_InfoLocale(), pcl);
   return pcl;
 }
 
@@ -651,7 +676,7 @@ void CTableManager::FreeDataAccessParameters(const wchar_t* pszNom) {
   void* pValeur = nullptr;
   void* pCle = nullptr;
   if (!m_hashDataAccessParameters.bDeleteElement(pszNom, &pValeur, &pCle)) return;
-  ++m_nSerieParametres;
+  __OublieParametresRetenus(&STR_InfoLocale(), static_cast<const CDataAccessParameters*>(pValeur));
   TMR_LibereCle(pCle);
   static_cast<CDataAccessParameters*>(pValeur)->dwRelease();
 }
@@ -661,7 +686,7 @@ void CTableManager::__DeleteAllDataAccessParameters() {
   unsigned int nCurseur = 0;
   void* pValeur = nullptr;
   void* pCle = nullptr;
-  ++m_nSerieParametres;
+  __OublieParametresRetenus(nullptr, nullptr);
   while (m_hashDataAccessParameters.bParseTable(&nCurseur, true, &pValeur, &pCle)) {
     TMR_LibereCle(pCle);
     static_cast<CDataAccessParameters*>(pValeur)->dwRelease();

@@ -4,6 +4,7 @@
 // client/server form (kind 24) against its stored bytes.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/strings/InfoLocaleDefaut.h"
 
 namespace vj {
 
@@ -164,6 +166,82 @@ TEST(DataAccessParameters, ItemStatusesCopiesAndEquality) {
   EXPECT_EQ(cl.nGetStatus(L"NOM", 0), 0);
   cl.xnSetStatus(L"*", 0, 1, false);
   EXPECT_EQ(cl.nGetStatus(L"VILLE", 0), 1);
+}
+
+// The default Latin rules at another address: another locale information
+// as the string library sees it.
+class CInfoLocaleAutre final : public CInfoLocaleDefaut {};
+
+// Rules under which names differ unless written the same.
+class CInfoLocaleExacte final : public CInfoLocaleDefaut {
+ public:
+  using CInfoLocaleDefaut::vnCompareString;
+  int vnCompareString(unsigned int, unsigned int, const wchar_t* p1, long, const wchar_t* p2, long) override {
+    return std::wcscmp(p1, p2);
+  }
+};
+
+TEST(DataAccessParameters, AnItemStatusIsFoundByItsNameWrittenTheSameOrOtherwise) {
+  CDataAccessParameters cl(nullptr, L"CLIENT", nullptr, nullptr);
+  bool bCree = false;
+  CStatusItem* pclNom = cl.xpclGetStatusItem(L"NOM", true, &bCree);
+  EXPECT_TRUE(bCree);
+  CStatusItem* pclVille = cl.xpclGetStatusItem(L"Ville", true, &bCree);
+  EXPECT_TRUE(bCree);
+  EXPECT_NE(pclNom, pclVille);
+  // Written the same, in another case, with an accent: the one item.
+  const struct {
+    const wchar_t* pszNom;
+    CStatusItem* pcl;
+  } tabCas[] = {{L"NOM", pclNom}, {L"nom", pclNom}, {L"Nom", pclNom}, {L"Ville", pclVille},
+                {L"VILLE", pclVille}, {L"ville", pclVille}, {L"Vill\u00e9", pclVille}};
+  for (const auto& c : tabCas) {
+    EXPECT_EQ(cl.xpclGetStatusItem(c.pszNom, true, &bCree), c.pcl) << &c - tabCas;
+    EXPECT_FALSE(bCree);
+  }
+  EXPECT_EQ(cl.nGetNbStatusItem(), 2);
+  // A name added under another locale information: each found by the
+  // comparison, written the same or not, under either.
+  IInfoLocale* piAvant = CInformationDLL::ms_piInfoLocale;
+  CInfoLocaleAutre clAutre;
+  CInformationDLL::ms_piInfoLocale = &clAutre;
+  CStatusItem* pclSolde = cl.xpclGetStatusItem(L"Solde", true, &bCree);
+  EXPECT_TRUE(bCree);
+  EXPECT_EQ(cl.xpclGetStatusItem(L"nom", true, &bCree), pclNom);
+  CInformationDLL::ms_piInfoLocale = piAvant;
+  for (const auto& c : tabCas) EXPECT_EQ(cl.xpclGetStatusItem(c.pszNom, true, &bCree), c.pcl) << &c - tabCas;
+  EXPECT_EQ(cl.xpclGetStatusItem(L"SOLDE", true, &bCree), pclSolde);
+  EXPECT_EQ(cl.xpclGetStatusItem(L"Solde", true, &bCree), pclSolde);
+  EXPECT_EQ(cl.nGetNbStatusItem(), 3);
+  // A copy finds its own items by both roads; emptied by a copy of a set
+  // without any, it adds them again.
+  CDataAccessParameters clCopie(nullptr, L"AUTRE", nullptr, nullptr);
+  clCopie.xCopy(cl, false);
+  CStatusItem* pclCopieNom = clCopie.xpclGetStatusItem(L"NOM", true, &bCree);
+  EXPECT_FALSE(bCree);
+  EXPECT_NE(pclCopieNom, pclNom);
+  EXPECT_EQ(clCopie.xpclGetStatusItem(L"nom", true, &bCree), pclCopieNom);
+  const CDataAccessParameters clVide(nullptr, L"VIDE", nullptr, nullptr);
+  clCopie.xCopy(clVide, false);
+  EXPECT_EQ(clCopie.nGetNbStatusItem(), 0);
+  CStatusItem* pclNouveau = clCopie.xpclGetStatusItem(L"nom", true, &bCree);
+  EXPECT_TRUE(bCree);
+  EXPECT_EQ(clCopie.xpclGetStatusItem(L"NOM", true, &bCree), pclNouveau);
+  EXPECT_EQ(clCopie.nGetNbStatusItem(), 1);
+  // Added under rules that told "nom" from "NOM": back under the default
+  // ones, "nom" is the first name the comparison finds equal, not the one
+  // written the same.
+  CDataAccessParameters clDeux(nullptr, L"DEUX", nullptr, nullptr);
+  CStatusItem* pclMajuscules = clDeux.xpclGetStatusItem(L"NOM", true, &bCree);
+  CInfoLocaleExacte clExacte;
+  CInformationDLL::ms_piInfoLocale = &clExacte;
+  CStatusItem* pclMinuscules = clDeux.xpclGetStatusItem(L"nom", true, &bCree);
+  EXPECT_TRUE(bCree);
+  EXPECT_NE(pclMinuscules, pclMajuscules);
+  CInformationDLL::ms_piInfoLocale = piAvant;
+  EXPECT_EQ(clDeux.nGetNbStatusItem(), 2);
+  EXPECT_EQ(clDeux.xpclGetStatusItem(L"nom", true, &bCree), pclMajuscules);
+  EXPECT_EQ(clDeux.xpclGetStatusItem(L"NOM", true, &bCree), pclMajuscules);
 }
 
 // The form written for these parameters, byte for byte.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
@@ -441,6 +442,51 @@ TEST_F(TableManager, ParametersAskedAgainAfterEveryChangeAreTheTablesOfNow) {
   m_pclTM->__DeleteAllDataAccessParameters();
   EXPECT_EQ(Cherche(L"Commande"), nullptr);
   EXPECT_EQ(Cherche(L"Client"), nullptr);
+}
+
+TEST_F(TableManager, ParametersOfSeveralNamesFoundLastAnswerUntilTheirKeyGoes) {
+  // A few names are kept at once: a table's and its query's, asked in
+  // turns, each answer its own set; a set added under a new name leaves
+  // the others' answers; a key freed forgets its set under every name.
+  const auto Cherche = [&](const wchar_t* psz) { return m_pclTM->xpclGetDataAccessParameters(psz, nullptr, false, true); };
+  CDataAccessParameters* pclClient = m_pclTM->xpclGetDataAccessParameters(L"Client", L"CL", true, true);
+  ASSERT_NE(pclClient, nullptr);
+  EXPECT_EQ(Cherche(L"CL"), pclClient);
+  for (int i = 0; i < 3; ++i) {
+    CDataAccessParameters* pclRequete = m_pclTM->xpclGetDataAccessParameters(L"R", nullptr, true, true);
+    ASSERT_NE(pclRequete, nullptr);
+    EXPECT_NE(pclRequete, pclClient);
+    EXPECT_EQ(Cherche(L"Client"), pclClient) << i;
+    EXPECT_EQ(Cherche(L"R"), pclRequete) << i;
+    EXPECT_EQ(Cherche(L"client"), pclClient) << i;
+    EXPECT_EQ(Cherche(L"r"), pclRequete) << i;
+    m_pclTM->FreeDataAccessParameters(L"R");
+    EXPECT_EQ(Cherche(L"R"), nullptr) << i;
+    EXPECT_EQ(Cherche(L"r"), nullptr) << i;
+    EXPECT_EQ(Cherche(L"Client"), pclClient) << i;
+  }
+  // More names than are kept: each still answers its own.
+  std::vector<std::wstring> tabNoms;
+  std::vector<CDataAccessParameters*> tabParametres;
+  for (int i = 0; i < 9; ++i) {
+    tabNoms.push_back(L"T" + std::to_wstring(i));
+    tabParametres.push_back(m_pclTM->xpclGetDataAccessParameters(tabNoms.back().c_str(), nullptr, true, true));
+  }
+  for (int nTour = 0; nTour < 2; ++nTour)
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Cherche(tabNoms[i].c_str()), tabParametres[i]) << i;
+  // The name's key freed: the abbreviation's still holds the set, found
+  // again by it; the name finds none.
+  EXPECT_EQ(Cherche(L"Client"), pclClient);
+  m_pclTM->FreeDataAccessParameters(L"Client");
+  EXPECT_EQ(Cherche(L"Client"), nullptr);
+  EXPECT_EQ(Cherche(L"CL"), pclClient);
+  m_pclTM->FreeDataAccessParameters(L"CL");
+  EXPECT_EQ(Cherche(L"CL"), nullptr);
+  // Made again under a name freed: the new set.
+  CDataAccessParameters* pclNouveau = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true);
+  EXPECT_EQ(Cherche(L"Client"), pclNouveau);
+  EXPECT_EQ(Cherche(L"CL"), nullptr);  // though the new set may lie where the old one lay
+  EXPECT_EQ(Cherche(L"T3"), tabParametres[3]);
 }
 
 TEST_F(TableManager, StatusesAreKeptByNameAndOnlyWhereTheyDiffer) {
