@@ -111,7 +111,9 @@ class CCodeTraitement {
   // The same when another reference remains (nothing to end).
   // REQUIRES: nGetRef() > 1.
   void RetireRefUnThread() { --m_nRef; }
-  i32 nGetRef() const { return m_nRef; }
+  // (Read by an acquire load: an unload reads it while other threads give
+  // their frames back, and deletes the treatment once it finds it at 1.)
+  i32 nGetRef() const { return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_acquire); }
 
   // Prepares the treatment from the nTaille bytes of its code at pbyEntete.
   // False with the error filled (1004) when the code is refused. Modes 1
