@@ -641,19 +641,21 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
   pclFrame = nullptr;
   CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
   CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
-  CCodeInfo* pclInfo = clCode.pclInfo;
-  if (pclInfo == nullptr && pclBloc != nullptr) pclInfo = pclBloc->pclGetInfoTraitementMulti(clCode.nIdElement, clCode.nTraitement);
-  if (pclInfo == nullptr) return RESULTATCODE_SANS_CODE;
   int e = RESULTATCODE_SANS_CODE;
-  if (CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement(); pclTraitement != nullptr && pclBloc == nullptr) {
+  if (pclBloc != nullptr) {
+    // (The store's index and descriptions read by its call's look-up, which
+    // a block's unload waits out while several threads run; no description
+    // answers "no code".)
+    e = pclBloc->eGetExecAppel(clCode.nIdElement, clCode.nTraitement, clCode.pclInfo, pclFrame, pclErreur);
+    if (e == CCodeBlocExec::CODE_SANS_CODE) e = RESULTATCODE_INDISPONIBLE;
+    else if (e == CCodeBlocExec::CODE_ALLOCATION) e = RESULTATCODE_ECHEC;
+  } else if (clCode.pclInfo == nullptr) {
+    return RESULTATCODE_SANS_CODE;
+  } else if (CCodeTraitement* pclTraitement = clCode.pclInfo->pclGetTraitement(); pclTraitement != nullptr) {
     // A treatment bound to its description without a code block store.
     if (pclTraitement->nGetTailleCode() == 0) return RESULTATCODE_SANS_CODE;
     pclFrame = CCodeExec::s_pclNouvelle(pclTraitement);
     e = RESULTATCODE_EXECUTE;
-  } else if (pclBloc != nullptr) {
-    e = pclBloc->eGetExecTraitement(pclInfo, pclFrame, pclErreur);
-    if (e == CCodeBlocExec::CODE_SANS_CODE) e = RESULTATCODE_INDISPONIBLE;
-    else if (e == CCodeBlocExec::CODE_ALLOCATION) e = RESULTATCODE_ECHEC;
   }
   if (pclFrame != nullptr && clCode.pclParent != nullptr) pclFrame->SetParent(clCode.pclParent);
   return e;

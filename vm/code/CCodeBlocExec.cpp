@@ -185,7 +185,7 @@ int CCodeBlocExec::eGetCodeTraitement(CCodeInfo* pclInfo, CCodeTraitement*& pclT
   if (pclInfo == nullptr) return CODE_AUCUN;
   if (pclInfo->bSansCode()) return CODE_SANS_CODE;
   CSectionSiMT clSectionBloc(ms_stSectionCritique);
-  CSectionSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
   return __eChargeTraitement(pclInfo, pclTraitement, bForce, pclErreur);
 }
 
@@ -237,33 +237,88 @@ int CCodeBlocExec::__eChargeTraitement(CCodeInfo* pclInfo, CCodeTraitement*& pcl
   return CODE_OK;
 }
 
+namespace {
+
+// A treatment loaded and not empty: what the load answers for it at once.
+[[gnu::always_inline]] inline CCodeTraitement* pclChargeNonVide(const CCodeInfo* pclInfo) {
+  CCodeTraitement* pcl = pclInfo->pclGetTraitement();
+  const u8* pby = pcl != nullptr ? pcl->pbyGetCode() : nullptr;
+  return pby != nullptr && pcl->nGetTailleCode() != 0 && pby[0] != 0 ? pcl : nullptr;
+}
+
+}  // namespace
+
 int CCodeBlocExec::eGetExecTraitement(CCodeInfo* pclInfo, CCodeExec*& pclFrame, CXError* pclErreur) {
   pclFrame = nullptr;
   // With one thread running, a treatment already loaded and not empty
   // gives its frame at once: what the load answers for it, without the
   // sections that only guard it from other threads.
   if (pclInfo != nullptr && !bMTEnCours() && !pclInfo->bSansCode()) {
-    CCodeTraitement* pcl = pclInfo->pclGetTraitement();
-    const u8* pby = pcl != nullptr ? pcl->pbyGetCode() : nullptr;
-    if (pby != nullptr && pcl->nGetTailleCode() != 0 && pby[0] != 0) {
+    if (CCodeTraitement* pcl = pclChargeNonVide(pclInfo)) {
       pclFrame = CCodeExec::s_pclNouvelle(pcl, std::nothrow, false);  // (one thread, as tested)
       return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
     }
   }
-  // (The load's own steps and the frame's take, under the general section
-  // alone: it is the one that a block's unload and every load hold, and
-  // the frame's reference on the treatment is taken before it is let go,
-  // so an unload after it finds the treatment held. The block's section
-  // excluded only the look-ups from each other, which the general one
-  // already does: taking it too made every task's frame wait on two.)
+  return __eGetExecSection(pclInfo, pclFrame, pclErreur);
+}
+
+int CCodeBlocExec::__eGetExecSection(CCodeInfo* pclInfo, CCodeExec*& pclFrame, CXError* pclErreur) {
+  // (The load's own steps and the frame's take, under the general section:
+  // the one that a block's unload and every load hold, and the frame's
+  // reference on the treatment is taken before it is let go, so an unload
+  // after it finds the treatment held.)
   if (pclInfo == nullptr) return CODE_AUCUN;
   if (pclInfo->bSansCode()) return CODE_SANS_CODE;
-  CSectionSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
   CCodeTraitement* pclTraitement = nullptr;
   const int n = __eChargeTraitement(pclInfo, pclTraitement, false, pclErreur);
   if (n != CODE_OK) return n;
   pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow);
   return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
+}
+
+int CCodeBlocExec::eGetExecAppel(u64 qwIdObjet, u32 dwIdCode, CCodeInfo* pclInfo, CCodeExec*& pclFrame,
+                                 CXError* pclErreur) {
+  pclFrame = nullptr;
+  if (!bMTEnCours()) {
+    // One thread: the frame's look-up's own road (eGetExecTraitement).
+    if (pclInfo == nullptr) pclInfo = pclGetInfoTraitementMulti(qwIdObjet, dwIdCode);
+    if (pclInfo != nullptr && !pclInfo->bSansCode()) {
+      if (CCodeTraitement* pcl = pclChargeNonVide(pclInfo)) {
+        pclFrame = CCodeExec::s_pclNouvelle(pcl, std::nothrow, false);  // (one thread, as tested)
+        return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
+      }
+    }
+    return __eGetExecSection(pclInfo, pclFrame, pclErreur);
+  }
+  // Several threads: the index, the description, the treatment's link and
+  // the frame's take read counted as a call in flight, which every holder
+  // of the general section (the unload that deletes descriptions, the load
+  // that links a treatment) waits out; the frame's reference is taken
+  // before the call leaves the count, so an unload after it finds the
+  // treatment held. A treatment to load, or the section held meanwhile:
+  // the look-up again under the section.
+  CSectionGenerale& clSection = CMainVM::ms_stSectionCritiqueGenerale;
+  if (clSection.bEntreAppel()) [[likely]] {
+    CCodeInfo* pcl = pclInfo != nullptr ? pclInfo : pclGetInfoTraitementMulti(qwIdObjet, dwIdCode);
+    if (pcl == nullptr) {
+      clSection.SortAppel();
+      return CODE_AUCUN;
+    }
+    if (pcl->bSansCode()) {
+      clSection.SortAppel();
+      return CODE_SANS_CODE;
+    }
+    if (CCodeTraitement* pclTraitement = pclChargeNonVide(pcl)) {
+      pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow, true);
+      clSection.SortAppel();
+      return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
+    }
+    clSection.SortAppel();
+  }
+  CSectionGeneraleSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
+  if (pclInfo == nullptr) pclInfo = pclGetInfoTraitementMulti(qwIdObjet, dwIdCode);
+  return __eGetExecSection(pclInfo, pclFrame, pclErreur);
 }
 
 CCodeTraitement* CCodeBlocExec::pclGetCodeTraitement(u64 qwIdObjet, u32 dwIdCode) const {
@@ -273,7 +328,7 @@ CCodeTraitement* CCodeBlocExec::pclGetCodeTraitement(u64 qwIdObjet, u32 dwIdCode
 
 bool CCodeBlocExec::bDechargeCode(int nBloc) {
   if (nBloc < 0 || nBloc >= nGetNbBloc() || m_tabBloc[static_cast<std::size_t>(nBloc)].pbyCode == nullptr) return true;
-  CSectionSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSectionGenerale(CMainVM::ms_stSectionCritiqueGenerale);
   if (!bSupprimeTraitement(nBloc)) return false;
   m_tabBloc[static_cast<std::size_t>(nBloc)] = STBloc();
   return true;

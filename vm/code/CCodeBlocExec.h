@@ -14,8 +14,13 @@
 //
 // Locks, taken only while several threads run, always in this order:
 // ms_stSectionCritique (the code getter's alone), then the main machine's
-// general section; a frame's look-up takes the general section alone and
-// makes its frame in it (the frames' lists inside).
+// general section. Every change of the index, of a description or of its
+// link is made under the general section. A call's look-up
+// (eGetExecAppel) reads the index, the description and a treatment
+// already loaded, and takes its frame (the frames' lists, the kept
+// frames), without a section, counted as a call in flight that the
+// section's holder waits out (CSectionGenerale); the load, and a look-up
+// while the section is held, under the general section alone.
 #pragma once
 
 #include <memory>
@@ -65,6 +70,10 @@ class CCodeBlocExec : public CCodeIndexExec {
 
   int eGetCodeTraitement(CCodeInfo* pclInfo, CCodeTraitement*& pclTraitement, bool bForce, CXError* pclErreur);
   int eGetExecTraitement(CCodeInfo* pclInfo, CCodeExec*& pclFrame, CXError* pclErreur);
+  // A call's frame: the description given (held by the call site), else
+  // the one of (qwIdObjet, dwIdCode) in the index; the answers of
+  // eGetExecTraitement, CODE_AUCUN without a description.
+  int eGetExecAppel(u64 qwIdObjet, u32 dwIdCode, CCodeInfo* pclInfo, CCodeExec*& pclFrame, CXError* pclErreur);
   CCodeTraitement* pclGetCodeTraitement(u64 qwIdObjet, u32 dwIdCode) const;
   bool bDechargeCode(int nBloc);
   // Clears the log marks of dwMasque in every treatment of the block.
@@ -100,6 +109,8 @@ class CCodeBlocExec : public CCodeIndexExec {
     CFichierVJLContexte* pclFichier = nullptr;
   };
   int __eChargeTraitement(CCodeInfo* pclInfo, CCodeTraitement*& pclTraitement, bool bForce, CXError* pclErreur);
+  // The look-up under the general section (the section taken here).
+  int __eGetExecSection(CCodeInfo* pclInfo, CCodeExec*& pclFrame, CXError* pclErreur);
   int __nChoisitBloc() const;
 
   std::vector<STBloc> m_tabBloc;

@@ -270,7 +270,7 @@ bool CCodeIndexExec::bSupprimeTraitement(int nBloc) {
       continue;
     }
     CCodeTraitement* pclTraitement = pcl->pclGetTraitement();
-    if (pclTraitement != nullptr && pclTraitement->nGetRef() != 1) {
+    if (pclTraitement != nullptr && pclTraitement->nGetRefPartagee() != 1) {
       ChaineSyntaxesIndex(m_tabInfo);
       return false;
     }

@@ -788,7 +788,7 @@ u8* CCodeTraitement::pbyGetEntreeProcedure(u32 k, u32 nLargeur, CXError* pclErre
 // ---- Debug information.
 
 void CCodeTraitement::LoadDebugInfo() {
-  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   if ((m_dwEtat & kETAT_DEBUG) != 0) return;
   m_dwEtat |= kETAT_DEBUG;
   m_tabLigne.clear();
@@ -850,7 +850,7 @@ CCodeInfo* CCodeTraitement::pclGetProcedureInterneConnue(u32 n, CXError* pclErre
 }
 
 CCodeInfo* CCodeTraitement::pclGetProcedureInterne(u32 n, CXError* pclErreur) {
-  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   auto refuse = [&]() -> CCodeInfo* {
     __bRefuse(pclErreur);
     return nullptr;

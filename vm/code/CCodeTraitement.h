@@ -112,6 +112,13 @@ class CCodeTraitement {
   // REQUIRES: nGetRef() > 1.
   void RetireRefUnThread() { --m_nRef; }
   i32 nGetRef() const { return m_nRef; }
+  // The same by an acquire load, for the block's unload: it reads the count
+  // while other threads give their frames back, and deletes the treatment
+  // once it finds it at 1. (The plain read stays for the run's own roads,
+  // where it is a compare's operand.)
+  i32 nGetRefPartagee() const {
+    return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_acquire);
+  }
 
   // Prepares the treatment from the nTaille bytes of its code at pbyEntete.
   // False with the error filled (1004) when the code is refused. Modes 1

@@ -244,7 +244,7 @@ int CComposantExterneExec::veGetElementVJLPrincipale(STRechercheInterne* pst, CE
                                                      CXError* pclErreur) {
   CFichierVJLContexte* pclPrincipale = vpclGetVJLPrincipale();
   if (pclPrincipale == nullptr) return 2;
-  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   CFichierVJLPhysique* pclFichier = pclPrincipale->pclGetFichier();
   if (!pclFichier->bReouvre(0, pclErreur)) return 2;
   const int e = CContexteSecondaireProjet::veGetElementVJLPrincipale(pst, pclEnsemble, nFlag, pclErreur);
@@ -257,7 +257,7 @@ int CComposantExterneExec::veChargeBlocRessource(STRechercheBlocRessource* pst, 
   if (pclPrincipale != nullptr) {
     int e;
     {
-      CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+      CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
       CFichierVJLPhysique* pclFichier = pclPrincipale->pclGetFichier();
       if (!pclFichier->bReouvre(0, pclErreur)) return 2;
       e = pclFichier->eGetBlocRessource(pst, pclErreur);

@@ -712,7 +712,7 @@ bool CContexteExecution::bDechargeVJL(int nSlot, CVM* pclVM, CXError* pclErreur)
   } stRend{this, p};
   {
     // The termination code runs without the list's lock.
-    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+    CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
     if (!__bDechargeVJL(p, pclVM, pclErreur)) return false;
   }
   const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
@@ -760,10 +760,11 @@ CCodeInfo* CContexteExecution::vpclGetInfoTraitementMono(u64 nId, u32 nTraitemen
 
 int CContexteExecution::veGetExecTraitement(CCodeInfo* pclInfo, u64 qwIdObjet, u32 dwIdCode, CCodeExec*& pclFrame,
                                             CXError* pclErreur) {
-  CCodeInfo* p = pclInfo;
-  if (p == nullptr && m_pclBlocCode != nullptr) p = m_pclBlocCode->pclGetInfoTraitementMulti(qwIdObjet, dwIdCode);
-  if (p == nullptr) return 1;
-  return pclGetBlocCode()->eGetExecTraitement(p, pclFrame, pclErreur);
+  // (The store's index and descriptions read by its call's look-up, which
+  // a block's unload waits out while several threads run.)
+  if (m_pclBlocCode != nullptr) return m_pclBlocCode->eGetExecAppel(qwIdObjet, dwIdCode, pclInfo, pclFrame, pclErreur);
+  if (pclInfo == nullptr) return 1;
+  return pclGetBlocCode()->eGetExecTraitement(pclInfo, pclFrame, pclErreur);
 }
 
 

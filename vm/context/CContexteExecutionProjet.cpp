@@ -131,7 +131,7 @@ void CContexteExecution::__TermineComposant() {
 void CContexteExecution::__PurgeGestionnaireRessource() {
   std::vector<std::unique_ptr<CGestRessourceML>> tabSortis;
   {
-    CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+    CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
     tabSortis.swap(m_tabGestRessource);
   }
 }
@@ -181,7 +181,7 @@ void CContexteExecution::__DechargeToutVJL(CVM* pclVM) {
     CFichierVJLContexte* p = pclGetVJL(nSlot);
     if (p == nullptr) continue;
     {
-      CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+      CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
       __bDechargeVJL(p, pclVM, nullptr);  // the library goes even when its termination code fails
     }
     const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);

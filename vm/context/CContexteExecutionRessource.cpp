@@ -17,7 +17,7 @@ namespace vj {
 
 CGestRessourceML* CContexteExecution::pclGetGestRessourceML(u64 nIdElement, CFichierVJLContexte* pclFichier) {
   CFichierVJLPhysique* pclPhysique = pclFichier != nullptr ? pclFichier->pclGetFichier() : nullptr;
-  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   for (const auto& p : m_tabGestRessource) {
     if (p->qwGetIdRessource() == nIdElement && (pclFichier == nullptr || p->pclGetFichier() == pclPhysique)) {
       return p.get();
@@ -29,7 +29,7 @@ CGestRessourceML* CContexteExecution::pclGetGestRessourceML(u64 nIdElement, CFic
 
 CGestRessourceML* CContexteExecution::pclGetGestRessourceMLByName(const wchar_t* pszNom, signed char bParNom) {
   const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
-  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   for (const auto& p : m_tabGestRessource) {
     if (STR_nCompareW(p->pszGetNom(), psz, 3) == 0) return p.get();
   }
@@ -39,7 +39,7 @@ CGestRessourceML* CContexteExecution::pclGetGestRessourceMLByName(const wchar_t*
 
 bool CContexteExecution::_bCreeGestionnaireRessource(const wchar_t* pszNom, const CSimpleBuffer* pclBloc,
                                                      eLANGUE eLangue) {
-  CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   CGestRessourceML* pcl = pclGetGestRessourceMLByName(pszNom, 0);
   if (pcl->__nGetBloc(eLangue) >= 0) return true;
   return pcl->bChargeBlocRessource(pclBloc, eLangue);

@@ -251,7 +251,7 @@ bool CGestRessourceML::__bChargeBlocResource(eLANGUE eLangue, CXError* pclErreur
 bool CGestRessourceML::bGetRessource(CGetRessource& clRecepteur, int nNumero, signed char bRelatif, eLANGUE eLangue,
                                      CXError* pclErreur) {
   if (bMTEnCours()) {
-    std::lock_guard<CVerrouLegerReentrant> clVerrou(CMainVM::ms_stSectionCritiqueGenerale);
+    std::lock_guard<CSectionGenerale> clVerrou(CMainVM::ms_stSectionCritiqueGenerale);
     return __bGetRessource(clRecepteur, nNumero, bRelatif, eLangue, pclErreur);
   }
   return __bGetRessource(clRecepteur, nNumero, bRelatif, eLangue, pclErreur);

@@ -10,7 +10,7 @@
 namespace vj {
 
 IHasard* CComposanteVM::spiGetHasard(CXError* pclErreur) {
-  CSectionSiMT section(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT section(CMainVM::ms_stSectionCritiqueGenerale);
   if (ms_piHasard != nullptr) return ms_piHasard;
   ILibShop* piShop = CInformationDLL::ms_piLibShop;
   if (piShop == nullptr) return nullptr;

@@ -1126,7 +1126,7 @@ void CSerialiseXML::vSerialiseComposante(const CSimpleBuffer* pclBuffer) {
 // ---- The XML document manager of the process ------------------------------------------------------------------------
 
 IGestionnaireXML* CSerialiseXML::s_piGetGestionnaireXML(CXError* pclErreur) {
-  CSectionSiMT section(CMainVM::ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT section(CMainVM::ms_stSectionCritiqueGenerale);
   if (ms_piGestionnaireXML != nullptr) return ms_piGestionnaireXML;
   ILibShop* piShop = CInformationDLL::ms_piLibShop;
   if (piShop == nullptr) return nullptr;

@@ -18,8 +18,9 @@
 // sections, each held only while several threads run (CSectionSiMT):
 // ms_stSectionCritiqueListeVM guards the element instances' lists of
 // machines and the machines' lists of children; ms_stSectionCritiqueGenerale
-// guards the global list of class instances and the classes' instance
-// counts.
+// (CSectionGeneraleSiMT) guards the global list of class instances, the
+// classes' instance counts and the code stores' changes, and its holder
+// waits out the frames' look-ups made without it (CSectionGenerale).
 #pragma once
 
 #include <atomic>
@@ -53,6 +54,7 @@
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CIVMData.h"
 #include "vm/startup/CObjetSynchroKL.h"
+#include "vm/startup/CSectionGenerale.h"
 #include "vm/startup/CThread.h"
 #include "vm/startup/CThreadQueue.h"
 #include "vm/startup/CFonctionTrace.h"
@@ -183,9 +185,10 @@ class CMainVM : public CIVMData,
   // machines' children).
   static inline std::recursive_mutex ms_stSectionCritiqueListeVM;
   // The general section: the global list of class instances and the
-  // classes' instance counts; every treatment's frame is looked up under it
-  // too while several threads run (a light reentrant lock).
-  static inline CVerrouLegerReentrant ms_stSectionCritiqueGenerale;
+  // classes' instance counts, the code stores' changes; a treatment's frame
+  // is looked up while several threads run without it, counted as a call
+  // its holder waits out (CSectionGenerale), or under it while it is held.
+  static inline CSectionGenerale ms_stSectionCritiqueGenerale;
   // The host's pilot callback (installed when either form is set) and the
   // external-caller context that installed it.
   static inline CCallbackAW ms_clCallbackPilotage{};
@@ -1904,6 +1907,8 @@ class CSectionSiMT {
   explicit CSectionSiMT(CVerrouLegerReentrant& clSection) : m_pclSectionLegere(bMTEnCours() ? &clSection : nullptr) {
     if (m_pclSectionLegere != nullptr) m_pclSectionLegere->lock();
   }
+  // The general section has its own (CSectionGeneraleSiMT).
+  explicit CSectionSiMT(CSectionGenerale& clSection) = delete;
   ~CSectionSiMT() {
     if (m_pclSection != nullptr) m_pclSection->unlock();
     if (m_pclSectionLegere != nullptr) m_pclSectionLegere->unlock();

@@ -104,7 +104,7 @@ bool CMainVM::__bAvantChargementComposante(int nComposante) {
 
 bool CMainVM::bInitOBJVolee() {
   if (m_piObjetIHM != nullptr) return true;
-  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT section(ms_stSectionCritiqueGenerale);
   if (m_piObjetIHM != nullptr) return true;
   // A start that fails is not counted: ending the gateway here would end
   // a start made by someone else.

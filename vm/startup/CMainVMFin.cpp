@@ -203,7 +203,7 @@ void CMainVM::TermineContexteProjet() {
 
 void CMainVM::AjouteAppelMethode(CDelegue* pclDelegue) {
   if (pclDelegue == nullptr) return;
-  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT section(ms_stSectionCritiqueGenerale);
   CListeAppelMethode* p = pclDelegue;
   if (p->pSuivant() != p) return;  // listed already
   pclDelegue->AddRef();
@@ -211,7 +211,7 @@ void CMainVM::AjouteAppelMethode(CDelegue* pclDelegue) {
 }
 
 void CMainVM::__TermineAppelMethode() {
-  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT section(ms_stSectionCritiqueGenerale);
   CComposanteVM::s_RAZTraitementErreurTest();
   for (CListeAppelMethode* p = m_clListeAppelMethode.pPremier(); p != nullptr; p = m_clListeAppelMethode.pSuivant(p)) {
     CDelegue::s_pclDepuisListeAppelMethode(p)->LibereInstance();
@@ -219,7 +219,7 @@ void CMainVM::__TermineAppelMethode() {
 }
 
 void CMainVM::__PurgeAppelMethode() {
-  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT section(ms_stSectionCritiqueGenerale);
   while (CListeAppelMethode* p = m_clListeAppelMethode.pPremier()) {
     p->Detache();
     CDelegue::s_pclDepuisListeAppelMethode(p)->Release();

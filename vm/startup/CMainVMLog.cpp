@@ -243,7 +243,7 @@ int CMainVM::__s_nSelecteurFichier(unsigned int nTitre, unsigned int nFiltre, CX
 }
 
 void CMainVM::__InitialiseLog(CLogExecution* pclLog) {
-  CSectionSiMT section(ms_stSectionCritiqueGenerale);
+  CSectionGeneraleSiMT section(ms_stSectionCritiqueGenerale);
   __LogLancement(pclLog);
   // The threads already running, as if they started now.
   if (pclLog != nullptr && m_pclLogAudit) {

@@ -94,7 +94,7 @@ i32 CInstanceClasse::nGetCompteLangage() const noexcept {
 
 void CInstanceClasse::s_AddInstanceClasse(CInstanceClasse* pclInstance) {
   if (pclInstance == nullptr) return;
-  const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  const CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   pclInstance->m_pclPrecedent = nullptr;
   pclInstance->m_pclSuivant = ms_pclListeInstance;
   if (ms_pclListeInstance != nullptr) ms_pclListeInstance->m_pclPrecedent = pclInstance;
@@ -117,14 +117,14 @@ void CInstanceClasse::__Delie() noexcept {
 
 void CInstanceClasse::s_RemoveInstance(CInstanceClasse* pclInstance) {
   if (pclInstance == nullptr) return;
-  const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  const CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   pclInstance->__Delie();
 }
 
 // The walks hold the general section while several threads run: other
 // threads add and unlink instances meanwhile.
 void CInstanceClasse::s_SetMarque(signed char bMarque) {
-  const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  const CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   for (CInstanceClasse* p = ms_pclListeInstance; p != nullptr; p = p->m_pclSuivant) {
     if (bMarque) {
       std::atomic_ref<u32>(p->m_dwEtat).fetch_or(kETAT_MARQUE, std::memory_order_acq_rel);
@@ -139,7 +139,7 @@ void CInstanceClasse::s_PurgeInstance() {
   // destroyed outside it.
   CInstanceClasse* pclListe = nullptr;
   {
-    const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+    const CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
     pclListe = ms_pclListeInstance;
     ms_pclListeInstance = nullptr;
     for (CInstanceClasse* p = pclListe; p != nullptr; p = p->m_pclSuivant) {
@@ -155,7 +155,7 @@ void CInstanceClasse::s_PurgeInstance() {
 }
 
 void CInstanceClasse::s_DumpMemoire(CDumpMemoire& clDump) {
-  const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+  const CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   for (CInstanceClasse* p = ms_pclListeInstance; p != nullptr; p = p->m_pclSuivant) {
     if ((p->dwGetEtat() & (kETAT_DETRUIT | kETAT_ERREUR)) != 0 || p->m_pclClasse == nullptr) continue;
     clDump.pDeclareMemoire(p, kZONE_DUMP_INSTANCE, static_cast<int>(kTAILLE_ENTETE) + p->m_pclClasse->vnGetSize(),
@@ -167,7 +167,7 @@ void CInstanceClasse::s_DumpMemoire(CDumpMemoire& clDump) {
 void CInstanceClasse::s_ListeInstance(CXYString<wchar_t>& clTexte) {
   std::vector<std::pair<CKLClass*, int>> tabClasses;
   {
-    const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+    const CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
     for (CInstanceClasse* p = ms_pclListeInstance; p != nullptr; p = p->m_pclSuivant) {
       if (p->m_pclClasse == nullptr) continue;
       auto it = tabClasses.begin();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -25,6 +27,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CDelegue.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/startup/CMainVM.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/variables/CVariable.h"
 
@@ -470,6 +473,131 @@ TEST(CodeBloc, AFrameLookedUpWhileSeveralThreadsRunAnswersTheLoadsRefusals) {
     EXPECT_EQ(e, CCodeBlocExec::CODE_OK);
   }
   EXPECT_EQ(cl.__pclGetTraitementRapide(1, 1)->m_dwTailleCode, 0u);
+}
+
+// While several threads run, calls look up their frames by identifier (the
+// index, the description, its treatment loaded on the first call) beside
+// a thread that unloads their blocks and loads them again: a call answers
+// a frame of the treatment it named, or no description once its block is
+// gone, and never reads a description or an index that the unload is
+// deleting (ThreadSanitizer and AddressSanitizer report nothing); an
+// unload refused while a frame holds its treatment succeeds once the
+// frames are given back, and leaves the index empty.
+TEST(CodeBloc, CallsLookingUpTheirFramesBesideTheUnloadOfTheirBlocksMeetNoDeletedDescription) {
+  const Octets code = Traitement(600, kRETOUR);
+  test::CPlusieursThreads clMT;
+  constexpr int kNbBloc = 8;
+  constexpr int kNbTour = 40;
+  CCodeBlocExec cl;
+  std::atomic<bool> bFin{false};
+  std::atomic<int> nEchecs{0}, nTrouves{0}, nAbsents{0};
+  std::vector<std::thread> tabAppel;
+  for (int i = 0; i < 3; ++i) {
+    tabAppel.emplace_back([&, i] {
+      while (!bFin.load(std::memory_order_acquire)) {
+        for (u64 q = 1; q <= kNbBloc; ++q) {
+          const u64 qwId = (q + static_cast<u64>(i)) % kNbBloc + 1;
+          CCodeExec* pclFrame = nullptr;
+          CXError clErreur{&gstMyModuleInfo0};
+          const int e = cl.eGetExecAppel(qwId, 1, nullptr, pclFrame, &clErreur);
+          if (e == CCodeBlocExec::CODE_AUCUN && pclFrame == nullptr) {
+            ++nAbsents;
+          } else if (e == CCodeBlocExec::CODE_OK && pclFrame != nullptr &&
+                     pclFrame->m_pclTraitement->pclGetDescription() != nullptr &&
+                     pclFrame->m_pclTraitement->pclGetDescription()->m_qwIdObjet == qwId) {
+            ++nTrouves;
+            pclFrame->Release();
+          } else {
+            ++nEchecs;
+            if (pclFrame != nullptr) pclFrame->Release();
+          }
+        }
+      }
+    });
+  }
+  std::vector<std::unique_ptr<CElementExecution>> tabElement;
+  int nRefus = 0;
+  for (int nTour = 0; nTour < kNbTour; ++nTour) {
+    {
+      // Loads change the index under the general section.
+      CSectionGeneraleSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
+      for (int n = 0; n < kNbBloc; ++n) {
+        tabElement.push_back(std::make_unique<CElementExecution>());
+        ASSERT_TRUE(bCharge(cl, Bloc(8, {{static_cast<u64>(n + 1), 1, L"P"}}, code), tabElement.back().get()));
+      }
+    }
+    std::this_thread::yield();
+    for (int n = 0; n < kNbBloc; ++n) {
+      while (!cl.bDechargeCode(n)) {
+        ++nRefus;
+        std::this_thread::yield();
+      }
+    }
+    EXPECT_EQ(cl.nGetNbTraitement(), 0);
+  }
+  bFin.store(true, std::memory_order_release);
+  for (std::thread& t : tabAppel) t.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+  EXPECT_GT(nTrouves.load() + nAbsents.load(), 0);
+  RecordProperty("trouves", nTrouves.load());
+  RecordProperty("refus", nRefus);
+}
+
+// The call's look-up answers as the frame's look-up does, with one thread
+// and with several: a description given by the call site, one found by
+// its identifier, none (no frame, "no code"), a description without code
+// (4), a treatment refused at its load (2 and its error), an empty one (1).
+TEST(CodeBloc, ACallsLookUpAnswersAsTheFramesLookUpByIdentifierOrDescription) {
+  Octets refuse = Traitement(600, kRETOUR);
+  Ecrit16(refuse, 2, 601);
+  const Octets vide = Traitement(600, {0x00});
+  const Octets bon = Traitement(600, kRETOUR);
+  for (const bool bMT : {false, true}) {
+    SCOPED_TRACE(bMT);
+    std::optional<test::CPlusieursThreads> clMT;
+    std::optional<test::CUnSeulThread> clST;
+    if (bMT) clMT.emplace();
+    else clST.emplace();
+    CCodeBlocExec cl;
+    CElementExecution a, b, c;
+    ASSERT_TRUE(bCharge(cl, Bloc(8, {{1, 1, L"P"}}, vide), &a));
+    ASSERT_TRUE(bCharge(cl, Bloc(8, {{2, 1, L"Q"}}, refuse), &b));
+    ASSERT_TRUE(bCharge(cl, Bloc(8, {{3, 1, L"R"}, {3, 2, L"R"}}, bon), &c));
+    cl.__pclGetTraitementRapide(3, 2)->m_dwFlagsInfo |= formatcode::kINFO_SANS_CODE;
+    CCodeInfo* pclBon = cl.__pclGetTraitementRapide(3, 1);
+    struct STCas {
+      u64 qwId;
+      u32 dwCode;
+      CCodeInfo* pclInfo;
+      int eAttendu;
+      u32 nErreur;
+    } const tabCas[] = {{3, 1, nullptr, CCodeBlocExec::CODE_OK, 0},
+                        {3, 1, nullptr, CCodeBlocExec::CODE_OK, 0},  // loaded: the kept frame's road
+                        {9, 9, pclBon, CCodeBlocExec::CODE_OK, 0},   // the call site's description first
+                        {9, 1, nullptr, CCodeBlocExec::CODE_AUCUN, 0},
+                        {3, 2, nullptr, CCodeBlocExec::CODE_SANS_CODE, 0},
+                        {2, 1, nullptr, CCodeBlocExec::CODE_REFUSE, 1050},
+                        {1, 1, nullptr, CCodeBlocExec::CODE_AUCUN, 0},
+                        {1, 1, nullptr, CCodeBlocExec::CODE_AUCUN, 0}};
+    for (const STCas& st : tabCas) {
+      SCOPED_TRACE(st.qwId);
+      CCodeExec* pclFrame = reinterpret_cast<CCodeExec*>(1);
+      CXError clErreur{&gstMyModuleInfo0};
+      EXPECT_EQ(cl.eGetExecAppel(st.qwId, st.dwCode, st.pclInfo, pclFrame, &clErreur), st.eAttendu);
+      EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nErreur);
+      if (st.eAttendu != CCodeBlocExec::CODE_OK) {
+        EXPECT_EQ(pclFrame, nullptr);
+        continue;
+      }
+      ASSERT_NE(pclFrame, nullptr);
+      EXPECT_EQ(pclFrame->m_pclTraitement, pclBon->pclGetTraitement());
+      EXPECT_EQ(pclBon->pclGetTraitement()->nGetRef(), 2);
+      pclFrame->Release();
+    }
+    EXPECT_EQ(pclBon->pclGetTraitement()->nGetRef(), 1);
+    EXPECT_EQ(cl.__pclGetTraitementRapide(1, 1)->m_dwTailleCode, 0u);
+    EXPECT_TRUE(cl.bDechargeCode(2));
+  }
 }
 
 // ---- Search cache.
