@@ -240,7 +240,12 @@ ISQLInterval* CDataAccess::__piFilter_GetLastBound() {
 }
 
 ISQLInterval* CDataAccess::__piFilter_GetNextBound() {
-  const stTabInterval* pst = m_piFiltre->pclGetTabInterval();
+  // The intervals handed out only when one follows the current one (a
+  // join's inner side steps past its one interval at each outer record):
+  // their count says so.
+  const stTabInterval* pst = nullptr;
+  const int nIntervalles = m_piFiltre->nGetNbInterval();
+  if (nIntervalles > 0 && m_nBorne + 1 < static_cast<u32>(nIntervalles)) pst = m_piFiltre->pclGetTabInterval();
   if (pst != nullptr && m_nBorne + 1 < pst->nNombre) {
     ++m_nBorne;
     return pst->ppiIntervalles[m_nBorne];

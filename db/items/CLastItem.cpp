@@ -243,13 +243,19 @@ void CLastItem::InitParsing(std::vector<u8> tabDebut, bool bDebutInclus, std::ve
 
 void CLastItem::InitParsing(const u8* pDebut, u32 nDebut, bool bDebutInclus, const u8* pFin, u32 nFin,
                             bool bFinInclus) {
-  // Both buffers made large enough first: a lack of memory leaves the
-  // former range whole, and a range set again at each outer record of a
-  // join reuses them.
-  m_valDebut.reserve(nDebut);
-  m_valFin.reserve(nFin);
-  m_valDebut.assign(pDebut, pDebut + nDebut);
-  m_valFin.assign(pFin, pFin + nFin);
+  if (nDebut == m_valDebut.size() && nFin == m_valFin.size()) {
+    // Bounds as long as the former range's (a join's inner side at each
+    // outer record): written over in place.
+    if (nDebut != 0) std::memcpy(m_valDebut.data(), pDebut, nDebut);
+    if (nFin != 0) std::memcpy(m_valFin.data(), pFin, nFin);
+  } else {
+    // Both buffers made large enough first: a lack of memory leaves the
+    // former range whole.
+    m_valDebut.reserve(nDebut);
+    m_valFin.reserve(nFin);
+    m_valDebut.assign(pDebut, pDebut + nDebut);
+    m_valFin.assign(pFin, pFin + nFin);
+  }
   __BornesPosees(bDebutInclus, bFinInclus);
 }
 

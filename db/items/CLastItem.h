@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <typeinfo>
 #include <vector>
 
@@ -155,6 +156,11 @@ class CLastItem : public CRecordedPositionSimple {
   const std::vector<u8>& tabGetSearchValue() const { return m_valRecherche; }
   const std::vector<u8>& tabGetStart() const { return m_valDebut; }
   const std::vector<u8>& tabGetEnd() const { return m_valFin; }
+  // True when n bytes at p (n != 0) start inside the start or the end
+  // bound's own bytes: a setting of the range copies them first.
+  bool bDansSesBornes(const u8* p, u32 n) const {
+    return n != 0 && p != nullptr && (__bDansOctets(p, m_valDebut) || __bDansOctets(p, m_valFin));
+  }
   bool bStartInclusive() const { return (m_byBornes & kBORNE_DEBUT_INCLUSE) != 0; }
   bool bEndInclusive() const { return (m_byBornes & kBORNE_FIN_INCLUSE) != 0; }
   bool bFilterActive() const { return (m_byTests & kTEST_FILTRE_ACTIF) != 0; }
@@ -244,6 +250,11 @@ class CLastItem : public CRecordedPositionSimple {
   // __bCompareBorne for a key that sorts as its bytes.
   static bool __bBorneOctets(const u8* pCle, u32 nLongueur, const std::vector<u8>& tabBorne, bool bInclus,
                              bool bDebut);
+  // p within tab's bytes.
+  static bool __bDansOctets(const u8* p, const std::vector<u8>& tab) {
+    return !tab.empty() && std::less_equal<const u8*>()(tab.data(), p) &&
+           std::less<const u8*>()(p, tab.data() + tab.size());
+  }
 
   int m_eMode = kMODE_AUCUN;
   std::vector<u8> m_valRecherche;

@@ -242,8 +242,28 @@ void CTableGeneric::xSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* p
   const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
   if (pclItem == nullptr) xThrowError(kSOURCE_ECRITURE, 40, kQB_ERREUR_GPF);
   const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
-  const bool bAscendant = (pclItem->wGetKeyType() & CItem::kCLE_ASCENDANT) != 0;
   const bool bCompose = pclItem->bComposedKey();
+  // Both bounds taken as they stand (an equality of a join's inner side at
+  // each outer record): the state written at once with the lengths the
+  // roads below give them, without a buffer of theirs made and given back.
+  // A state to make, or a bound lying in the state's own bounds, takes the
+  // roads below.
+  if (!bConvertir && (bMinInclus || pMin == nullptr)) {
+    const bool bJusquALaCle =
+        !bCompose && (pclAccess == nullptr || pclAccess->eGetBrowseOrder() == CDataAccess::kHORDRE_ASCENDANT);
+    CLastItem* pclEtat = pclItemData->pclGetLastItem();
+    if (pclEtat != nullptr && (pMax == nullptr || (!bCompose && (!bJusquALaCle || nMax >= nCle)))) {
+      const u8* pbyMin = static_cast<const u8*>(pMin);
+      const u8* pbyMax = static_cast<const u8*>(pMax);
+      const u32 nLongueurMin = pMin != nullptr ? std::min(nMin, nCle) : 0;
+      const u32 nLongueurMax = pMax == nullptr ? 0 : bJusquALaCle ? nCle : std::min(nMax, nCle);
+      if (!pclEtat->bDansSesBornes(pbyMin, nLongueurMin) && !pclEtat->bDansSesBornes(pbyMax, nLongueurMax)) {
+        pclEtat->InitParsing(pbyMin, nLongueurMin, bMinInclus, pbyMax, nLongueurMax, bMaxInclus);
+        return;
+      }
+    }
+  }
+  const bool bAscendant = (pclItem->wGetKeyType() & CItem::kCLE_ASCENDANT) != 0;
   const bool bHexa = pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bMemo() && !bCompose && !bConvertir;
   const u8 byRemplir = bHexa ? (bAscendant ? kTGFILTRE_HEXA_ZERO : kTGFILTRE_HEXA_F) : (bAscendant ? 0x00 : 0xFF);
   // A bound in the key's form that its length holds whole (an included

@@ -194,6 +194,48 @@ TEST_F(DataAccessFiltre, AStepPastTheLastBoundSetsAndGivesNothing) {
   }
 }
 
+// Ranges of one interval each, one of none between them (a join's inner
+// side steps past its one interval at each outer record): a step past a
+// range's interval goes to the next range's, past the range of none, and
+// past the last one gives nothing; a step back alike; no range given no
+// record is taken.
+TEST_F(DataAccessFiltre, AStepPastARangesOnlyIntervalTakesTheNextRangesInterval) {
+  const struct {
+    std::vector<bool> tabAucun;  // the ranges that give no record
+    int eDirection;
+    const char* pszBornes;  // the lower bounds set, in turn
+  } cas[] = {
+      {{false, false, false}, 2, "ACE"},
+      {{false, true, false}, 2, "AE"},
+      {{false, false, true}, 2, "AC"},
+      {{false, false, false}, 3, "ECA"},
+      {{false, true, false}, 3, "EA"},
+  };
+  for (const auto& c : cas) {
+    test::CFakeSQLFilter clFiltre(L"K");
+    clFiltre.m_tabIntervalles = {{{DataAccessFiltreBinaire("A"), true, DataAccessFiltreBinaire("B"), true}},
+                                 {},
+                                 {{DataAccessFiltreBinaire("E"), true, DataAccessFiltreBinaire("F"), true}}};
+    // The middle range holds an interval only where it gives records.
+    if (!c.tabAucun[1])
+      clFiltre.m_tabIntervalles[1] = {{DataAccessFiltreBinaire("C"), true, DataAccessFiltreBinaire("D"), true}};
+    clFiltre.m_tabAucunEnreg = c.tabAucun;
+    CAccesFiltre cl(kASC);
+    cl.vxSetFilter(&clFiltre);
+    CItemData* pclItem = nullptr;
+    const std::size_t n = &c - cas;
+    const int eBord = c.eDirection == 2 ? 0 : 1;
+    ASSERT_TRUE(cl.xbFilter_SetNextBounds(eBord, &pclItem, nullptr, 0)) << n;
+    const std::size_t nPas = std::char_traits<char>::length(c.pszBornes) - 1;
+    for (std::size_t i = 0; i < nPas; ++i) ASSERT_TRUE(cl.xbFilter_SetNextBounds(c.eDirection, &pclItem, nullptr, 0)) << n;
+    EXPECT_FALSE(cl.xbFilter_SetNextBounds(c.eDirection, &pclItem, nullptr, 0)) << n;
+    std::string sBornes;
+    for (const auto& st : cl.m_tab) sBornes += st.sMin;
+    EXPECT_EQ(sBornes, c.pszBornes) << n;
+    cl._vTerminate();
+  }
+}
+
 // The same step where the description holds a full-text index: on the
 // filter's key as above; on the index's name (bounds found, no key range
 // set), the index's road: false, no range, no item nor operator given, the

@@ -285,6 +285,46 @@ TEST(LastItem, MinimumBelowMaximum) {
   }
 }
 
+// A range set from bytes again and again (a join's inner side at each
+// outer record): bounds of the former lengths written over, others of
+// their own lengths; exclusive ones made inclusive on the bytes written;
+// the known results forgotten.
+TEST(LastItem, ARangeSetAgainFromBytesTakesEachNewBoundWhateverItsLength) {
+  const struct {
+    std::vector<u8> tabDebut;
+    bool bDebutInclus;
+    std::vector<u8> tabFin;
+    bool bFinInclus;
+    std::vector<u8> tabDebutAttendu;
+    std::vector<u8> tabFinAttendu;
+  } cas[] = {
+      {{'A', 'B'}, true, {'A', 'B'}, true, {'A', 'B'}, {'A', 'B'}},
+      {{'C', 'D'}, true, {'C', 'D'}, true, {'C', 'D'}, {'C', 'D'}},  // the same lengths
+      {{'C', 'D'}, false, {'C', 'E'}, false, {'C', 'E'}, {'C', 'D'}},
+      {{'A', 'B', 'C'}, true, {'A'}, true, {'A', 'B', 'C'}, {'A'}},  // other lengths
+      {{}, true, {'X', 'Y'}, true, {}, {'X', 'Y'}},
+      {{'X', 'Y'}, true, {}, true, {'X', 'Y'}, {}},
+      {{'P', 'Q'}, true, {'R', 'S'}, true, {'P', 'Q'}, {'R', 'S'}},
+      {{'P', 0x00}, false, {'R', 'S'}, true, {'P', 0x01}, {'R', 'S'}},
+  };
+  CLastItem cl(0);
+  for (const auto& c : cas) {
+    const std::size_t n = &c - cas;
+    cl.SetSearch(true);
+    cl.SetFilter(true);
+    const auto Donnees = [](const std::vector<u8>& tab) { return tab.empty() ? nullptr : tab.data(); };
+    cl.InitParsing(Donnees(c.tabDebut), static_cast<u32>(c.tabDebut.size()), c.bDebutInclus, Donnees(c.tabFin),
+                   static_cast<u32>(c.tabFin.size()), c.bFinInclus);
+    EXPECT_EQ(cl.tabGetStart(), c.tabDebutAttendu) << n;
+    EXPECT_EQ(cl.tabGetEnd(), c.tabFinAttendu) << n;
+    // Exclusive bounds that move become inclusive.
+    EXPECT_TRUE(cl.bStartInclusive()) << n;
+    EXPECT_TRUE(cl.bEndInclusive()) << n;
+    EXPECT_TRUE(cl.bFilterActive()) << n;
+    EXPECT_EQ(cl.byGetTestFlags() & (CLastItem::kTEST_RECHERCHE_CONNU | CLastItem::kTEST_INTERVALLE_CONNU), 0) << n;
+  }
+}
+
 TEST(LastItem, LocalFormRoundTrip) {
   CLastItem cl(6);
   cl.xInitParsing("ABCDEFGH", 8, true);  // cut to the key size

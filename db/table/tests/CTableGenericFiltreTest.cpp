@@ -164,6 +164,57 @@ TEST(GenericFilter, BoundsInTheKeysFormAreTakenAsTheirBytesOrFilledWhereTheyFall
   }
 }
 
+// A whole number's key given a new equality at each outer value of a join
+// (its state made by the first): each value's bytes on both sides; an
+// excluded side made inclusive on its own bytes; a short upper bound
+// filled in an ascending browse, taken at its length in a descending one;
+// a composed key's upper bound over whole components; each side alone.
+TEST(GenericFilter, AnEqualityLaidAtEachOuterValueTakesItsBytesAndItsSides) {
+  CAccesBornes st;
+  const std::vector<u8> tabUn = {0x80, 0, 0, 1};
+  const std::vector<u8> tabDeux = {0x80, 0, 0, 2};
+  const std::vector<u8> tabTrois = {0x80, 0, 0, 3};
+  const std::vector<u8> tabCourt = {0x80, 0};
+  const struct {
+    const wchar_t* pszItem;
+    const std::vector<u8>* ptabMin;
+    bool bMinInclus;
+    const std::vector<u8>* ptabMax;
+    bool bMaxInclus;
+    bool bDescendant;
+    std::vector<u8> tabDebut;
+    std::vector<u8> tabFin;
+  } cas[] = {
+      {L"N", &tabUn, true, &tabUn, true, false, tabUn, tabUn},  // the state made
+      {L"N", &tabDeux, true, &tabDeux, true, false, tabDeux, tabDeux},
+      {L"N", &tabTrois, true, &tabTrois, true, false, tabTrois, tabTrois},
+      {L"N", &tabUn, true, &tabTrois, false, false, tabUn, tabDeux},  // the upper side excluded
+      {L"N", &tabUn, false, &tabTrois, true, false, tabDeux, tabTrois},  // the lower side excluded
+      {L"N", &tabCourt, true, &tabCourt, true, false, tabCourt, {0x80, 0, 0, 0}},  // filled
+      {L"N", &tabCourt, true, &tabCourt, true, true, tabCourt, tabCourt},  // descending
+      {L"N", nullptr, true, &tabDeux, true, false, {}, tabDeux},
+      {L"N", &tabDeux, true, nullptr, true, false, tabDeux, {}},
+      {L"N", &tabTrois, true, &tabTrois, true, false, tabTrois, tabTrois},
+      {L"K", &tabUn, true, &tabUn, true, false, tabUn, {0x80, 0, 0, 1, 0, 0, 0, 0}},  // a whole component
+  };
+  for (const auto& c : cas) {
+    const std::size_t n = &c - cas;
+    st.cl.SetBrowseOrder(c.bDescendant ? CDataAccess::kHORDRE_DESCENDANT : CDataAccess::kHORDRE_ASCENDANT);
+    const auto Donnees = [](const std::vector<u8>* ptab) { return ptab != nullptr ? ptab->data() : nullptr; };
+    const auto Taille = [](const std::vector<u8>* ptab) { return ptab != nullptr ? static_cast<u32>(ptab->size()) : 0u; };
+    CTableGeneric::xSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(c.pszItem), Donnees(c.ptabMin),
+                                           Taille(c.ptabMin), c.bMinInclus, Donnees(c.ptabMax), Taille(c.ptabMax),
+                                           c.bMaxInclus, false, 32);
+    const CLastItem* pclEtat = st.pclEtat(c.pszItem);
+    ASSERT_NE(pclEtat, nullptr) << n;
+    EXPECT_EQ(pclEtat->tabGetStart(), c.tabDebut) << n;
+    EXPECT_EQ(pclEtat->tabGetEnd(), c.tabFin) << n;
+    EXPECT_TRUE(pclEtat->bStartInclusive()) << n;
+    EXPECT_TRUE(pclEtat->bEndInclusive()) << n;
+    EXPECT_TRUE(pclEtat->bFilterActive()) << n;
+  }
+}
+
 TEST(GenericFilter, ARawBinaryKeyIsFilledWithHexadecimalDigits) {
   CAccesBornes st;
   CItem* pclB = st.cl.pclGetItemData(L"B")->pclGetItem();
