@@ -215,7 +215,12 @@ bool CParallelTaskScheduler::bGardeVMEnPlace(CVMTache* pclVM) {
       }
       if (st.pclVM == nullptr && pstPlace == nullptr) pstPlace = &st;
     }
-    if (pstPlace == nullptr) return false;
+    if (pstPlace == nullptr) {
+      // Every place holds another thread's machine (some of those threads
+      // may have ended): one of them, in turn, is ended for this one.
+      pstPlace = &m_tabVMEnPlace[m_nVMEnPlaceRemplacee++ % kNB_VM_EN_PLACE];
+      pclAvant = pstPlace->pclVM;
+    }
     pstPlace->id = id;
     pstPlace->pclVM = pclVM;
   }

@@ -21,7 +21,7 @@
 // A thread that is not a worker runs a queued task in place while it waits
 // for it (CThread::ExecuteTache): the scheduler keeps the machine of such a
 // run that ended normally, made as new, for that system thread's next run
-// in place, as a worker keeps its own (a few threads' machines at most,
+// in place, as a worker keeps its own (eight threads' machines at most,
 // ended by the stop).
 //
 // Locks: the scheduler mutex, then queue mutexes. A task's mutex may be
@@ -182,9 +182,11 @@ class CParallelTaskScheduler {
   // was ended (the task makes its own).
   CVM* pclPrendVMEnPlace(CVM* pclParent);
   // Keeps the machine of a run in place, made as new, for the calling
-  // system thread's next one (one kept before for it is ended); false,
-  // nothing kept, once the stop ended the kept ones or while every place
-  // holds another thread's machine: the caller ends it.
+  // system thread's next one (one kept before for it is ended; with every
+  // place holding another thread's machine, one of those, in turn, is
+  // ended for it: a thread that ended holds its place only until another
+  // needs it); false, nothing kept, once the stop ended the kept ones: the
+  // caller ends it.
   bool bGardeVMEnPlace(CVMTache* pclVM);
   // The machines kept for runs in place, and their places.
   static constexpr int kNB_VM_EN_PLACE = 8;
@@ -234,6 +236,7 @@ class CParallelTaskScheduler {
   CVerrouLeger m_clVerrouVMEnPlace;
   STVMEnPlace m_tabVMEnPlace[kNB_VM_EN_PLACE];
   bool m_bVMEnPlaceFinies = false;  // under that lock: the stop ended them
+  unsigned m_nVMEnPlaceRemplacee = 0;  // under that lock: the next place taken from another thread
 };
 
 }  // namespace vj

@@ -2079,6 +2079,67 @@ TEST_F(CVMEnPlaceTest, AMachineAnotherHolderTookIsNeverKeptForARunInPlace) {
   pclPorte->Release();
 }
 
+// A thread holds its place only until another thread needs it: threads,
+// one more than the places, each running two tasks in place in turn (all
+// alive until the end, so that no system thread's identity is used
+// twice); each keeps its machine for its second run, the last one taking
+// a place another thread's machine held (that machine ended). A run in
+// place of another instance machine ends the machine kept for the first
+// one and makes its own, which is kept.
+TEST_F(CVMEnPlaceTest, WithEveryPlaceHeldAThreadTakesAnothersAndAnotherInstanceMachinesRunMakesItsOwnMachine) {
+  TientWorker();
+  CDelegue* pclPorte = pclProcedure(L"PORTE");
+  ASSERT_NE(pclPorte, nullptr);
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  constexpr int kNB_PLACE = CParallelTaskScheduler::kNB_VM_EN_PLACE;
+  std::atomic<bool> bFin{false};
+  std::vector<std::thread> tabThread;
+  for (int t = 0; t <= kNB_PLACE; ++t) {
+    std::atomic<i32> e{0};
+    tabThread.emplace_back([&] {
+      {
+        CThread clRecord(L"ATTENTE", nullptr, CThread::TYPE_UTILISATEUR, 0);
+        const i32 e1 = nLanceEnPlace(pclPorte, &clRecord);
+        const i32 e2 = nLanceEnPlace(pclPorte, &clRecord);
+        e = e1 == e2 ? e1 : -1;
+      }
+      while (!bFin.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_TRUE(bAttendQue([&] { return e.load() != 0; })) << t;
+    EXPECT_EQ(e.load(), CParallelTask::ETAT_TERMINE) << t;
+    EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, static_cast<u64>(t + 1)) << t;
+    EXPECT_EQ(m_pclScheduler->nGetNbVMEnPlace(), std::min(t + 1, kNB_PLACE)) << t;
+    EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes + std::min(t + 1, kNB_PLACE)) << t;
+  }
+  bFin = true;
+  for (std::thread& th : tabThread) th.join();
+  // Another instance machine, on the main thread.
+  CVMTenue clAutre(CVM::s_pclCreeVM_ContexteSecondaire(m_env.pclNouveauContexte(L"AUTRE")));
+  STChercheTraitement st;
+  st.pszNom = L"PORTE";
+  _CXErrorModule0 clErreur;
+  CDelegue* pclPorteAutre = clAutre->pclChercheDelegue(&st, 1, &clErreur);
+  ASSERT_NE(pclPorteAutre, nullptr);
+  ASSERT_EQ(nLanceEnPlace(pclPorte, &m_env.m_clThread), CParallelTask::ETAT_TERMINE);
+  const u64 nFaitesPrincipal = CVMTache::ms_nNbFaites.load();
+  ASSERT_EQ(nLanceEnPlace(pclPorte, &m_env.m_clThread), CParallelTask::ETAT_TERMINE);
+  // (Kept, as the count says: both machines are read while kept.)
+  ASSERT_EQ(CVMTache::ms_nNbFaites.load(), nFaitesPrincipal);
+  EXPECT_EQ(pclDerniere()->pclGetVMParent(), m_vm.pcl());
+  const u64 nFaitesAutre = CVMTache::ms_nNbFaites.load();
+  const i64 nVivantesAutre = CVMTache::ms_nNbVivantes.load();
+  ASSERT_EQ(nLanceEnPlace(pclPorteAutre, &m_env.m_clThread), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(pclDerniere()->pclGetVMParent(), clAutre.pcl());
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaitesAutre, 1u);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantesAutre);
+  pclPorteAutre->Release();
+  pclPorte->Release();
+  LibereWorker();
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
+}
+
 // ---- Task values and the language functions ------------------------------------------------
 
 class CObjetTacheParalleleTest : public CParallelTaskTest {
