@@ -4303,8 +4303,10 @@ class CVMTache final : public CVM {
   explicit CVMTache(CVM* pclVMInstance);
   CVM* vpclGetVMContexte() override;
   // A worker keeps the machine of the task it ran for its next task of the
-  // same instance machine (CThreadTacheWorker::pclPrendVMTache), rather
-  // than ending it and making another. Once its task ended (run, end,
+  // same instance machine (CThreadTacheWorker::pclPrendVMTache), and the
+  // scheduler that of a task a waiting thread ran in place for that
+  // thread's next run in place (CParallelTaskScheduler::pclPrendVMEnPlace),
+  // rather than ending it and making another. Once its task ended (run, end,
   // release and Termine done), bRemetANeuf makes it what a new machine of
   // its instance machine is, or answers false for a state it does not
   // reset (the machine is then ended, the next task making its own). The

@@ -674,6 +674,15 @@ bool CParallelTask::bAttendFin(CSLevel* pclResultat, i32 nLimite, CThread* pclTh
 
 // ---- Running --------------------------------------------------------------------------------
 
+namespace {
+// A run in place by a thread that waits for the task (CThread::ExecuteTache
+// lends its thread to the task through a record of kind 4). A main-thread
+// task's run (kind 3) is not one: its machine is not kept.
+bool bEnPlace(const CThread* pclThread) {
+  return pclThread != nullptr && pclThread->eGetType() == CThread::TYPE_TACHE_AUTRE;
+}
+}  // namespace
+
 void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
   // The task's machine, or for a run not made its instance machine: the
   // machine the releases below name.
@@ -729,12 +738,20 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
   }
   LibereReference(pclMachine != nullptr ? pclMachine : pclParent);
   // A worker keeps the machine of a task that ended normally for its next
-  // task, made as new (CVMTache::bRemetANeuf); any other is ended here.
+  // task, made as new (CVMTache::bRemetANeuf), and the scheduler keeps that
+  // of a run in place for its system thread's next one; any other is ended
+  // here.
   if (pclMachine != nullptr) {
     CThreadTacheWorker* pclWorker = CThreadTacheWorker::s_pclDe(pclThread);
+    CParallelTaskScheduler* pclScheduler =
+        pclWorker == nullptr && bEnPlace(pclThread) ? CParallelTaskScheduler::s_pclGet() : nullptr;
     auto* pclTache = static_cast<CVMTache*>(pclMachine);
-    if (pclWorker != nullptr && nEtatFinal == ETAT_TERMINE && pclTache->bRemetANeuf()) {
-      pclWorker->GardeVMTache(pclTache);
+    if ((pclWorker != nullptr || pclScheduler != nullptr) && nEtatFinal == ETAT_TERMINE && pclTache->bRemetANeuf()) {
+      if (pclWorker != nullptr) {
+        pclWorker->GardeVMTache(pclTache);
+      } else if (!pclScheduler->bGardeVMEnPlace(pclTache)) {
+        pclMachine->Release();
+      }
     } else {
       pclMachine->Release();
     }
@@ -745,7 +762,13 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
 CVM* CParallelTask::__pclPrendVM(CThread* pclThread) {
   if (m_pclVMParent == nullptr || m_pclProcedure == nullptr) return nullptr;
   CVM* pclVM = nullptr;
-  if (CThreadTacheWorker* pclWorker = CThreadTacheWorker::s_pclDe(pclThread)) pclVM = pclWorker->pclPrendVMTache(m_pclVMParent);
+  if (CThreadTacheWorker* pclWorker = CThreadTacheWorker::s_pclDe(pclThread)) {
+    pclVM = pclWorker->pclPrendVMTache(m_pclVMParent);
+  } else if (bEnPlace(pclThread)) {
+    if (CParallelTaskScheduler* pclScheduler = CParallelTaskScheduler::s_pclGet()) {
+      pclVM = pclScheduler->pclPrendVMEnPlace(m_pclVMParent);
+    }
+  }
   if (pclVM == nullptr) {
     // A machine refused to memory: the run is not made and ends cancelled.
     try {

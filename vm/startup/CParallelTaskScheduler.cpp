@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <thread>
 
+#include "vm/Source/CVM.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CParallelTask.h"
 #include "vm/startup/CThreadTache.h"
@@ -157,8 +158,81 @@ void CParallelTaskScheduler::s_Arrete() {
     if (CThreadTacheWorker::ms_nNbVivant.load() == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  // (The workers' kept machines ended with their loops.)
+  pcl->__FinitVMEnPlace();
   ms_pclScheduler.store(nullptr, std::memory_order_release);
   if (CThreadTacheWorker::ms_nNbVivant.load() == 0) delete pcl;
+}
+
+void CParallelTaskScheduler::__FinitVMEnPlace() {
+  CVMTache* tab[kNB_VM_EN_PLACE] = {};
+  {
+    std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouVMEnPlace);
+    m_bVMEnPlaceFinies = true;
+    for (int i = 0; i < kNB_VM_EN_PLACE; ++i) {
+      tab[i] = m_tabVMEnPlace[i].pclVM;
+      m_tabVMEnPlace[i].pclVM = nullptr;
+    }
+  }
+  for (CVMTache* pcl : tab) {
+    if (pcl != nullptr) pcl->Release();
+  }
+}
+
+CVM* CParallelTaskScheduler::pclPrendVMEnPlace(CVM* pclParent) {
+  const std::thread::id id = std::this_thread::get_id();
+  CVMTache* pcl = nullptr;
+  {
+    std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouVMEnPlace);
+    for (STVMEnPlace& st : m_tabVMEnPlace) {
+      if (st.pclVM != nullptr && st.id == id) {
+        pcl = st.pclVM;
+        st.pclVM = nullptr;
+        break;
+      }
+    }
+  }
+  if (pcl == nullptr) return nullptr;
+  if (pcl->bRepriseParTache(pclParent)) return pcl;
+  pcl->Release();
+  return nullptr;
+}
+
+bool CParallelTaskScheduler::bGardeVMEnPlace(CVMTache* pclVM) {
+  const std::thread::id id = std::this_thread::get_id();
+  CVMTache* pclAvant = nullptr;
+  {
+    std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouVMEnPlace);
+    if (m_bVMEnPlaceFinies) return false;
+    STVMEnPlace* pstPlace = nullptr;
+    for (STVMEnPlace& st : m_tabVMEnPlace) {
+      if (st.pclVM != nullptr && st.id == id) {
+        // (A run in place below another one kept its machine since the
+        // outer run took its own: the newer one is kept.)
+        pstPlace = &st;
+        pclAvant = st.pclVM;
+        break;
+      }
+      if (st.pclVM == nullptr && pstPlace == nullptr) pstPlace = &st;
+    }
+    if (pstPlace == nullptr) {
+      // Every place holds another thread's machine (some of those threads
+      // may have ended): one of them, in turn, is ended for this one.
+      pstPlace = &m_tabVMEnPlace[m_nVMEnPlaceRemplacee++ % kNB_VM_EN_PLACE];
+      pclAvant = pstPlace->pclVM;
+    }
+    pstPlace->id = id;
+    pstPlace->pclVM = pclVM;
+  }
+  if (pclAvant != nullptr) pclAvant->Release();
+  return true;
+}
+
+int CParallelTaskScheduler::nGetNbVMEnPlace() {
+  std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouVMEnPlace);
+  int n = 0;
+  for (const STVMEnPlace& st : m_tabVMEnPlace) n += st.pclVM != nullptr ? 1 : 0;
+  return n;
 }
 
 CParallelTaskScheduler::~CParallelTaskScheduler() {

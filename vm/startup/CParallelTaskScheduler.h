@@ -18,6 +18,12 @@
 // queues again under the scheduler mutex, so that a task queued meanwhile
 // is not left behind) and sleeps on its semaphore.
 //
+// A thread that is not a worker runs a queued task in place while it waits
+// for it (CThread::ExecuteTache): the scheduler keeps the machine of such a
+// run that ended normally, made as new, for that system thread's next run
+// in place, as a worker keeps its own (eight threads' machines at most,
+// ended by the stop).
+//
 // Locks: the scheduler mutex, then queue mutexes. A task's mutex may be
 // held while the scheduler's is taken (hand-over), so no task mutex is
 // taken under the scheduler's or a queue's: an entry leaves its queue
@@ -26,6 +32,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "util/platform/CVerrouLeger.h"
 #include "util/platform/CVerrouLegerReentrant.h"
@@ -38,6 +45,8 @@ class CParallelTask;
 class CThread;
 class CThreadTacheWorker;
 class CThreadTacheWrapper;
+class CVM;
+class CVMTache;
 
 // A first-in first-out list of tasks. Entries are appended without a lock
 // (to a list of arrivals linked through the tasks, newest first); takers
@@ -167,6 +176,21 @@ class CParallelTaskScheduler {
   // The worker that a start whose thread failed has left: the hand-over is
   // undone (the worker leaves the busy list and is destroyed).
   void AnnuleWorker(CThreadTacheWorker* pclWorker);
+  // The machine kept for the calling system thread's runs in place, for a
+  // task of pclParent: taken out when it serves it
+  // (CVMTache::bRepriseParTache), else ended; null when none is kept or it
+  // was ended (the task makes its own).
+  CVM* pclPrendVMEnPlace(CVM* pclParent);
+  // Keeps the machine of a run in place, made as new, for the calling
+  // system thread's next one (one kept before for it is ended; with every
+  // place holding another thread's machine, one of those, in turn, is
+  // ended for it: a thread that ended holds its place only until another
+  // needs it); false, nothing kept, once the stop ended the kept ones: the
+  // caller ends it.
+  bool bGardeVMEnPlace(CVMTache* pclVM);
+  // The machines kept for runs in place, and their places.
+  static constexpr int kNB_VM_EN_PLACE = 8;
+  int nGetNbVMEnPlace();
 
  private:
   CParallelTaskScheduler() = default;
@@ -174,6 +198,8 @@ class CParallelTaskScheduler {
   // REQUIRES: the scheduler mutex held.
   CThreadTacheWorker* __pclGetThreadPool();
   void __Arrete();
+  // Ends the machines kept for runs in place; none is kept after it.
+  void __FinitVMEnPlace();
   // A task stolen from a busy worker's queue, or null (at once while no
   // worker's queue holds a task). REQUIRES: the scheduler mutex not held
   // (it takes it, then the stolen task's own once it let it go).
@@ -199,6 +225,18 @@ class CParallelTaskScheduler {
   std::atomic<i32> m_nMaximum{kMAXIMUM_DEFAUT};
   std::atomic<i32> m_nNumeroWorker{0};
   bool m_bArret = false;  // stopping: a worker that asks for a task ends
+  // The machines kept for runs in place, each with the system thread it
+  // serves (a place without a machine is free for any thread), under their
+  // own light lock: taken and kept once per run in place, never under
+  // another lock of the scheduler's, and calling nothing under it.
+  struct STVMEnPlace {
+    std::thread::id id;
+    CVMTache* pclVM = nullptr;  // one reference, or none
+  };
+  CVerrouLeger m_clVerrouVMEnPlace;
+  STVMEnPlace m_tabVMEnPlace[kNB_VM_EN_PLACE];
+  bool m_bVMEnPlaceFinies = false;  // under that lock: the stop ended them
+  unsigned m_nVMEnPlaceRemplacee = 0;  // under that lock: the next place taken from another thread
 };
 
 }  // namespace vj

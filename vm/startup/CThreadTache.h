@@ -16,7 +16,9 @@
 //
 // CThreadTacheWrapper: a record that lends an existing thread to one task
 // (CThread::ExecuteTache): CThreadTacheWrapperPrincipal (kind 3) on the main
-// thread, CThreadTacheWrapperWorker (kind 4) on any other.
+// thread, CThreadTacheWrapperWorker (kind 4) on any other. The machine of a
+// kind 4 run that ended normally is kept by the scheduler for the system
+// thread's next one (CParallelTaskScheduler::pclPrendVMEnPlace).
 #pragma once
 
 #include <atomic>

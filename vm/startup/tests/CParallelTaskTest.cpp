@@ -4,7 +4,8 @@
 // two waiters released, cancellation of queued and running tasks, chaining
 // after all of three with one cancelled, results of preceding tasks as
 // parameters, main-thread tasks refused to the main thread; the machine a
-// worker keeps for its next task, and what that task finds in it.
+// worker keeps for its next task, and what that task finds in it; the
+// machine kept for a thread's runs in place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1844,6 +1845,299 @@ TEST_F(CVMGardeeTest, TasksOfAStoppedInstanceMachineEndCancelledRunningOrQueuedA
   pclEnCours->LibereReference(m_vm.pcl());
   pclEnFile->LibereReference(m_vm.pcl());
   EXPECT_EQ(nLanceSurLeWorker([](CVM*) {}), CParallelTask::ETAT_TERMINE);
+}
+
+// ---- The machine kept for runs in place -----------------------------------------------------
+
+// The one worker held inside its task (by the procedure's hook, the gate
+// open), so that every task started meanwhile is queued and run in place
+// by its waiter; the hook records, for the runs in place, the machine of
+// each and the system thread it ran on.
+class CVMEnPlaceTest : public CVMGardeeTest {
+ protected:
+  ~CVMEnPlaceTest() override { LibereWorker(); }
+  void TientWorker() {
+    m_stPorte.bOuverte = true;
+    m_stPorte.fnDans = [this](CVM* pclVM) {
+      CThread* pclThread = CThread::s_pclGetThreadCourant();
+      if (pclThread != nullptr && pclThread->eGetType() == CThread::TYPE_TACHE_WORKER) {
+        m_bTenu = true;
+        while (!m_bLibere.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+      }
+      {
+        std::lock_guard<std::mutex> clVerrou(m_clMutex);
+        m_tabRuns.push_back({std::this_thread::get_id(), pclVM});
+      }
+      // (A copy: the hook may change it while it runs.)
+      const std::function<void(CVM*)> fn = m_fnEnPlace;
+      if (fn) fn(pclVM);
+    };
+    m_pclTenue = pclTache(L"PORTE");
+    ASSERT_NE(m_pclTenue, nullptr);
+    ASSERT_TRUE(bLance(m_pclTenue));
+    ASSERT_TRUE(bAttendQue([&] { return m_bTenu.load(); }));
+  }
+  void LibereWorker() {
+    m_bLibere = true;
+    if (m_pclTenue != nullptr) {
+      _CXErrorModule0 clErreur;
+      EXPECT_TRUE(m_pclTenue->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur));
+      m_pclTenue->LibereReference(m_vm.pcl());
+      m_pclTenue = nullptr;
+    }
+    if (m_pclScheduler != nullptr) EXPECT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+  }
+  // A task of pclProc queued behind the held worker and run in place by
+  // its waiter pclThread: its final state, and its value in *pnValeur.
+  i32 nLanceEnPlace(CDelegue* pclProc, CThread* pclThread, std::initializer_list<i32> tabParam = {},
+                    i32* pnValeur = nullptr) {
+    std::vector<CSLevel> tab(tabParam.size());
+    std::size_t i = 0;
+    for (i32 n : tabParam) {
+      tab[i].SetTypeSimple(8, false);
+      tab[i++].Ecrit<i32>(n);
+    }
+    CConstruitParametrePile clParam(tab.data(), static_cast<int>(tab.size()));
+    _CXErrorModule0 clErreur;
+    CParallelTask* pcl = CParallelTask::s_pclConstruit(pclProc, clParam, 0, m_vm.pcl(), &clErreur);
+    EXPECT_NE(pcl, nullptr);
+    if (pcl == nullptr) return 0;
+    EXPECT_TRUE(pcl->bExecute(m_vm.pcl(), &clErreur));
+    EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_FILE);
+    CSLevel cl;
+    pcl->bAttendFin(&cl, -1, pclThread, &clErreur);
+    if (pnValeur != nullptr) *pnValeur = cl.Lit<i32>();
+    cl.PurgeEtVide(nullptr);
+    const i32 e = pcl->GetEtatExterne();
+    pcl->LibereReference(m_vm.pcl());
+    return e;
+  }
+  // The machines the runs in place recorded on the thread, in order.
+  std::vector<CVM*> tabMachinesDe(std::thread::id id) {
+    std::lock_guard<std::mutex> clVerrou(m_clMutex);
+    std::vector<CVM*> tab;
+    for (const STRun& st : m_tabRuns) {
+      if (st.id == id) tab.push_back(st.pclVM);
+    }
+    return tab;
+  }
+  CVM* pclDerniere() {
+    std::lock_guard<std::mutex> clVerrou(m_clMutex);
+    return m_tabRuns.empty() ? nullptr : m_tabRuns.back().pclVM;
+  }
+
+  struct STRun {
+    std::thread::id id;
+    CVM* pclVM;
+  };
+  std::atomic<bool> m_bTenu{false};
+  std::atomic<bool> m_bLibere{false};
+  CParallelTask* m_pclTenue = nullptr;
+  std::mutex m_clMutex;
+  std::vector<STRun> m_tabRuns;
+  std::function<void(CVM*)> m_fnEnPlace;  // run by the runs in place, after the record
+};
+
+// Three threads, each its own waiter, start and wait for tasks at once,
+// every one run in place: each thread's runs take the machine its first
+// run made and the scheduler kept for it (one machine a thread, three in
+// all, kept together), with the results as in new machines; the
+// scheduler's stop ends them.
+TEST_F(CVMEnPlaceTest, EachThreadThatRunsQueuedTasksInPlaceKeepsOneMachineForItsNextRuns) {
+  TientWorker();
+  CDelegue* pclPorte = pclProcedure(L"PORTE");
+  CDelegue* pclSomme = pclProcedure(L"SOMME");
+  ASSERT_NE(pclPorte, nullptr);
+  ASSERT_NE(pclSomme, nullptr);
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  constexpr int kNB_THREAD = 3;
+  constexpr int kNB_RUN = 20;
+  std::atomic<int> nBons{0};
+  std::thread::id tabId[kNB_THREAD];
+  auto fnAttend = [&](int t) {
+    tabId[t] = std::this_thread::get_id();
+    CThread clThread(L"ATTENTE", nullptr, CThread::TYPE_UTILISATEUR, 0);
+    for (int i = 0; i < kNB_RUN; ++i) {
+      i32 n = 0;
+      if (nLanceEnPlace(pclPorte, &clThread) == CParallelTask::ETAT_TERMINE &&
+          nLanceEnPlace(pclSomme, &clThread, {i, 100 * t}, &n) == CParallelTask::ETAT_TERMINE && n == i + 100 * t) {
+        nBons.fetch_add(1);
+      }
+    }
+  };
+  std::vector<std::thread> tabThread;
+  for (int t = 0; t < kNB_THREAD; ++t) tabThread.emplace_back(fnAttend, t);
+  for (std::thread& th : tabThread) th.join();
+  EXPECT_EQ(nBons.load(), kNB_THREAD * kNB_RUN);
+  std::vector<CVM*> tabPremiere;
+  for (std::thread::id id : tabId) {
+    const std::vector<CVM*> tab = tabMachinesDe(id);
+    ASSERT_EQ(tab.size(), static_cast<std::size_t>(kNB_RUN));
+    EXPECT_EQ(std::count(tab.begin(), tab.end(), tab[0]), kNB_RUN);
+    tabPremiere.push_back(tab[0]);
+  }
+  std::sort(tabPremiere.begin(), tabPremiere.end());
+  EXPECT_EQ(std::unique(tabPremiere.begin(), tabPremiere.end()), tabPremiere.end());
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, static_cast<u64>(kNB_THREAD));
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes + kNB_THREAD);
+  EXPECT_EQ(m_pclScheduler->nGetNbVMEnPlace(), kNB_THREAD);
+  pclPorte->Release();
+  pclSomme->Release();
+  // The worker's kept machine and the three end with the scheduler.
+  LibereWorker();
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes - 1);
+}
+
+// A machine another holder took is never kept for a run in place: taken
+// while it was kept, the next run makes its own and the holder's release
+// ends it; taken while its task ran, it is not kept (nor is the machine of
+// a run that failed). A run in place below another one on the same thread
+// keeps its machine; the outer run's end then keeps its own, ending that
+// one: one machine kept for the thread.
+TEST_F(CVMEnPlaceTest, AMachineAnotherHolderTookIsNeverKeptForARunInPlace) {
+  TientWorker();
+  CDelegue* pclPorte = pclProcedure(L"PORTE");
+  ASSERT_NE(pclPorte, nullptr);
+  CThread* pclThread = &m_env.m_clThread;
+  ASSERT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  CVM* pclGardee = pclDerniere();
+  ASSERT_NE(pclGardee, nullptr);
+  ASSERT_EQ(m_pclScheduler->nGetNbVMEnPlace(), 1);  // (else ended: not to be touched)
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  u64 nFaites = CVMTache::ms_nNbFaites.load();
+  // Taken while kept.
+  pclGardee->AddRef();
+  ASSERT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  CVM* pclSuivante = pclDerniere();
+  EXPECT_NE(pclSuivante, pclGardee);
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes + 1);
+  pclGardee->Release();
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+  // The next run takes the one kept since.
+  ASSERT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(pclDerniere(), pclSuivante);
+  // Taken while its task ran.
+  std::atomic<CVM*> pclTenue{nullptr};
+  m_fnEnPlace = [&](CVM* pclVM) {
+    pclVM->AddRef();
+    pclTenue = pclVM;
+  };
+  nFaites = CVMTache::ms_nNbFaites.load();
+  ASSERT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  m_fnEnPlace = nullptr;
+  ASSERT_EQ(pclTenue.load(), pclSuivante);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+  ASSERT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  CVM* pclTroisieme = pclDerniere();
+  EXPECT_NE(pclTroisieme, pclSuivante);
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes + 1);
+  pclTenue.exchange(nullptr)->Release();
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+  // A procedure that failed (its error left in its machine, as on a
+  // worker). (The next machine may take the ended one's block: counted,
+  // not compared.)
+  m_fnEnPlace = [](CVM*) {
+    _CXErrorModule0 clErreur;
+    clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
+    throw clErreur;
+  };
+  nFaites = CVMTache::ms_nNbFaites.load();
+  EXPECT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  m_fnEnPlace = nullptr;
+  EXPECT_EQ(pclDerniere(), pclTroisieme);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes - 1);
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 0u);
+  ASSERT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+  // A run in place below another one: the inner task, started and waited
+  // for by the outer run's thread record, runs in place on this thread.
+  CVM* pclExterne = pclDerniere();
+  i32 eInterne = 0;
+  CVM* pclInterne = nullptr;
+  m_fnEnPlace = [&](CVM*) {
+    m_fnEnPlace = nullptr;
+    eInterne = nLanceEnPlace(pclPorte, CThread::s_pclGetThreadCourant());
+    pclInterne = pclDerniere();
+  };
+  nFaites = CVMTache::ms_nNbFaites.load();
+  ASSERT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(eInterne, CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(tabMachinesDe(std::this_thread::get_id()).end()[-2], pclExterne);
+  EXPECT_NE(pclInterne, pclExterne);
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, 1u);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
+  EXPECT_EQ(m_pclScheduler->nGetNbVMEnPlace(), 1);
+  ASSERT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(pclDerniere(), pclExterne);
+  pclPorte->Release();
+}
+
+// A thread holds its place only until another thread needs it: threads,
+// one more than the places, each running two tasks in place in turn (all
+// alive until the end, so that no system thread's identity is used
+// twice); each keeps its machine for its second run, the last one taking
+// a place another thread's machine held (that machine ended). A run in
+// place of another instance machine ends the machine kept for the first
+// one and makes its own, which is kept.
+TEST_F(CVMEnPlaceTest, WithEveryPlaceHeldAThreadTakesAnothersAndAnotherInstanceMachinesRunMakesItsOwnMachine) {
+  TientWorker();
+  CDelegue* pclPorte = pclProcedure(L"PORTE");
+  ASSERT_NE(pclPorte, nullptr);
+  const i64 nVivantes = CVMTache::ms_nNbVivantes.load();
+  const u64 nFaites = CVMTache::ms_nNbFaites.load();
+  constexpr int kNB_PLACE = CParallelTaskScheduler::kNB_VM_EN_PLACE;
+  std::atomic<bool> bFin{false};
+  std::vector<std::thread> tabThread;
+  for (int t = 0; t <= kNB_PLACE; ++t) {
+    std::atomic<i32> e{0};
+    tabThread.emplace_back([&] {
+      {
+        CThread clRecord(L"ATTENTE", nullptr, CThread::TYPE_UTILISATEUR, 0);
+        const i32 e1 = nLanceEnPlace(pclPorte, &clRecord);
+        const i32 e2 = nLanceEnPlace(pclPorte, &clRecord);
+        e = e1 == e2 ? e1 : -1;
+      }
+      while (!bFin.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_TRUE(bAttendQue([&] { return e.load() != 0; })) << t;
+    EXPECT_EQ(e.load(), CParallelTask::ETAT_TERMINE) << t;
+    EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaites, static_cast<u64>(t + 1)) << t;
+    EXPECT_EQ(m_pclScheduler->nGetNbVMEnPlace(), std::min(t + 1, kNB_PLACE)) << t;
+    EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes + std::min(t + 1, kNB_PLACE)) << t;
+  }
+  bFin = true;
+  for (std::thread& th : tabThread) th.join();
+  // Another instance machine, on the main thread.
+  CVMTenue clAutre(CVM::s_pclCreeVM_ContexteSecondaire(m_env.pclNouveauContexte(L"AUTRE")));
+  STChercheTraitement st;
+  st.pszNom = L"PORTE";
+  _CXErrorModule0 clErreur;
+  CDelegue* pclPorteAutre = clAutre->pclChercheDelegue(&st, 1, &clErreur);
+  ASSERT_NE(pclPorteAutre, nullptr);
+  ASSERT_EQ(nLanceEnPlace(pclPorte, &m_env.m_clThread), CParallelTask::ETAT_TERMINE);
+  const u64 nFaitesPrincipal = CVMTache::ms_nNbFaites.load();
+  ASSERT_EQ(nLanceEnPlace(pclPorte, &m_env.m_clThread), CParallelTask::ETAT_TERMINE);
+  // (Kept, as the count says: both machines are read while kept.)
+  ASSERT_EQ(CVMTache::ms_nNbFaites.load(), nFaitesPrincipal);
+  EXPECT_EQ(pclDerniere()->pclGetVMParent(), m_vm.pcl());
+  const u64 nFaitesAutre = CVMTache::ms_nNbFaites.load();
+  const i64 nVivantesAutre = CVMTache::ms_nNbVivantes.load();
+  ASSERT_EQ(nLanceEnPlace(pclPorteAutre, &m_env.m_clThread), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(pclDerniere()->pclGetVMParent(), clAutre.pcl());
+  EXPECT_EQ(CVMTache::ms_nNbFaites.load() - nFaitesAutre, 1u);
+  EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantesAutre);
+  pclPorteAutre->Release();
+  pclPorte->Release();
+  LibereWorker();
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
 }
 
 // ---- Task values and the language functions ------------------------------------------------
