@@ -648,14 +648,54 @@ bool CDiskFile::bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const
          __bApresEcriturePartagee(o2, n2, fichiers::bCopiesVersProjetee(p, p1, n1, p + (o2 - o1), p2, n2));
 }
 
+namespace {
+
+// A copy of 16 to 32 bytes (a node's header, an entry or two) by two moves
+// of 16, the second overlapping the first, without the library's call;
+// longer and shorter ones by the library's.
+inline void CopieCourte(u8* pCible, const void* pSource, u32 n) {
+  const u8* p = static_cast<const u8*>(pSource);
+  if (n >= 16 && n <= 32) {
+    u8 abDebut[16];
+    u8 abFin[16];
+    std::memcpy(abDebut, p, 16);
+    std::memcpy(abFin, p + n - 16, 16);
+    std::memcpy(pCible, abDebut, 16);
+    std::memcpy(pCible + n - 16, abFin, 16);
+    return;
+  }
+  std::memcpy(pCible, p, n);
+}
+
+}  // namespace
+
 bool CDiskFile::bEcritDeuxDansFenetre(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
   if (m_nLecture != 0) return false;
-  u8* pDest1 = __pDejaProjete(o1, n1, true);
-  u8* pDest2 = pDest1 != nullptr ? __pDejaProjete(o2, n2, true) : nullptr;
-  if (pDest2 == nullptr || !__bCopieVersFenetre(pDest1, o1, p1, n1) || !__bCopieVersFenetre(pDest2, o2, p2, n2))
-    return false;
+  const i64 nFin1 = o1 + static_cast<i64>(n1);
+  const i64 nFin2 = o2 + static_cast<i64>(n2);
+  if (o1 >= 0 && n1 != 0 && n2 != 0 && nFin1 <= o2) {
+    // The second piece after the first (a node's header, then its
+    // entries): the mapping's tests of the span from the first's start to
+    // the second's end are those of both pieces, and so is the disk's room
+    // below the first hole.
+    if (m_pFenetre == nullptr || !m_bTailleTenue || !m_bEcrituresProjetees || !m_bFenetreEcrite ||
+        nFin2 > m_nTailleTenue || static_cast<u64>(nFin2) > m_nFenetre)
+      return false;
+    if (nFin2 <= m_nPlein) {
+      CopieCourte(m_pFenetre + o1, p1, n1);
+      CopieCourte(m_pFenetre + o2, p2, n2);
+    } else if (!__bCopieVersFenetre(m_pFenetre + o1, o1, p1, n1) ||
+               !__bCopieVersFenetre(m_pFenetre + o2, o2, p2, n2)) {
+      return false;
+    }
+  } else {
+    u8* pDest1 = __pDejaProjete(o1, n1, true);
+    u8* pDest2 = pDest1 != nullptr ? __pDejaProjete(o2, n2, true) : nullptr;
+    if (pDest2 == nullptr || !__bCopieVersFenetre(pDest1, o1, p1, n1) || !__bCopieVersFenetre(pDest2, o2, p2, n2))
+      return false;
+  }
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-  m_nOffset = o2 + n2;
+  m_nOffset = nFin2;
   return true;
 }
 

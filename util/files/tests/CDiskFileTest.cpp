@@ -769,16 +769,23 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheMappingAreTheTwoWritesBytes) {
 // Under an owned size with mapped writes on, two pieces in one call are
 // copied where the mapping made already holds both, as two writes at their
 // offsets copy them (no write call, the position after the second, a
-// process killed right after keeping both); refused, nothing written, where
-// the calls would have to make the mapping, grow the file or write by the
-// system: before the first transfer maps the file, past the owned size, an
-// empty piece, without mapped writes or without the owned size.
+// process killed right after keeping both), the second after the first or
+// not, over it or before it, of every length about the short copies', and
+// in a growth's hole the disk has not given room to yet; refused, nothing
+// written, where the calls would have to make the mapping, grow the file or
+// write by the system: before the first transfer maps the file, past the
+// owned size, an empty piece, without mapped writes or without the owned
+// size.
 TEST_F(DiskFile, TwoPiecesWrittenThroughTheOwnedMappingAreTheTwoWritesBytes) {
   std::string sAttendu(12000, 'q');
   Ecrit(A("t.dat"), sAttendu);
   const bool bCompte = nOctetsDesAppelsDiskFileTest(false) >= 0;
-  const std::string sTete(29, 'H');
-  const std::string sCorps(700, 'E');
+  // Bytes that differ from their neighbours: a piece copied from or to the
+  // wrong place shows.
+  std::string sTete(29, 'H');
+  std::string sCorps(700, 'E');
+  for (std::size_t i = 0; i < sTete.size(); ++i) sTete[i] = static_cast<char>('A' + i % 26);
+  for (std::size_t i = 0; i < sCorps.size(); ++i) sCorps[i] = static_cast<char>('a' + i % 23);
   CFichier cl;
   cl.xOpen(W(L"t.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
            IXStream::FLAG_AUCUN, nullptr);
@@ -797,8 +804,17 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheOwnedMappingAreTheTwoWritesBytes) {
       {"the first past the owned size", 11990, 29, 100, 700, false},
       {"an empty first piece", 600, 0, 700, 700, false},
       {"an empty second piece", 600, 29, 700, 0, false},
+      {"entries of 15 bytes", 7000, 29, 7040, 15, true},
+      {"entries of 16 bytes", 7100, 29, 7140, 16, true},
+      {"entries of 17 bytes", 7200, 29, 7240, 17, true},
+      {"entries of 32 bytes", 7300, 29, 7340, 32, true},
+      {"entries of 33 bytes", 7400, 29, 7440, 33, true},
+      {"a header of 16 bytes, one byte of entries", 7500, 16, 7516, 1, true},
+      {"the entries before the header", 5000, 29, 4500, 300, true},
+      {"the entries over the header's end", 6000, 29, 6010, 700, true},
+      {"the entries before the header, past the owned size", 5000, 29, 11990, 700, false},
   };
-  for (const STDeuxPieces& st : tab) {
+  auto Verifie = [&](const STDeuxPieces& st) {
     SCOPED_TRACE(st.pszCas);
     const i64 nAvant = nOctetsDesAppelsDiskFileTest(false);
     EXPECT_EQ(cl.bEcritDeuxDansFenetre(st.o1, sTete.data(), st.n1, st.o2, sCorps.data(), st.n2), st.bFaite);
@@ -808,7 +824,19 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheOwnedMappingAreTheTwoWritesBytes) {
       st.Pose(&sAttendu, sTete, sCorps);
     }
     EXPECT_EQ(nDansUnAutreProcessus([&] { return Lit(A("t.dat")) == sAttendu ? 0 : 3; }), 0);
-  }
+  };
+  for (const STDeuxPieces& st : tab) Verifie(st);
+  // Grown by a cut (a hole the disk gives room to at the first store): the
+  // pieces there are guarded copies, the first inside the room and the
+  // second past it, or both past it.
+  cl.xSetSize(4096, IXStream::GROW_AJOUT);
+  sAttendu.append(4096, '\0');
+  const STDeuxPieces tabTrou[] = {
+      {"the first with room, the second in the hole", 11900, 29, 12500, 40, true},
+      {"both in the hole", 13000, 29, 14000, 700, true},
+      {"in the hole, the second past the owned size", 15000, 29, 15900, 700, false},
+  };
+  for (const STDeuxPieces& st : tabTrou) Verifie(st);
   // A write at the position goes on after the second piece.
   ASSERT_TRUE(cl.bEcritDeuxDansFenetre(20, sTete.data(), 29, 60, sCorps.data(), 700));
   cl.xWrite("zz", 2, nullptr);
