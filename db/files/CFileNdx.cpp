@@ -594,9 +594,7 @@ void CFileNdx::xThrowIfRebuildBegan() {
 }
 
 bool CFileNdx::xbChangeBesideReads(CDataAccess* pclAccess) {
-  if (!m_bLuDansParcours || m_nParcoursLecture == 0 || m_nParcoursModif != 0 || m_bReindexeur || m_oH < 0 ||
-      pclGetLocks()->bMonoUser() || pclGetLocks()->bFileLockedByProcess())
-    return false;
+  if (!m_bLuDansParcours || m_nParcoursLecture == 0 || bAucunChangementACote()) return false;
   u8 ab[kTAILLE_ENTETE_PARCOURS];
   // A lock met or the file cut: the parse's end tells it.
   if (!__bLitEnteteParcours(ab)) return false;

@@ -196,6 +196,16 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // again as a parse's start reads it (waiting for the change's end), and
   // true is answered: the caller's tree reads are made again.
   bool xbChangeBesideReads(CDataAccess* pclAccess);
+  // Whether xbChangeBesideReads answers false whatever is read before it
+  // is asked: no other process changes the file beside this one's reads
+  // (a file of one user's or held whole by this process, the rebuilder's
+  // own, one without its header yet) or this process changes it (a change
+  // parse open). No read changes any of these: a step asks it before its
+  // reads and records no place to make them again from.
+  bool bAucunChangementACote() {
+    return m_nParcoursModif != 0 || m_bReindexeur || m_oH < 0 || pclGetLocks()->bMonoUser() ||
+           pclGetLocks()->bFileLockedByProcess();
+  }
   // A node read with header bytes that do not check: true, after a short
   // wait, while another process holds the parse header's zone (a change
   // or a rebuild under way), for the node to be read again; 71311 once the

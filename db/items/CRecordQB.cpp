@@ -243,6 +243,25 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
   vxUndefineAllKeyValue();
 }
 
+bool CRecordQB::s_bCloneLuEnDeux(const CRecord* pclLu, CRecord* pclCourant, CRecord* pclOriginal) {
+  if (pclLu == nullptr || pclCourant == nullptr || pclOriginal == nullptr || typeid(*pclLu) != typeid(CRecordQB) ||
+      typeid(*pclCourant) != typeid(CRecordQB) || typeid(*pclOriginal) != typeid(CRecordQB))
+    return false;
+  const auto& clLu = static_cast<const CRecordQB&>(*pclLu);
+  auto& clCourant = static_cast<CRecordQB&>(*pclCourant);
+  auto& clOriginal = static_cast<CRecordQB&>(*pclOriginal);
+  // vxClone's refusals (72133) and its memos' road stay its own.
+  if (clLu.m_nTailleDonnees != clCourant.m_nTailleDonnees || clLu.m_nNbNull != clCourant.m_nNbNull ||
+      clLu.m_nTailleDonnees != clOriginal.m_nTailleDonnees || clLu.m_nNbNull != clOriginal.m_nNbNull ||
+      !clLu.m_tabMemo.empty() || !clCourant.m_tabMemo.empty())
+    return false;
+  clCourant.__CopieImage(clLu, kCLONE_MEMOS | kCLONE_POSITION | kCLONE_DONNEES);
+  clCourant.CRecordQB::vxUndefineAllKeyValue();
+  clOriginal.__CopieImage(clLu, kCLONE_POSITION | kCLONE_DONNEES);
+  clOriginal.CRecordQB::vxUndefineAllKeyValue();
+  return true;
+}
+
 void CRecordQB::__xCloneAvecMemos(const CRecordQB& cl, u32 nFlags) {
   // The memos are copied first, so that one that cannot be (of a kind no
   // memo file knows) changes nothing.

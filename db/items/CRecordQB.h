@@ -206,6 +206,15 @@ class CRecordQB : public CRecord {
   // Another record of another data size or header size, or of another
   // kind: 72133 (reference 22.1), nothing changed.
   virtual void vxClone(const CRecord* pclSource, u32 nFlags);
+  // A step's record given to its access's current record as
+  // vxClone(pclLu, kCLONE_MEMOS | kCLONE_POSITION | kCLONE_DONNEES) gives
+  // it, then to its original as vxClone(pclLu, kCLONE_POSITION |
+  // kCLONE_DONNEES) gives it, in one call: only where the three are plain
+  // records of this very kind (no other clone taken over), of the step's
+  // layout, neither the step's record nor the current one holding a memo
+  // (so that the clone is the image's alone); else false, nothing changed
+  // (the two clones are the caller's).
+  static bool s_bCloneLuEnDeux(const CRecord* pclLu, CRecord* pclCourant, CRecord* pclOriginal);
   // Sizes equal, null flags equal when asked, data equal byte for byte.
   bool bSameContent(const CRecord* pcl, bool bAvecNull) const override;
   // Whether a read may go into this record in place of a new one of a

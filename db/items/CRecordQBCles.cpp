@@ -62,6 +62,8 @@ const u8* CRecordQB::vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, cons
 }
 
 bool CRecordQB::bKeyValueKept(const CItem* pclItem) const {
+  // Every entry marked (a step's record whose keys nobody asked): none kept.
+  if (m_bClesToutesMarquees) return false;
   if (pclItem == nullptr || !pclItem->bIsKey() || pclItem->bComposedKey()) return false;
   if (pclItem->bIsComputed() && !pclItem->bStocke()) return false;
   const int nIndice = pclItem->nGetKeyIndice();

@@ -339,24 +339,32 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
       CBTree* pclArbre = __pclGetIndex(pclCle->pclGetItem());
       if (pclEtat == nullptr || pclArbre == nullptr)
         xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
-      // Another process's change beside the tree's reads may have shown a
-      // node half written: the step is made again from the place it began,
-      // on the nodes as the change left them.
-      // Kept from one step to the next (no allocation a step).
-      thread_local std::unique_ptr<CLastItemKeyBTreeLight> tlsAvant;
-      if (tlsAvant == nullptr || tlsAvant->m_tabCle.size() != pclEtat->nGetFullKeyLength())
-        tlsAvant = std::make_unique<CLastItemKeyBTreeLight>(pclEtat->nGetFullKeyLength());
-      CLastItemKeyBTreeLight& clAvant = *tlsAvant;
-      pclEtat->RecordPosition(&clAvant);
-      const bool bValideAvant = pclEtat->vbValid();
-      for (int nEssai = 0;; ++nEssai) {
+      if (m_pclNdx == nullptr || m_pclNdx->bAucunChangementACote()) {
+        // No other process changes the index beside the reads: the step is
+        // made once, from no recorded place (the loop below would answer
+        // so after its first read).
         __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
                             nullptr);
-        if (m_pclNdx == nullptr || nEssai >= kESSAIS_PAS_ARBRE || !m_pclNdx->xbChangeBesideReads(pclAccess)) break;
-        pclEtat->RewindPosition(&clAvant);
-        if (!bValideAvant) pclEtat->vUnvalidate();
-        pclArbre = __pclGetIndex(pclCle->pclGetItem());
-        if (pclArbre == nullptr) xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
+      } else {
+        // Another process's change beside the tree's reads may have shown a
+        // node half written: the step is made again from the place it began,
+        // on the nodes as the change left them.
+        // Kept from one step to the next (no allocation a step).
+        thread_local std::unique_ptr<CLastItemKeyBTreeLight> tlsAvant;
+        if (tlsAvant == nullptr || tlsAvant->m_tabCle.size() != pclEtat->nGetFullKeyLength())
+          tlsAvant = std::make_unique<CLastItemKeyBTreeLight>(pclEtat->nGetFullKeyLength());
+        CLastItemKeyBTreeLight& clAvant = *tlsAvant;
+        pclEtat->RecordPosition(&clAvant);
+        const bool bValideAvant = pclEtat->vbValid();
+        for (int nEssai = 0;; ++nEssai) {
+          __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
+                              nullptr);
+          if (nEssai >= kESSAIS_PAS_ARBRE || !m_pclNdx->xbChangeBesideReads(pclAccess)) break;
+          pclEtat->RewindPosition(&clAvant);
+          if (!bValideAvant) pclEtat->vUnvalidate();
+          pclArbre = __pclGetIndex(pclCle->pclGetItem());
+          if (pclArbre == nullptr) xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
+        }
       }
       if (eDirection == PARSE_PREMIER) eDirection = PARSE_SUIVANT;
       if (eDirection == PARSE_DERNIER) eDirection = PARSE_PRECEDENT;

@@ -312,13 +312,19 @@ void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime, bool bE
   };
   try {
     if (bGarderSupprime || !m_pclSuivant->bIsDeleted()) {
-      Copie(CDataAccess::vpclGetCurrentRecord(), 7);
-      // The current record's copy done, the next current record is read
-      // no more: the original may take its image rather than a copy.
-      CRecordQB* pclOriginal = bEchange ? pclCommeRecordQB(vpclGetOriginalRecord()) : nullptr;
-      CRecordQB* pclLu = bEchange ? pclCommeRecordQB(m_pclSuivant) : nullptr;
-      if (pclOriginal == nullptr || pclLu == nullptr || !pclOriginal->bTakeImageOf(*pclLu))
-        Copie(vpclGetOriginalRecord(), 6);
+      // A browse's step: both copies in one call where the records allow
+      // it (the original asked before the current record's copy rather
+      // than after: a getter, which the copy does not move).
+      if (bEchange ||
+          !CRecordQB::s_bCloneLuEnDeux(m_pclSuivant, CDataAccess::vpclGetCurrentRecord(), vpclGetOriginalRecord())) {
+        Copie(CDataAccess::vpclGetCurrentRecord(), 7);
+        // The current record's copy done, the next current record is read
+        // no more: the original may take its image rather than a copy.
+        CRecordQB* pclOriginal = bEchange ? pclCommeRecordQB(vpclGetOriginalRecord()) : nullptr;
+        CRecordQB* pclLu = bEchange ? pclCommeRecordQB(m_pclSuivant) : nullptr;
+        if (pclOriginal == nullptr || pclLu == nullptr || !pclOriginal->bTakeImageOf(*pclLu))
+          Copie(vpclGetOriginalRecord(), 6);
+      }
     } else {
       Copie(CDataAccess::vpclGetCurrentRecord(), CRecordQB::kCLONE_POSITION);
       Copie(vpclGetOriginalRecord(), CRecordQB::kCLONE_POSITION);

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "db/files/CFileFic.h"
+#include "db/files/CFileNdx.h"
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
@@ -298,6 +300,134 @@ TEST_F(LectureAvanceProcessus, AFileOfOneUsersBrowsedWhileAnotherThreadWritesIts
   EXPECT_GT(nEcrits.load(), 0);
   cl.pclTable()->xDeleteAllLocks(pclEcrivain, 11);
   delete pclEcrivain;
+}
+
+
+// A browse of a file of one user's makes each tree step once, without the
+// place a step of a shared file records to make it again from after
+// another process's change beside its reads: every step of one script run
+// on the file shared and on it of one user's leaves the same (the step's
+// error, the found and out marks, the record number, the current and
+// original records, the key's place), through a record changed, one
+// deleted and one locked between steps by another access, the end of the
+// key passed forward and backward.
+TEST_F(LectureAvanceProcessus, AStepOfAFileOfOneUsersLeavesWhatTheSharedFilesStepLeaves) {
+  enum class EOp { PAS, PAS_BLOQUE, MODIFIE, SUPPRIME, BLOQUE, DEBLOQUE };
+  struct STOp {
+    EOp eOp;
+    int n;  // the direction of a step, else the record's number
+  };
+  const STOp tabScript[] = {
+      {EOp::PAS, CTable::PARSE_PREMIER},  {EOp::PAS, CTable::PARSE_SUIVANT},   {EOp::PAS, CTable::PARSE_SUIVANT},
+      {EOp::MODIFIE, 4},                  {EOp::PAS, CTable::PARSE_SUIVANT},   {EOp::SUPPRIME, 6},
+      {EOp::PAS, CTable::PARSE_SUIVANT},  {EOp::PAS, CTable::PARSE_SUIVANT},   {EOp::BLOQUE, 8},
+      {EOp::PAS, CTable::PARSE_SUIVANT},  {EOp::PAS, CTable::PARSE_PRECEDENT}, {EOp::PAS_BLOQUE, CTable::PARSE_SUIVANT},
+      {EOp::DEBLOQUE, 8},                 {EOp::PAS_BLOQUE, CTable::PARSE_SUIVANT},
+      {EOp::PAS, CTable::PARSE_SUIVANT},  {EOp::PAS, CTable::PARSE_DERNIER},   {EOp::PAS, CTable::PARSE_SUIVANT},
+      {EOp::PAS, CTable::PARSE_SUIVANT},  {EOp::PAS, CTable::PARSE_DERNIER},   {EOp::PAS, CTable::PARSE_PRECEDENT},
+      {EOp::PAS, CTable::PARSE_PREMIER},  {EOp::PAS, CTable::PARSE_PRECEDENT}, {EOp::PAS, CTable::PARSE_PRECEDENT},
+      {EOp::PAS, CTable::PARSE_SUIVANT},
+  };
+  struct STEtat {
+    unsigned nErreur = 0;
+    bool bDehors = false;
+    bool bTrouve = false;
+    i64 nEnr = 0;
+    std::vector<u8> tabCourant;
+    std::vector<u8> tabOriginal;
+    i64 nOriginal = 0;
+    i64 nPlace = 0;  // the key's browse state
+    bool operator==(const STEtat&) const = default;
+  };
+  auto Donnees = [](const CRecord* pcl) {
+    if (pcl == nullptr) return std::vector<u8>{};
+    const u8* p = (*pcl)[0];
+    return std::vector<u8>(p, p + pcl->nGetDataSize());
+  };
+  auto Joue = [&](int eMode, bool bMonoAttendu) {
+    Remplit();
+    std::vector<STEtat> tab;
+    CTableIndexee cl(sChemin(), false, eMode);
+    EXPECT_EQ(pclFic(cl)->pclGetLocks()->bMonoUser(), bMonoAttendu);
+    CTableAccess* pclAutre = CTableAccess::pclCreateTableAccess(L"AUTRE", cl.pclTable(), nullptr, nullptr, 1, 0);
+    for (CItem* pclItem : cl.pclTable()->pclGetTableDesc()->tabGetItems())
+      pclAutre->xAddItemData(new CItemData(pclAutre, pclItem));
+    pclAutre->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    CTableAccess* pcl = cl.pclAcces();
+    for (const STOp& op : tabScript) {
+      switch (op.eOp) {
+        case EOp::MODIFIE:
+          pclAutre->xHLit(op.n, 1, 0, false);
+          (*pclAutre->vpclGetCurrentRecord())[0][kOFFSET_COMPTEUR] = 0x7F;
+          pclAutre->xHModifie(op.n, 0);
+          continue;
+        case EOp::SUPPRIME: pclAutre->xHSupprime(op.n, 0); continue;
+        case EOp::BLOQUE: pclAutre->xHBloqueNumEnr(op.n, CLocks::LT_RW); continue;
+        case EOp::DEBLOQUE: pclAutre->xHDebloqueNumEnr(op.n); continue;
+        case EOp::PAS:
+        case EOp::PAS_BLOQUE: break;
+      }
+      // A step asking a write lock meets the other access's.
+      const u64 nOptions = CTableAccess::kOPT_LIRE | (op.eOp == EOp::PAS_BLOQUE ? 0x10 : 0);
+      STEtat st;
+      st.nErreur = nErreurDe([&] { pcl->xHLitxxx(L"NOM", op.n, 1, nOptions); });
+      st.bDehors = pcl->bGetHEnDehors();
+      st.bTrouve = pcl->bGetHTrouve();
+      st.nEnr = pcl->vpclGetCurrentRecord() != nullptr ? pcl->vpclGetCurrentRecord()->vllGetRecnum() : -2;
+      st.tabCourant = Donnees(pcl->vpclGetCurrentRecord());
+      st.tabOriginal = Donnees(pcl->vpclGetOriginalRecord());
+      st.nOriginal = pcl->vpclGetOriginalRecord() != nullptr ? pcl->vpclGetOriginalRecord()->vllGetRecnum() : -2;
+      const CLastItem* pclEtat = pcl->pclGetItemData(L"NOM")->pclGetLastItem();
+      st.nPlace = pclEtat != nullptr ? pclEtat->llGetRecNum() : -2;
+      tab.push_back(st);
+    }
+    cl.pclTable()->xDeleteAllLocks(pclAutre, 11);
+    cl.pclTable()->xDeleteAllLocks(pcl, 11);
+    delete pclAutre;
+    return tab;
+  };
+  const std::vector<STEtat> tabPartage = Joue(CQBFile::HMODE_MULTI, false);
+  const std::vector<STEtat> tabSeul = Joue(CQBFile::HMODE_MONO, true);
+  ASSERT_EQ(tabPartage.size(), tabSeul.size());
+  // The script's known answers: its records in key order, 6 passed over,
+  // the ends kept where they were passed (the access out of range).
+  const i64 anEnr[] = {1, 2, 3, 4, 5, 7, 8, 7, 8, 9, 10, 40, 40, 40, 40, 39, 1, 1, 1, 2};
+  ASSERT_EQ(tabSeul.size(), std::size(anEnr));
+  for (std::size_t i = 0; i < tabSeul.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(tabPartage[i] == tabSeul[i]);
+    EXPECT_EQ(tabPartage[i].nErreur, tabSeul[i].nErreur);
+    EXPECT_EQ(tabPartage[i].bDehors, tabSeul[i].bDehors);
+    EXPECT_EQ(tabPartage[i].nEnr, tabSeul[i].nEnr);
+    EXPECT_EQ(tabPartage[i].nPlace, tabSeul[i].nPlace);
+    EXPECT_EQ(tabSeul[i].nEnr, anEnr[i]);
+  }
+  // The record changed between steps is read as changed.
+  EXPECT_EQ(tabSeul[3].tabCourant[kOFFSET_COMPTEUR], 0x7F);
+}
+
+
+// Which index a step takes once without its place recorded: one of one
+// user's, or held whole by this process's file lock; a shared index,
+// which another process may change beside the step's reads, records it
+// and asks after its reads, as before and after the lock.
+TEST_F(LectureAvanceProcessus, OnlyAnIndexNoOtherProcessChangesBesideTheReadsIsSteppedWithoutItsPlaceRecorded) {
+  Remplit();
+  {
+    CTableIndexee cl(sChemin(), false, CQBFile::HMODE_MULTI);
+    CFileNdx* pclNdx = cl.pclTable()->pclGetNdx();
+    ASSERT_NE(pclNdx, nullptr);
+    EXPECT_FALSE(pclNdx->bAucunChangementACote());
+    cl.pclAcces()->xeHBloqueFichier(CLocks::LT_RW, 0);
+    EXPECT_TRUE(pclNdx->bAucunChangementACote());
+    ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), 2);
+    cl.pclAcces()->xHDebloqueFichier(0);
+    EXPECT_FALSE(pclNdx->bAucunChangementACote());
+    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), 3);
+  }
+  CTableIndexee cl(sChemin(), false, CQBFile::HMODE_MONO);
+  EXPECT_TRUE(cl.pclTable()->pclGetNdx()->bAucunChangementACote());
 }
 
 }  // namespace vj::test

@@ -270,4 +270,103 @@ TEST(RecordQBPrendImage, OnlyTwoPlainRecordsOfOneLayoutHeldByTheirOwnersAloneExc
   pcl->dwRelease();
 }
 
+
+// A browse step's record given to the current and the original records in
+// one call leaves them as the two clones leave them (the current record's
+// with its memos, the original's without); any record it cannot take so
+// (another class, another layout, a memo the current record's clone would
+// copy, none) is left untouched for the two clones.
+TEST(RecordQBCloneLu, BothCopiesInOneCallLeaveWhatTheTwoClonesLeaveElseNothing) {
+  struct CMemoAutre : CVJUnknown {};
+  auto Nouveau = [](u32 nDonnees, u32 nNbNull, u8 by, i64 llNumero) {
+    auto* pcl = new CRecordQB(nDonnees, nNbNull, 0);
+    pcl->dwAddRef();
+    std::memset((*pcl)[0], by, pcl->nGetDataSize());
+    pcl->vpbyGetNullValuesFlags()[0] = by;
+    pcl->m_llNumero = llNumero;
+    pcl->m_oOffset = llNumero * 100;
+    return pcl;
+  };
+  enum class ECote { AUCUN, LU, COURANT, ORIGINAL };
+  enum class EGene { AUCUNE, TAILLE, NULLS, MEMO, PILE, ABSENT };
+  const struct {
+    const char* pszNom;
+    EGene eGene;
+    ECote eCote;
+    bool bPris;
+  } tabCas[] = {
+      {"plain", EGene::AUCUNE, ECote::AUCUN, true},
+      {"the record read of another data size", EGene::TAILLE, ECote::LU, false},
+      {"the current record of another data size", EGene::TAILLE, ECote::COURANT, false},
+      {"the original of another data size", EGene::TAILLE, ECote::ORIGINAL, false},
+      {"the original with other null flags", EGene::NULLS, ECote::ORIGINAL, false},
+      {"the current record with other null flags", EGene::NULLS, ECote::COURANT, false},
+      {"a memo in the record read", EGene::MEMO, ECote::LU, false},
+      {"a memo in the current record", EGene::MEMO, ECote::COURANT, false},
+      // The original's clone copies no memo: it keeps its own, as before.
+      {"a memo in the original", EGene::MEMO, ECote::ORIGINAL, true},
+      {"the record read of another class", EGene::PILE, ECote::LU, false},
+      {"the current record of another class", EGene::PILE, ECote::COURANT, false},
+      {"the original of another class", EGene::PILE, ECote::ORIGINAL, false},
+      {"no current record", EGene::ABSENT, ECote::COURANT, false},
+      {"no original", EGene::ABSENT, ECote::ORIGINAL, false},
+  };
+  for (const auto& c : tabCas) {
+    auto Fait = [&](ECote e, u8 by, i64 ll) -> CRecordQB* {
+      if (c.eCote != e) return Nouveau(24, 3, by, ll);
+      switch (c.eGene) {
+        case EGene::TAILLE: return Nouveau(32, 3, by, ll);
+        case EGene::NULLS: return Nouveau(24, 4, by, ll);
+        case EGene::MEMO: {
+          CRecordQB* pcl = Nouveau(24, 3, by, ll);
+          pcl->SetMemo(0, new CMemoAutre);
+          return pcl;
+        }
+        case EGene::PILE: {
+          auto* pcl = new CRecordQBStack(24, 3, 0);
+          std::memset((*pcl)[0], by, pcl->nGetDataSize());
+          pcl->m_llNumero = ll;
+          return pcl;
+        }
+        case EGene::ABSENT: return nullptr;
+        default: return Nouveau(24, 3, by, ll);
+      }
+    };
+    CRecordQB* pclLu = Fait(ECote::LU, 0x5C, 7);
+    CRecordQB* pclCourant = Fait(ECote::COURANT, 0x11, 3);
+    CRecordQB* pclOriginal = Fait(ECote::ORIGINAL, 0x22, 3);
+    const std::vector<u8> tabCourantAvant = pclCourant != nullptr ? tabImage(pclCourant) : std::vector<u8>{};
+    const std::vector<u8> tabOriginalAvant = pclOriginal != nullptr ? tabImage(pclOriginal) : std::vector<u8>{};
+    ASSERT_EQ(CRecordQB::s_bCloneLuEnDeux(pclLu, pclCourant, pclOriginal), c.bPris) << c.pszNom;
+    if (c.bPris) {
+      // The two clones on records made alike.
+      CRecordQB* pclCourantB = Fait(ECote::COURANT, 0x11, 3);
+      CRecordQB* pclOriginalB = Fait(ECote::ORIGINAL, 0x22, 3);
+      pclCourantB->vxClone(pclLu, 7);
+      pclOriginalB->vxClone(pclLu, 6);
+      EXPECT_EQ(tabImage(pclCourant), tabImage(pclCourantB)) << c.pszNom;
+      EXPECT_EQ(tabImage(pclOriginal), tabImage(pclOriginalB)) << c.pszNom;
+      EXPECT_EQ(tabImage(pclCourant), tabImage(pclLu)) << c.pszNom;
+      for (CRecordQB* pcl : {pclCourant, pclOriginal}) {
+        EXPECT_EQ(pcl->m_llNumero, 7) << c.pszNom;
+        EXPECT_EQ(pcl->m_oOffset, 700) << c.pszNom;
+      }
+      EXPECT_EQ(pclOriginal->nGetMemoCount(), pclOriginalB->nGetMemoCount()) << c.pszNom;
+      pclCourantB->dwRelease();
+      pclOriginalB->dwRelease();
+    } else {
+      if (pclCourant != nullptr) {
+        EXPECT_EQ(tabImage(pclCourant), tabCourantAvant) << c.pszNom;
+        EXPECT_EQ(pclCourant->m_llNumero, 3) << c.pszNom;
+      }
+      if (pclOriginal != nullptr) {
+        EXPECT_EQ(tabImage(pclOriginal), tabOriginalAvant) << c.pszNom;
+        EXPECT_EQ(pclOriginal->m_llNumero, 3) << c.pszNom;
+      }
+    }
+    for (CRecordQB* pcl : {pclLu, pclCourant, pclOriginal})
+      if (pcl != nullptr) pcl->dwRelease();
+  }
+}
+
 }  // namespace vj::test
