@@ -88,7 +88,10 @@ void CDataAccess::xAddItemDatasToDataAccess(const CTableDesc* pclDesc) {
   for (CItem* pclItem : pclDesc->tabGetItems()) {
     CItemData* pcl = DataAccessItem_xpclNouvelle(this, pclItem);
     try {
-      pcl->xRazExpression(vpclGetCurrentRecord());
+      // An item of no computed default has none to write in the record
+      // (xRazExpression's own first answer, without its call and the
+      // record's).
+      if (pclItem != nullptr && pclItem->bHasComputedDefaultValue()) pcl->xRazExpression(vpclGetCurrentRecord());
       xAddItemData(pcl);
     } catch (...) {
       pcl->dwRelease();
