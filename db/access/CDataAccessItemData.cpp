@@ -88,7 +88,10 @@ void CDataAccess::xAddItemDatasToDataAccess(const CTableDesc* pclDesc) {
   for (CItem* pclItem : pclDesc->tabGetItems()) {
     CItemData* pcl = DataAccessItem_xpclNouvelle(this, pclItem);
     try {
-      pcl->xRazExpression(vpclGetCurrentRecord());
+      // An item of no computed default has none to write in the record
+      // (xRazExpression's own first answer, without its call and the
+      // record's).
+      if (pclItem != nullptr && pclItem->bHasComputedDefaultValue()) pcl->xRazExpression(vpclGetCurrentRecord());
       xAddItemData(pcl);
     } catch (...) {
       pcl->dwRelease();
@@ -105,8 +108,19 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   const CItem* pclItem = pcl->pclGetItem();
   const bool bMemo = bListeMemo && pclItem != nullptr && pclItem->bMemo();
   const bool bCle = pclItem != nullptr && pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE;
-  CNomCourt clNOM = __clCleItem(pcl);
-  const bool bTable = pclItem != nullptr && m_clNomsItemData.nTrouve(clNOM.sv()) == CNomsItemData::npos;
+  // The table's key read where the item keeps it (its own NAME, as
+  // __clCleItem copies it), else made once: copied only into the table's
+  // entry, where it was copied into a key, moved into the add and again
+  // into the entry.
+  CNomCourt clNOM;
+  const CNomCourt* psNOM = &clNOM;
+  if (pclItem != nullptr) {
+    if (!pclItem->m_sNOM.empty())
+      psNOM = &pclItem->m_sNOM;
+    else
+      clNOM = __clCleItem(pcl);
+  }
+  const bool bTable = pclItem != nullptr && m_clNomsItemData.nTrouve(psNOM->sv()) == CNomsItemData::npos;
   // Room first, so that a refused allocation leaves every list as it was:
   // the array grows to one and a half times the new count when full, eight
   // at first (a node's item values come one by one: the first four made
@@ -119,8 +133,14 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   Reserve(&m_tabItemData);
   if (bMemo) Reserve(&m_tabItemDataMemo);
   if (bCle) Reserve(&m_tabItemDataCle);
-  // The table of names takes its room first too: its add cannot fail then.
-  if (bTable) m_clNomsItemData.xPrepareAjout();
+  // The table of names takes its room first too, and its entry: a long
+  // name's copy, the one step of the add that may fail, comes before the
+  // lists change.
+  if (bTable) {
+    m_clNomsItemData.xPrepareAjout();
+    m_clNomsItemData.xAjouteAbsent(*psNOM, pcl);
+    pcl->AddRef();  // the table's
+  }
   pcl->AddRef();
   m_tabItemData.push_back(pcl);
   ++m_nSerieItemData;
@@ -132,11 +152,6 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   if (bCle) {
     pcl->AddRef();
     m_tabItemDataCle.push_back(pcl);
-  }
-  if (bTable) {
-    // Looked up and its room made above, the table unchanged since.
-    pcl->AddRef();
-    m_clNomsItemData.AjouteAbsent(std::move(clNOM), pcl);
   }
   if (pclItem != nullptr && pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) {
     pcl->AddRef();

@@ -74,7 +74,7 @@ void CNomsItemData::__VideSlot(std::size_t nSlot) noexcept {
   m_tabIndex[i] = 0;
 }
 
-void CNomsItemData::xPrepareAjout() {
+void CNomsItemData::__xPrepareAjout() {
   // The list by half again when full; the index made or doubled when one
   // more would pass half full.
   if (m_tab.size() == m_tab.capacity()) m_tab.reserve(m_tab.empty() ? 8 : m_tab.size() + m_tab.size() / 2 + 1);
@@ -85,6 +85,14 @@ void CNomsItemData::xPrepareAjout() {
   for (const STEntree& st : m_tab) tabNoms.push_back(&st.sNOM);
   std::vector<u32> tab = s_xtabIndex(tabNoms, n);
   m_tabIndex.swap(tab);
+}
+
+void CNomsItemData::xAjouteAbsent(const CNomCourt& sNOM, CItemData* pcl) {
+  // The entry made in the list's room (no move of the list): a long name's
+  // block is the one step that may fail, before the list or the index
+  // changes.
+  m_tab.emplace_back(sNOM, pcl);
+  if (!m_tabIndex.empty()) __IndexeEntree(m_tab.size() - 1);
 }
 
 bool CNomsItemData::xbAjoute(CNomCourt sNOM, CItemData* pcl) {

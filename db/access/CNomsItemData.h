@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/platform/VJTypes.h"
@@ -29,6 +30,9 @@ class CItemData;
 class CNomsItemData {
  public:
   struct STEntree {
+    STEntree() = default;
+    STEntree(CNomCourt&& s, CItemData* p) noexcept : sNOM(std::move(s)), pcl(p) {}
+    STEntree(const CNomCourt& s, CItemData* p) : sNOM(s), pcl(p) {}
     CNomCourt sNOM;
     CItemData* pcl = nullptr;
   };
@@ -53,6 +57,10 @@ class CNomsItemData {
   // and made the room itself. REQUIRES: nTrouve(sNOM) == npos, and
   // xPrepareAjout() called with no change to the table since.
   void AjouteAbsent(CNomCourt sNOM, CItemData* pcl) noexcept;
+  // The same, the name copied into the entry in its place (a short name's
+  // copy cannot fail; a long one's block refused throws, the table as it
+  // was). REQUIRES: as AjouteAbsent.
+  void xAjouteAbsent(const CNomCourt& sNOM, CItemData* pcl);
   // The entry at n takes that name, in its place; when another entry has
   // the name, the entry at n is removed instead and false answered (the
   // value is then the caller's). A refused allocation throws and leaves
@@ -91,7 +99,12 @@ class CNomsItemData {
 
   // Room for one more entry, in the list and in the index: the next add
   // cannot fail then. A refused allocation throws, the table as it was.
-  void xPrepareAjout();
+  // The list with room and no index needed yet (a handful of item values
+  // at each access made): nothing to make, told in line.
+  void xPrepareAjout() {
+    if (m_tab.size() < m_tab.capacity() && m_tab.size() < kSANS_INDEX) return;
+    __xPrepareAjout();
+  }
   // The list itself, for a keeper of its room (CListesRendues) to hand it
   // over or take it. REQUIRES: the table is empty, or its entries' values
   // are let go and the table ends at once (the index is not touched).
@@ -109,6 +122,8 @@ class CNomsItemData {
 
  private:
   static std::size_t s_nHash(std::wstring_view s) { return std::hash<std::wstring_view>{}(s); }
+  // xPrepareAjout's making of the list's room and of the index.
+  void __xPrepareAjout();
   // The index slot of the entry at n (its 1-based place). REQUIRES: an index.
   std::size_t __nSlotDe(std::size_t n) const;
   // Places entry n in the index. REQUIRES: an index with a free slot.

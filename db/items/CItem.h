@@ -779,6 +779,13 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // expression, out of range, and for a computed default.
   const CAny* pclDefaultValue(int i) const;
   int nNbComputedDefaultValue() const;
+  // nNbComputedDefaultValue() != 0, told in line (every item value made
+  // asks it of its item).
+  bool bHasComputedDefaultValue() const {
+    for (const CDefaultValue& cl : m_tabDefauts)
+      if (cl.bComputed()) return true;
+    return false;
+  }
   // The item's value in a record (element index, -1 the whole array). A
   // composed key is built from its components in order, zero-filled up to
   // dimension x item size: each component but the last gives its stored

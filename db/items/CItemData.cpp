@@ -511,7 +511,7 @@ void CItemData::xEvalueColonneCalcule(CAny* pclValeur) {
 }
 
 void CItemData::xRazExpression(CRecord* pclRecord) {
-  if (pclRecord == nullptr || m_pclItem == nullptr || m_pclItem->nNbComputedDefaultValue() == 0) return;
+  if (pclRecord == nullptr || m_pclItem == nullptr || !m_pclItem->bHasComputedDefaultValue()) return;
   const u32 n = m_pclItem->nGetDimension();
   if (m_tabExpDefaut.size() < n) m_tabExpDefaut.resize(n, nullptr);
   CRequeteManagerHolder clHolder;

@@ -28,6 +28,7 @@
 #include "include/IVMProjet.h"
 #include "util/any/CAny.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/strings/StringLocale.h"
 #include "util/platform/WinSystemInfo.h"
 #include "util/platform/WinTime.h"
 
@@ -85,8 +86,14 @@ const wchar_t* pszCleTable(const CTable* pcl) {
 }  // namespace
 
 bool CQBManager::xbFindTable(CTable** ppclTable, const wchar_t* pszIdentification, int eCacheMode) {
+  return xbFindTable(ppclTable, pszIdentification, eCacheMode, nullptr);
+}
+
+bool CQBManager::xbFindTable(CTable** ppclTable, const wchar_t* pszIdentification, int eCacheMode,
+                             STPlaceTable* pstPlace) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
   void* pValeur = nullptr;
+  if (pstPlace != nullptr) *pstPlace = STPlaceTable{};
   if (pszIdentification == nullptr || !m_tabTables.bGetElement(pszIdentification, &pValeur, nullptr)) {
     if (ppclTable != nullptr) *ppclTable = nullptr;
     return false;
@@ -94,12 +101,34 @@ bool CQBManager::xbFindTable(CTable** ppclTable, const wchar_t* pszIdentificatio
   auto* pcl = static_cast<CTable*>(pValeur);
   pcl->_AddRefQBManager(eCacheMode);
   if (ppclTable != nullptr) *ppclTable = pcl;
+  if (pstPlace != nullptr) *pstPlace = STPlaceTable{pcl, this, m_nChangementsTables, &STR_InfoLocale()};
   return true;
+}
+
+bool CQBManager::xbFindTableAt(CTable** ppclTable, const STPlaceTable& stPlace, const wchar_t* pszIdentification,
+                               int eCacheMode) {
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
+    // No entry added or removed since (the table then still registered,
+    // the registry holding it), the entries' keys set before they are added
+    // and never changed while there, the text the same and hashed and
+    // compared under the same locale information: the same search would
+    // meet the same entries in the same order.
+    if (stPlace.pcl != nullptr && stPlace.pRegistre == this && stPlace.nChangements == m_nChangementsTables &&
+        pszIdentification != nullptr && stPlace.pLocale == &STR_InfoLocale()) {
+      auto* pcl = const_cast<CTable*>(stPlace.pcl);
+      pcl->_AddRefQBManager(eCacheMode);
+      if (ppclTable != nullptr) *ppclTable = pcl;
+      return true;
+    }
+  }
+  return xbFindTable(ppclTable, pszIdentification, eCacheMode, nullptr);
 }
 
 void CQBManager::xAddTable(CTable* pclTable) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
   m_tabTables.xAddElement(const_cast<wchar_t*>(pszCleTable(pclTable)), pclTable);
+  ++m_nChangementsTables;
   pclTable->_AddRefQBManager();
 }
 
@@ -121,6 +150,7 @@ bool CQBManager::bReleaseTable(CTable* pclTable, int eCacheMode) {
     void* pValeur = nullptr;
     if (!m_tabTables.bGetElement(pszCleTable(pclTable), &pValeur, nullptr) || pValeur != pclTable) return false;
     m_tabTables.bDeleteElement(pszCleTable(pclTable), nullptr, nullptr);
+    ++m_nChangementsTables;
   }
   // The registry's own reference, out of the mutex: the table ends.
   pclTable->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
@@ -219,6 +249,7 @@ CQBManager::~CQBManager() {
   unsigned int nPos = 0;
   void* pValeur = nullptr;
   while (m_tabTables.bParseTable(&nPos, true, &pValeur, nullptr)) tab.push_back(static_cast<CTable*>(pValeur));
+  ++m_nChangementsTables;
   for (CTable* pcl : tab) pcl->dwReleaseQBManager(CTable::kCACHE_PARTAGE);
   __LibereAnalyses();
 }

@@ -37,6 +37,7 @@
 #include "db/manager/CActionClient.h"
 #include "db/manager/CCountQuery.h"
 #include "db/manager/CHashNativeDriver.h"
+#include "db/manager/STPlaceTable.h"
 #include "db/manager/CNetFile.h"
 #include "db/manager/CStringCache.h"
 #include "db/manager/CSurAppelServer.h"
@@ -313,6 +314,16 @@ class CQBManager : public IQBManager, public IQBForNA {
   // The table of that identification with one reference more (and one
   // ordinary user unless the cache mode has bit 2); false when none.
   bool xbFindTable(CTable** ppclTable, const wchar_t* pszIdentification, int eCacheMode);
+  // xbFindTable, the place of the table found written in *pstPlace (its
+  // table null when none).
+  bool xbFindTable(CTable** ppclTable, const wchar_t* pszIdentification, int eCacheMode, STPlaceTable* pstPlace);
+  // xbFindTable of the very text a place was found by: while the registry
+  // has had no table added or removed since and the calling thread's locale
+  // information is the same, the search would meet the same entries and
+  // answer the place's table, which is taken without it; else the search.
+  // REQUIRES: stPlace written by a find of pszIdentification's text.
+  bool xbFindTableAt(CTable** ppclTable, const STPlaceTable& stPlace, const wchar_t* pszIdentification,
+                     int eCacheMode);
   // Registers the table with the registry's reference. Throws std::bad_alloc.
   void xAddTable(CTable* pclTable);
   void AddRefQBManager(CTable* pclTable, int eCacheMode);
@@ -551,6 +562,8 @@ class CQBManager : public IQBManager, public IQBForNA {
   mutable std::recursive_mutex m_mutexTables;
   std::recursive_mutex m_mutexCreationTables;
   CHashTableBounce m_tabTables{7};  // key (the table's text) -> CTable*, guarded by m_mutexTables
+  // Tables added to and removed from m_tabTables, guarded by m_mutexTables.
+  unsigned long long m_nChangementsTables = 0;
   mutable std::recursive_mutex m_mutexAnalyses;
   // Identifier (the analysis's own text, compared as a logical name) -> the
   // registry's reference; guarded by m_mutexAnalyses.

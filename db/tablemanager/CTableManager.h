@@ -30,6 +30,7 @@
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CREP.h"
+#include "db/manager/STPlaceTable.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
@@ -837,6 +838,7 @@ class CTableManager : public ITableManager {
     int eType = 0;
     const CDataAccessParameters* pclParametres = nullptr;
     std::wstring sId;
+    STPlaceTable stPlace;  // where the registry's find of sId found it
   };
   struct STTablesTrouvees {
     std::thread::id idFil;  // the span's thread
@@ -1910,20 +1912,22 @@ class CTableManager : public ITableManager {
   // known or analysis one (70114 when none).
   CTableDesc* xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom);
   // bRetient: inside the calling thread's span, a table found open is kept
-  // for the span's first SQL opening of the name (__psPrendTableTrouvee).
+  // for the span's first SQL opening of the name (__pstPrendTableTrouvee).
   CTableDesc* __xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom, bool bRetient = false);
-  // The identification a table of the name was found open by, in the span
-  // of the statement now running on the calling thread, during its SQL
-  // opening (vpiGetNewDataAccessSQL): when its name as the path was made
-  // from, its description, its kind and its parameters are pszNom's now
-  // (null: none). Taken once; the text stands until the next table is
-  // kept. The caller holds the section.
-  const std::wstring* __psPrendTableTrouvee(const wchar_t* pszNom, const CTableDesc* pclDesc, int eType,
-                                            const CDataAccessParameters* pclParametres);
+  // The table a table of the name was found open as, in the span of the
+  // statement now running on the calling thread, during its SQL opening
+  // (vpiGetNewDataAccessSQL): its identification and where the registry's
+  // find of it found it, when its name as the path was made from, its
+  // description, its kind and its parameters are pszNom's now (null:
+  // none). Taken once; the entry stands until the next table is kept. The
+  // caller holds the section.
+  const STTableTrouvee* __pstPrendTableTrouvee(const wchar_t* pszNom, const CTableDesc* pclDesc, int eType,
+                                              const CDataAccessParameters* pclParametres);
   // Keeps a table the checks' description found open, inside the calling
   // thread's span (room for kNB_TABLES_TROUVEES).
   void __RetientTableTrouvee(const wchar_t* pszNom, CTableDesc* pclDesc, int eType,
-                             const CDataAccessParameters* pclParametres, const std::wstring& sId);
+                             const CDataAccessParameters* pclParametres, const std::wstring& sId,
+                             const STPlaceTable& stPlace);
   // Forgets what the span kept. The caller holds the section.
   void __OublieTablesTrouvees();
   // A declared access of the statement being prepared (null: none).

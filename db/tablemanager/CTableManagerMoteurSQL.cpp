@@ -232,11 +232,12 @@ CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_
                                    ? CTableQB::sCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
                                    : CTable::sCreateIdentificationBase(pclDesc, sChemin.c_str());
       CTable* pclTable = nullptr;
-      if (gpclQBManager->xbFindTable(&pclTable, sId.c_str(), 0)) {
+      STPlaceTable stPlace;
+      if (gpclQBManager->xbFindTable(&pclTable, sId.c_str(), 0, &stPlace)) {
         // A local table's identification, as its opening makes it from the
-        // same path, parameters and description.
+        // same path, parameters and description, and where it was found.
         if (bRetient && bCheminOuvrable && (eType == kTMMS_LOCAL || eType == kTMMS_XBASE))
-          __RetientTableTrouvee(pszNom, pclDesc, eType, pclParametres, sId);
+          __RetientTableTrouvee(pszNom, pclDesc, eType, pclParametres, sId, stPlace);
         CTableDesc* pclOuverte = nullptr;
         {
           const CSectionTable cs(pclTable);
@@ -296,7 +297,8 @@ void CTableManager::vSQL_RetientTablesTrouvees(signed char bDebut) {
 }
 
 void CTableManager::__RetientTableTrouvee(const wchar_t* pszNom, CTableDesc* pclDesc, int eType,
-                                          const CDataAccessParameters* pclParametres, const std::wstring& sId) {
+                                          const CDataAccessParameters* pclParametres, const std::wstring& sId,
+                                          const STPlaceTable& stPlace) {
   const CSection cs(this);
   STTablesTrouvees& st = m_stTrouvees;
   if (st.nProfondeur == 0 || st.idFil != std::this_thread::get_id() || st.n == kNB_TABLES_TROUVEES) return;
@@ -307,11 +309,13 @@ void CTableManager::__RetientTableTrouvee(const wchar_t* pszNom, CTableDesc* pcl
   stT.pclDesc = pclDesc;
   stT.eType = eType;
   stT.pclParametres = pclParametres;
+  stT.stPlace = stPlace;
   ++st.n;
 }
 
-const std::wstring* CTableManager::__psPrendTableTrouvee(const wchar_t* pszNom, const CTableDesc* pclDesc, int eType,
-                                                        const CDataAccessParameters* pclParametres) {
+const CTableManager::STTableTrouvee* CTableManager::__pstPrendTableTrouvee(const wchar_t* pszNom,
+                                                                          const CTableDesc* pclDesc, int eType,
+                                                                          const CDataAccessParameters* pclParametres) {
   STTablesTrouvees& st = m_stTrouvees;
   if (st.n == 0 || !st.bOuvertureSQL || st.idFil != std::this_thread::get_id()) return nullptr;
   for (int i = 0; i < st.n; ++i) {
@@ -330,9 +334,10 @@ const std::wstring* CTableManager::__psPrendTableTrouvee(const wchar_t* pszNom, 
       stT.pclDesc = stDernier.pclDesc;
       stT.eType = stDernier.eType;
       stT.pclParametres = stDernier.pclParametres;
+      std::swap(stT.stPlace, stDernier.stPlace);
       stDernier.pclDesc = nullptr;
     }
-    return &stDernier.sId;
+    return &stDernier;
   }
   return nullptr;
 }
@@ -447,7 +452,7 @@ IDataAccess* CTableManager::vpiGetNewDataAccessSQL(const wchar_t* pszNom, const 
   if (pclErreur != nullptr) pclErreur->RAZ();
   CDataAccess* pcl = nullptr;
   // The span's thread opens for SQL: a table its checks found open is
-  // looked up by the identification they made (__psPrendTableTrouvee).
+  // looked up by the identification they made (__pstPrendTableTrouvee).
   const CSection cs(this);
   const bool bAvant = m_stTrouvees.bOuvertureSQL;
   const bool bSpan = m_stTrouvees.nProfondeur > 0 && m_stTrouvees.idFil == std::this_thread::get_id();

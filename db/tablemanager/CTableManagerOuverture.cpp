@@ -434,12 +434,14 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
   // path's making asks first.
   if ((pszChemin == nullptr || *pszChemin == 0) && (eDataType == kTMO_LOCAL || eDataType == 6) &&
       m_stTrouvees.n > 0 && gpclQBManager != nullptr) {
-    if (const std::wstring* psTrouvee = __psPrendTableTrouvee(
+    if (const STTableTrouvee* pstTrouvee = __pstPrendTableTrouvee(
             pszNom, pclDesc, eDataType,
             xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true))) {
       const std::lock_guard<std::recursive_mutex> verrou(gpclQBManager->mutexCreationTables());
       CTable* pclTable = nullptr;
-      if (gpclQBManager->xbFindTable(&pclTable, psTrouvee->c_str(), eCache)) {
+      // Taken where the checks' find found it while the registry is as it
+      // was then: the search of the same text would answer it.
+      if (gpclQBManager->xbFindTableAt(&pclTable, pstTrouvee->stPlace, pstTrouvee->sId.c_str(), eCache)) {
         if (bCheck) __xCheckTableDescOrRelease(pclTable, pszNom, pclDesc, eCache);
         return pclTable;
       }

@@ -3,13 +3,18 @@
 // their record made current, and defaults recomputed on reset.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/tables/CTableDesc.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
@@ -88,6 +93,45 @@ TEST_F(ItemDataCalcul, AFailedEvaluationRestoresTheCurrentRecord) {
   EXPECT_EQ(m_clAcces.vpclGetCurrentRecord(), pclCourant);
   m_pclItem->xSetValueExpression(L"", true, false);
   pclAutre->dwRelease();
+}
+
+// An access filled from a description: the computed default of an item
+// that has one (at its second element) is compiled and written into the
+// current record; an item of a plain default and one of none leave their
+// bytes as they are.
+TEST_F(ItemDataCalcul, AnAccessFilledFromADescriptionWritesTheComputedDefaultsAlone) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  CItem* pclCalcule = pclDesc->pclAddItem(new CItem(L"CALCULE", 4, 4));
+  pclCalcule->xSetDimension(2);
+  pclCalcule->xSetDefaultExpression(1, L"NOW()", true);
+  CItem* pclSimple = pclDesc->pclAddItem(new CItem(L"SIMPLE", 4, 4));
+  pclSimple->xSetDefaultValue(test::AnyEntier32(7), 0);
+  CItem* pclNu = pclDesc->pclAddItem(new CItem(L"NU", 4, 4));
+  pclDesc->ReComputeRecordSize();
+  EXPECT_TRUE(pclCalcule->bHasComputedDefaultValue());
+  EXPECT_FALSE(pclSimple->bHasComputedDefaultValue());
+  EXPECT_FALSE(pclNu->bHasComputedDefaultValue());
+  CDataAccess clAcces{L"D", nullptr, nullptr};
+  auto* pclRecord = new CRecordQB(16, 3, 0);
+  clAcces.SetCurrentRecord(pclRecord);
+  u8* pby = pclRecord->pbyGetImage() + pclRecord->nGetFirstCodedByte();
+  std::memset(pby, 9, 16);
+  const int nAppels = m_clSQL.m_nAppels;
+  clAcces.xAddItemDatasToDataAccess(pclDesc);
+  EXPECT_EQ(clAcces.nGetNumItemData(), 3u);
+  EXPECT_EQ(m_clSQL.m_nAppels - nAppels, 1);
+  const auto Octets = [&](const CItem* pclItem, int nElement) {
+    u8 ab[4] = {};
+    std::memcpy(ab, pby + pclItem->nGetOffset(nElement), 4);
+    return std::vector<u8>(ab, ab + 4);
+  };
+  const std::vector<u8> tabNeuf(4, 9);
+  EXPECT_EQ(Octets(pclCalcule, 0), tabNeuf);
+  EXPECT_EQ(Octets(pclCalcule, 1), std::vector<u8>(4, 0));  // the scripted evaluation's value
+  EXPECT_EQ(Octets(pclSimple, 0), tabNeuf);
+  EXPECT_EQ(Octets(pclNu, 0), tabNeuf);
+  pclDesc->dwRelease();
 }
 
 TEST_F(ItemDataCalcul, ComputedDefaultsAreRecomputedOnReset) {

@@ -60,6 +60,82 @@ TEST(QBManagerTables, TheLastUserEndsASharedTable) {
   EXPECT_EQ(cl.nGetNbTables(), 0u);
 }
 
+TEST(QBManagerTables, AFindWhereAnotherFoundTakesItsTableOnlyWhileTheRegistryIsAsItWas) {
+  STTablesVivantes st;
+  CQBManager cl;
+  CQBManager clAutre;
+  const wchar_t* pszId = L"\x01srv\x01" L"db\x01" L"Client";
+  const auto Nouvelle = [&](CQBManager& clRegistre, const wchar_t* pszNom) {
+    auto* pcl = new CTableRegistre(pszNom, 1, st);
+    pcl->SetIdentification(pszId);
+    pcl->_AddRefQBManager(0);  // its creator's
+    clRegistre.xAddTable(pcl);
+    return pcl;
+  };
+  // Every find taken here is given back at once: the counts as they were.
+  const auto Trouve = [&](const STPlaceTable& stPlace, int eCache) -> CTable* {
+    CTable* pcl = nullptr;
+    if (!cl.xbFindTableAt(&pcl, stPlace, pszId, eCache)) return nullptr;
+    EXPECT_FALSE(cl.bReleaseTable(pcl, eCache));
+    return pcl;
+  };
+  STPlaceTable stAucune;
+  CTable* pclTrouve = nullptr;
+  EXPECT_FALSE(cl.xbFindTable(&pclTrouve, pszId, 0, &stAucune));
+  EXPECT_EQ(stAucune.pcl, nullptr);
+  CTable* pclA = Nouvelle(cl, L"/data/a");
+  CTable* pclAutre = Nouvelle(clAutre, L"/autre/a");
+  // A place of none: the search, which meets the table added since.
+  EXPECT_EQ(Trouve(stAucune, 0), pclA);
+  STPlaceTable stPlace;
+  ASSERT_TRUE(cl.xbFindTable(&pclTrouve, L"\x01srv\x01" L"DB\x01" L"client", 0, &stPlace));
+  EXPECT_EQ(pclTrouve, pclA);
+  EXPECT_EQ(stPlace.pcl, pclA);
+  EXPECT_FALSE(cl.bReleaseTable(pclA, 0));
+  // The registry as it was: the place's table, with the reference and the
+  // ordinary user of a find (none for a find of cache mode 2).
+  pclTrouve = nullptr;
+  ASSERT_TRUE(cl.xbFindTableAt(&pclTrouve, stPlace, pszId, 0));
+  EXPECT_EQ(pclTrouve, pclA);
+  EXPECT_EQ(pclA->nGetRefQBManager(), 3);
+  EXPECT_EQ(pclA->nGetUtilisateursOrdinaires(), 2);
+  ASSERT_TRUE(cl.xbFindTableAt(&pclTrouve, stPlace, pszId, CTable::kCACHE_PARTAGE));
+  EXPECT_EQ(pclA->nGetRefQBManager(), 4);
+  EXPECT_EQ(pclA->nGetUtilisateursOrdinaires(), 2);
+  EXPECT_FALSE(cl.bReleaseTable(pclA, CTable::kCACHE_PARTAGE));
+  EXPECT_FALSE(cl.bReleaseTable(pclA, 0));
+  // A place that is not of this registry's now, each in one respect: the
+  // search answers (the other manager's table, a count of changes, a locale
+  // information of another time).
+  struct STCas {
+    const char* pszCas;
+    STPlaceTable stPlace;
+  };
+  const STCas tabCas[] = {
+      {"found by another registry", {pclAutre, &clAutre, stPlace.nChangements, stPlace.pLocale}},
+      {"another count of changes", {pclAutre, &cl, stPlace.nChangements + 1, stPlace.pLocale}},
+      {"another locale information", {pclAutre, &cl, stPlace.nChangements, &stPlace}},
+      {"this registry's as it is", {pclA, &cl, stPlace.nChangements, stPlace.pLocale}},
+  };
+  for (const STCas& stCas : tabCas) EXPECT_EQ(Trouve(stCas.stPlace, 0), pclA) << stCas.pszCas;
+  // Another table added, of the same key: the search meets it first.
+  CTable* pclA2 = Nouvelle(cl, L"/data/a2");
+  EXPECT_EQ(Trouve(stPlace, 0), pclA2);
+  // A table removed: a place found before answers by the search.
+  ASSERT_TRUE(cl.xbFindTable(&pclTrouve, pszId, 0, &stPlace));
+  EXPECT_EQ(stPlace.pcl, pclA2);
+  EXPECT_FALSE(cl.bReleaseTable(pclA2, 0));
+  EXPECT_TRUE(cl.bReleaseTable(pclA2, 0));  // its creator's: the table ends
+  EXPECT_EQ(Trouve(stPlace, 0), pclA);
+  // Its last one removed too: none, whatever the place held.
+  EXPECT_TRUE(cl.bReleaseTable(pclA, 0));
+  EXPECT_FALSE(cl.xbFindTableAt(&pclTrouve, stPlace, pszId, 0));
+  EXPECT_EQ(pclTrouve, nullptr);
+  EXPECT_EQ(cl.nGetNbTables(), 0u);
+  EXPECT_TRUE(clAutre.bReleaseTable(pclAutre, 0));
+  EXPECT_EQ(st.nVivantes, 0);
+}
+
 TEST(QBManagerTables, TablesNeverRegisteredAreOnlyReleased) {
   STTablesVivantes st;
   CQBManager cl;

@@ -1026,6 +1026,18 @@ TEST_F(TableManagerSQL, AStatementsFirstOpeningOfANameTakesTheTableItsChecksFoun
   EXPECT_EQ(sRepertoire(L"Client"), sLa);
   Deplace(false);
   Decrit(L"Client");
+  // A table found, closed and opened again elsewhere before the opening
+  // (perhaps in the room of the one found): the table of the road of now,
+  // neither the one found nor the one in its room.
+  pclClient();
+  Decrit(L"Client");
+  ASSERT_TRUE(m_pclContexte->bHFerme(L"Client"));
+  Deplace(true);
+  ASSERT_EQ(pclClient()->vpclCastToTableAccess()->pclGetTable()->pszGetDirectory(), sLa);
+  Deplace(false);
+  EXPECT_EQ(sRepertoire(L"Client"), sIci);
+  ASSERT_TRUE(m_pclContexte->bHFerme(L"Client"));
+  Decrit(L"Client");
   const CTable* pclRouverte = pclClient()->vpclCastToTableAccess()->pclGetTable();
   ASSERT_EQ(pclRouverte->pszGetDirectory(), sIci);
   Decrit(L"Client");

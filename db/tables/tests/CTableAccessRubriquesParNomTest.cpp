@@ -531,4 +531,73 @@ TEST_F(TableAccesRubriquesLarges, ANameWrittenAsItsItemFindsTheFirstEqualOneWher
   delete pcl;
 }
 
+// Item values whose names the access's table takes from their items in
+// place: short ones, one of fifteen characters (the most a name holds in
+// place), of sixteen and of forty (in a block of their own), two long ones
+// equal under the comparison, one without a name; each list in the order
+// of the items, each name in the table once, under its first item value.
+class TableAccesRubriquesNomsLongs : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    auto* pcl = new CTableDesc();
+    pcl->m_sNomLogique = L"CLIENT";
+    pcl->m_sNomPhysique = L"client";
+    for (const wchar_t* psz : kNOMS) pcl->pclAddItem(new CItem(psz, CItem::TYPE_TEXTE, 4));
+    pcl->ReComputeRecordSize();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+  }
+  static constexpr const wchar_t* kNOMS[] = {
+      L"A",
+      L"Quinze_car_tres",
+      L"Seize_caracteres",
+      L"D\u00e9signation_du_produit_principal_1234",
+      L"DESIGNATION_DU_PRODUIT_PRINCIPAL_1234",
+      L"",
+      L"b",
+  };
+  int nTrouve(const wchar_t* psz) const {
+    const CItemData* pcl = m_pclAcces->pclGetItemData(psz);
+    for (u32 i = 0; pcl != nullptr && i < m_pclAcces->nGetNumItemData(); ++i)
+      if (m_pclAcces->pclGetNItemData(i) == pcl) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+TEST_F(TableAccesRubriquesNomsLongs, EachNameOfAnyLengthFindsTheFirstItemValueOfItsForm) {
+  ASSERT_EQ(m_pclAcces->nGetNumItemData(), std::size(kNOMS));
+  for (u32 i = 0; i < std::size(kNOMS); ++i)
+    EXPECT_STREQ(m_pclAcces->pclGetNItemData(i)->pszGetName(), kNOMS[i]) << i;
+  const struct {
+    const wchar_t* psz;
+    int nTrouve;
+  } tab[] = {
+      {L"A", 0},
+      {L"a", 0},
+      {L"QUINZE_CAR_TRES", 1},
+      {L"quinze_car_tre", -1},
+      {L"Seize_caracteres", 2},
+      {L"SEIZE_CARACTERES", 2},
+      {L"Seize_caractere", -1},
+      {L"designation_du_produit_principal_1234", 3},
+      {L"DESIGNATION_DU_PRODUIT_PRINCIPAL_1234", 3},
+      {L"D\u00e9signation_du_produit_principal_123", -1},
+      {L"B", 6},
+      {L"C", -1},
+  };
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    SCOPED_TRACE(nTour);
+    for (const auto& st : tab) EXPECT_EQ(nTrouve(st.psz), st.nTrouve) << static_cast<const void*>(st.psz);
+  }
+  // A new access of the same table, the rooms of this one's lists given
+  // back before it is made: the same item values in the same places.
+  CTableAccess* pcl = pclAcces(nullptr);
+  std::swap(pcl, m_pclAcces);
+  ASSERT_EQ(m_pclAcces->nGetNumItemData(), std::size(kNOMS));
+  for (const auto& st : tab) EXPECT_EQ(nTrouve(st.psz), st.nTrouve) << static_cast<const void*>(st.psz);
+  std::swap(pcl, m_pclAcces);
+  delete pcl;
+}
+
 }  // namespace vj::test
