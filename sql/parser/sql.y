@@ -13,20 +13,21 @@
  *
  * Precedence: conditions OR < XOR < AND < prefix NOT; expressions || <
  * + - < * / < prefix signs. Comparisons are predicates, not expressions, so
- * they never chain. The 132 shift/reduce conflicts are all resolved by the
+ * they never chain. The 134 shift/reduce conflicts are all resolved by the
  * shift, which is the reading the dialect means:
  * - a keyword that may be an alias (ALTER, REVOKE, the type words...) after
  *   a select-list entry, a table or an index word is read as that alias or
  *   name rather than as the start of what may follow it (a schema element,
- *   a column type); a select-list entry's two forms (a literal, any other
- *   expression) meet ALTER and REVOKE each in a state of its own;
+ *   a column type); a select-list entry's three forms (a literal, a column
+ *   alone, any other expression) meet ALTER and REVOKE each in a state of
+ *   its own;
  * - joins written one after the other nest to the right;
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
  * bison 3.8.2 reports 355 terminals (asserted below), 190 nonterminals
- * ($accept and the mid-rule actions included), 1,089 rules ($accept's
- * included) and 2,119 states.
+ * ($accept and the mid-rule actions included), 1,102 rules ($accept's
+ * included) and 2,133 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
  * (some 75 instructions with its location): where a layer only passed its
@@ -37,7 +38,11 @@
  * LIMIT), its forms are written out in the one or few rules that used it,
  * with the same actions, in the same order, over the same spans; no action
  * that sets the scanner's mode moved, and each state that reduces by one
- * of those reads its lookahead as before.
+ * of those reads its lookahead as before. A column written alone is not an
+ * expression of its own either: each rule that takes an expression without
+ * literal takes a column too, its operand made there (one reduction fewer
+ * a column), and a select entry of a column alone takes the column itself,
+ * without an operand made and taken apart.
  *
  * The driver (CParserSql::nCallBison) runs the parser, which asks the token
  * stream for each token when it needs it; the parser reduces without
@@ -57,7 +62,7 @@
 %define api.location.type {vj::yyltype}
 %define parse.error simple
 %locations
-%expect 132
+%expect 134
 %parse-param {vj::CParserSql* pclParser}
 %lex-param {vj::CParserSql* pclParser}
 
@@ -90,6 +95,8 @@ static const T* pTemp(const T& cl) { return &cl; }
 #define TEXTE(a, b) vj::CInfoTokenTexteTmp(pclParser->pszGetCodeSQL(), static_cast<vj::u16>((a).first_column), static_cast<vj::u16>((b).last_column))
 // An expression placed at its symbol's location.
 #define PLACE(e, a) vj::CParserSql::Place((e), (a))
+// A column's operand over its symbol's span.
+#define OPERANDE_COLONNE(c, a) pclParser->Positionne(pclParser->CreeOperandeColonne(c), SPAN(a, a))
 // A number's text read as a base-10 integer (the leading digits); one past
 // the range of int stays at its largest, never wrapping to a small size.
 #define ENTIER(s) static_cast<int>(std::min<long>(std::wcstol((s), nullptr, 10), INT_MAX))
@@ -320,6 +327,7 @@ expression_filtre:
 
 expression_evaluable:
     expression_scalaire_nolit_noagg_noft { pclParser->ExpressionSimple($1); }
+  | Nomage_Colonne { pclParser->ExpressionSimple(OPERANDE_COLONNE($1, @1)); }
   | expression_scalaire_lit { pclParser->ExpressionSimple($1); }
   ;
 
@@ -409,6 +417,9 @@ reference_colonne_select:
   | expression_scalaire_nolit_noagg_noft { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | expression_scalaire_nolit_noagg_noft nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | expression_scalaire_nolit_noagg_noft SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
+  | Nomage_Colonne { pclParser->AjouteColonneSelect($1, L"", PSPAN(@1, @1), nullptr); }
+  | Nomage_Colonne nom_alias_col { pclParser->AjouteColonneSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
+  | Nomage_Colonne SQL_AS nom_alias_col { pclParser->AjouteColonneSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
   | expression_scalaire_lit { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | expression_scalaire_lit nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | expression_scalaire_lit SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
@@ -583,6 +594,7 @@ reference_colonne_order:
     reference_fonction_agregat
   | reference_fulltext
   | expression_scalaire_nolit_noagg_noft
+  | Nomage_Colonne { $$ = OPERANDE_COLONNE($1, @1); }
   | parametre { $$ = $1; }
   | chaine { $$ = pclParser->Positionne(pclParser->CreeOperandeLitteral($1), SPAN(@1, @1)); }
   | reels { $$ = pclParser->Positionne(pclParser->CreeOperandeLitteral($1), SPAN(@1, @1)); }
@@ -723,6 +735,7 @@ expression_scalaire_or_condition:
    of the kinds without them (no unit reduction between). */
 expression_scalaire:
     expression_scalaire_nolit_noagg_noft
+  | Nomage_Colonne { $$ = OPERANDE_COLONNE($1, @1); }
   | reference_fonction_agregat { $$ = pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
   | reference_fulltext
   | '(' reference_fulltext ')' { $$ = $2; }
@@ -732,6 +745,7 @@ expression_scalaire:
 /* The same without full-text search. */
 expression_scalaire_noft:
     expression_scalaire_nolit_noagg_noft
+  | Nomage_Colonne { $$ = OPERANDE_COLONNE($1, @1); }
   | reference_fonction_agregat { $$ = pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
   | expression_scalaire_lit
   ;
@@ -742,6 +756,10 @@ expression_scalaire_lit:
   | SQL_NULL { $$ = PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteralNULL(), SPAN(@1, @1)), @1); }
   ;
 
+/* A column alone is not among these forms: each rule that takes this
+   symbol takes Nomage_Colonne beside it (its operand made there), so that
+   a column reaches its place in one reduction and a select entry of a
+   column alone takes the column without an operand. */
 expression_scalaire_nolit_noagg_noft:
     '(' expression_scalaire_noft ')' { $$ = pclParser->Positionne($2, SPAN(@1, @3)); }
   | expression_scalaire '+' expression_scalaire { $$ = pclParser->TraiteOperateur(0, PLACE($1, @1), PLACE($3, @3), PSPAN(@2, @2), PSPAN(@1, @3)); }
@@ -751,7 +769,6 @@ expression_scalaire_nolit_noagg_noft:
   | expression_scalaire STRING_PLUS expression_scalaire { $$ = pclParser->CreeFonctionChaine(149, TEXTE(@2, @2), PLACE($1, @1), PLACE($3, @3), nullptr, nullptr, PSPAN(@1, @3)); }
   | '+' expression_scalaire %prec SQL_UMINUS { $$ = pclParser->TraiteOperateur(1, PLACE($2, @2), nullptr, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | '-' expression_scalaire %prec SQL_UMINUS { $$ = pclParser->TraiteOperateur(3, PLACE($2, @2), nullptr, PSPAN(@1, @1), PSPAN(@1, @2)); }
-  | Nomage_Colonne { $$ = pclParser->Positionne(pclParser->CreeOperandeColonne($1), SPAN(@1, @1)); }
   | Nomage_Colonne SQL_JOINPLUS { $$ = pclParser->Positionne(pclParser->CreeOperandeColonne(pclParser->MarqueJointureExterne($1, 1)), SPAN(@1, @2)); }
   | reference_fonction_math { $$ = pclParser->Positionne(PLACE($1, @1), SPAN(@1, @1)); }
   | reference_fonction_chaine { $$ = pclParser->Positionne(pclParser->UtiliseFonctionChaine(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
@@ -1261,6 +1278,7 @@ liste_atomes_a_inserer:
   | parametre { ATOME_EXPRESSION($1, @1); }
   | SQL_NULL { ATOME_NULL(@1); }
   | expression_scalaire_nolit_noagg_noft { ATOME_EXPRESSION($1, @1); }
+  | Nomage_Colonne { ATOME_EXPRESSION(OPERANDE_COLONNE($1, @1), @1); }
   | reference_fonction_agregat { ATOME_EXPRESSION(pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)), @1); }
   | reference_fulltext { ATOME_EXPRESSION($1, @1); }
   | '(' reference_fulltext ')' { pclParser->TraiteInsertion($2, PSPAN(@1, @3)); }
@@ -1272,6 +1290,7 @@ liste_atomes_a_inserer:
   | liste_atomes_a_inserer ',' parametre { ATOME_EXPRESSION($3, @3); }
   | liste_atomes_a_inserer ',' SQL_NULL { ATOME_NULL(@3); }
   | liste_atomes_a_inserer ',' expression_scalaire_nolit_noagg_noft { ATOME_EXPRESSION($3, @3); }
+  | liste_atomes_a_inserer ',' Nomage_Colonne { ATOME_EXPRESSION(OPERANDE_COLONNE($3, @3), @3); }
   | liste_atomes_a_inserer ',' reference_fonction_agregat { ATOME_EXPRESSION(pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($3, @3), PSPAN(@3, @3)), SPAN(@3, @3)), @3); }
   | liste_atomes_a_inserer ',' reference_fulltext { ATOME_EXPRESSION($3, @3); }
   | liste_atomes_a_inserer ',' '(' reference_fulltext ')' { pclParser->TraiteInsertion($4, PSPAN(@3, @5)); }
@@ -1494,6 +1513,8 @@ definition_colonne:
     nom_def_index_col type_option { $$ = pclParser->SetColName($2, $1, SPAN(@1, @2)); }
   | nom_def_index_col SQL_AS expression_scalaire_nolit_noagg_noft { $$ = pclParser->GetColumnDesc($1, PSPAN(@1, @3), $3, 0, TEXTE(@3, @3)); }
   | nom_def_index_col SQL_AS expression_scalaire_nolit_noagg_noft SQL_PERSISTED { $$ = pclParser->GetColumnDesc($1, PSPAN(@1, @3), $3, 1, TEXTE(@3, @3)); }
+  | nom_def_index_col SQL_AS Nomage_Colonne { $$ = pclParser->GetColumnDesc($1, PSPAN(@1, @3), OPERANDE_COLONNE($3, @3), 0, TEXTE(@3, @3)); }
+  | nom_def_index_col SQL_AS Nomage_Colonne SQL_PERSISTED { $$ = pclParser->GetColumnDesc($1, PSPAN(@1, @3), OPERANDE_COLONNE($3, @3), 1, TEXTE(@3, @3)); }
   ;
 
 /* Column options follow the type in any number and order. */
@@ -1501,6 +1522,7 @@ type_option:
     type_donnee { $$ = pclParser->GetColumnDesc($1); }
   | type_option SQL_DEFAULT litteral { $$ = pclParser->SetDefault($1, $3); }
   | type_option SQL_DEFAULT expression_scalaire_nolit_noagg_noft { $$ = pclParser->SetDefault($1, TEXTE(@3, @3)); }
+  | type_option SQL_DEFAULT Nomage_Colonne { OPERANDE_COLONNE($3, @3); $$ = pclParser->SetDefault($1, TEXTE(@3, @3)); }
   | type_option SQL_DEFAULT SQL_NULL { $$ = pclParser->SetDefaultNull($1); }
   | type_option SQL_UNIQUE { $$ = pclParser->SetUnique($1); }
   | type_option SQL_PRIMARY SQL_KEY { $$ = pclParser->SetPrimary($1); }
@@ -1642,6 +1664,8 @@ alter_table_action:
   | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT litteral { pclParser->AlterTableSetDefaultColumn($3, $6, PSPAN(@1, @6)); }
   | SQL_ALTER nom_def_index_col SQL_SET SQL_DEFAULT expression_scalaire_nolit_noagg_noft { pclParser->AlterTableSetDefaultColumn($2, $5, TEXTE(@5, @5), PSPAN(@1, @5)); }
   | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT expression_scalaire_nolit_noagg_noft { pclParser->AlterTableSetDefaultColumn($3, $6, TEXTE(@6, @6), PSPAN(@1, @6)); }
+  | SQL_ALTER nom_def_index_col SQL_SET SQL_DEFAULT Nomage_Colonne { pclParser->AlterTableSetDefaultColumn($2, OPERANDE_COLONNE($5, @5), TEXTE(@5, @5), PSPAN(@1, @5)); }
+  | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT Nomage_Colonne { pclParser->AlterTableSetDefaultColumn($3, OPERANDE_COLONNE($6, @6), TEXTE(@6, @6), PSPAN(@1, @6)); }
   | SQL_ALTER nom_def_index_col SQL_DROP SQL_DEFAULT { pclParser->AlterTableDropDefaultColumn($2, PSPAN(@1, @4)); }
   | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_DROP SQL_DEFAULT { pclParser->AlterTableDropDefaultColumn($3, PSPAN(@1, @5)); }
   | SQL_ADD definition_index_start_endqualifer ')' { pclParser->AlterTableAddIndex($2, PSPAN(@1, @2)); }

@@ -75,6 +75,25 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
       {L"SELECT a REVOKE, 'x' ALTER FROM T",
        L"SELECT a AS REVOKE , 'x' AS ALTER \r\nFROM T "
        L"|REVOKE 7-7 7-14|ALTER 17-19 17-25|T 32 0"},
+      // A column alone, in each place an expression without literal
+      // stands: a select entry of its own with and without alias (a
+      // keyword alias too), with its table and its index, beside the
+      // entries of expressions over it; an ORDER BY key, a WHERE operand,
+      // an INSERT value, an assignment's value.
+      {L"SELECT a, T.b x, c[2] AS y, d ALTER, e(+), (f), f + 1, f = 1 FROM T ORDER BY a, f + 1",
+       L"SELECT a AS a , T.b AS x , c[2] AS y , d AS ALTER , e (+) AS e , f AS f , ( f + 1 ) AS Expr1 , "
+       L"( f = 1 ) AS Expr2 \r\nFROM T \r\nORDER BY a , ( f + 1 ) "
+       L"|a 7-7 0-0|x 10-12 10-14|y 17-20 17-25|ALTER 28-28 28-34|e 37-40 0-0|f 43-45 0-0|Expr1 48-52 0-0|"
+       L"Expr2 55-59 0-0|T 66 0"},
+      {L"SELECT a FROM T WHERE (a) = b AND c IN (1, 2) OR T.d = e[1]",
+       L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( ( a = b ) AND c IN (1 , 2 ) ) OR ( T.d = e[1] ) ) "
+       L"|a 7-7 0-0|T 14 0"},
+      {L"INSERT INTO T VALUES (a, T.b, c + 1, (d), e)",
+       L"INSERT INTO T VALUES (a , T.b , ( c + 1 ) , d , e ) "
+       L"|T 12 0|22-22|25-27|30-34|37-39|42-42"},
+      {L"UPDATE T SET a = b WHERE c = d",
+       L"UPDATE T SET a = b \r\nWHERE ( c = d ) "
+       L"|a 13-13 0-0|T 7 0"},
       {L"UPDATE T SET a(+) = 1",
        L"UPDATE T SET a = 1 "
        L"|a 13-16 0-0|T 7 0"},
@@ -198,6 +217,15 @@ TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
       {L"SELECT a, b FROM t GROUP BY a HAVING COUNT(*) >", 1, -1},
       {L"SELECT a FROM t ORDER BY a +", 1, -1},
       {L"SELECT TOP {n} a, (SELECT MAX(b) FROM u) FROM t LIMIT 1", 41, -1},
+      // After a column alone: its alias missing, a second name, a list
+      // that stops, an operator without its operand, a bare column
+      // followed by a name.
+      {L"SELECT a AS FROM T", 1, 12},
+      {L"SELECT a b c FROM T", 1, 11},
+      {L"SELECT a, FROM T", 1, 10},
+      {L"SELECT a + FROM T", 1, 11},
+      {L"SELECT a FROM T WHERE a b", 1, 24},
+      {L"a b", 1, 2},
   };
   for (const Cas& c : tabCas) {
     Analyse a(c.pszTexte);
