@@ -25,15 +25,16 @@
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
- * bison 3.8.2 reports 355 terminals (asserted below), 190 nonterminals
- * ($accept and the mid-rule actions included), 1,102 rules ($accept's
- * included) and 2,133 states.
+ * bison 3.8.2 reports 355 terminals (asserted below), 188 nonterminals
+ * ($accept and the mid-rule actions included), 1,100 rules ($accept's
+ * included) and 2,131 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
  * (some 75 instructions with its location): where a layer only passed its
  * symbol on (the select list, a select entry's expression, a column
  * reference with or without its outer-join mark, the predicates and the
- * comparisons' own symbol under them, the expressions without literal and
+ * comparisons' own symbol under them, BETWEEN's predicate and each of its
+ * bounds, the expressions without literal and
  * without full-text search, a FROM entry, a query before its ORDER BY and
  * LIMIT), its forms are written out in the one or few rules that used it,
  * with the same actions, in the same order, over the same spans; no action
@@ -241,8 +242,8 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 %type <psz> nom_objet_grant nom_user nom_curseur nom_proprio
 %type <psz> unreserved_keyword table_column_alias_keyword alias_user_keyword table_column_function_keyword
 %type <psz> klfonction_keyword
-%type <pclOp> condition predicat_null predicat_between predicat_like predicat_in
-%type <pclOp> predicat_all_any predicat_existence valeur_between expression_scalaire_or_condition
+%type <pclOp> condition predicat_null predicat_like predicat_in
+%type <pclOp> predicat_all_any predicat_existence expression_scalaire_or_condition
 %type <pclOp> expression_scalaire expression_scalaire_noft
 %type <pclOp> expression_scalaire_lit expression_scalaire_nolit_noagg_noft
 %type <pclOp> reference_fulltext reference_fonction_agregat fonction_count fonction_moyenne fonction_somme
@@ -620,23 +621,18 @@ condition:
   | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire { $$ = pclParser->TraiteSoundLike(95, PLACE($1, @1), PLACE($4, @4), PSPAN(@2, @3), PSPAN(@1, @4)); }
   | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire { $$ = pclParser->TraiteSoundLike(96, PLACE($1, @1), PLACE($4, @4), PSPAN(@2, @3), PSPAN(@1, @4)); }
   | predicat_null
-  | predicat_between
+  /* BETWEEN's forms written out here too, its bounds expressions as they
+     stand (no layer of one symbol for the predicate nor for each bound);
+     the AND inside BETWEEN belongs to the predicate (the rule's
+     precedence, its last terminal's). */
+  | expression_scalaire SQL_NOT SQL_BETWEEN expression_scalaire SQL_AND expression_scalaire { $$ = pclParser->TraiteOperateurNotBetween(PLACE($1, @1), PLACE($4, @4), PLACE($6, @6)); }
+  | expression_scalaire SQL_BETWEEN expression_scalaire SQL_AND expression_scalaire { $$ = pclParser->TraiteOperateurBetween(PLACE($1, @1), PLACE($3, @3), PLACE($5, @5)); }
   | predicat_like
   | predicat_in
   | predicat_all_any
   | predicat_existence
   | reference_fulltext
   | '(' reference_fulltext ')' { $$ = $2; }
-  ;
-
-/* The AND inside BETWEEN belongs to the predicate. */
-predicat_between:
-    expression_scalaire SQL_NOT SQL_BETWEEN valeur_between SQL_AND valeur_between { $$ = pclParser->TraiteOperateurNotBetween(PLACE($1, @1), PLACE($4, @4), PLACE($6, @6)); }
-  | expression_scalaire SQL_BETWEEN valeur_between SQL_AND valeur_between { $$ = pclParser->TraiteOperateurBetween(PLACE($1, @1), PLACE($3, @3), PLACE($5, @5)); }
-  ;
-
-valeur_between:
-    expression_scalaire
   ;
 
 predicat_like:

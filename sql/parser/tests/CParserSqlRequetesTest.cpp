@@ -91,6 +91,12 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
       {L"INSERT INTO T VALUES (a, T.b, c + 1, (d), e)",
        L"INSERT INTO T VALUES (a , T.b , ( c + 1 ) , d , e ) "
        L"|T 12 0|22-22|25-27|30-34|37-39|42-42"},
+      // BETWEEN and NOT BETWEEN over expressions, before an AND of the
+      // condition and in an OR.
+      {L"SELECT a FROM T WHERE a NOT BETWEEN b + 1 AND c * 2 AND d = 1 OR e BETWEEN (1) AND f",
+       L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( ( ( a < ( b + 1 ) ) OR ( a > ( c * 2 ) ) ) AND ( d = 1 ) ) OR "
+       L"( ( e >= 1 ) AND ( e <= f ) ) ) "
+       L"|a 7-7 0-0|T 14 0"},
       {L"UPDATE T SET a = b WHERE c = d",
        L"UPDATE T SET a = b \r\nWHERE ( c = d ) "
        L"|a 13-13 0-0|T 7 0"},
@@ -226,6 +232,11 @@ TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
       {L"SELECT a + FROM T", 1, 11},
       {L"SELECT a FROM T WHERE a b", 1, 24},
       {L"a b", 1, 2},
+      // BETWEEN without its second bound, with OR for its AND, followed by
+      // a name.
+      {L"SELECT a FROM T WHERE a BETWEEN 1 AND", 1, 37},
+      {L"SELECT a FROM T WHERE a BETWEEN 1 OR 2", 1, 34},
+      {L"SELECT a FROM T WHERE a BETWEEN 1 AND 2 b", 1, 40},
   };
   for (const Cas& c : tabCas) {
     Analyse a(c.pszTexte);
