@@ -13,25 +13,26 @@
  *
  * Precedence: conditions OR < XOR < AND < prefix NOT; expressions || <
  * + - < * / < prefix signs. Comparisons are predicates, not expressions, so
- * they never chain. The 134 shift/reduce conflicts are all resolved by the
+ * they never chain. The 144 shift/reduce conflicts are all resolved by the
  * shift, which is the reading the dialect means:
  * - a keyword that may be an alias (ALTER, REVOKE, the type words...) after
  *   a select-list entry, a table or an index word is read as that alias or
  *   name rather than as the start of what may follow it (a schema element,
- *   a column type); a select-list entry's three forms (a literal, a column
- *   alone, any other expression) meet ALTER and REVOKE each in a state of
- *   its own;
+ *   a column type); a select-list entry of each kind (an aggregate, a
+ *   literal, a column alone, any other expression, a condition), first in
+ *   the list or after a comma, meets ALTER and REVOKE in a state of its
+ *   own;
  * - joins written one after the other nest to the right;
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
- * bison 3.8.2 reports 355 terminals (asserted below), 188 nonterminals
- * ($accept and the mid-rule actions included), 1,100 rules ($accept's
- * included) and 2,131 states.
+ * bison 3.8.2 reports 355 terminals (asserted below), 187 nonterminals
+ * ($accept and the mid-rule actions included), 1,115 rules ($accept's
+ * included) and 2,151 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
  * (some 75 instructions with its location): where a layer only passed its
- * symbol on (the select list, a select entry's expression, a column
+ * symbol on (the select list, a select entry and its expression, a column
  * reference with or without its outer-join mark, the predicates and the
  * comparisons' own symbol under them, BETWEEN's predicate and each of its
  * bounds, the expressions without literal and
@@ -63,7 +64,7 @@
 %define api.location.type {vj::yyltype}
 %define parse.error simple
 %locations
-%expect 134
+%expect 144
 %parse-param {vj::CParserSql* pclParser}
 %lex-param {vj::CParserSql* pclParser}
 
@@ -406,12 +407,10 @@ top_bottom:
   | SQL_BOTTOM { $$ = 2; }
   ;
 
+/* A select entry's forms written out in the list's two rules (the first
+   entry, an entry after a comma): an entry is one reduction, the list's,
+   with the entry's action, where it was the entry's then the list's. */
 liste_references_colonnes_select:
-    reference_colonne_select
-  | liste_references_colonnes_select ',' reference_colonne_select
-  ;
-
-reference_colonne_select:
     reference_fonction_agregat { pclParser->AjouteFonctionSelect($1, L"", nullptr); }
   | reference_fonction_agregat nom_alias_col { pclParser->AjouteFonctionSelect($1, $2, PSPAN(@1, @2)); }
   | reference_fonction_agregat SQL_AS nom_alias_col { pclParser->AjouteFonctionSelect($1, $3, PSPAN(@1, @3)); }
@@ -429,6 +428,23 @@ reference_colonne_select:
   | condition SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
   | reference_table_etoile { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | '*' { pclParser->AjouteSelectEtoile(PSPAN(@1, @1)); }
+  | liste_references_colonnes_select ',' reference_fonction_agregat { pclParser->AjouteFonctionSelect($3, L"", nullptr); }
+  | liste_references_colonnes_select ',' reference_fonction_agregat nom_alias_col { pclParser->AjouteFonctionSelect($3, $4, PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' reference_fonction_agregat SQL_AS nom_alias_col { pclParser->AjouteFonctionSelect($3, $5, PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft nom_alias_col { pclParser->AjouteExpressionSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' Nomage_Colonne { pclParser->AjouteColonneSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' Nomage_Colonne nom_alias_col { pclParser->AjouteColonneSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' Nomage_Colonne SQL_AS nom_alias_col { pclParser->AjouteColonneSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' expression_scalaire_lit { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' expression_scalaire_lit nom_alias_col { pclParser->AjouteExpressionSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' expression_scalaire_lit SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' condition { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' condition nom_alias_col { pclParser->AjouteExpressionSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' condition SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' reference_table_etoile { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' '*' { pclParser->AjouteSelectEtoile(PSPAN(@3, @3)); }
   ;
 
 reference_table_etoile:

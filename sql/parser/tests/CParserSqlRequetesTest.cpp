@@ -91,6 +91,14 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
       {L"INSERT INTO T VALUES (a, T.b, c + 1, (d), e)",
        L"INSERT INTO T VALUES (a , T.b , ( c + 1 ) , d , e ) "
        L"|T 12 0|22-22|25-27|30-34|37-39|42-42"},
+      // Entries of each kind first in the list and after a comma, with and
+      // without alias, a keyword alias among them.
+      {L"SELECT *, a, T.*, COUNT(*) n, 1 AS x, a = 1 y, b ALTER FROM T",
+       L"SELECT * , a AS a , T.\"*\" , COUNT( * ) AS n , 1 AS x , ( a = 1 ) AS y , b AS ALTER \r\nFROM T "
+       L"|_ 7-7 0-0|a 10-10 0-0|_ 13-15 0-0|n 0-0 18-27|x 30-30 30-35|y 38-42 38-44|ALTER 47-47 47-53|T 60 0"},
+      {L"SELECT T.*, MAX(a) AS m, MIN(b) REVOKE, 1 ALTER, a = b REVOKE FROM T",
+       L"SELECT T.\"*\" , MAX( a ) AS m , MIN( b ) AS REVOKE , 1 AS ALTER , ( a = b ) AS REVOKE \r\nFROM T "
+       L"|_ 7-9 0-0|m 0-0 12-22|REVOKE 0-0 25-37|ALTER 40-40 40-46|REVOKE 49-53 49-60|T 67 0"},
       // BETWEEN and NOT BETWEEN over expressions, before an AND of the
       // condition and in an OR.
       {L"SELECT a FROM T WHERE a NOT BETWEEN b + 1 AND c * 2 AND d = 1 OR e BETWEEN (1) AND f",
@@ -237,6 +245,10 @@ TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
       {L"SELECT a FROM T WHERE a BETWEEN 1 AND", 1, 37},
       {L"SELECT a FROM T WHERE a BETWEEN 1 OR 2", 1, 34},
       {L"SELECT a FROM T WHERE a BETWEEN 1 AND 2 b", 1, 40},
+      // A select list that starts with a comma, holds two, ends with AS.
+      {L"SELECT , a FROM T", 1, 7},
+      {L"SELECT a,, b FROM T", 1, 9},
+      {L"SELECT 1, 2 AS", 1, 14},
   };
   for (const Cas& c : tabCas) {
     Analyse a(c.pszTexte);
