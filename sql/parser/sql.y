@@ -27,8 +27,8 @@
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
  * bison 3.8.2 reports 355 terminals (asserted below), 187 nonterminals
- * ($accept and the mid-rule actions included), 1,115 rules ($accept's
- * included) and 2,151 states.
+ * ($accept and the mid-rule actions included), 1,120 rules ($accept's
+ * included) and 2,154 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
  * (some 75 instructions with its location): where a layer only passed its
@@ -44,7 +44,9 @@
  * expression of its own either: each rule that takes an expression without
  * literal takes a column too, its operand made there (one reduction fewer
  * a column), and a select entry of a column alone takes the column itself,
- * without an operand made and taken apart.
+ * without an operand made and taken apart. An empty symbol is a reduction
+ * too: a query's INTO and GROUP BY are written out present and absent, its
+ * ORDER BY absent, in the query's own rules.
  *
  * The driver (CParserSql::nCallBison) runs the parser, which asks the token
  * stream for each token when it needs it; the parser reduces without
@@ -336,15 +338,25 @@ expression_evaluable:
 /* ---- Queries. */
 
 /* ORDER BY applies to the whole union, LIMIT comes last. */
+/* A query without ORDER BY nor LIMIT calls Order as the empty ORDER BY
+   did, without its reduction; with ORDER BY alone its form is written out
+   here. */
 commande_select:
-    select_into_union clause_order_opt
+    select_into_union { pclParser->Order(nullptr); }
+  | select_into_union SQL_ORDER SQL_BY liste_specifications_tri { pclParser->Order(PSPAN(@2, @4)); }
   | select_into_union clause_order_opt clause_limit
   ;
 
-/* Only the first SELECT of a statement may have INTO or omit FROM. */
+/* Only the first SELECT of a statement may have INTO or omit FROM. INTO
+   and GROUP BY (with HAVING) are written out present or absent: no empty
+   reduction for either. */
 select_into_union:
-    clause_select clause_into_opt clause_from clause_where_opt clause_group_opt
-  | clause_select clause_into_opt
+    clause_select clause_from clause_where_opt
+  | clause_select clause_from clause_where_opt clause_group
+  | clause_select clause_into clause_from clause_where_opt
+  | clause_select clause_into clause_from clause_where_opt clause_group
+  | clause_select
+  | clause_select clause_into
   | select_into_union SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3), nullptr); }
   | select_into_union SQL_UNION SQL_ALL select_simple { pclParser->UnionRequete(1, SPAN(@1, @1), SPAN(@4, @4), PSPAN(@3, @3)); }
   ;
@@ -366,7 +378,8 @@ select_simple:
   ;
 
 select_simple_without_subquery:
-    clause_select clause_from clause_where_opt clause_group_opt
+    clause_select clause_from clause_where_opt
+  | clause_select clause_from clause_where_opt clause_group
   ;
 
 /* The statement is pushed before its select list is read. */
@@ -461,9 +474,8 @@ Nomage_table_etoile:
   ;
 
 /* INTO is refused where it is written: no table is made. */
-clause_into_opt:
-    %empty
-  | SQL_INTO nom_table { pclParser->Into(PSPAN(@1, @2)); }
+clause_into:
+    SQL_INTO nom_table { pclParser->Into(PSPAN(@1, @2)); }
   | SQL_INTO nom_proprio '.' nom_table { pclParser->Into(PSPAN(@1, @4)); }
   ;
 
@@ -564,9 +576,8 @@ reference_table:
   ;
 
 /* HAVING allows aggregates inside its condition. */
-clause_group_opt:
-    %empty
-  | SQL_GROUP SQL_BY liste_references_colonnes_group { pclParser->Group(nullptr, nullptr, PSPAN(@1, @3)); }
+clause_group:
+    SQL_GROUP SQL_BY liste_references_colonnes_group { pclParser->Group(nullptr, nullptr, PSPAN(@1, @3)); }
   | SQL_GROUP SQL_BY liste_references_colonnes_group SQL_HAVING agregats_autorises condition {
       pclParser->SetAgregatsAutorises(0);
       pclParser->Group($6, PSPAN(@4, @6), PSPAN(@1, @3)); }
@@ -1463,7 +1474,8 @@ commande_close:
   ;
 
 commande_fetch:
-    SQL_FETCH nom_curseur clause_into_opt { pclParser->NonGere(TEXTE(@1, @1)); }
+    SQL_FETCH nom_curseur { pclParser->NonGere(TEXTE(@1, @1)); }
+  | SQL_FETCH nom_curseur clause_into { pclParser->NonGere(TEXTE(@1, @1)); }
   ;
 
 /* ---- CREATE SCHEMA: its elements are parsed, then the statement is

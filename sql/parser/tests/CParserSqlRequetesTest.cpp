@@ -99,6 +99,18 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
       {L"SELECT T.*, MAX(a) AS m, MIN(b) REVOKE, 1 ALTER, a = b REVOKE FROM T",
        L"SELECT T.\"*\" , MAX( a ) AS m , MIN( b ) AS REVOKE , 1 AS ALTER , ( a = b ) AS REVOKE \r\nFROM T "
        L"|_ 7-9 0-0|m 0-0 12-22|REVOKE 0-0 25-37|ALTER 40-40 40-46|REVOKE 49-53 49-60|T 67 0"},
+      // A query's clauses present and absent: GROUP BY with HAVING, HAVING
+      // alone, ORDER BY with and without LIMIT, LIMIT alone, no FROM, a
+      // derived table with GROUP BY.
+      {L"SELECT a FROM T GROUP BY a HAVING COUNT(*) > 1 ORDER BY a DESC LIMIT 1, 2",
+       L"SELECT a AS a \r\nFROM T \r\nGROUP BY a \r\nHAVING ( COUNT( * ) > 1 ) \r\nORDER BY a DESC \r\nLIMIT 1,2 "
+       L"|a 7-7 0-0|T 14 0"},
+      {L"SELECT a FROM T HAVING MAX(a) > 1 ORDER BY a",
+       L"SELECT a AS a \r\nFROM T \r\nHAVING ( MAX( a ) > 1 ) \r\nORDER BY a |a 7-7 0-0|T 14 0"},
+      {L"SELECT 1 ORDER BY 1",
+       L"SELECT 1 AS Expr1 \r\nORDER BY 1 |Expr1 7-7 0-0"},
+      {L"SELECT a FROM (SELECT b FROM U GROUP BY b) d LIMIT 2",
+       L"SELECT a AS a \r\nLIMIT 0,2 |a 7-7 0-0"},
       // BETWEEN and NOT BETWEEN over expressions, before an AND of the
       // condition and in an OR.
       {L"SELECT a FROM T WHERE a NOT BETWEEN b + 1 AND c * 2 AND d = 1 OR e BETWEEN (1) AND f",
@@ -249,6 +261,12 @@ TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
       {L"SELECT , a FROM T", 1, 7},
       {L"SELECT a,, b FROM T", 1, 9},
       {L"SELECT 1, 2 AS", 1, 14},
+      // INTO before FROM, WHERE and GROUP BY; clauses that stop at their
+      // keyword; FETCH with INTO of a qualified name.
+      {L"SELECT a INTO o.X FROM T WHERE a = 1 GROUP BY a", 0, 9},
+      {L"SELECT a FROM T ORDER BY", 1, 24},
+      {L"SELECT a FROM T GROUP", 1, 21},
+      {L"FETCH c INTO o.t", 0, 0},
   };
   for (const Cas& c : tabCas) {
     Analyse a(c.pszTexte);
