@@ -26,13 +26,14 @@
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
- * bison 3.8.2 reports 355 terminals (asserted below), 187 nonterminals
+ * bison 3.8.2 reports 355 terminals (asserted below), 186 nonterminals
  * ($accept and the mid-rule actions included), 1,120 rules ($accept's
- * included) and 2,154 states.
+ * included) and 2,158 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
  * (some 75 instructions with its location): where a layer only passed its
- * symbol on (the select list, a select entry and its expression, a column
+ * symbol on (the select list, a select entry and its expression, an
+ * UPDATE's assignment, a column
  * reference with or without its outer-join mark, the predicates and the
  * comparisons' own symbol under them, BETWEEN's predicate and each of its
  * bounds, the expressions without literal and
@@ -1323,14 +1324,14 @@ commande_update_sur_recherche:
     SQL_UPDATE { pclParser->NouvelleRequete(vj::eRequeteUpdate); pclParser->Update(PSPAN(@1, @1)); } liste_references_tables SQL_SET liste_affectations clause_where_opt
   ;
 
+/* An assignment's forms written out in the list's two rules, the first
+   and one after a comma: an assignment is one reduction, the list's, with
+   the assignment's action, each in the order written. */
 liste_affectations:
-    affectation
-  | affectation ',' liste_affectations
-  ;
-
-affectation:
     Nomage_Colonne COMP_EGAL expression_scalaire { pclParser->TraiteAffectation($1, PLACE($3, @3), PSPAN(@1, @1)); }
   | Nomage_Colonne SQL_JOINPLUS COMP_EGAL expression_scalaire { pclParser->TraiteAffectation(pclParser->MarqueJointureExterne($1, 1), PLACE($4, @4), PSPAN(@1, @2)); }
+  | liste_affectations ',' Nomage_Colonne COMP_EGAL expression_scalaire { pclParser->TraiteAffectation($3, PLACE($5, @5), PSPAN(@3, @3)); }
+  | liste_affectations ',' Nomage_Colonne SQL_JOINPLUS COMP_EGAL expression_scalaire { pclParser->TraiteAffectation(pclParser->MarqueJointureExterne($3, 1), PLACE($6, @6), PSPAN(@3, @4)); }
   ;
 
 commande_delete_sur_recherche:

@@ -117,6 +117,11 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
        L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( ( ( a < ( b + 1 ) ) OR ( a > ( c * 2 ) ) ) AND ( d = 1 ) ) OR "
        L"( ( e >= 1 ) AND ( e <= f ) ) ) "
        L"|a 7-7 0-0|T 14 0"},
+      // Assignments first and after a comma, with the outer-join mark.
+      {L"UPDATE T SET a = 1, b = c + 1, d(+) = e WHERE h = 1",
+       L"UPDATE T SET a = 1 , b = ( c + 1 ) , d = e \r\nWHERE ( h = 1 ) |a 13-13 0-0|b 20-20 0-0|d 31-34 0-0|T 7 0"},
+      {L"UPDATE T SET a(+) = 1, b(+) = 2",
+       L"UPDATE T SET a = 1 , b = 2 |a 13-16 0-0|b 23-26 0-0|T 7 0"},
       {L"UPDATE T SET a = b WHERE c = d",
        L"UPDATE T SET a = b \r\nWHERE ( c = d ) "
        L"|a 13-13 0-0|T 7 0"},
@@ -267,6 +272,11 @@ TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
       {L"SELECT a FROM T ORDER BY", 1, 24},
       {L"SELECT a FROM T GROUP", 1, 21},
       {L"FETCH c INTO o.t", 0, 0},
+      // A list of assignments that ends with a comma, starts with one, or
+      // misses one.
+      {L"UPDATE T SET a = 1,", 1, 19},
+      {L"UPDATE T SET , a = 1", 1, 13},
+      {L"UPDATE T SET a = 1 b = 2", 1, 19},
   };
   for (const Cas& c : tabCas) {
     Analyse a(c.pszTexte);
