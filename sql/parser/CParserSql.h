@@ -479,6 +479,10 @@ class CParserSql : public CParserBison {
   void AjouteFonctionSelect(COpExpression* pcl, const wchar_t* pszAlias, const CInfoToken* pclTokenAlias);
   void AjouteExpressionSelect(COpExpression* pcl, const wchar_t* pszAlias, const CInfoToken* pclTokenExpression,
                               const CInfoToken* pclTokenAlias);
+  // A column written alone in the select list: its entry takes the column
+  // itself, as AjouteExpressionSelect does with the operand of a column.
+  void AjouteColonneSelect(CColonne* pclColonne, const wchar_t* pszAlias, const CInfoToken* pclTokenExpression,
+                           const CInfoToken* pclTokenAlias);
   void AjouteSelectEtoile(const CInfoToken* pclToken);
   // INTO on a SELECT: its position kept, the statement refused there.
   void Into(const CInfoToken* pclToken);

@@ -132,6 +132,17 @@ void CParserSql::AjouteExpressionSelect(COpExpression* pcl, const wchar_t* pszAl
   OpExpression_IN(pcl);
 }
 
+void CParserSql::AjouteColonneSelect(CColonne* pclColonne, const wchar_t* pszAlias,
+                                     const CInfoToken* pclTokenExpression, const CInfoToken* pclTokenAlias) {
+  auto* pclRequete = __pclRubCourante();
+  // Without a statement the column stays the parser's, freed at its end.
+  if (pclColonne == nullptr || pclRequete == nullptr) return;
+  // Out of the parser's list: the entry holds it (and frees it when the
+  // entry cannot be made), as when it came out of its operand.
+  ZObject_IN(pclColonne);
+  pclRequete->AjouteColonneSelect(pclColonne, pszAlias, pclTokenExpression, pclTokenAlias, 0);
+}
+
 void CParserSql::AjouteSelectEtoile(const CInfoToken* pclToken) {
   auto* pclRequete = __pclRubCourante();
   if (pclRequete == nullptr) return;

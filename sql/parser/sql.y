@@ -13,31 +13,41 @@
  *
  * Precedence: conditions OR < XOR < AND < prefix NOT; expressions || <
  * + - < * / < prefix signs. Comparisons are predicates, not expressions, so
- * they never chain. The 132 shift/reduce conflicts are all resolved by the
+ * they never chain. The 144 shift/reduce conflicts are all resolved by the
  * shift, which is the reading the dialect means:
  * - a keyword that may be an alias (ALTER, REVOKE, the type words...) after
  *   a select-list entry, a table or an index word is read as that alias or
  *   name rather than as the start of what may follow it (a schema element,
- *   a column type); a select-list entry's two forms (a literal, any other
- *   expression) meet ALTER and REVOKE each in a state of its own;
+ *   a column type); a select-list entry of each kind (an aggregate, a
+ *   literal, a column alone, any other expression, a condition), first in
+ *   the list or after a comma, meets ALTER and REVOKE in a state of its
+ *   own;
  * - joins written one after the other nest to the right;
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
- * bison 3.8.2 reports 355 terminals (asserted below), 190 nonterminals
- * ($accept and the mid-rule actions included), 1,089 rules ($accept's
- * included) and 2,119 states.
+ * bison 3.8.2 reports 355 terminals (asserted below), 186 nonterminals
+ * ($accept and the mid-rule actions included), 1,120 rules ($accept's
+ * included) and 2,158 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
  * (some 75 instructions with its location): where a layer only passed its
- * symbol on (the select list, a select entry's expression, a column
+ * symbol on (the select list, a select entry and its expression, an
+ * UPDATE's assignment, a column
  * reference with or without its outer-join mark, the predicates and the
- * comparisons' own symbol under them, the expressions without literal and
+ * comparisons' own symbol under them, BETWEEN's predicate and each of its
+ * bounds, the expressions without literal and
  * without full-text search, a FROM entry, a query before its ORDER BY and
  * LIMIT), its forms are written out in the one or few rules that used it,
  * with the same actions, in the same order, over the same spans; no action
  * that sets the scanner's mode moved, and each state that reduces by one
- * of those reads its lookahead as before.
+ * of those reads its lookahead as before. A column written alone is not an
+ * expression of its own either: each rule that takes an expression without
+ * literal takes a column too, its operand made there (one reduction fewer
+ * a column), and a select entry of a column alone takes the column itself,
+ * without an operand made and taken apart. An empty symbol is a reduction
+ * too: a query's INTO and GROUP BY are written out present and absent, its
+ * ORDER BY absent, in the query's own rules.
  *
  * The driver (CParserSql::nCallBison) runs the parser, which asks the token
  * stream for each token when it needs it; the parser reduces without
@@ -57,7 +67,7 @@
 %define api.location.type {vj::yyltype}
 %define parse.error simple
 %locations
-%expect 132
+%expect 144
 %parse-param {vj::CParserSql* pclParser}
 %lex-param {vj::CParserSql* pclParser}
 
@@ -90,6 +100,8 @@ static const T* pTemp(const T& cl) { return &cl; }
 #define TEXTE(a, b) vj::CInfoTokenTexteTmp(pclParser->pszGetCodeSQL(), static_cast<vj::u16>((a).first_column), static_cast<vj::u16>((b).last_column))
 // An expression placed at its symbol's location.
 #define PLACE(e, a) vj::CParserSql::Place((e), (a))
+// A column's operand over its symbol's span.
+#define OPERANDE_COLONNE(c, a) pclParser->Positionne(pclParser->CreeOperandeColonne(c), SPAN(a, a))
 // A number's text read as a base-10 integer (the leading digits); one past
 // the range of int stays at its largest, never wrapping to a small size.
 #define ENTIER(s) static_cast<int>(std::min<long>(std::wcstol((s), nullptr, 10), INT_MAX))
@@ -234,8 +246,8 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 %type <psz> nom_objet_grant nom_user nom_curseur nom_proprio
 %type <psz> unreserved_keyword table_column_alias_keyword alias_user_keyword table_column_function_keyword
 %type <psz> klfonction_keyword
-%type <pclOp> condition predicat_null predicat_between predicat_like predicat_in
-%type <pclOp> predicat_all_any predicat_existence valeur_between expression_scalaire_or_condition
+%type <pclOp> condition predicat_null predicat_like predicat_in
+%type <pclOp> predicat_all_any predicat_existence expression_scalaire_or_condition
 %type <pclOp> expression_scalaire expression_scalaire_noft
 %type <pclOp> expression_scalaire_lit expression_scalaire_nolit_noagg_noft
 %type <pclOp> reference_fulltext reference_fonction_agregat fonction_count fonction_moyenne fonction_somme
@@ -320,21 +332,32 @@ expression_filtre:
 
 expression_evaluable:
     expression_scalaire_nolit_noagg_noft { pclParser->ExpressionSimple($1); }
+  | Nomage_Colonne { pclParser->ExpressionSimple(OPERANDE_COLONNE($1, @1)); }
   | expression_scalaire_lit { pclParser->ExpressionSimple($1); }
   ;
 
 /* ---- Queries. */
 
 /* ORDER BY applies to the whole union, LIMIT comes last. */
+/* A query without ORDER BY nor LIMIT calls Order as the empty ORDER BY
+   did, without its reduction; with ORDER BY alone its form is written out
+   here. */
 commande_select:
-    select_into_union clause_order_opt
+    select_into_union { pclParser->Order(nullptr); }
+  | select_into_union SQL_ORDER SQL_BY liste_specifications_tri { pclParser->Order(PSPAN(@2, @4)); }
   | select_into_union clause_order_opt clause_limit
   ;
 
-/* Only the first SELECT of a statement may have INTO or omit FROM. */
+/* Only the first SELECT of a statement may have INTO or omit FROM. INTO
+   and GROUP BY (with HAVING) are written out present or absent: no empty
+   reduction for either. */
 select_into_union:
-    clause_select clause_into_opt clause_from clause_where_opt clause_group_opt
-  | clause_select clause_into_opt
+    clause_select clause_from clause_where_opt
+  | clause_select clause_from clause_where_opt clause_group
+  | clause_select clause_into clause_from clause_where_opt
+  | clause_select clause_into clause_from clause_where_opt clause_group
+  | clause_select
+  | clause_select clause_into
   | select_into_union SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3), nullptr); }
   | select_into_union SQL_UNION SQL_ALL select_simple { pclParser->UnionRequete(1, SPAN(@1, @1), SPAN(@4, @4), PSPAN(@3, @3)); }
   ;
@@ -356,7 +379,8 @@ select_simple:
   ;
 
 select_simple_without_subquery:
-    clause_select clause_from clause_where_opt clause_group_opt
+    clause_select clause_from clause_where_opt
+  | clause_select clause_from clause_where_opt clause_group
   ;
 
 /* The statement is pushed before its select list is read. */
@@ -397,18 +421,19 @@ top_bottom:
   | SQL_BOTTOM { $$ = 2; }
   ;
 
+/* A select entry's forms written out in the list's two rules (the first
+   entry, an entry after a comma): an entry is one reduction, the list's,
+   with the entry's action, where it was the entry's then the list's. */
 liste_references_colonnes_select:
-    reference_colonne_select
-  | liste_references_colonnes_select ',' reference_colonne_select
-  ;
-
-reference_colonne_select:
     reference_fonction_agregat { pclParser->AjouteFonctionSelect($1, L"", nullptr); }
   | reference_fonction_agregat nom_alias_col { pclParser->AjouteFonctionSelect($1, $2, PSPAN(@1, @2)); }
   | reference_fonction_agregat SQL_AS nom_alias_col { pclParser->AjouteFonctionSelect($1, $3, PSPAN(@1, @3)); }
   | expression_scalaire_nolit_noagg_noft { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | expression_scalaire_nolit_noagg_noft nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | expression_scalaire_nolit_noagg_noft SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
+  | Nomage_Colonne { pclParser->AjouteColonneSelect($1, L"", PSPAN(@1, @1), nullptr); }
+  | Nomage_Colonne nom_alias_col { pclParser->AjouteColonneSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
+  | Nomage_Colonne SQL_AS nom_alias_col { pclParser->AjouteColonneSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
   | expression_scalaire_lit { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | expression_scalaire_lit nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | expression_scalaire_lit SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
@@ -417,6 +442,23 @@ reference_colonne_select:
   | condition SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
   | reference_table_etoile { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | '*' { pclParser->AjouteSelectEtoile(PSPAN(@1, @1)); }
+  | liste_references_colonnes_select ',' reference_fonction_agregat { pclParser->AjouteFonctionSelect($3, L"", nullptr); }
+  | liste_references_colonnes_select ',' reference_fonction_agregat nom_alias_col { pclParser->AjouteFonctionSelect($3, $4, PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' reference_fonction_agregat SQL_AS nom_alias_col { pclParser->AjouteFonctionSelect($3, $5, PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft nom_alias_col { pclParser->AjouteExpressionSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' Nomage_Colonne { pclParser->AjouteColonneSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' Nomage_Colonne nom_alias_col { pclParser->AjouteColonneSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' Nomage_Colonne SQL_AS nom_alias_col { pclParser->AjouteColonneSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' expression_scalaire_lit { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' expression_scalaire_lit nom_alias_col { pclParser->AjouteExpressionSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' expression_scalaire_lit SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' condition { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' condition nom_alias_col { pclParser->AjouteExpressionSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' condition SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' reference_table_etoile { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' '*' { pclParser->AjouteSelectEtoile(PSPAN(@3, @3)); }
   ;
 
 reference_table_etoile:
@@ -433,9 +475,8 @@ Nomage_table_etoile:
   ;
 
 /* INTO is refused where it is written: no table is made. */
-clause_into_opt:
-    %empty
-  | SQL_INTO nom_table { pclParser->Into(PSPAN(@1, @2)); }
+clause_into:
+    SQL_INTO nom_table { pclParser->Into(PSPAN(@1, @2)); }
   | SQL_INTO nom_proprio '.' nom_table { pclParser->Into(PSPAN(@1, @4)); }
   ;
 
@@ -536,9 +577,8 @@ reference_table:
   ;
 
 /* HAVING allows aggregates inside its condition. */
-clause_group_opt:
-    %empty
-  | SQL_GROUP SQL_BY liste_references_colonnes_group { pclParser->Group(nullptr, nullptr, PSPAN(@1, @3)); }
+clause_group:
+    SQL_GROUP SQL_BY liste_references_colonnes_group { pclParser->Group(nullptr, nullptr, PSPAN(@1, @3)); }
   | SQL_GROUP SQL_BY liste_references_colonnes_group SQL_HAVING agregats_autorises condition {
       pclParser->SetAgregatsAutorises(0);
       pclParser->Group($6, PSPAN(@4, @6), PSPAN(@1, @3)); }
@@ -583,6 +623,7 @@ reference_colonne_order:
     reference_fonction_agregat
   | reference_fulltext
   | expression_scalaire_nolit_noagg_noft
+  | Nomage_Colonne { $$ = OPERANDE_COLONNE($1, @1); }
   | parametre { $$ = $1; }
   | chaine { $$ = pclParser->Positionne(pclParser->CreeOperandeLitteral($1), SPAN(@1, @1)); }
   | reels { $$ = pclParser->Positionne(pclParser->CreeOperandeLitteral($1), SPAN(@1, @1)); }
@@ -608,23 +649,18 @@ condition:
   | expression_scalaire SQL_SOUND SQL_LIKE expression_scalaire { $$ = pclParser->TraiteSoundLike(95, PLACE($1, @1), PLACE($4, @4), PSPAN(@2, @3), PSPAN(@1, @4)); }
   | expression_scalaire SQL_SOUND2 SQL_LIKE expression_scalaire { $$ = pclParser->TraiteSoundLike(96, PLACE($1, @1), PLACE($4, @4), PSPAN(@2, @3), PSPAN(@1, @4)); }
   | predicat_null
-  | predicat_between
+  /* BETWEEN's forms written out here too, its bounds expressions as they
+     stand (no layer of one symbol for the predicate nor for each bound);
+     the AND inside BETWEEN belongs to the predicate (the rule's
+     precedence, its last terminal's). */
+  | expression_scalaire SQL_NOT SQL_BETWEEN expression_scalaire SQL_AND expression_scalaire { $$ = pclParser->TraiteOperateurNotBetween(PLACE($1, @1), PLACE($4, @4), PLACE($6, @6)); }
+  | expression_scalaire SQL_BETWEEN expression_scalaire SQL_AND expression_scalaire { $$ = pclParser->TraiteOperateurBetween(PLACE($1, @1), PLACE($3, @3), PLACE($5, @5)); }
   | predicat_like
   | predicat_in
   | predicat_all_any
   | predicat_existence
   | reference_fulltext
   | '(' reference_fulltext ')' { $$ = $2; }
-  ;
-
-/* The AND inside BETWEEN belongs to the predicate. */
-predicat_between:
-    expression_scalaire SQL_NOT SQL_BETWEEN valeur_between SQL_AND valeur_between { $$ = pclParser->TraiteOperateurNotBetween(PLACE($1, @1), PLACE($4, @4), PLACE($6, @6)); }
-  | expression_scalaire SQL_BETWEEN valeur_between SQL_AND valeur_between { $$ = pclParser->TraiteOperateurBetween(PLACE($1, @1), PLACE($3, @3), PLACE($5, @5)); }
-  ;
-
-valeur_between:
-    expression_scalaire
   ;
 
 predicat_like:
@@ -723,6 +759,7 @@ expression_scalaire_or_condition:
    of the kinds without them (no unit reduction between). */
 expression_scalaire:
     expression_scalaire_nolit_noagg_noft
+  | Nomage_Colonne { $$ = OPERANDE_COLONNE($1, @1); }
   | reference_fonction_agregat { $$ = pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
   | reference_fulltext
   | '(' reference_fulltext ')' { $$ = $2; }
@@ -732,6 +769,7 @@ expression_scalaire:
 /* The same without full-text search. */
 expression_scalaire_noft:
     expression_scalaire_nolit_noagg_noft
+  | Nomage_Colonne { $$ = OPERANDE_COLONNE($1, @1); }
   | reference_fonction_agregat { $$ = pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
   | expression_scalaire_lit
   ;
@@ -742,6 +780,10 @@ expression_scalaire_lit:
   | SQL_NULL { $$ = PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteralNULL(), SPAN(@1, @1)), @1); }
   ;
 
+/* A column alone is not among these forms: each rule that takes this
+   symbol takes Nomage_Colonne beside it (its operand made there), so that
+   a column reaches its place in one reduction and a select entry of a
+   column alone takes the column without an operand. */
 expression_scalaire_nolit_noagg_noft:
     '(' expression_scalaire_noft ')' { $$ = pclParser->Positionne($2, SPAN(@1, @3)); }
   | expression_scalaire '+' expression_scalaire { $$ = pclParser->TraiteOperateur(0, PLACE($1, @1), PLACE($3, @3), PSPAN(@2, @2), PSPAN(@1, @3)); }
@@ -751,7 +793,6 @@ expression_scalaire_nolit_noagg_noft:
   | expression_scalaire STRING_PLUS expression_scalaire { $$ = pclParser->CreeFonctionChaine(149, TEXTE(@2, @2), PLACE($1, @1), PLACE($3, @3), nullptr, nullptr, PSPAN(@1, @3)); }
   | '+' expression_scalaire %prec SQL_UMINUS { $$ = pclParser->TraiteOperateur(1, PLACE($2, @2), nullptr, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | '-' expression_scalaire %prec SQL_UMINUS { $$ = pclParser->TraiteOperateur(3, PLACE($2, @2), nullptr, PSPAN(@1, @1), PSPAN(@1, @2)); }
-  | Nomage_Colonne { $$ = pclParser->Positionne(pclParser->CreeOperandeColonne($1), SPAN(@1, @1)); }
   | Nomage_Colonne SQL_JOINPLUS { $$ = pclParser->Positionne(pclParser->CreeOperandeColonne(pclParser->MarqueJointureExterne($1, 1)), SPAN(@1, @2)); }
   | reference_fonction_math { $$ = pclParser->Positionne(PLACE($1, @1), SPAN(@1, @1)); }
   | reference_fonction_chaine { $$ = pclParser->Positionne(pclParser->UtiliseFonctionChaine(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
@@ -1261,6 +1302,7 @@ liste_atomes_a_inserer:
   | parametre { ATOME_EXPRESSION($1, @1); }
   | SQL_NULL { ATOME_NULL(@1); }
   | expression_scalaire_nolit_noagg_noft { ATOME_EXPRESSION($1, @1); }
+  | Nomage_Colonne { ATOME_EXPRESSION(OPERANDE_COLONNE($1, @1), @1); }
   | reference_fonction_agregat { ATOME_EXPRESSION(pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)), @1); }
   | reference_fulltext { ATOME_EXPRESSION($1, @1); }
   | '(' reference_fulltext ')' { pclParser->TraiteInsertion($2, PSPAN(@1, @3)); }
@@ -1272,6 +1314,7 @@ liste_atomes_a_inserer:
   | liste_atomes_a_inserer ',' parametre { ATOME_EXPRESSION($3, @3); }
   | liste_atomes_a_inserer ',' SQL_NULL { ATOME_NULL(@3); }
   | liste_atomes_a_inserer ',' expression_scalaire_nolit_noagg_noft { ATOME_EXPRESSION($3, @3); }
+  | liste_atomes_a_inserer ',' Nomage_Colonne { ATOME_EXPRESSION(OPERANDE_COLONNE($3, @3), @3); }
   | liste_atomes_a_inserer ',' reference_fonction_agregat { ATOME_EXPRESSION(pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($3, @3), PSPAN(@3, @3)), SPAN(@3, @3)), @3); }
   | liste_atomes_a_inserer ',' reference_fulltext { ATOME_EXPRESSION($3, @3); }
   | liste_atomes_a_inserer ',' '(' reference_fulltext ')' { pclParser->TraiteInsertion($4, PSPAN(@3, @5)); }
@@ -1281,14 +1324,14 @@ commande_update_sur_recherche:
     SQL_UPDATE { pclParser->NouvelleRequete(vj::eRequeteUpdate); pclParser->Update(PSPAN(@1, @1)); } liste_references_tables SQL_SET liste_affectations clause_where_opt
   ;
 
+/* An assignment's forms written out in the list's two rules, the first
+   and one after a comma: an assignment is one reduction, the list's, with
+   the assignment's action, each in the order written. */
 liste_affectations:
-    affectation
-  | affectation ',' liste_affectations
-  ;
-
-affectation:
     Nomage_Colonne COMP_EGAL expression_scalaire { pclParser->TraiteAffectation($1, PLACE($3, @3), PSPAN(@1, @1)); }
   | Nomage_Colonne SQL_JOINPLUS COMP_EGAL expression_scalaire { pclParser->TraiteAffectation(pclParser->MarqueJointureExterne($1, 1), PLACE($4, @4), PSPAN(@1, @2)); }
+  | liste_affectations ',' Nomage_Colonne COMP_EGAL expression_scalaire { pclParser->TraiteAffectation($3, PLACE($5, @5), PSPAN(@3, @3)); }
+  | liste_affectations ',' Nomage_Colonne SQL_JOINPLUS COMP_EGAL expression_scalaire { pclParser->TraiteAffectation(pclParser->MarqueJointureExterne($3, 1), PLACE($6, @6), PSPAN(@3, @4)); }
   ;
 
 commande_delete_sur_recherche:
@@ -1432,7 +1475,8 @@ commande_close:
   ;
 
 commande_fetch:
-    SQL_FETCH nom_curseur clause_into_opt { pclParser->NonGere(TEXTE(@1, @1)); }
+    SQL_FETCH nom_curseur { pclParser->NonGere(TEXTE(@1, @1)); }
+  | SQL_FETCH nom_curseur clause_into { pclParser->NonGere(TEXTE(@1, @1)); }
   ;
 
 /* ---- CREATE SCHEMA: its elements are parsed, then the statement is
@@ -1494,6 +1538,8 @@ definition_colonne:
     nom_def_index_col type_option { $$ = pclParser->SetColName($2, $1, SPAN(@1, @2)); }
   | nom_def_index_col SQL_AS expression_scalaire_nolit_noagg_noft { $$ = pclParser->GetColumnDesc($1, PSPAN(@1, @3), $3, 0, TEXTE(@3, @3)); }
   | nom_def_index_col SQL_AS expression_scalaire_nolit_noagg_noft SQL_PERSISTED { $$ = pclParser->GetColumnDesc($1, PSPAN(@1, @3), $3, 1, TEXTE(@3, @3)); }
+  | nom_def_index_col SQL_AS Nomage_Colonne { $$ = pclParser->GetColumnDesc($1, PSPAN(@1, @3), OPERANDE_COLONNE($3, @3), 0, TEXTE(@3, @3)); }
+  | nom_def_index_col SQL_AS Nomage_Colonne SQL_PERSISTED { $$ = pclParser->GetColumnDesc($1, PSPAN(@1, @3), OPERANDE_COLONNE($3, @3), 1, TEXTE(@3, @3)); }
   ;
 
 /* Column options follow the type in any number and order. */
@@ -1501,6 +1547,7 @@ type_option:
     type_donnee { $$ = pclParser->GetColumnDesc($1); }
   | type_option SQL_DEFAULT litteral { $$ = pclParser->SetDefault($1, $3); }
   | type_option SQL_DEFAULT expression_scalaire_nolit_noagg_noft { $$ = pclParser->SetDefault($1, TEXTE(@3, @3)); }
+  | type_option SQL_DEFAULT Nomage_Colonne { OPERANDE_COLONNE($3, @3); $$ = pclParser->SetDefault($1, TEXTE(@3, @3)); }
   | type_option SQL_DEFAULT SQL_NULL { $$ = pclParser->SetDefaultNull($1); }
   | type_option SQL_UNIQUE { $$ = pclParser->SetUnique($1); }
   | type_option SQL_PRIMARY SQL_KEY { $$ = pclParser->SetPrimary($1); }
@@ -1642,6 +1689,8 @@ alter_table_action:
   | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT litteral { pclParser->AlterTableSetDefaultColumn($3, $6, PSPAN(@1, @6)); }
   | SQL_ALTER nom_def_index_col SQL_SET SQL_DEFAULT expression_scalaire_nolit_noagg_noft { pclParser->AlterTableSetDefaultColumn($2, $5, TEXTE(@5, @5), PSPAN(@1, @5)); }
   | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT expression_scalaire_nolit_noagg_noft { pclParser->AlterTableSetDefaultColumn($3, $6, TEXTE(@6, @6), PSPAN(@1, @6)); }
+  | SQL_ALTER nom_def_index_col SQL_SET SQL_DEFAULT Nomage_Colonne { pclParser->AlterTableSetDefaultColumn($2, OPERANDE_COLONNE($5, @5), TEXTE(@5, @5), PSPAN(@1, @5)); }
+  | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_SET SQL_DEFAULT Nomage_Colonne { pclParser->AlterTableSetDefaultColumn($3, OPERANDE_COLONNE($6, @6), TEXTE(@6, @6), PSPAN(@1, @6)); }
   | SQL_ALTER nom_def_index_col SQL_DROP SQL_DEFAULT { pclParser->AlterTableDropDefaultColumn($2, PSPAN(@1, @4)); }
   | SQL_ALTER SQL_COLUMN nom_def_index_col SQL_DROP SQL_DEFAULT { pclParser->AlterTableDropDefaultColumn($3, PSPAN(@1, @5)); }
   | SQL_ADD definition_index_start_endqualifer ')' { pclParser->AlterTableAddIndex($2, PSPAN(@1, @2)); }

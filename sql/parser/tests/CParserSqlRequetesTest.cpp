@@ -75,6 +75,56 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
       {L"SELECT a REVOKE, 'x' ALTER FROM T",
        L"SELECT a AS REVOKE , 'x' AS ALTER \r\nFROM T "
        L"|REVOKE 7-7 7-14|ALTER 17-19 17-25|T 32 0"},
+      // A column alone, in each place an expression without literal
+      // stands: a select entry of its own with and without alias (a
+      // keyword alias too), with its table and its index, beside the
+      // entries of expressions over it; an ORDER BY key, a WHERE operand,
+      // an INSERT value, an assignment's value.
+      {L"SELECT a, T.b x, c[2] AS y, d ALTER, e(+), (f), f + 1, f = 1 FROM T ORDER BY a, f + 1",
+       L"SELECT a AS a , T.b AS x , c[2] AS y , d AS ALTER , e (+) AS e , f AS f , ( f + 1 ) AS Expr1 , "
+       L"( f = 1 ) AS Expr2 \r\nFROM T \r\nORDER BY a , ( f + 1 ) "
+       L"|a 7-7 0-0|x 10-12 10-14|y 17-20 17-25|ALTER 28-28 28-34|e 37-40 0-0|f 43-45 0-0|Expr1 48-52 0-0|"
+       L"Expr2 55-59 0-0|T 66 0"},
+      {L"SELECT a FROM T WHERE (a) = b AND c IN (1, 2) OR T.d = e[1]",
+       L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( ( a = b ) AND c IN (1 , 2 ) ) OR ( T.d = e[1] ) ) "
+       L"|a 7-7 0-0|T 14 0"},
+      {L"INSERT INTO T VALUES (a, T.b, c + 1, (d), e)",
+       L"INSERT INTO T VALUES (a , T.b , ( c + 1 ) , d , e ) "
+       L"|T 12 0|22-22|25-27|30-34|37-39|42-42"},
+      // Entries of each kind first in the list and after a comma, with and
+      // without alias, a keyword alias among them.
+      {L"SELECT *, a, T.*, COUNT(*) n, 1 AS x, a = 1 y, b ALTER FROM T",
+       L"SELECT * , a AS a , T.\"*\" , COUNT( * ) AS n , 1 AS x , ( a = 1 ) AS y , b AS ALTER \r\nFROM T "
+       L"|_ 7-7 0-0|a 10-10 0-0|_ 13-15 0-0|n 0-0 18-27|x 30-30 30-35|y 38-42 38-44|ALTER 47-47 47-53|T 60 0"},
+      {L"SELECT T.*, MAX(a) AS m, MIN(b) REVOKE, 1 ALTER, a = b REVOKE FROM T",
+       L"SELECT T.\"*\" , MAX( a ) AS m , MIN( b ) AS REVOKE , 1 AS ALTER , ( a = b ) AS REVOKE \r\nFROM T "
+       L"|_ 7-9 0-0|m 0-0 12-22|REVOKE 0-0 25-37|ALTER 40-40 40-46|REVOKE 49-53 49-60|T 67 0"},
+      // A query's clauses present and absent: GROUP BY with HAVING, HAVING
+      // alone, ORDER BY with and without LIMIT, LIMIT alone, no FROM, a
+      // derived table with GROUP BY.
+      {L"SELECT a FROM T GROUP BY a HAVING COUNT(*) > 1 ORDER BY a DESC LIMIT 1, 2",
+       L"SELECT a AS a \r\nFROM T \r\nGROUP BY a \r\nHAVING ( COUNT( * ) > 1 ) \r\nORDER BY a DESC \r\nLIMIT 1,2 "
+       L"|a 7-7 0-0|T 14 0"},
+      {L"SELECT a FROM T HAVING MAX(a) > 1 ORDER BY a",
+       L"SELECT a AS a \r\nFROM T \r\nHAVING ( MAX( a ) > 1 ) \r\nORDER BY a |a 7-7 0-0|T 14 0"},
+      {L"SELECT 1 ORDER BY 1",
+       L"SELECT 1 AS Expr1 \r\nORDER BY 1 |Expr1 7-7 0-0"},
+      {L"SELECT a FROM (SELECT b FROM U GROUP BY b) d LIMIT 2",
+       L"SELECT a AS a \r\nLIMIT 0,2 |a 7-7 0-0"},
+      // BETWEEN and NOT BETWEEN over expressions, before an AND of the
+      // condition and in an OR.
+      {L"SELECT a FROM T WHERE a NOT BETWEEN b + 1 AND c * 2 AND d = 1 OR e BETWEEN (1) AND f",
+       L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( ( ( a < ( b + 1 ) ) OR ( a > ( c * 2 ) ) ) AND ( d = 1 ) ) OR "
+       L"( ( e >= 1 ) AND ( e <= f ) ) ) "
+       L"|a 7-7 0-0|T 14 0"},
+      // Assignments first and after a comma, with the outer-join mark.
+      {L"UPDATE T SET a = 1, b = c + 1, d(+) = e WHERE h = 1",
+       L"UPDATE T SET a = 1 , b = ( c + 1 ) , d = e \r\nWHERE ( h = 1 ) |a 13-13 0-0|b 20-20 0-0|d 31-34 0-0|T 7 0"},
+      {L"UPDATE T SET a(+) = 1, b(+) = 2",
+       L"UPDATE T SET a = 1 , b = 2 |a 13-16 0-0|b 23-26 0-0|T 7 0"},
+      {L"UPDATE T SET a = b WHERE c = d",
+       L"UPDATE T SET a = b \r\nWHERE ( c = d ) "
+       L"|a 13-13 0-0|T 7 0"},
       {L"UPDATE T SET a(+) = 1",
        L"UPDATE T SET a = 1 "
        L"|a 13-16 0-0|T 7 0"},
@@ -198,6 +248,35 @@ TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
       {L"SELECT a, b FROM t GROUP BY a HAVING COUNT(*) >", 1, -1},
       {L"SELECT a FROM t ORDER BY a +", 1, -1},
       {L"SELECT TOP {n} a, (SELECT MAX(b) FROM u) FROM t LIMIT 1", 41, -1},
+      // After a column alone: its alias missing, a second name, a list
+      // that stops, an operator without its operand, a bare column
+      // followed by a name.
+      {L"SELECT a AS FROM T", 1, 12},
+      {L"SELECT a b c FROM T", 1, 11},
+      {L"SELECT a, FROM T", 1, 10},
+      {L"SELECT a + FROM T", 1, 11},
+      {L"SELECT a FROM T WHERE a b", 1, 24},
+      {L"a b", 1, 2},
+      // BETWEEN without its second bound, with OR for its AND, followed by
+      // a name.
+      {L"SELECT a FROM T WHERE a BETWEEN 1 AND", 1, 37},
+      {L"SELECT a FROM T WHERE a BETWEEN 1 OR 2", 1, 34},
+      {L"SELECT a FROM T WHERE a BETWEEN 1 AND 2 b", 1, 40},
+      // A select list that starts with a comma, holds two, ends with AS.
+      {L"SELECT , a FROM T", 1, 7},
+      {L"SELECT a,, b FROM T", 1, 9},
+      {L"SELECT 1, 2 AS", 1, 14},
+      // INTO before FROM, WHERE and GROUP BY; clauses that stop at their
+      // keyword; FETCH with INTO of a qualified name.
+      {L"SELECT a INTO o.X FROM T WHERE a = 1 GROUP BY a", 0, 9},
+      {L"SELECT a FROM T ORDER BY", 1, 24},
+      {L"SELECT a FROM T GROUP", 1, 21},
+      {L"FETCH c INTO o.t", 0, 0},
+      // A list of assignments that ends with a comma, starts with one, or
+      // misses one.
+      {L"UPDATE T SET a = 1,", 1, 19},
+      {L"UPDATE T SET , a = 1", 1, 13},
+      {L"UPDATE T SET a = 1 b = 2", 1, 19},
   };
   for (const Cas& c : tabCas) {
     Analyse a(c.pszTexte);
