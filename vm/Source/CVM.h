@@ -622,8 +622,12 @@ class CVM : public IVM,
   // who may write anywhere in it, move them to the whole stack's first.
   // Allocates the array (or takes a stack an ended machine left, of the
   // same size) and sets base, top and limit; throws std::bad_alloc. Does
-  // nothing when the machine has a stack.
-  void InitialisePileExecution();
+  // nothing when the machine has a stack (told inline: a worker's kept
+  // machine has one at every task).
+  void InitialisePileExecution() {
+    if (!m_tabPile) __InitialisePileExecution();
+  }
+  void __InitialisePileExecution();
   // Pops every slot and gives the stack up: kept for a next machine (one
   // for the calling thread's next machine, then up to 16 in the process),
   // else freed.
