@@ -622,8 +622,12 @@ class CVM : public IVM,
   // who may write anywhere in it, move them to the whole stack's first.
   // Allocates the array (or takes a stack an ended machine left, of the
   // same size) and sets base, top and limit; throws std::bad_alloc. Does
-  // nothing when the machine has a stack.
-  void InitialisePileExecution();
+  // nothing when the machine has a stack (told inline: a worker's kept
+  // machine has one at every task).
+  void InitialisePileExecution() {
+    if (!m_tabPile) __InitialisePileExecution();
+  }
+  void __InitialisePileExecution();
   // Pops every slot and gives the stack up: kept for a next machine (one
   // for the calling thread's next machine, then up to 16 in the process),
   // else freed.
@@ -850,10 +854,18 @@ class CVM : public IVM,
   // Switches the library-call entries of the tables to their traced forms
   // (the audit or the execution log starts); process-wide, never undone.
   static bool s_bActiveByteCodeEtendu();
-  // Enters / leaves the critical section of a treatment that the code
-  // declares as such; false with the error set when it cannot be entered.
-  bool bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement);
-  void FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement);
+  // Enters / leaves the critical section of a treatment: the lock of a
+  // treatment that the code declares as such and, while several threads run
+  // outside free mode, its place in the treatment's queue. The entry says in
+  // nPris what it took (kSECTION_*) and the end gives back exactly that, so
+  // that a thread mode changed during the run changes nothing of its end
+  // (read again there, it left the queue held by a thread gone from it, or
+  // handed on a queue another thread held). False when it cannot be
+  // entered (stopped while it waited): nothing held, nPris 0.
+  static constexpr u8 kSECTION_CODE = 1;
+  static constexpr u8 kSECTION_FILE = 2;
+  bool bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, u8& nPris);
+  void FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement, u8 nPris);
   // Saves / restores the context around an entry from outside. The block
   // keeps the kind of the entry and a pointer that describes it (kSAUVE_*),
   // so that a refused save can list the chain. Past kNB_SAUVE_CONTEXTE_MAX

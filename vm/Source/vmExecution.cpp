@@ -3505,15 +3505,16 @@ class CVM::CEntreeRun {
   }
   // Leaves the treatment's section and gives the nesting count back.
   void Rend() {
-    if (m_bSection) m_pclVM->FinSectionCritiqueTraitement(m_pclTraitement);
+    if (m_nSection != 0) m_pclVM->FinSectionCritiqueTraitement(m_pclTraitement, m_nSection);
     if (m_bImbrique) --m_pclVM->m_nNbAppelImbrique;
-    m_bSection = m_bImbrique = false;
+    m_nSection = 0;
+    m_bImbrique = false;
     m_bTermine = true;
   }
   // The same at a short end: the run was nested (a limit counts a
   // generation), and nothing reads the marks after it.
   void RendCourt() {
-    if (m_bSection) m_pclVM->FinSectionCritiqueTraitement(m_pclTraitement);
+    if (m_nSection != 0) m_pclVM->FinSectionCritiqueTraitement(m_pclTraitement, m_nSection);
     --m_pclVM->m_nNbAppelImbrique;
     m_bTermine = true;
   }
@@ -3525,7 +3526,8 @@ class CVM::CEntreeRun {
   // stays where the machine's start laid it), and its level.
   CSLevel* m_pclBase;
   int nGetNiveauBase() const { return static_cast<int>(m_pclBase - m_pclVM->m_pclDebutPile); }
-  bool m_bSection = false;
+  // What the entry took of the treatment's section (kSECTION_*).
+  u8 m_nSection = 0;
   bool m_bImbrique = false;
   bool m_bTermine = false;
 };
@@ -3542,14 +3544,17 @@ class CVM::CEntreeRun {
   CEntreeRun clEntree(this, pclTraitement);
 
   // 1. The treatment's own critical section, when several threads run.
-  if (vj::bMTEnCours()) {
-    if (!bDebutSectionCritiqueTraitement(pclTraitement)) {
+  // (Where its entry would take nothing, told inline, no call: no section
+  // of the code's own, and free mode or no main machine, the common case.)
+  if (vj::bMTEnCours() &&
+      (pclTraitement->bSectionCritique() ||
+       (gpclMainVM != nullptr && (gpclMainVM->nGetModeThread() & CMainVM::kMODE_THREAD_LIBRE) == 0))) {
+    if (!bDebutSectionCritiqueTraitement(pclTraitement, clEntree.m_nSection)) {
       clEntree.m_bTermine = true;
       ++m_nGenerationGarde;
       __bErreurExecution(&m_clErreur);
       return false;
     }
-    clEntree.m_bSection = true;
   }
   // 2. The call-analysis record (the profiler's flags only for a machine it
   // may record), made only when its flags ask for the log: no other record

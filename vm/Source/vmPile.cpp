@@ -269,8 +269,7 @@ int CVM::s_nNbNiveauTouche(const CSLevel* p, int nTotal, int nOctets) {
   return pfn != nullptr ? pfn(p, nTotal) : -1;
 }
 
-void CVM::InitialisePileExecution() {
-  if (m_tabPile) return;
+void CVM::__InitialisePileExecution() {
   const int n = ms_nNbNiveauPile > 0 ? ms_nNbNiveauPile : 1;
   const int nTotal = n + kNB_NIVEAU_GARDE;
   CSLevel* pBase = pclPrendPileLibreVM(nTotal);

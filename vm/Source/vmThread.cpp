@@ -115,14 +115,22 @@ void CVM::vPrendSectionCritique(STKLAppel* pstAppel) {
 
 // ---- Procedures' sections ----------------------------------------------------------------
 
-bool CVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
+bool CVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, u8& nPris) {
+  nPris = 0;
   if (pclTraitement == nullptr) return true;
   // A procedure that its code declares a critical section is one for every
   // run, whatever the thread mode.
-  if (pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().lock();
+  if (pclTraitement->bSectionCritique()) {
+    pclTraitement->clGetSectionCritique().lock();
+    nPris = kSECTION_CODE;
+  }
   if (!bMTEnCours() || gpclMainVM == nullptr || m_pclThread == nullptr) return true;
+  // (Free mode, the common one, read inline: nothing more to take.)
+  if ((gpclMainVM->nGetModeThread() & CMainVM::kMODE_THREAD_LIBRE) != 0) return true;
   CXPtr_Release<CWaitableRefEvent> clReveil;
-  gpclMainVM->DebutSectionCritiqueTraitement(pclTraitement, m_pclThread, clReveil);
+  if (!gpclMainVM->bDebutSectionCritiqueTraitement(pclTraitement, m_pclThread, clReveil)) return true;
+  nPris |= kSECTION_FILE;
+  CThreadQueue& clFile = pclTraitement->clGetFileThread();
   while (clReveil) {
     m_pclThread->vThreadAttend(clReveil.Get(), -1, 0, nullptr, CThread::kBLOCAGE_ATTENTE);
     clReveil->Reset();
@@ -132,23 +140,24 @@ bool CVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
       // handed to it, owned by a thread that has gone. It gives its place
       // up as the global section's entry does: out of the queue, and a
       // hand-off that reached it already is passed on.
-      CThreadQueue& clFile = pclTraitement->clGetFileThread();
       clFile.Retire(m_pclThread);
       if (pthread_equal(clFile.nGetProprietaire(), m_pclThread->m_nThreadSysteme)) clFile.Sort();
-      if (pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().unlock();
+      if ((nPris & kSECTION_CODE) != 0) pclTraitement->clGetSectionCritique().unlock();
+      nPris = 0;
       return false;
     }
-    gpclMainVM->DebutSectionCritiqueTraitement(pclTraitement, m_pclThread, clReveil);
+    // Still in the queue, whatever the mode is now: the hand-off made it the
+    // owner (its entry is granted at once), or it waits on.
+    clReveil.Libere();
+    if (clFile.eEntre(m_pclThread) == CThreadQueue::ENTREE_ATTENTE) clReveil.Prend(m_pclThread->pclGetSignalInterne());
   }
   return true;
 }
 
-void CVM::FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement) {
+void CVM::FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement, u8 nPris) {
   if (pclTraitement == nullptr) return;
-  if (bMTEnCours() && gpclMainVM != nullptr && m_pclThread != nullptr) {
-    gpclMainVM->FinSectionCritiqueTraitement(pclTraitement, m_pclThread);
-  }
-  if (pclTraitement->bSectionCritique()) pclTraitement->clGetSectionCritique().unlock();
+  if ((nPris & kSECTION_FILE) != 0) pclTraitement->clGetFileThread().Sort();
+  if ((nPris & kSECTION_CODE) != 0) pclTraitement->clGetSectionCritique().unlock();
 }
 
 // ---- Stopping and waiting by name --------------------------------------------------------

@@ -1691,7 +1691,8 @@ class CMainVM : public CIVMData,
   // -1 reads; otherwise bit 0 leaves free mode, then bit 1 (when not free)
   // enters it. The mode before: (1 free clear, 2 set) + (4 bit 1 clear, 8 set).
   int nModeThread(int nDemande);
-  u32 nGetModeThread();
+  // (Read without the thread section: one word, written under it.)
+  u32 nGetModeThread() const { return m_nModeThread.load(std::memory_order_acquire); }
   i32 nGetNbThread();
   void AjouteThread(CThread* pclThread, CCodeExec* pclFrame);
   // Asks a table thread to stop (errors to the stop error), logs its end,
@@ -1809,11 +1810,13 @@ class CMainVM : public CIVMData,
   static constexpr int kOPERATION_SECTION_DEBUT = 0;
   bool bOperationSectionCritiqueUtilisateur(int nOperation, const char* pszNom, CThread* pclThread,
                                             CXError* pclErreur);
-  // A procedure's section: outside free mode, queue for it; a thread that
-  // must wait gets its internal signal (one reference) in clReveil.
-  void DebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread,
-                                      CXPtr_Release<CWaitableRefEvent>& clReveil);
-  void FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread);
+  // A procedure's section: outside free mode, queue for it (true: the
+  // thread is in the treatment's queue, its owner or a waiter); a thread
+  // that must wait gets its internal signal (one reference) in clReveil.
+  // The mode is read once, here: the end leaves the queue when the entry
+  // entered it (the mode may change in between), by the queue's own Sort.
+  bool bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread,
+                                       CXPtr_Release<CWaitableRefEvent>& clReveil);
   // The global language critical section.
   CThreadQueue& clGetFileSectionCritique() { return m_clFileSectionCritique; }
 
@@ -1829,7 +1832,9 @@ class CMainVM : public CIVMData,
     CThreadExterne* pclAjoute(CThread* pcl, void* pCleAjoutee);
     void Supprime(CThreadExterne* pclEntree);
   };
-  u32 m_nModeThread = kMODE_THREAD_LIBRE;
+  // Written under the thread section; read by every run of a treatment
+  // while several threads run, without it.
+  std::atomic<u32> m_nModeThread{kMODE_THREAD_LIBRE};
   i32 m_nNbThread = 0;
   CTTableau<CThread*> m_tabThread{8, 16};
   CThreadExterne m_tabThreadExterne[kNB_THREAD_EXTERNE];

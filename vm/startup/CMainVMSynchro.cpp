@@ -352,18 +352,14 @@ void CMainVM::__LibereSynchro() {
 
 // ---- Procedures' sections ------------------------------------------------------------
 
-void CMainVM::DebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread,
-                                             CXPtr_Release<CWaitableRefEvent>& clReveil) {
+bool CMainVM::bDebutSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread* pclThread,
+                                              CXPtr_Release<CWaitableRefEvent>& clReveil) {
   clReveil.Libere();
-  if ((nGetModeThread() & kMODE_THREAD_LIBRE) != 0 || pclTraitement == nullptr || pclThread == nullptr) return;
+  if ((nGetModeThread() & kMODE_THREAD_LIBRE) != 0 || pclTraitement == nullptr || pclThread == nullptr) return false;
   if (pclTraitement->clGetFileThread().eEntre(pclThread) == CThreadQueue::ENTREE_ATTENTE) {
     clReveil.Prend(pclThread->pclGetSignalInterne());
   }
-}
-
-void CMainVM::FinSectionCritiqueTraitement(CCodeTraitement* pclTraitement, CThread*) {
-  if ((nGetModeThread() & kMODE_THREAD_LIBRE) != 0 || pclTraitement == nullptr) return;
-  pclTraitement->clGetFileThread().Sort();
+  return true;
 }
 
 }  // namespace vj

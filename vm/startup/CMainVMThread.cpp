@@ -67,17 +67,14 @@ int CMainVM::nGetEtatThread(const wchar_t* pszNom) {
 
 int CMainVM::nModeThread(int nDemande) {
   CSectionSiMT clSection(ms_stSectionCritiqueThread);
-  const u32 nAvant = m_nModeThread;
+  const u32 nAvant = m_nModeThread.load(std::memory_order_relaxed);
   if (nDemande != -1) {
-    if ((nDemande & 1) != 0 && (m_nModeThread & 1) != 0) m_nModeThread &= ~1u;
-    if ((nDemande & 2) != 0 && (m_nModeThread & 1) == 0) m_nModeThread |= 1u;
+    u32 nMode = nAvant;
+    if ((nDemande & 1) != 0 && (nMode & 1) != 0) nMode &= ~1u;
+    if ((nDemande & 2) != 0 && (nMode & 1) == 0) nMode |= 1u;
+    m_nModeThread.store(nMode, std::memory_order_release);
   }
   return ((nAvant & 1) != 0 ? 2 : 1) + ((nAvant & 2) != 0 ? 8 : 4);
-}
-
-u32 CMainVM::nGetModeThread() {
-  CSectionSiMT clSection(ms_stSectionCritiqueThread);
-  return m_nModeThread;
 }
 
 i32 CMainVM::nGetNbThread() {

@@ -74,10 +74,18 @@ int CParallelTask::vnEmpileParametreAppel(CSLevel*& pclSommet) {
   CSLevel* const pclDebut = pclSommet;
   pclSommet->SetTypeSimple(0, false);
   ++pclSommet;
-  for (i32 i = 0; i < m_nNbParametre; ++i) {
+  const i32 nNbParametre = m_nNbParametre;
+  for (i32 i = 0; i < nNbParametre; ++i) {
     const CSLevel& cl = m_pclParametre[i];
     if ((cl.wGetType() & ~u16{0x0100}) != kTYPE_RESULTAT_PRECEDENTE) {
-      CVM::CopiePile(pclSommet, &cl, 1);
+      // (A plain value, the most common parameter, copied in line, as the
+      // stack's copy would copy it; any other by that copy. The marker
+      // above is a plain type's word: it is told apart first.)
+      if (pclSommet->bCopieSimple(&cl)) {
+        ++pclSommet;
+      } else {
+        CVM::CopiePile(pclSommet, &cl, 1);
+      }
       continue;
     }
     const i32 nMot = cl.Lit<i32>(0);

@@ -44,6 +44,25 @@ TEST_F(vmPile, AFreshStackHasItsTopAtTheBaseAndFiftySlotsBeyondTheLimit) {
   EXPECT_EQ(vm->nGetNbNiveaux(), 0);
 }
 
+// A machine's stack is laid once: asked again while the machine has one,
+// nothing moves (its base, its top, what it holds); once given up, the
+// next ask lays one anew, at its base.
+TEST_F(vmPile, AStackIsLaidOnlyWhenTheMachineHasNone) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  Empile(vm.pcl(), 7);
+  CSLevel* const pclBase = vm->pclGetDebutPile();
+  vm->InitialisePileExecution();
+  EXPECT_EQ(vm->pclGetDebutPile(), pclBase);
+  EXPECT_EQ(vm->nGetNbNiveaux(), 1);
+  EXPECT_EQ(nValeur(vm->pclGetNiveau(1)), 7);
+  vm->TermineVM();
+  EXPECT_EQ(vm->pclGetDebutPile(), nullptr);
+  vm->InitialisePileExecution();
+  ASSERT_NE(vm->pclGetDebutPile(), nullptr);
+  EXPECT_EQ(vm->pclGetSommetPile(), vm->pclGetDebutPile());
+  EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+}
+
 TEST_F(vmPile, TheRoomTestRefusesExactlyNFreeSlots) {
   CVMTenue vm(m_env.pclCreeProjet());
   for (int nLibre : {1016, 10, 1}) {

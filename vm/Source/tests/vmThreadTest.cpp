@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -77,7 +78,11 @@ TEST_F(vmThread, ARunningThreadIsStoppedByNameAndItsNameIsInUseMeanwhile) {
   Lie(p, L"Boucle");
   ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Tourne", nullptr, 0, 4, m_vm.pcl(), nullptr));
   EXPECT_EQ(1, m_env.m_clMain.nGetNbThread());
-  EXPECT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+  {
+    // (Read under the creation section, as the thread's end changes it.)
+    std::lock_guard<std::recursive_mutex> clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+    EXPECT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+  }
   // The same name, differing by case or accents: 2902.
   EXPECT_FALSE(m_vm->bThreadExecute(L"TOURNÉ", 0, L"Boucle", 0, nullptr));
   EXPECT_EQ(2902u, m_vm->pclGetErreur()->nGetUserErrorCode());
@@ -120,7 +125,12 @@ TEST_F(vmThread, AMethodRunInAThreadKeepsItsInstanceUntilTheThreadEnds) {
     Lie(p, L"Boucle");
     ASSERT_TRUE(m_vm->__bThreadExecute(&clInstance, m_clCode, L"Methode", nullptr, 0, 4, m_vm.pcl(), nullptr))
         << m_vm->pclGetErreur()->pszGetUserMessage();
-    EXPECT_EQ(1, pclInstance->pclGetEnsembleThread()->nGetNbElement());
+    {
+      // (The set the thread's end changes under the creation section, read
+      // under it while the thread runs.)
+      std::lock_guard<std::recursive_mutex> clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+      EXPECT_EQ(1, pclInstance->pclGetEnsembleThread()->nGetNbElement());
+    }
     EXPECT_GT(pclInstance->nGetCompteTotal(), nTotal);
     bool bFini = false;
     EXPECT_TRUE(m_vm->bArreteThread(L"Methode", kATTENTE_MS / 10, bFini, m_vm->pclGetErreur()));
@@ -184,8 +194,13 @@ TEST_F(vmThread, TheExecutionContextKnowsAThreadUntilItEnds) {
   test::CProgrammeAsm p("boucle:\n Jump j:boucle");
   Lie(p, L"Boucle");
   ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"Suivi", nullptr, 0, 4, m_vm.pcl(), nullptr));
-  ASSERT_EQ(1, m_vm->tabGetThread().nGetNbElement());
-  CThread* pclThread = m_vm->tabGetThread()[0];
+  CThread* pclThread = nullptr;
+  {
+    // (Read under the creation section, as the thread's end changes them.)
+    std::lock_guard<std::recursive_mutex> clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+    ASSERT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+    pclThread = m_vm->tabGetThread()[0];
+  }
   CContexteExecution* pclContexte = m_vm->pclGetContexteExecution();
   ASSERT_NE(nullptr, pclContexte);
   {
@@ -208,8 +223,12 @@ TEST_F(vmThread, AGlobalProcedureStartedFromAnotherMachineBelongsToTheProjectsMa
   test::CVMTenue appelant(CVM::s_pclCreeVM_Thread(m_vm.pcl(), &m_env.m_clThread));
   ASSERT_TRUE(appelant->__bThreadExecute(nullptr, m_clCode, L"Global", nullptr, 0, 4 | 2, appelant.pcl(), nullptr))
       << appelant->pclGetErreur()->pszGetUserMessage();
-  EXPECT_EQ(1, m_vm->tabGetThread().nGetNbElement());
-  EXPECT_EQ(0, appelant->tabGetThread().nGetNbElement());
+  {
+    // (Read under the creation section, as the thread's end changes them.)
+    std::lock_guard<std::recursive_mutex> clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+    EXPECT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+    EXPECT_EQ(0, appelant->tabGetThread().nGetNbElement());
+  }
   bool bFini = false;
   EXPECT_TRUE(appelant->bArreteThread(L"global", kATTENTE_MS / 10, bFini, appelant->pclGetErreur()));
   EXPECT_TRUE(bFini);
@@ -247,9 +266,14 @@ TEST_F(vmThread, WithoutACopyAskedTheThreadStartsWithoutADatabaseContext) {
   test::CProgrammeAsm p("boucle:\n Jump j:boucle");
   Lie(p, L"Boucle");
   ASSERT_TRUE(m_vm->__bThreadExecute(nullptr, m_clCode, L"SansQB", nullptr, 0, 4, m_vm.pcl(), nullptr));
-  ASSERT_EQ(1, m_vm->tabGetThread().nGetNbElement());
-  CThread* pclThread = m_vm->tabGetThread()[0];
-  EXPECT_EQ(1, pclThread->m_nModeCopieQB);
+  {
+    // (The machine's threads, which the thread's end changes under the
+    // creation section, read under it while the thread runs.)
+    std::lock_guard<std::recursive_mutex> clSection(CMainVM::ms_stSectionCritiqueCreationThread);
+    ASSERT_EQ(1, m_vm->tabGetThread().nGetNbElement());
+    CThread* pclThread = m_vm->tabGetThread()[0];
+    EXPECT_EQ(1, pclThread->m_nModeCopieQB);
+  }
   bool bFini = false;
   EXPECT_TRUE(m_vm->bArreteThread(L"sansqb", kATTENTE_MS / 10, bFini, m_vm->pclGetErreur()));
   EXPECT_TRUE(bFini);

@@ -386,7 +386,8 @@ TEST_F(SectionKL, InFreeModeTwoThreadsRunOneProcedureAtOnceOtherwiseTheSecondWai
     std::atomic<int> nMax{0};
     auto Corps = [&](CThread* pcl, CVM* pclVM) {
       pcl->SetThreadSystemeCourant();
-      pclVM->bDebutSectionCritiqueTraitement(&clTraitement);
+      u8 nPris = 0;
+      pclVM->bDebutSectionCritiqueTraitement(&clTraitement, nPris);
       const int n = ++nDedans;
       for (int m = nMax.load(); n > m && !nMax.compare_exchange_weak(m, n);) {
       }
@@ -400,7 +401,7 @@ TEST_F(SectionKL, InFreeModeTwoThreadsRunOneProcedureAtOnceOtherwiseTheSecondWai
         std::this_thread::sleep_for(50ms);
       }
       --nDedans;
-      pclVM->FinSectionCritiqueTraitement(&clTraitement);
+      pclVM->FinSectionCritiqueTraitement(&clTraitement, nPris);
     };
     std::thread a(Corps, pclA.get(), vmA.pcl());
     std::thread b(Corps, pclB.get(), vmB.pcl());
@@ -424,13 +425,18 @@ TEST_F(SectionKL, AThreadStoppedWhileQueuedForAProceduresSectionGivesItsPlaceUp)
   test::CVMTenue vmA(pclMachine(pclA.get()));
   test::CVMTenue vmB(pclMachine(pclB.get()));
   pclA->SetThreadSystemeCourant();
-  ASSERT_TRUE(vmA->bDebutSectionCritiqueTraitement(&clTraitement));
+  u8 nPrisA = 0;
+  ASSERT_TRUE(vmA->bDebutSectionCritiqueTraitement(&clTraitement, nPrisA));
+  EXPECT_EQ(CVM::kSECTION_FILE, nPrisA);
   std::atomic<int> nB{-1};
+  std::atomic<int> nPrisB{-1};
   std::thread b([&] {
     pclB->SetThreadSystemeCourant();
-    const bool bEntre = vmB->bDebutSectionCritiqueTraitement(&clTraitement);
+    u8 nPris = 0xff;
+    const bool bEntre = vmB->bDebutSectionCritiqueTraitement(&clTraitement, nPris);
     nB = bEntre ? 1 : 0;
-    if (bEntre) vmB->FinSectionCritiqueTraitement(&clTraitement);
+    nPrisB = nPris;
+    if (bEntre) vmB->FinSectionCritiqueTraitement(&clTraitement, nPris);
   });
   while (clFile.nGetNbAttente() < 1) std::this_thread::yield();
   pclB->bDebloque(nullptr);
@@ -438,7 +444,8 @@ TEST_F(SectionKL, AThreadStoppedWhileQueuedForAProceduresSectionGivesItsPlaceUp)
   while (nB.load() == -1 && std::chrono::steady_clock::now() < tFin) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(0, nB.load()) << "back while the holder runs, without the section";
   EXPECT_EQ(0, clFile.nGetNbAttente());
-  vmA->FinSectionCritiqueTraitement(&clTraitement);
+  vmA->FinSectionCritiqueTraitement(&clTraitement, nPrisA);
+  EXPECT_EQ(0, nPrisB.load()) << "nothing held after a refused entry";
   b.join();
   ASSERT_EQ(static_cast<pthread_t>(0), clFile.nGetProprietaire());
   // A third thread enters and leaves as on a free section.
@@ -446,11 +453,87 @@ TEST_F(SectionKL, AThreadStoppedWhileQueuedForAProceduresSectionGivesItsPlaceUp)
   test::CVMTenue vmC(pclMachine(pclC.get()));
   std::thread c([&] {
     pclC->SetThreadSystemeCourant();
-    EXPECT_TRUE(vmC->bDebutSectionCritiqueTraitement(&clTraitement));
-    vmC->FinSectionCritiqueTraitement(&clTraitement);
+    u8 nPris = 0;
+    EXPECT_TRUE(vmC->bDebutSectionCritiqueTraitement(&clTraitement, nPris));
+    vmC->FinSectionCritiqueTraitement(&clTraitement, nPris);
   });
   c.join();
   EXPECT_EQ(static_cast<pthread_t>(0), clFile.nGetProprietaire());
+  m_cl.nModeThread(2);
+}
+
+// What a run's entry took of its treatment's section is what its end gives
+// back, whatever changed in between: the thread mode, the code's own
+// section flag. Entered queued and ended in free mode, the run leaves the
+// queue (a run on another thread, queued again, enters at once rather than
+// wait on a thread gone from it); entered free, it leaves alone the queue
+// that another thread entered once the mode changed (no owner of it, it
+// has nothing to hand on); a lock of the code's section taken at the entry
+// is let go though the flag was cleared since.
+TEST_F(SectionKL, ARunsEndGivesBackWhatItsEntryTookWhateverChangedSince) {
+  CCodeTraitement clTraitement(1, 0);
+  CThreadQueue& clFile = clTraitement.clGetFileThread();
+  auto pclA = Record(L"a");
+  auto pclB = Record(L"b");
+  test::CVMTenue vmA(pclMachine(pclA.get()));
+  test::CVMTenue vmB(pclMachine(pclB.get()));
+  pclA->SetThreadSystemeCourant();
+  const pthread_t nLibre = 0;
+  // Entered queued (the code's section too), ended free with the flag cleared.
+  m_cl.nModeThread(1);
+  clTraitement.SetSectionCritique(true);
+  u8 nPrisA = 0;
+  ASSERT_TRUE(vmA->bDebutSectionCritiqueTraitement(&clTraitement, nPrisA));
+  EXPECT_EQ(CVM::kSECTION_CODE | CVM::kSECTION_FILE, nPrisA);
+  m_cl.nModeThread(2);
+  clTraitement.SetSectionCritique(false);
+  vmA->FinSectionCritiqueTraitement(&clTraitement, nPrisA);
+  EXPECT_EQ(nLibre, clFile.nGetProprietaire()) << "the queue left by the run that entered it";
+  // (Left held, the next entry below would wait for ever: given back here.)
+  if (clFile.nGetProprietaire() != nLibre) clFile.Sort();
+  bool bVerrouLibre = false;
+  std::thread([&] {
+    bVerrouLibre = clTraitement.clGetSectionCritique().try_lock();
+    if (bVerrouLibre) clTraitement.clGetSectionCritique().unlock();
+  }).join();
+  EXPECT_TRUE(bVerrouLibre) << "the code's section let go";
+  m_cl.nModeThread(1);
+  std::atomic<int> nB{-1};
+  std::thread b([&] {
+    pclB->SetThreadSystemeCourant();
+    u8 nPris = 0;
+    nB = vmB->bDebutSectionCritiqueTraitement(&clTraitement, nPris) ? nPris : -2;
+    vmB->FinSectionCritiqueTraitement(&clTraitement, nPris);
+  });
+  b.join();
+  EXPECT_EQ(CVM::kSECTION_FILE, nB.load());
+  EXPECT_EQ(nLibre, clFile.nGetProprietaire());
+  // Entered free: nothing taken; another thread enters the queue once the
+  // mode changed, and the first run's end leaves it its owner.
+  m_cl.nModeThread(2);
+  nPrisA = 0xff;
+  ASSERT_TRUE(vmA->bDebutSectionCritiqueTraitement(&clTraitement, nPrisA));
+  EXPECT_EQ(0, nPrisA);
+  m_cl.nModeThread(1);
+  std::atomic<bool> bDedans{false};
+  std::atomic<bool> bSors{false};
+  std::atomic<pthread_t> nProprietaireB{0};
+  std::thread b2([&] {
+    pclB->SetThreadSystemeCourant();
+    u8 nPris = 0;
+    EXPECT_TRUE(vmB->bDebutSectionCritiqueTraitement(&clTraitement, nPris));
+    nProprietaireB = pthread_self();
+    bDedans = true;
+    while (!bSors.load()) std::this_thread::yield();
+    vmB->FinSectionCritiqueTraitement(&clTraitement, nPris);
+  });
+  while (!bDedans.load()) std::this_thread::yield();
+  vmA->FinSectionCritiqueTraitement(&clTraitement, nPrisA);
+  EXPECT_TRUE(pthread_equal(nProprietaireB.load(), clFile.nGetProprietaire()) != 0)
+      << "the queue still the other thread's";
+  bSors = true;
+  b2.join();
+  EXPECT_EQ(nLibre, clFile.nGetProprietaire());
   m_cl.nModeThread(2);
 }
 

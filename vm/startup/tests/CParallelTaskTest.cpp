@@ -358,6 +358,56 @@ TEST_F(CParallelTaskTest, ATasksParametersAreGivenBackWhateverTheyHold) {
   }
 }
 
+// The push of a task's parameters on its machine's stack: an empty return
+// slot below them, their count above; a plain value (with or without the
+// null flag) copied by its bytes, a counted object with a reference of its
+// own, and the placeholder of a preceding task's result, a plain type's
+// word, never copied as it stands (no preceding task here: an empty slot
+// in its place).
+TEST_F(CParallelTaskTest, ATasksParametersArePushedAsCopiesBetweenTheReturnSlotAndTheirCount) {
+  auto* pclObjet = new test::CCompteFaux;
+  pclObjet->dwAddRef();
+  CSLevel tab[4];
+  tab[0].SetTypeSimple(8, false);
+  tab[0].Ecrit<i32>(-7);
+  tab[1].SetTypeSimple(8 | 0x100, false);
+  tab[1].Ecrit<i32>(0);
+  tab[2].SetTypeSimple(30, true);
+  tab[2].SetPointeur(pclObjet);
+  tab[3].SetTypeSimple(CParallelTask::kTYPE_RESULTAT_PRECEDENTE, false);
+  tab[3].Ecrit<i32>(0, 0);
+  tab[3].Ecrit<i32>(0, 4);
+  CConstruitParametrePile clParam(tab, 4);
+  CDelegue* pclQuatre = pclProcedure(L"QUATRE");
+  ASSERT_NE(pclQuatre, nullptr);
+  _CXErrorModule0 clErreur;
+  CParallelTask* pcl = CParallelTask::s_pclConstruit(pclQuatre, clParam, 0, m_vm.pcl(), &clErreur);
+  pclQuatre->Release();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pclObjet->dwGetRefCount(), 2u);
+  CSLevel tabPile[8];
+  CSLevel* pclSommet = tabPile;
+  EXPECT_EQ(pcl->vnEmpileParametreAppel(pclSommet), 4);
+  EXPECT_EQ(pclSommet, tabPile + 6);
+  EXPECT_EQ(tabPile[0].wGetType(), 0);
+  EXPECT_EQ(tabPile[1].wGetType(), 8);
+  EXPECT_EQ(tabPile[1].Lit<i32>(), -7);
+  EXPECT_FALSE(tabPile[1].bProprietaire());
+  EXPECT_EQ(tabPile[2].wGetType(), 8 | 0x100);
+  EXPECT_EQ(tabPile[3].wGetType(), 30);
+  EXPECT_EQ(tabPile[3].pGetPointeur(), static_cast<void*>(pclObjet));
+  EXPECT_EQ(pclObjet->dwGetRefCount(), 3u);
+  EXPECT_EQ(tabPile[4].wGetType(), 0) << "the placeholder resolved, not copied";
+  EXPECT_EQ(tabPile[5].wGetType(), 8);
+  EXPECT_EQ(tabPile[5].Lit<i32>(), 4);
+  EXPECT_EQ(tabPile[6].wGetType(), 0);
+  for (CSLevel& cl : tabPile) cl.PurgeEtVide(m_vm.pcl());
+  EXPECT_EQ(pclObjet->dwGetRefCount(), 2u);
+  pcl->LibereReference(m_vm.pcl());
+  EXPECT_EQ(pclObjet->dwGetRefCount(), 1u);
+  tab[2].PurgeEtVide(m_vm.pcl());
+}
+
 // The builder from given slots fills the room it is given when the values
 // fit (a multi-value slot counting as its values), else a new array; no
 // room given, always a new array; no value, none.
