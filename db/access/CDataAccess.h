@@ -445,6 +445,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // item; by the item's GUID (the first in order).
   virtual CItemData* pclGetItemData(const wchar_t* pszNom) const;
   CItemData* pclGetItemDataByNAME(const wchar_t* pszNOM) const;
+  // The same answer, for a caller that expects the n-th entry of the
+  // table of names to hold the name (the n-th item value, named once each).
+  CItemData* pclGetItemDataByNAME(const wchar_t* pszNOM, std::size_t nPlace) const;
   CItemData* pclGetItemData(const CItem* pclItem) const;
   CItemData* pclGetItemDataByGUID(const _GUID& stGUID) const;
   u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }

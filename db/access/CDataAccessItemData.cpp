@@ -271,6 +271,12 @@ CItemData* CDataAccess::pclGetItemDataByNAME(const wchar_t* pszNOM) const {
   return m_clNomsItemData.pclTrouve(pszNOM);
 }
 
+CItemData* CDataAccess::pclGetItemDataByNAME(const wchar_t* pszNOM, std::size_t nPlace) const {
+  if (pszNOM == nullptr) return nullptr;
+  if (m_pclDerniereItemData != nullptr && __bCleItemEst(m_pclDerniereItemData, pszNOM)) return m_pclDerniereItemData;
+  return m_clNomsItemData.pclTrouve(pszNOM, nPlace);
+}
+
 CItemData* CDataAccess::pclGetItemData(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
   // No item value named yet (a query's first column looked for before its

@@ -50,6 +50,13 @@ class CNomsItemData {
     const std::size_t n = nTrouve(s);
     return n == npos ? nullptr : m_tab[n].pcl;
   }
+  // Its value as pclTrouve answers it, the entry at nPlace compared first:
+  // for a caller that expects the name there (each name is in the table
+  // once, so an entry of that name is the one).
+  CItemData* pclTrouve(std::wstring_view s, std::size_t nPlace) const {
+    if (nPlace < m_tab.size() && m_tab[nPlace].sNOM.sv() == s) return m_tab[nPlace].pcl;
+    return pclTrouve(s);
+  }
   // Adds the entry at the end; false, nothing added, when the name is there
   // already. A refused allocation throws and leaves the table as it was.
   bool xbAjoute(CNomCourt sNOM, CItemData* pcl);

@@ -144,34 +144,43 @@ void CItemNameExtractor::__xExpandItemNameList(bool bSkipComposed, bool bInclude
   }
 }
 
+template <class F>
+bool CItemNameExtractor::__xbCheckFormes(const CDataAccess* pclAcces, std::size_t nNoms, F fNom, bool bIncludeHidden) {
+  // The access's own search (its item values by their NAMEs' compared
+  // form), each name's form made once and kept to see the list's
+  // distinct: the caller need not make them again.
+  wchar_t aszFormes[kFORMES_MAX][CNomCompare::kEN_PLACE];
+  std::size_t anFormes[kFORMES_MAX];
+  bool bDistincts = nNoms != 0 && nNoms <= kFORMES_MAX;
+  for (std::size_t i = 0; i < nNoms; ++i) {
+    const wchar_t* psz = fNom(i);
+    if (!CItem::bValidItemNameSyntax(psz)) xThrowError(kNOMS_FICHIER, 8, 71016, psz);
+    const CNomCompare clForme(psz);
+    // The i-th name most often the i-th of the access's table of names.
+    const CItemData* pclValeur = pclAcces->pclGetItemDataByNAME(clForme.psz(), i);
+    const CItem* pcl = pclValeur != nullptr ? pclValeur->pclGetItem() : nullptr;
+    if (pcl == nullptr || (pcl->bHidden() && !bIncludeHidden)) xThrowError(kNOMS_FICHIER, 10, 71905, psz);
+    if (!bDistincts) continue;
+    const std::wstring_view sForme = clForme.sv();
+    if (sForme.size() >= CNomCompare::kEN_PLACE) {
+      bDistincts = false;
+      continue;
+    }
+    for (std::size_t j = 0; j < i && bDistincts; ++j)
+      if (std::wstring_view(aszFormes[j], anFormes[j]) == sForme) bDistincts = false;
+    std::wmemcpy(aszFormes[i], sForme.data(), sForme.size());
+    anFormes[i] = sForme.size();
+  }
+  return bDistincts;
+}
+
 void CItemNameExtractor::__xCheckItemName(bool bSkipComposed, bool bIncludeHidden) {
   __xExpandItemNameList(bSkipComposed, bIncludeHidden);
   if (m_pbFormesDistinctes != nullptr) *m_pbFormesDistinctes = false;
   if (m_pclAccesFormes != nullptr && m_pclAccesFormes == m_pclSource) {
-    // The access's own search (its item values by their NAMEs' compared
-    // form), each name's form made once and kept to see the list's
-    // distinct: the caller need not make them again.
-    wchar_t aszFormes[kFORMES_MAX][CNomCompare::kEN_PLACE];
-    std::size_t anFormes[kFORMES_MAX];
-    bool bDistincts = !m_pTab->empty() && m_pTab->size() <= kFORMES_MAX;
-    for (std::size_t i = 0; i < m_pTab->size(); ++i) {
-      const std::wstring& s = (*m_pTab)[i];
-      if (!CItem::bValidItemNameSyntax(s.c_str())) xThrowError(kNOMS_FICHIER, 8, 71016, s.c_str());
-      const CNomCompare clForme(s.c_str());
-      const CItemData* pclValeur = m_pclAccesFormes->pclGetItemDataByNAME(clForme.psz());
-      const CItem* pcl = pclValeur != nullptr ? pclValeur->pclGetItem() : nullptr;
-      if (pcl == nullptr || (pcl->bHidden() && !bIncludeHidden)) xThrowError(kNOMS_FICHIER, 10, 71905, s.c_str());
-      if (!bDistincts) continue;
-      const std::wstring_view sForme = clForme.sv();
-      if (sForme.size() >= CNomCompare::kEN_PLACE) {
-        bDistincts = false;
-        continue;
-      }
-      for (std::size_t j = 0; j < i && bDistincts; ++j)
-        if (std::wstring_view(aszFormes[j], anFormes[j]) == sForme) bDistincts = false;
-      std::wmemcpy(aszFormes[i], sForme.data(), sForme.size());
-      anFormes[i] = sForme.size();
-    }
+    const std::vector<std::wstring>& tab = *m_pTab;
+    const bool bDistincts = __xbCheckFormes(m_pclAccesFormes, tab.size(),
+                                            [&tab](std::size_t i) { return tab[i].c_str(); }, bIncludeHidden);
     if (m_pbFormesDistinctes != nullptr) *m_pbFormesDistinctes = bDistincts;
     return;
   }
@@ -180,6 +189,15 @@ void CItemNameExtractor::__xCheckItemName(bool bSkipComposed, bool bIncludeHidde
     const CItem* pcl = m_pclSource != nullptr ? m_pclSource->vpclGetItemByName(s.c_str()) : nullptr;
     if (pcl == nullptr || (pcl->bHidden() && !bIncludeHidden)) xThrowError(kNOMS_FICHIER, 10, 71905, s.c_str());
   }
+}
+
+bool CItemNameExtractor::xbCheckEveryItem(const CDataAccess* pclSource, bool bIncludeHidden) {
+  const IDataAccessForTable* pclItems = pclSource;
+  const int n = pclItems->vnGetNumItem();
+  return __xbCheckFormes(
+      pclSource, static_cast<std::size_t>(std::max(n, 0)),
+      [pclItems](std::size_t i) { return pclItems->vpclGetItemByIndice(static_cast<int>(i))->pszGetName(); },
+      bIncludeHidden);
 }
 
 void CItemNameExtractor::__xCheckItemNameSyntaxe() const {

@@ -59,6 +59,14 @@ class CItemNameExtractor {
     m_pclAccesFormes = pcl;
     m_pbFormesDistinctes = pbDistincts;
   }
+  // The check that a checked extraction of "" or "*" from pclSource
+  // (the source SetFormesDistinctes is given) makes, without the list: the
+  // same errors in the same order, each name read where its item holds it;
+  // whether the forms are distinct, as SetFormesDistinctes answers it.
+  // REQUIRES: the expansion keeps every item of the source (none null, of
+  // an empty name, or hidden unless bIncludeHidden; no composite key
+  // skipped).
+  bool xbCheckEveryItem(const CDataAccess* pclSource, bool bIncludeHidden);
 
  private:
   void __xMakeItemNameList(const wchar_t* pszTexte);
@@ -66,6 +74,10 @@ class CItemNameExtractor {
   void __xCheckDuplicatesItemName(const std::wstring& sNom) const;
   void __xExpandItemNameList(bool bSkipComposed, bool bIncludeHidden);
   void __xCheckItemName(bool bSkipComposed, bool bIncludeHidden);
+  // The names' check by the access's own search, each form made once;
+  // whether the forms are distinct. fNom(i): the i-th name.
+  template <class F>
+  static bool __xbCheckFormes(const CDataAccess* pclAcces, std::size_t nNoms, F fNom, bool bIncludeHidden);
   void __xCheckItemNameSyntaxe() const;
   [[noreturn]] static void __xThrowSyntax(unsigned nPoint, const wchar_t* pszTexte, const wchar_t* p);
 

@@ -214,12 +214,23 @@ CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAc
   clExtracteur.SetDuplicatesCheck(false);
   m_tabNoms.clear();
   m_eFormesNoms = kFORMES_A_FAIRE;
-  // The check's searches make the names' forms: they answer whether they
-  // are distinct, which the items' adds ask next.
-  bool bDistincts = false;
-  clExtracteur.SetFormesDistinctes(pclSource, &bDistincts);
-  clExtracteur.xExtraction(pclSource, m_sItems.c_str(), &m_tabNoms, true, false, false, m_bCaches);
-  m_eFormesNoms = bDistincts ? kFORMES_DISTINCTES : kFORMES_NON_DISTINCTES;
+  m_bParLeurPlace = false;
+  // An empty list or "*" names every item of the source, each checked as
+  // the extraction checks it; when the description's items are those very
+  // items in their order and their forms distinct, they are taken by
+  // their places without the list of their names made and compared.
+  if ((m_sItems.empty() || m_sItems == L"*") && __bListeDesPlaces(pclSource) &&
+      clExtracteur.xbCheckEveryItem(pclSource, m_bCaches)) {
+    m_bParLeurPlace = true;
+    m_eFormesNoms = kFORMES_DISTINCTES;
+  } else {
+    // The check's searches make the names' forms: they answer whether
+    // they are distinct, which the items' adds ask next.
+    bool bDistincts = false;
+    clExtracteur.SetFormesDistinctes(pclSource, &bDistincts);
+    clExtracteur.xExtraction(pclSource, m_sItems.c_str(), &m_tabNoms, true, false, false, m_bCaches);
+    m_eFormesNoms = bDistincts ? kFORMES_DISTINCTES : kFORMES_NON_DISTINCTES;
+  }
   m_sNom = pszNom != nullptr ? pszNom : L"";
   pclSource->AddTMRef();
   if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
@@ -281,7 +292,38 @@ u32 CSnapShotFactory::_vnGetRoutingSize() {
 
 void CSnapShotFactory::_vxAddItemsDst(u32 nOffset) { _xAddItemsSrc(nOffset, m_pclSource, m_tabNoms); }
 
+bool CSnapShotFactory::__bListeDesPlaces(const CDataAccess* pclSource) const {
+  // What s_bItemsParLeurPlace asks of the list "" or "*" expands to,
+  // read on the items themselves: every item of the source kept by the
+  // expansion (none null, of an empty name, or hidden unless the view
+  // takes the hidden ones), and the description's item of each place of
+  // its very name, none a composite key, no alias.
+  const CTableDesc* pclDesc = pclSource->pclGetTableDesc();
+  if (pclDesc == nullptr) return false;
+  const std::vector<CItem*>& tab = pclDesc->tabGetItems();
+  const IDataAccessForTable* pclItems = pclSource;
+  const int n = pclItems->vnGetNumItem();
+  if (n <= 0 || tab.size() != static_cast<std::size_t>(n) || tab.size() > kITEMS_PAR_PLACE_MAX || !pclDesc->bSansAlias())
+    return false;
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    const CItem* pcl = pclItems->vpclGetItemByIndice(static_cast<int>(i));
+    if (pcl == nullptr || (pcl->bHidden() && !m_bCaches) || *pcl->pszGetName() == 0) return false;
+    if (tab[i] == nullptr || tab[i]->bComposedKey() || tab[i]->m_sNom.sv() != std::wstring_view(pcl->pszGetName()))
+      return false;
+  }
+  return true;
+}
+
 void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms) {
+  if (&tabNoms == &m_tabNoms && pclSource == m_pclSource && m_bParLeurPlace) {
+    // The view's own list, every item of its source by its place, found
+    // so before its check (__bListeDesPlaces).
+    const CTableDesc* pclDescSource = pclSource->pclGetTableDesc();
+    const bool bMonoTable = pclSource->bMonoTable();
+    CAjoutsDistincts clDistincts(this);
+    for (const CItem* pcl : pclDescSource->tabGetItems()) _xAddItemToTableDescDest(pcl, bMonoTable, pclSource, nOffset);
+    return;
+  }
   _xAddItemsSrc(nOffset, pclSource->pclGetTableDesc(), pclSource->bMonoTable(), pclSource, tabNoms);
 }
 

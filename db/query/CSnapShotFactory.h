@@ -96,6 +96,10 @@ class CSnapShotFactory {
   // past it when the description takes it.
   void _xAddItemToTableDescDest(const CItem* pclItemSource, bool bMonoTable, CDataAccess* pclSource, u32& nOffset);
   CItem* _xpclSnapShot_GetItemCopy(const CItem* pclSource, bool bMonoTable) const;
+  // "" or "*" over this source would expand to its every item, each
+  // the description's item of its place as s_bItemsParLeurPlace asks
+  // (the forms' distinctness aside, which the check answers).
+  bool __bListeDesPlaces(const CDataAccess* pclSource) const;
 
   // The list names every item of the description in its order, each by its
   // very name, no item a composite key, no alias, no two names of one
@@ -165,6 +169,10 @@ class CSnapShotFactory {
   // Their forms' distinctness as the extraction found it: m_tabNoms is
   // written there alone.
   int m_eFormesNoms = kFORMES_A_FAIRE;
+  // The list ("" or "*") names every item of the source by its place, in
+  // the description's order, its forms distinct (m_tabNoms is left empty
+  // then).
+  bool m_bParLeurPlace = false;
   bool m_bCaches = true;                // hidden items in "*"
   CTableManager* m_pclTableManager = nullptr;
   CTable* m_pclTable = nullptr;        // one table reference

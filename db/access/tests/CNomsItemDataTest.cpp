@@ -1,6 +1,7 @@
 // A data access's item values by name: every change and look-up answers as
 // a plain list searched through in order does, below and past the length
-// where the index takes over, the index's removals included.
+// where the index takes over, the index's removals included; a look-up
+// given the place it expects answers the same whatever the place.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,12 +56,20 @@ void Compare(const CNomsItemData& cl, const STModele& m, std::mt19937& gen, cons
     ASSERT_EQ(st.sNOM.bLong(), m.tabNoms[i].size() > CNomCourt::kEN_PLACE) << sEtape << " at " << i;
     ASSERT_EQ(st.pcl, m.tabValeurs[i]) << sEtape << " at " << i;
     ASSERT_EQ(cl.nTrouve(m.tabNoms[i]), i) << sEtape;
+    // The entry's own place, the one before, after and past the end given
+    // as the place expected: the same value.
+    for (const std::size_t nPlace : {i, i - 1, i + 1, m.tabNoms.size(), CNomsItemData::npos})
+      ASSERT_EQ(cl.pclTrouve(m.tabNoms[i], nPlace), m.tabValeurs[i]) << sEtape << " at " << i;
     ++i;
   }
   for (int k = 0; k < 20; ++k) {
     const std::wstring s = Nom(gen);
+    CItemData* const pclAttendu = m.nTrouve(s) == CNomsItemData::npos ? nullptr : m.tabValeurs[m.nTrouve(s)];
     ASSERT_EQ(cl.nTrouve(s), m.nTrouve(s)) << sEtape;
-    ASSERT_EQ(cl.pclTrouve(s), m.nTrouve(s) == CNomsItemData::npos ? nullptr : m.tabValeurs[m.nTrouve(s)]) << sEtape;
+    ASSERT_EQ(cl.pclTrouve(s), pclAttendu) << sEtape;
+    // Whatever place is expected, the name's entry or none.
+    const std::size_t nPlace = gen() % (m.tabNoms.size() + 2);
+    ASSERT_EQ(cl.pclTrouve(s, nPlace), pclAttendu) << sEtape << " expected at " << nPlace;
   }
 }
 

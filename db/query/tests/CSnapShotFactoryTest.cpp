@@ -84,8 +84,14 @@ class CFabriqueIndex final : public CSnapShotFactory {
  public:
   using CIndex = CIndexNoms;
   using CSnapShotFactory::s_bItemsParLeurPlace;
-  // The list of the last description, "*" expanded.
-  const std::vector<std::wstring>& tabGetNoms() const { return m_tabNoms; }
+  // The list of the last description, "*" expanded (a list of every item
+  // by its place keeps none: the source's items' names).
+  std::vector<std::wstring> tabGetNoms() const {
+    return m_bParLeurPlace ? tabNomsFabrique(m_pclSource->pclGetTableDesc()) : m_tabNoms;
+  }
+  bool bGetParLeurPlace() const { return m_bParLeurPlace; }
+  // Whether "*" takes the hidden items.
+  void SetHiddenItems(bool b) { m_bCaches = b; }
   // The distinctness of their forms as the extraction found it.
   int eGetFormesNoms() const { return m_eFormesNoms; }
 };
@@ -95,7 +101,9 @@ class CFabriqueIndex final : public CSnapShotFactory {
 class CFabriqueParNom final : public CSnapShotFactory {
  protected:
   void _vxAddItemsDst(u32 nOffset) override {
-    _xAddItemsSrcParNom(nOffset, m_pclSource->pclGetTableDesc(), m_pclSource->bMonoTable(), m_pclSource, m_tabNoms);
+    const std::vector<std::wstring> tabNoms =
+        m_bParLeurPlace ? tabNomsFabrique(m_pclSource->pclGetTableDesc()) : m_tabNoms;
+    _xAddItemsSrcParNom(nOffset, m_pclSource->pclGetTableDesc(), m_pclSource->bMonoTable(), m_pclSource, tabNoms);
   }
 };
 
@@ -217,6 +225,75 @@ TEST(SnapShotFactory, AListOfTheItemsInTheirOrderTakesThemByTheirPlacesAsTheSear
                                                    clNouveau.eGetFormesNoms()),
               c.bParPlaces)
         << nCas;
+  }
+}
+
+// "" and "*" over a source whose every item the list would take by its
+// place are checked on the items themselves, without the list of names:
+// the description, or the error, and the distinctness the extraction of
+// the same list spelled otherwise (" *", "'*'") gives, which makes the
+// list; by case, by accents, a name of bad syntax at either end or in the
+// middle, a hidden item with the hidden ones taken and left, a composite
+// key, an alias, sixteen items and seventeen, the longest form kept and
+// one longer, an item of an empty name.
+TEST(SnapShotFactory, EveryItemByItsPlaceIsCheckedAsTheExtractionOfTheListChecksIt) {
+  std::vector<std::wstring> tab16, tab17;
+  for (int i = 0; i < 17; ++i) (i < 16 ? tab16 : tab17).push_back(L"c" + std::to_wstring(i));
+  tab17.insert(tab17.begin(), tab16.begin(), tab16.end());
+  const std::vector<std::wstring> tabABN = {L"A", L"B", L"Name"};
+  const struct {
+    std::vector<std::wstring> tabItems;
+    const wchar_t* pszAlias;
+    bool bCaches;
+    bool bParPlaces;
+  } tabCas[] = {
+      {tabABN, nullptr, true, true},
+      {tabABN, nullptr, false, true},
+      {{L"Dup", L"DUP", L"x"}, nullptr, true, false},
+      {{L"\u00c9t\u00e9", L"ETE", L"y"}, nullptr, true, false},
+      {{L"A", L"B ", L"C"}, nullptr, true, false},
+      {{L" A", L"B"}, nullptr, true, false},
+      {{L"A", L"B", L"C\t"}, nullptr, true, false},
+      {{L"A", L"~H", L"B"}, nullptr, true, true},
+      {{L"A", L"~H", L"B"}, nullptr, false, false},
+      {{L"A", L"B", L"K"}, nullptr, true, false},
+      {tabABN, L"Z", true, false},
+      {tab16, nullptr, true, true},
+      {tab17, nullptr, true, false},
+      {{L"A", std::wstring(63, L'l'), L"B"}, nullptr, true, true},
+      {{L"A", std::wstring(64, L'l'), L"B"}, nullptr, true, false},
+      {{L"A", L"", L"B"}, nullptr, true, false},
+  };
+  int nCas = 0;
+  for (const auto& c : tabCas) {
+    for (const wchar_t* pszListe : {L"", L"*"}) {
+      for (const wchar_t* pszAutre : {L" *", L"'*'"}) {
+        ++nCas;
+        CSourceNoms stPlaces(c.tabItems, c.pszAlias);
+        CSourceNoms stListe(c.tabItems, c.pszAlias);
+        CFabriqueIndex clPlaces;
+        CFabriqueIndex clListe;
+        clPlaces.SetHiddenItems(c.bCaches);
+        clListe.SetHiddenItems(c.bCaches);
+        const CTableDesc* pclPlaces = nullptr;
+        const CTableDesc* pclListe = nullptr;
+        const STErreurDe stPlacesErr =
+            stErreurDe([&] { pclPlaces = clPlaces.xpclInitSSTableDesc(L"VUE", &stPlaces.cl, pszListe, 1); });
+        const STErreurDe stListeErr =
+            stErreurDe([&] { pclListe = clListe.xpclInitSSTableDesc(L"VUE", &stListe.cl, pszAutre, 1); });
+        EXPECT_FALSE(clListe.bGetParLeurPlace()) << nCas;
+        ASSERT_EQ(stPlacesErr.bLevee, stListeErr.bLevee) << nCas;
+        EXPECT_EQ(stPlacesErr.nCode, stListeErr.nCode) << nCas;
+        EXPECT_EQ(stPlacesErr.sMessage, stListeErr.sMessage) << nCas;
+        EXPECT_EQ(clPlaces.bGetParLeurPlace(), c.bParPlaces && !stListeErr.bLevee) << nCas;
+        if (stListeErr.bLevee) continue;
+        ASSERT_NE(pclPlaces, nullptr) << nCas;
+        ASSERT_NE(pclListe, nullptr) << nCas;
+        EXPECT_EQ(sDescriptionVue(pclPlaces), sDescriptionVue(pclListe)) << nCas;
+        EXPECT_EQ(tabNomsFabrique(pclPlaces), tabNomsFabrique(pclListe)) << nCas;
+        EXPECT_EQ(clPlaces.eGetFormesNoms(), clListe.eGetFormesNoms()) << nCas;
+      }
+    }
   }
 }
 
