@@ -27,32 +27,45 @@ class CVerrouLegerReentrant {
   CVerrouLegerReentrant(const CVerrouLegerReentrant&) = delete;
   CVerrouLegerReentrant& operator=(const CVerrouLegerReentrant&) = delete;
 
-  void lock() noexcept {
+  void lock() noexcept { _Prend([] {}); }
+  bool try_lock() noexcept { return _bEssaie([] {}); }
+  // REQUIRES: the calling thread holds the lock.
+  void unlock() noexcept { _Rend([] {}); }
+
+ protected:
+  // The takings and the giving back, for a lock that does more at the
+  // first taking (fPremiere, once the word is held) and at the last giving
+  // back (fDerniere, before the word goes).
+  template <class F>
+  void _Prend(F&& fPremiere) noexcept {
     const std::thread::id id = std::this_thread::get_id();
     if (m_idTenant.load(std::memory_order_relaxed) != id) {
       m_clVerrou.lock();
       m_idTenant.store(id, std::memory_order_relaxed);
+      fPremiere();
     }
     ++m_nProfondeur;
   }
-  bool try_lock() noexcept {
+  template <class F>
+  bool _bEssaie(F&& fPremiere) noexcept {
     const std::thread::id id = std::this_thread::get_id();
     if (m_idTenant.load(std::memory_order_relaxed) != id) {
       if (!m_clVerrou.try_lock()) return false;
       m_idTenant.store(id, std::memory_order_relaxed);
+      fPremiere();
     }
     ++m_nProfondeur;
     return true;
   }
-  // REQUIRES: the calling thread holds the lock.
-  void unlock() noexcept {
+  template <class F>
+  void _Rend(F&& fDerniere) noexcept {
     if (--m_nProfondeur == 0) {
+      fDerniere();
       m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
       m_clVerrou.unlock();
     }
   }
 
- protected:
   CVerrouLeger m_clVerrou;
   std::atomic<std::thread::id> m_idTenant{};
   int m_nProfondeur = 0;  // the holder's takings

@@ -31,32 +31,11 @@ namespace vj {
 
 class CSectionGenerale : public CVerrouLegerReentrant {
  public:
-  void lock() noexcept {
-    const std::thread::id id = std::this_thread::get_id();
-    if (m_idTenant.load(std::memory_order_relaxed) != id) {
-      m_clVerrou.lock();
-      m_idTenant.store(id, std::memory_order_relaxed);
-      __MarqueEtAttend();
-    }
-    ++m_nProfondeur;
-  }
-  bool try_lock() noexcept {
-    const std::thread::id id = std::this_thread::get_id();
-    if (m_idTenant.load(std::memory_order_relaxed) != id) {
-      if (!m_clVerrou.try_lock()) return false;
-      m_idTenant.store(id, std::memory_order_relaxed);
-      __MarqueEtAttend();
-    }
-    ++m_nProfondeur;
-    return true;
-  }
+  void lock() noexcept { _Prend([this] { __MarqueEtAttend(); }); }
+  bool try_lock() noexcept { return _bEssaie([this] { __MarqueEtAttend(); }); }
   // REQUIRES: the calling thread holds the section.
   void unlock() noexcept {
-    if (--m_nProfondeur == 0) {
-      m_bTenue.store(false, std::memory_order_release);
-      m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
-      m_clVerrou.unlock();
-    }
+    _Rend([this] { m_bTenue.store(false, std::memory_order_release); });
   }
 
   // A call without the section: true when it may go on counted (then

@@ -254,6 +254,27 @@ TEST_F(MemoireEcriture, ChargesFromSeveralThreadsNeverPassTheLimit) {
   CTableMemory::mg_nMaxUsedMemory = nLimite;
 }
 
+// A link of CLIENT.CODE to MEM.CODE whose foreign side needs at least
+// one record, the key item that holds it and a link side naming that key.
+struct STLienClient {
+  STLienClient() {
+    pclLien->dwAddRef();
+    bPret = pclLien->bSetName(L"L1", nullptr) && pclLien->bSetTablePrimary(L"CLIENT", nullptr) &&
+            pclLien->bSetItemPrimary(L"CODE", nullptr) && pclLien->bSetTableForeign(L"MEM", nullptr) &&
+            pclLien->bSetItemForeign(L"CODE", nullptr) && pclLien->bSetForeignCardinalityMin(1, nullptr);
+    clCle.xAddLink(false, pclLien);
+    clLien.m_tabCles.push_back(&clCle);
+  }
+  ~STLienClient() { pclLien->dwRelease(); }
+  STLienClient(const STLienClient&) = delete;
+  STLienClient& operator=(const STLienClient&) = delete;
+
+  CLink* pclLien = new CLink();
+  CItem clCle{L"CODE", CItem::TYPE_TEXTE, 6};
+  CFakeDataAccessForLink clLien{L"MEM"};
+  bool bPret = false;
+};
+
 class MemoireDoublons : public TableMemoire {
  protected:
   void SetUp() override { Prepare(true); }
@@ -311,18 +332,9 @@ class CAccesLiensMemoire final : public CTableAccess {
 // takes its step: the index's entry, the refusal of a second unique value,
 // the refusal of an orphan (70901) with the record taken out again.
 TEST_F(MemoireDoublons, AnAddWithoutDuplicatesCheckStillTakesTheStepsItsTableOrAccessAsks) {
-  CLink* pclLien = new CLink();
-  pclLien->dwAddRef();
-  ASSERT_TRUE(pclLien->bSetName(L"L1", nullptr));
-  ASSERT_TRUE(pclLien->bSetTablePrimary(L"CLIENT", nullptr));
-  ASSERT_TRUE(pclLien->bSetItemPrimary(L"CODE", nullptr));
-  ASSERT_TRUE(pclLien->bSetTableForeign(L"MEM", nullptr));
-  ASSERT_TRUE(pclLien->bSetItemForeign(L"CODE", nullptr));
-  ASSERT_TRUE(pclLien->bSetForeignCardinalityMin(1, nullptr));
-  CItem clCle{L"CODE", CItem::TYPE_TEXTE, 6};
-  clCle.xAddLink(false, pclLien);
-  CFakeDataAccessForLink clLien(L"MEM");
-  clLien.m_tabCles.push_back(&clCle);
+  STLienClient stLien;
+  ASSERT_TRUE(stLien.bPret);
+  CFakeDataAccessForLink& clLien = stLien.clLien;
   struct STCas {
     u64 nOptions;
     bool bIndex, bCoupee, bLienActif;
@@ -367,7 +379,6 @@ TEST_F(MemoireDoublons, AnAddWithoutDuplicatesCheckStillTakesTheStepsItsTableOrA
     if (pclIndex != nullptr) EXPECT_EQ(tabIndex(pclIndex), (std::vector<i64>{1, 3, 2}));
     delete pclAcces;
   }
-  pclLien->dwRelease();
 }
 
 // A fill's add of its row (the record its fill installed) leaves what the
@@ -379,18 +390,9 @@ TEST_F(MemoireDoublons, AnAddWithoutDuplicatesCheckStillTakesTheStepsItsTableOrA
 // checked (70907), the table holds an index, a link is not ignored (70901)
 // or the access does not write (72118).
 TEST_F(MemoireDoublons, AFillsAddLeavesWhatTheAccesssAddLeavesOnEitherRoad) {
-  CLink* pclLien = new CLink();
-  pclLien->dwAddRef();
-  ASSERT_TRUE(pclLien->bSetName(L"L1", nullptr));
-  ASSERT_TRUE(pclLien->bSetTablePrimary(L"CLIENT", nullptr));
-  ASSERT_TRUE(pclLien->bSetItemPrimary(L"CODE", nullptr));
-  ASSERT_TRUE(pclLien->bSetTableForeign(L"MEM", nullptr));
-  ASSERT_TRUE(pclLien->bSetItemForeign(L"CODE", nullptr));
-  ASSERT_TRUE(pclLien->bSetForeignCardinalityMin(1, nullptr));
-  CItem clCle{L"CODE", CItem::TYPE_TEXTE, 6};
-  clCle.xAddLink(false, pclLien);
-  CFakeDataAccessForLink clLien(L"MEM");
-  clLien.m_tabCles.push_back(&clCle);
+  STLienClient stLien;
+  ASSERT_TRUE(stLien.bPret);
+  CFakeDataAccessForLink& clLien = stLien.clLien;
   struct STCas {
     u64 nOptions;
     bool bIndex, bCoupee, bRemplissage, bEcriture, bLienActif;
@@ -477,7 +479,6 @@ TEST_F(MemoireDoublons, AFillsAddLeavesWhatTheAccesssAddLeavesOnEitherRoad) {
             " 0#1aid 0#2aid 0#3aid 3/0/0/3: 1A1ai 2B2ai 3C3ai own -1a original -1/0");
   // The access's own record added: its original made of it.
   EXPECT_NE(Etat(tabCas[5], true).find("own 3a original 3/3"), std::string::npos);
-  pclLien->dwRelease();
 }
 
 TEST_F(MemoireEcriture, RemovingDuplicatesKeepsTheFirstOfEachValueAndCompacts) {
