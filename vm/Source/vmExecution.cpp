@@ -4282,7 +4282,7 @@ void CVM::__EchecAppelBoucle(CXError* pclErreur) {
 }
 
 CBlocMemoire& CVM::__clGetBlocMemoire() {
-  if (m_pclThread != nullptr) return m_pclThread->m_clBlocMemoire;
+  if (m_pclThread != nullptr) return *m_pclThread->m_pclBlocMemoire;
   if (!m_pclBlocMemoirePropre) m_pclBlocMemoirePropre = std::make_unique<CBlocMemoire>();
   return *m_pclBlocMemoirePropre;
 }

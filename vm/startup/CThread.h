@@ -322,7 +322,14 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   i32 m_nMotDump = 1;
   std::atomic<i32> m_bEnSectionCritiqueKL{0};  // holds the global language section
   CThreadQueue* m_pclFileAttente = nullptr;   // the queue it waits in (under the queue lock)
-  CBlocMemoire m_clBlocMemoire;               // saved contexts of its machines
+  // The thread's own allocator of its machines' saved contexts, its first
+  // block made at its first save; and the allocator its machines save in:
+  // its own, or, for a record lent to one task run in place by the thread
+  // that waits for it (CThread::ExecuteTache), that thread's: the run is
+  // nested in the waiter's on the same system thread, its saves taken and
+  // given back above the waiter's, so the record makes no block of its own.
+  CBlocMemoire m_clBlocMemoire{CBlocMemoire::kPREMIER_BLOC_DIFFERE};
+  CBlocMemoire* m_pclBlocMemoire = &m_clBlocMemoire;
   std::atomic<bool> m_bArret{false};          // stop requested (any thread may set it)
   std::atomic<bool> m_bArretEnCours{false};   // the stop rule was carried out
   // The run status: 2 and 3 while the thread is being stopped (no call by

@@ -229,12 +229,18 @@ void CThread::ExecuteTache(CParallelTask* pclTache) {
   pclWrapper->SetThreadSystemeCourant();
   s_SetThreadCourant(pclWrapper);
   pclWrapper->m_pclTache = pclTache;
+  // The run's saved contexts above this thread's own, when this record is
+  // the calling system thread's (the run is nested in its own, same
+  // thread); a record of another thread keeps its saves apart.
+  if (bThreadAppelant()) pclWrapper->m_pclBlocMemoire = m_pclBlocMemoire;
   // 4.
   pclTache->ExecuteProcedureDirect(pclWrapper);
   // 5.
   s_SetThreadCourant(pclAvant);
   if (pclScheduler != nullptr) pclScheduler->FinThreadWrapper(pclWrapper);
-  // 6.
+  // 6. (The record may outlive the run, its release put off while threads
+  // it started live: it saves in its own allocator from here on.)
+  pclWrapper->m_pclBlocMemoire = &pclWrapper->m_clBlocMemoire;
   pclWrapper->m_pclTache = nullptr;
   pclWrapper->LibereThread();
 }

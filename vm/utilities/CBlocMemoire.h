@@ -18,7 +18,11 @@
 // When the current block has no room, a new block of max(2 x request,
 // 10,480) bytes becomes current in front of it; when the current block
 // becomes empty and an older one exists, it is freed and the older one is
-// current again. The last block stays until the allocator goes.
+// current again. The last block stays until the allocator goes. The first
+// block is made with the allocator, or, for an allocator made with
+// kPREMIER_BLOC_DIFFERE, at its first allocation (a thread record whose
+// machines save elsewhere, as one lent to a task run in place, then costs
+// no block).
 //
 // Heap exhaustion gives null allocations (nothing throws). A pointer that
 // is not a live allocation of the allocator is not detected in general; an
@@ -101,8 +105,13 @@ class CUnBlocMemoire {
 
 class CBlocMemoire : public IAllocator {
  public:
+  struct STPremierBlocDiffere {};
+  static constexpr STPremierBlocDiffere kPREMIER_BLOC_DIFFERE{};
   // Makes the first block (a failure is retried at the first allocation).
   CBlocMemoire();
+  // Makes no block: the first allocation makes it (as it retries a failed
+  // first block).
+  explicit CBlocMemoire(STPremierBlocDiffere) noexcept {}
   CBlocMemoire(const CBlocMemoire&) = delete;
   CBlocMemoire& operator=(const CBlocMemoire&) = delete;
   virtual ~CBlocMemoire();

@@ -2042,6 +2042,80 @@ TEST_F(CVMEnPlaceTest, EachThreadThatRunsQueuedTasksInPlaceKeepsOneMachineForIts
   EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes - 1);
 }
 
+// A task run in place saves its machine's contexts in its waiter's own
+// allocator when the waiter's record is the calling system thread's: the
+// record lent to the run makes no block, the saves go above the waiter's
+// and are all given back at the run's end. A waiter's record of another
+// system thread (or of none yet) keeps the lent record's saves apart, in
+// the lent record's own allocator.
+TEST_F(CVMEnPlaceTest, ARunInPlaceSavesItsContextsInItsWaitersAllocatorWhenTheWaiterIsTheCallingThread) {
+  TientWorker();
+  CDelegue* pclPorte = pclProcedure(L"PORTE");
+  ASSERT_NE(pclPorte, nullptr);
+  struct STVu {
+    CThread* pclLent = nullptr;
+    CBlocMemoire* pclAllocateur = nullptr;
+    bool bLentSansBloc = false;
+    bool bAllocateurPropre = false;  // the lent record's own
+    long nUtiliseAttente = -1;
+  };
+  auto fnUtilise = [](const CBlocMemoire& b) -> long {
+    return b.pGetCourant() == nullptr ? -1 : b.pGetCourant()->pGetCurseur() - b.pGetCourant()->pGetBase();
+  };
+  // (Read inside the run: the lent record ends with it.)
+  STVu stVu;
+  CThread* pclAttente = nullptr;
+  m_fnEnPlace = [&](CVM*) {
+    stVu.pclLent = CThread::s_pclGetThreadCourant();
+    stVu.pclAllocateur = stVu.pclLent != nullptr ? stVu.pclLent->m_pclBlocMemoire : nullptr;
+    stVu.bLentSansBloc = stVu.pclLent != nullptr && stVu.pclLent->m_clBlocMemoire.pGetCourant() == nullptr;
+    stVu.bAllocateurPropre = stVu.pclLent != nullptr && stVu.pclAllocateur == &stVu.pclLent->m_clBlocMemoire;
+    stVu.nUtiliseAttente = fnUtilise(pclAttente->m_clBlocMemoire);
+  };
+  {
+    // The waiter is the calling thread's record, its allocator without a
+    // block yet: the run makes it and takes its saves there.
+    CThread clThread(L"ATTENTE", nullptr, CThread::TYPE_UTILISATEUR, 0);
+    clThread.SetThreadSystemeCourant();
+    pclAttente = &clThread;
+    EXPECT_EQ(clThread.m_clBlocMemoire.pGetCourant(), nullptr);
+    ASSERT_EQ(nLanceEnPlace(pclPorte, &clThread), CParallelTask::ETAT_TERMINE);
+    ASSERT_NE(stVu.pclLent, nullptr);
+    EXPECT_NE(stVu.pclLent, &clThread);
+    EXPECT_EQ(stVu.pclAllocateur, &clThread.m_clBlocMemoire);
+    EXPECT_FALSE(stVu.bAllocateurPropre);
+    EXPECT_TRUE(stVu.bLentSansBloc);
+    EXPECT_GT(stVu.nUtiliseAttente, 0);
+    EXPECT_EQ(fnUtilise(clThread.m_clBlocMemoire), 0);
+    // Again, below a save of the waiter's own that stays: the run's go
+    // above it and come back, the waiter's left as it was.
+    void* pSauve = clThread.m_clBlocMemoire.pAlloue(24);
+    ASSERT_NE(pSauve, nullptr);
+    const long nAvant = fnUtilise(clThread.m_clBlocMemoire);
+    ASSERT_EQ(nLanceEnPlace(pclPorte, &clThread), CParallelTask::ETAT_TERMINE);
+    EXPECT_EQ(stVu.pclAllocateur, &clThread.m_clBlocMemoire);
+    EXPECT_GT(stVu.nUtiliseAttente, nAvant);
+    EXPECT_EQ(fnUtilise(clThread.m_clBlocMemoire), nAvant);
+    clThread.m_clBlocMemoire.Libere(pSauve);
+    EXPECT_EQ(fnUtilise(clThread.m_clBlocMemoire), 0);
+  }
+  {
+    // A waiter's record that is not the calling system thread's: the lent
+    // record saves in its own allocator, the waiter's untouched.
+    CThread clThread(L"AUTRE", nullptr, CThread::TYPE_UTILISATEUR, 0);
+    pclAttente = &clThread;
+    stVu = STVu{};
+    ASSERT_EQ(nLanceEnPlace(pclPorte, &clThread), CParallelTask::ETAT_TERMINE);
+    ASSERT_NE(stVu.pclLent, nullptr);
+    EXPECT_TRUE(stVu.bAllocateurPropre);
+    EXPECT_FALSE(stVu.bLentSansBloc);
+    EXPECT_EQ(stVu.nUtiliseAttente, -1);
+    EXPECT_EQ(clThread.m_clBlocMemoire.pGetCourant(), nullptr);
+  }
+  m_fnEnPlace = nullptr;
+  pclPorte->Release();
+}
+
 // A machine another holder took is never kept for a run in place: taken
 // while it was kept, the next run makes its own and the holder's release
 // ends it; taken while its task ran, it is not kept (nor is the machine of

@@ -49,6 +49,46 @@ TEST(CBlocMemoire, SizesAndLayoutOfAllocations) {
   }
 }
 
+// An allocator made with its first block deferred holds none until its
+// first allocation, which makes the same block as an allocator made with
+// one (its size, its leading 0, the same layout); a release before any
+// block is ignored, and a refused first block is made by a later
+// allocation.
+TEST(CBlocMemoire, AFirstBlockDeferredIsMadeByTheFirstAllocation) {
+  CBlocMemoire b(CBlocMemoire::kPREMIER_BLOC_DIFFERE);
+  EXPECT_EQ(b.pGetCourant(), nullptr);
+  b.Libere(nullptr);
+  int nLocal = 0;
+  b.Libere(&nLocal);  // not one of its allocations: ignored
+  EXPECT_EQ(b.pGetCourant(), nullptr);
+  unsigned char* p = static_cast<unsigned char*>(b.pAlloue(9));
+  ASSERT_NE(p, nullptr);
+  const CUnBlocMemoire* bloc = b.pGetCourant();
+  ASSERT_NE(bloc, nullptr);
+  EXPECT_EQ(bloc->pGetAncien(), nullptr);
+  EXPECT_EQ(nMot(bloc->pGetBase() - 4), 0u);
+  EXPECT_EQ(p - 4, bloc->pGetBase());
+  EXPECT_EQ(nMot(p - 4), 24u);
+  EXPECT_EQ(bloc->nGetLibre(), 10480u - 4 - 24);
+  b.Libere(p);
+  EXPECT_EQ(b.pGetCourant(), bloc);  // the block stays
+  EXPECT_EQ(nUtilise(b), 0);
+
+  // A large first request: its own block of twice its size.
+  CBlocMemoire c(CBlocMemoire::kPREMIER_BLOC_DIFFERE);
+  ASSERT_NE(c.pAlloue(8000), nullptr);
+  EXPECT_EQ(c.pGetCourant()->nGetLibre(), 16000u - 4 - 8008);
+
+  CBlocMemoire d(CBlocMemoire::kPREMIER_BLOC_DIFFERE);
+  {
+    CEchecAllocation echec(0);
+    EXPECT_EQ(d.pAlloue(16), nullptr);
+    EXPECT_EQ(d.pGetCourant(), nullptr);
+  }
+  ASSERT_NE(d.pAlloue(16), nullptr);
+  EXPECT_NE(d.pGetCourant(), nullptr);
+}
+
 TEST(CBlocMemoire, OutOfOrderReleasesAreReclaimedByTheLast) {
   CBlocMemoire b;
   void* a = b.pAlloue(10);
