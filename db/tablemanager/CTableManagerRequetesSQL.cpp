@@ -141,7 +141,12 @@ CQueryAccess* CTableManager::__xpclAllocateQueryAccess(const wchar_t* pszNom, co
 
 void CTableManager::__xCreateQueryAccessUpdateDelete(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclCible,
                                                      u32* pnNombre) {
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pclCible)) {
+  // A table's access, told by its own answer, is no node of a tree (no
+  // class is both): the cast's search of the class tree is for the others.
+  CTableAccess* pclTA = pclCible != nullptr ? pclCible->vpclCastToTableAccess() : nullptr;
+  if (pclTA == nullptr) {
+    auto* pclNoeud = dynamic_cast<CQuery*>(pclCible);
+    if (pclNoeud == nullptr) xThrowError(kTM_SOURCE, 73, kTMRS_ERREUR_COMMANDE);
     // Through a tree of nodes: its leaves keep and write the records.
     IQBTransaction* piTransaction = nullptr;
     bool bDebute = false;
@@ -164,8 +169,6 @@ void CTableManager::__xCreateQueryAccessUpdateDelete(ICommandeSql* piCommande, u
     }
     return;
   }
-  CTableAccess* pclTA = pclCible != nullptr ? pclCible->vpclCastToTableAccess() : nullptr;
-  if (pclTA == nullptr) xThrowError(kTM_SOURCE, 73, kTMRS_ERREUR_COMMANDE);
   nOptions = TMRS_nOptionsTransaction(nOptions);
   pclTA->xQueryMode_StartOperation(nOptions);
   IQBTransaction* piTransaction = nullptr;

@@ -23,6 +23,7 @@
 #include "db/tables/CHashRecNumPtr.h"
 #include "include/ISQLFilter.h"
 #include "include/IUpdate.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/errors/CXError.h"
 #include "util/files/CXException_EOF.h"
 #include "util/strings/StringCompare.h"
@@ -506,7 +507,9 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
     nOptions = 0x100;
   }
   // The numbers first: a failing write leaves no walk of the table open.
-  std::vector<i64> tabNumeros;
+  // An update or a delete by a unique key walks to one record: its
+  // number, and a few more, held in place without a block of the heap.
+  CVecteurCourt<i64, 4> tabNumeros;
   tabNumeros.reserve(m_pclNumerosRequete->nGetCount());
   unsigned int nPos = 0;
   i64* pn = nullptr;

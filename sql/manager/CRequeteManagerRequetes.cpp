@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "include/IDataAccess.h"
@@ -181,6 +182,15 @@ CXYString<wchar_t> RMR_sTexteDe(const CCommandeSql* pcl) {
   return s;
 }
 
+// The statement as a T: one of that very class by its description, which
+// is T's own where this library made it, without the cast's search of the
+// class tree; any other by the cast.
+template <class T>
+T* RMR_pclDe(CCommandeSql* pcl) {
+  if (&typeid(*pcl) == &typeid(T)) return static_cast<T*>(pcl);
+  return dynamic_cast<T*>(pcl);
+}
+
 }  // namespace
 
 bool CRequeteManager::__bValeursDansLArbre(const CCommandeSql* pclRequete) const {
@@ -272,9 +282,11 @@ IDataAccess* CRequeteManager::__xpiGetDataAccess(const wchar_t* pszNom, const CX
     }
   } stTermine{pclRequete};
   pclRequete->vSetTableManager(piTables);
-  if (auto* pclSelect = dynamic_cast<CRequeteSelect*>(pclRequete);
-      pclSelect != nullptr && pclRequete->eGetType() == eRequeteSelect)
-    pclSelect->SetNomRequete(pszNom);
+  // A SELECT told by its kind first: the cast's search of the class tree
+  // fails for every other statement.
+  if (pclRequete->eGetType() == eRequeteSelect) {
+    if (CRequeteSelect* pclSelect = CRequeteSelect::s_pclDe(pclRequete)) pclSelect->SetNomRequete(pszNom);
+  }
   const CXYString<wchar_t> sCopie = sTexte;
   RMR_STAcces stAcces;
   stAcces.pi =
@@ -330,15 +342,15 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
     if (!bServeur && e != eRequeteExplain) {
       const bool bModif = e == eRequeteUpdate || e == eRequeteInsert || e == eRequeteDelete;
       // A SELECT is a statement with a FROM as it stands; any other kind
-      // by the cast.
-      if (CCommandeSqlRub* pclRubFrom = pclSelect != nullptr ? pclSelect : dynamic_cast<CCommandeSqlRub*>(pcl)) {
+      // by its own answer.
+      if (CCommandeSqlRub* pclRubFrom = pclSelect != nullptr ? pclSelect : pcl->vpclGetRub()) {
         CCorrecteurSqlQBExec clFrom(&clGestion, piTables);
         __xbExecuteRequeteFrom(sTexte, bModif ? nSecond | kRMR_MODE_SOUS_REQUETE_MODIF : nSecond, &clFrom, pclRubFrom,
                                nOption);
       }
       // Its conditions' sub-queries materialised whatever the direct browse
       // says, as a SELECT's are (`__xpclExecuteSelectLocal`).
-      stEchec.pcl = dynamic_cast<const CCommandeSqlRub*>(pcl);
+      stEchec.pcl = pcl->vpclGetRub();
       pcl->xCreeDataAccessSousRequete(this, static_cast<int>(nSecond & ~kRMR_MODE_DIRECT), piTables);
     }
   }
@@ -367,7 +379,7 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
     case eRequeteUpdate:
     case eRequeteInsert:
     case eRequeteDelete: {
-      auto* pclRub = dynamic_cast<CCommandeSqlRub*>(pcl);
+      CCommandeSqlRub* pclRub = pcl->vpclGetRub();
       if (pclRub == nullptr) RMR_xEchec(nullptr, nullptr, kRMR_REF_SANS_ROUTE, sNom.c_str());
       if (pcl->vbExecuteExternal()) {
         IDataAccess* pi = __xpclGetTableAccessQueryExt(sNom.c_str(), __bValeursDansLArbre(pcl) ? RMR_sTexteDe(pcl) : sTexte,
@@ -377,11 +389,11 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
       }
       pclRub->Analyse(piTables);
       const int nModeModif = static_cast<int>(nModeCourant);
-      if (auto* pclU = dynamic_cast<CRequeteUpdate*>(pcl))
+      if (auto* pclU = RMR_pclDe<CRequeteUpdate>(pcl))
         pclU->xCreeDataAccess(sNom.c_str(), sTexte, piTables, &clCorrecteur, nModeModif);
-      else if (auto* pclI = dynamic_cast<CRequeteInsert*>(pcl))
+      else if (auto* pclI = RMR_pclDe<CRequeteInsert>(pcl))
         pclI->xCreeDataAccess(sNom.c_str(), sTexte, piTables, &clCorrecteur, nModeModif);
-      else if (auto* pclD = dynamic_cast<CRequeteDelete*>(pcl))
+      else if (auto* pclD = RMR_pclDe<CRequeteDelete>(pcl))
         pclD->xCreeDataAccess(sNom.c_str(), sTexte, piTables, &clCorrecteur, nModeModif);
       else
         RMR_xEchec(nullptr, nullptr, kRMR_REF_SANS_ROUTE, sNom.c_str());

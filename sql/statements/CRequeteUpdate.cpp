@@ -52,7 +52,12 @@ bool bLitLaLigneSeule(const COpExpression* pcl, int nProfondeur) {
   constexpr int kPROFONDEUR_MAX = 256;
   if (nProfondeur > kPROFONDEUR_MAX) return false;
   const std::type_info& t = typeid(*pcl);
-  if (t != typeid(COpExpression) && t != typeid(COpColonne) && t != typeid(COpLitteral) &&
+  // The same description is the same class: the classes' own, met first,
+  // answer without the names' comparisons a description of another
+  // library's copy needs.
+  const bool bMeme = &t == &typeid(COpExpression) || &t == &typeid(COpColonne) || &t == &typeid(COpLitteral) ||
+                     &t == &typeid(COpParametre) || &t == &typeid(COpNull);
+  if (!bMeme && t != typeid(COpExpression) && t != typeid(COpColonne) && t != typeid(COpLitteral) &&
       t != typeid(COpParametre) && t != typeid(COpNull))
     return false;
   unsigned int n = 0;

@@ -251,6 +251,29 @@ TEST_F(TableManagerSQL, AnUpdateMatchingNothingCountsZeroAndCommitsItsOwnTransac
   EXPECT_EQ(pclCible->vpclCastToTableAccess()->pclGetQueryRecNums(), nullptr);  // the operation ended
 }
 
+// A target of an UPDATE or a DELETE that is neither a table's access nor a
+// node of a tree (an access of another kind).
+class CTMSQLAccesNi final : public CDataAccess {
+ public:
+  explicit CTMSQLAccesNi(CContext* pclContexte) : CDataAccess(L"Ni", nullptr, pclContexte) {}
+};
+
+TEST_F(TableManagerSQL, AnUpdateOrADeleteOnAnAccessNeitherATablesNorANodesIsRefused) {
+  for (const auto eCommande : {ICommandeSql::kUPDATE, ICommandeSql::kDELETE}) {
+    SCOPED_TRACE(static_cast<int>(eCommande));
+    CTMSQLAccesNi clCible(m_pclContexte);
+    CTMSQLUpdateVille clUpdate(m_pclTM);
+    test::CFakeCommandeSql cl(eCommande);
+    cl.m_piUpdate = &clUpdate;
+    m_pclContexte->SetNbEnrTraiteRequete(99);
+    _CXErrorModule7 e;
+    EXPECT_FALSE(bLance(cl, CTableManager::kSQL_GARDE_STATUTS, &clCible, &e));
+    EXPECT_EQ(e.nGetUserErrorCode(), 72327u);
+    EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 0u);
+    EXPECT_EQ(clUpdate.m_nAppels, 0);
+  }
+}
+
 TEST_F(TableManagerSQL, AnUpdateChangesEveryRecordItMeetsAndADeleteRemovesThem) {
   Ajoute("A", "Paris");
   Ajoute("B", "Nice");

@@ -433,6 +433,44 @@ TEST_F(PositionsTableAccess, TheContextsOwnAccessFollowsTheQuerysWrites) {
   delete pclRequete;
 }
 
+// The kept numbers of a write, a few held in place and more past them:
+// none, one, the room's four and past it, each record written once.
+class PositionsTableAccessSept : public PositionsTableAccess {
+ protected:
+  void SetUp() override { OuvreSur({"CLAUDE", "ANNE", "DENIS", "BRUNO", "EMILE", "FANNY", "GASTON"}); }
+};
+
+TEST_F(PositionsTableAccessSept, QueryModeWritesEveryKeptRecordHowManyItKeeps) {
+  u32 nValeur = 20;
+  for (const bool bLisent : {true, false}) {
+    for (const i64 nGardes : {0, 1, 4, 5, 7}) {
+      SCOPED_TRACE(testing::Message() << bLisent << " " << nGardes);
+      ++nValeur;
+      m_pclAcces->xQueryMode_StartOperation(0);
+      for (i64 n = 1; n <= nGardes; ++n) {
+        m_pclAcces->xHLit(n, 1, 0, false);
+        m_pclAcces->SetHTrouve(true);
+        m_pclAcces->xQueryMode_KeepCurrentRecNum();
+      }
+      CUpdateCompteur clUpdate;
+      clUpdate.m_bLisentDesTables = bLisent;
+      clUpdate.m_nValeur = nValeur;
+      CDataAccess::_stSQLOPERATION st{3, &clUpdate};
+      m_pclAcces->xQueryMode_ExecuteOperation(&st, 0);
+      m_pclAcces->xQueryMode_EndOperation();
+      EXPECT_EQ(clUpdate.m_nAppels, nGardes);
+      EXPECT_EQ(st.llEcrits, nGardes);
+      for (i64 n = 1; n <= 7; ++n) {
+        m_pclAcces->xHLit(n, 1, 0, false);
+        if (n <= nGardes)
+          EXPECT_EQ(Compteur(), nValeur) << n;
+        else
+          EXPECT_NE(Compteur(), nValeur) << n;
+      }
+    }
+  }
+}
+
 TEST_F(PositionsTableAccess, QueryModeDeletesTheKeptRecords) {
   m_pclAcces->xQueryMode_StartOperation(CTableAccess::kREQ_GARDE_STATUTS | CTableAccess::kREQ_GARDE_INTEGRITE);
   for (i64 n : {2, 4}) {
