@@ -153,6 +153,18 @@ std::wstring sDescriptionVue(const CTableDesc* pcl) {
   return s + L"size " + std::to_wstring(pcl->nGetDiskRecordSize());
 }
 
+// The item names of the extraction tables: sixteen and seventeen
+// numbered names (the most a list's forms keep in place and one more), and
+// three of different lengths.
+struct STNomsDeCas {
+  STNomsDeCas() {
+    for (int i = 0; i < 17; ++i) (i < 16 ? tab16 : tab17).push_back(L"c" + std::to_wstring(i));
+    tab17.insert(tab17.begin(), tab16.begin(), tab16.end());
+  }
+  std::vector<std::wstring> tab16, tab17;
+  std::vector<std::wstring> tabABN = {L"A", L"B", L"Name"};
+};
+
 }  // namespace
 
 // A list that names every item of the source in its order, each by its
@@ -163,10 +175,10 @@ std::wstring sDescriptionVue(const CTableDesc* pcl) {
 // composite key, an alias, a hidden item, the length the places serve and
 // one more, a form of the longest length kept in place and one longer.
 TEST(SnapShotFactory, AListOfTheItemsInTheirOrderTakesThemByTheirPlacesAsTheSearchOfEachNameFindsThem) {
-  std::vector<std::wstring> tab16, tab17;
-  for (int i = 0; i < 17; ++i) (i < 16 ? tab16 : tab17).push_back(L"c" + std::to_wstring(i));
-  tab17.insert(tab17.begin(), tab16.begin(), tab16.end());
-  const std::vector<std::wstring> tabABN = {L"A", L"B", L"Name"};
+  const STNomsDeCas stNoms;
+  const std::vector<std::wstring>& tab16 = stNoms.tab16;
+  const std::vector<std::wstring>& tab17 = stNoms.tab17;
+  const std::vector<std::wstring>& tabABN = stNoms.tabABN;
   const struct {
     std::vector<std::wstring> tabItems;
     const wchar_t* pszAlias;
@@ -237,10 +249,10 @@ TEST(SnapShotFactory, AListOfTheItemsInTheirOrderTakesThemByTheirPlacesAsTheSear
 // key, an alias, sixteen items and seventeen, the longest form kept and
 // one longer, an item of an empty name.
 TEST(SnapShotFactory, EveryItemByItsPlaceIsCheckedAsTheExtractionOfTheListChecksIt) {
-  std::vector<std::wstring> tab16, tab17;
-  for (int i = 0; i < 17; ++i) (i < 16 ? tab16 : tab17).push_back(L"c" + std::to_wstring(i));
-  tab17.insert(tab17.begin(), tab16.begin(), tab16.end());
-  const std::vector<std::wstring> tabABN = {L"A", L"B", L"Name"};
+  const STNomsDeCas stNoms;
+  const std::vector<std::wstring>& tab16 = stNoms.tab16;
+  const std::vector<std::wstring>& tab17 = stNoms.tab17;
+  const std::vector<std::wstring>& tabABN = stNoms.tabABN;
   const struct {
     std::vector<std::wstring> tabItems;
     const wchar_t* pszAlias;
@@ -304,10 +316,10 @@ TEST(SnapShotFactory, EveryItemByItsPlaceIsCheckedAsTheExtractionOfTheListChecks
 // seventeen, a name of bad syntax, one the source lacks, a hidden one; the
 // road serves one extraction alone.
 TEST(SnapShotFactory, AnExtractionMakingEachFormOnceFindsTheNamesTheSearchFindsAndSeesThemDistinct) {
-  std::vector<std::wstring> tab16, tab17;
-  for (int i = 0; i < 17; ++i) (i < 16 ? tab16 : tab17).push_back(L"c" + std::to_wstring(i));
-  tab17.insert(tab17.begin(), tab16.begin(), tab16.end());
-  const std::vector<std::wstring> tabABN = {L"A", L"B", L"Name"};
+  const STNomsDeCas stNoms;
+  const std::vector<std::wstring>& tab16 = stNoms.tab16;
+  const std::vector<std::wstring>& tab17 = stNoms.tab17;
+  const std::vector<std::wstring>& tabABN = stNoms.tabABN;
   const struct {
     std::vector<std::wstring> tabItems;
     const wchar_t* pszListe;
