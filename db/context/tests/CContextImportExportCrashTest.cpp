@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/ShopComposanteXML.h"
+#include "tests/support/TailleCrashTest.h"
 
 namespace vj {
 
@@ -223,39 +225,49 @@ TEST_F(ImportContexteCrash, AKilledImportAfterAFailedSequentialOneKeepsItsRecord
 }
 
 // Each child imports into the empty file, written in sequence (the records
-// outside the keys until the rebuild at the end), a text of
-// kCTXIEC_SEQUENTIEL records, and is killed at a point inside it. The file
+// outside the keys until the rebuild at the end), a text of records enough
+// to outlast the kill delays, and is killed at a point inside it. The file
 // then opens with every record it holds found by its key, or reports its
 // damage; it is emptied for the next round. Without the index's mark the
 // rounds killed before the rebuild open with records that no key holds.
 TEST_F(ImportContexteCrash, AKilledSequentialImportLeavesNoRecordOutsideTheKeys) {
-  constexpr long long kCTXIEC_SEQUENTIEL = 4000;
-  const std::wstring sTexte = EcritGrandTexte(kCTXIEC_SEQUENTIEL);
+  constexpr int kCTXIEC_MS_MAX = 400;  // the longest delay before a kill
+  std::wstring sTexte;
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreurLevee();
   ASSERT_TRUE(ctx().bHFerme(L"*"));
+  auto Ecrivain = [&](int /*nTour*/) {
+    if (HasFatalFailure()) return 0;
+    test::CProcessusEnfant::Rapporte(0);
+    if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x400, nullptr)) return 2;
+    long long n = -1;
+    if (!ctx().bHNbEnr(&n, L"Client", 0)) return 3;
+    test::CProcessusEnfant::Rapporte(n);
+    return 0;
+  };
+  auto Vide = [&] {
+    EXPECT_TRUE(ctx().bHSupprimeTout(L"Client")) << nErreurLevee();
+    EXPECT_TRUE(ctx().bHFerme(L"*"));
+  };
+  // 4,000 records at least, as many more as this build needs to outlast the
+  // delays: a fast build imports 4,000 before the first kill.
+  const long long nSequentiel = test::nTailleAuDelaDesTueurs(
+      kCTXIEC_MS_MAX, 4000, 4000LL * 512, [&](long long n) { sTexte = EcritGrandTexte(n); }, Ecrivain, Vide);
   int nDedans = 0;  // rounds killed with some records written, not all
   test::CTestCrash clCrash(31);
   clCrash.Execute(
-      test::CTestCrash::nToursVoulus(8), 5, 400,
-      [&](int /*nTour*/) {
-        if (HasFatalFailure()) return 0;
-        test::CProcessusEnfant::Rapporte(0);
-        if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x400, nullptr)) return 2;
-        long long n = -1;
-        if (!ctx().bHNbEnr(&n, L"Client", 0)) return 3;
-        test::CProcessusEnfant::Rapporte(n);
-        return 0;
-      },
+      test::CTestCrash::nToursVoulus(8), 5, kCTXIEC_MS_MAX, Ecrivain,
       [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
         if (HasFatalFailure()) return;
         long long n = -1;
-        VerifieSequentiel(nTour, kCTXIEC_SEQUENTIEL, &n);
-        if (n > 0 && n < kCTXIEC_SEQUENTIEL) ++nDedans;
+        VerifieSequentiel(nTour, nSequentiel, &n);
+        if (n > 0 && n < nSequentiel) ++nDedans;
         EXPECT_TRUE(ctx().bHSupprimeTout(L"Client")) << nTour << " " << nErreurLevee();
         EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
       },
       1, 1);
-  EXPECT_GT(nDedans, 0);
+  std::printf("  %lld records, %d of %d rounds killed inside\n", static_cast<long long>(nSequentiel), nDedans,
+              test::CTestCrash::nToursVoulus(8));
+  EXPECT_GT(nDedans, 0) << nSequentiel << " records";
 }
 
 // A reader in another process opens the file and reads it by its key again

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/TailleCrashTest.h"
 
 namespace vj::test {
 namespace {
@@ -505,22 +507,30 @@ TEST_F(TexteIntegralCrash, ASequentialImportLeavesEveryRecordFoundByItsWords) {
 // the damage is reported and a rebuild mends it), after which every record
 // the file holds is found by a search of its word.
 TEST_F(TexteIntegralCrash, AKilledSequentialImportLeavesNoRecordOutsideTheFullTextIndexes) {
+  constexpr int kTICRASH_MS_MAX = 300;  // the longest delay before a kill
   CMachineCalculTest clMachine;
   ASSERT_TRUE(clMachine.bLiee());
-  const std::wstring sTexte = TICrashTexteImport(W(L"import.txt"), kTICRASH_IMPORT);
+  std::wstring sTexte;
   { CTableTexte cl(Chemin(), true); }
+  auto Ecrivain = [&](int /*nTour*/) {
+    CTableTexte cl(Chemin(), false);
+    CProcessusEnfant::Rapporte(0);
+    cl.pclAcces()->_xHImporteTexte(sTexte.c_str(), L"*", nullptr, 0x400, nullptr);
+    CProcessusEnfant::Rapporte(1);
+    return 0;
+  };
+  // kTICRASH_IMPORT records at least, as many more as this build needs to
+  // outlast the delays: a fast build imports that many before the first
+  // kill.
+  const i64 nImport = nTailleAuDelaDesTueurs(
+      kTICRASH_MS_MAX, kTICRASH_IMPORT, kTICRASH_IMPORT * 512,
+      [&](long long n) { sTexte = TICrashTexteImport(W(L"import.txt"), n); }, Ecrivain,
+      [&] { CTableTexte clNeuve(Chemin(), true); });
   int nDedans = 0;       // rounds killed with some records written, not all
   int nReparations = 0;  // rounds whose open reported the damage
   CTestCrash clCrash(37);
   clCrash.Execute(
-      CTestCrash::nToursVoulus(8), 5, 300,
-      [&](int /*nTour*/) {
-        CTableTexte cl(Chemin(), false);
-        CProcessusEnfant::Rapporte(0);
-        cl.pclAcces()->_xHImporteTexte(sTexte.c_str(), L"*", nullptr, 0x400, nullptr);
-        CProcessusEnfant::Rapporte(1);
-        return 0;
-      },
+      CTestCrash::nToursVoulus(8), 5, kTICRASH_MS_MAX, Ecrivain,
       [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
         if (HasFatalFailure()) return;
         const std::string sTour = "round " + std::to_string(nTour);
@@ -533,13 +543,15 @@ TEST_F(TexteIntegralCrash, AKilledSequentialImportLeavesNoRecordOutsideTheFullTe
         }
         i64 n = 0;
         TICrashChaqueEnregistrementTrouve(pcl.get(), sTour.c_str(), &n);
-        if (n > 0 && n < kTICRASH_IMPORT) ++nDedans;
+        if (n > 0 && n < nImport) ++nDedans;
         pcl.reset();
         // The next round imports into an empty table again.
         CTableTexte clNeuve(Chemin(), true);
       },
       1, 1);
-  EXPECT_GT(nDedans, 0);
+  std::printf("  %lld records, %d of %d rounds killed inside\n", static_cast<long long>(nImport), nDedans,
+              CTestCrash::nToursVoulus(8));
+  EXPECT_GT(nDedans, 0) << nImport << " records";
   ::testing::Test::RecordProperty("reparations", nReparations);
 }
 
