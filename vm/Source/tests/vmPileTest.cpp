@@ -31,6 +31,13 @@ class vmPile : public ::testing::Test {
   }
   static void Empile(CVM* pclVM, i32 n) { Entier(pclVM->pclEmpileNiveau(), n); }
   static i32 nValeur(const CSLevel* p) { return p->Lit<i32>(); }
+  // The bytes not zero in a stack's guard and its first nNiveaux slots.
+  static std::size_t nOctetsNonNuls(const CSLevel* pclBase, std::size_t nNiveaux) {
+    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < sizeof(CSLevel) * (nNiveaux + CVM::kNB_NIVEAU_GARDE); ++i) n += pby[i] != 0 ? 1 : 0;
+    return n;
+  }
 
   test::CEnvironnementVM m_env;
 };
@@ -348,12 +355,7 @@ TEST_F(vmPile, AKeptStackIsZeroWhereverTheLastMachineWroteIt) {
     }
     CVMTenue vm(m_env.pclCreeProjet());
     ASSERT_EQ(vm->pclGetDebutPile(), pclBase) << st.pszNom;
-    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
-    const std::size_t nOctets =
-        sizeof(CSLevel) * static_cast<std::size_t>(vm->pclGetFinPile() - pclBase + CVM::kNB_NIVEAU_GARDE);
-    std::size_t nNonNul = 0;
-    for (std::size_t i = 0; i < nOctets; ++i) nNonNul += pby[i] != 0 ? 1 : 0;
-    EXPECT_EQ(nNonNul, 0u) << st.pszNom;
+    EXPECT_EQ(nOctetsNonNuls(pclBase, static_cast<std::size_t>(vm->pclGetFinPile() - pclBase)), 0u) << st.pszNom;
   }
 }
 
@@ -378,10 +380,7 @@ TEST_F(vmPile, TheFirstSlotsARunWroteAreZeroForTheNextMachineWhateverTheirNumber
     }
     CVMTenue vm(m_env.pclCreeProjet());
     ASSERT_EQ(vm->pclGetBasePile(), pclBase);
-    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
-    std::size_t nNonNul = 0;
-    for (std::size_t i = 0; i < sizeof(CSLevel) * (1066 + CVM::kNB_NIVEAU_GARDE); ++i) nNonNul += pby[i] != 0 ? 1 : 0;
-    EXPECT_EQ(nNonNul, 0u);
+    EXPECT_EQ(nOctetsNonNuls(pclBase, 1066), 0u);
   }
 }
 
@@ -449,10 +448,7 @@ TEST_F(vmPile, TheBoundsInForceMoveToTheWholeStacksWhenATestReachesThem) {
     CVMTenue vm(m_env.pclCreeProjet());
     ASSERT_EQ(vm->pclGetBasePile(), pclBase);
     EXPECT_EQ(vm->pclGetLimiteEnVigueur() - pclBase, kBAS);
-    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
-    std::size_t nNonNul = 0;
-    for (std::size_t i = 0; i < sizeof(CSLevel) * (1066 + CVM::kNB_NIVEAU_GARDE); ++i) nNonNul += pby[i] != 0 ? 1 : 0;
-    EXPECT_EQ(nNonNul, 0u);
+    EXPECT_EQ(nOctetsNonNuls(pclBase, 1066), 0u);
   }
   // The whole stack's bounds given to a caller.
   for (int i = 0; i < 3; ++i) {
@@ -498,10 +494,7 @@ TEST_F(vmPile, AStackWhoseBoundsStayedLowIsZeroWhereverARunWroteIt) {
     }
     CVMTenue vm(m_env.pclCreeProjet());
     ASSERT_EQ(vm->pclGetBasePile(), pclBase);
-    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
-    std::size_t nNonNul = 0;
-    for (std::size_t i = 0; i < sizeof(CSLevel) * (1066 + CVM::kNB_NIVEAU_GARDE); ++i) nNonNul += pby[i] != 0 ? 1 : 0;
-    EXPECT_EQ(nNonNul, 0u);
+    EXPECT_EQ(nOctetsNonNuls(pclBase, 1066), 0u);
   }
 }
 
