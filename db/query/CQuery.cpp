@@ -10,17 +10,17 @@
 namespace vj {
 
 CQuery::CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte)
-    : CDataAccess(pszNom, pclParametres, pclContexte), m_pclListeQuery(new CHashItemDataQuery(19)) {
+    : CDataAccess(pszNom, pclParametres, pclContexte) {
   SetSourceType(kSOURCE_NOEUD);
 }
 
-CQuery::CQuery() : m_pclListeQuery(new CHashItemDataQuery(19)) { SetSourceType(kSOURCE_NOEUD); }
+CQuery::CQuery() { SetSourceType(kSOURCE_NOEUD); }
 
-CQuery::~CQuery() { __ReleaseListQuery(false); }
+CQuery::~CQuery() { __ReleaseListQuery(); }
 
 void CQuery::_vTerminate() {
   if (bTerminated()) return;
-  __ReleaseListQuery(true);
+  __ReleaseListQuery();
   CDataAccess::_vTerminate();
 }
 

@@ -289,15 +289,23 @@ class CQuery : public CDataAccess {
  private:
   void __xAddColumnPlace(CItemData* pclItemData, i32 nElement);
 
-  // The entries' references given back; bGardeListe: the node lives on and
-  // keeps a name table (else the table goes with the node).
-  void __ReleaseListQuery(bool bGardeListe);
-  // The name table, made at its first add (a node terminated holds none).
-  CHashItemDataQuery& __xclListe();
+  // The entries' references given back, and the name table with them (a
+  // node that lives on makes it again at its next use, from the entries it
+  // holds then).
+  void __ReleaseListQuery();
+  // The name table, made at its first use from the entries in their order
+  // (the very adds the columns made, so the very table), then given each
+  // later entry at its add: a node's columns are added every statement and
+  // seldom searched by name (a point SELECT's never), and the table made,
+  // filled and freed for nothing was a block of the heap and a hash of
+  // each column's name.
+  CHashItemDataQuery& __xclListe() const;
   CItemData* __pclCherche(const CItemDataQuery& clCle) const;
 
   CDataAccess* m_pclSourceColonnes = nullptr;  // while the columns are set up; not counted
-  std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;  // borrows the entries below; null: none yet
+  // Borrows the entries below, every one of them in their order; null: not
+  // made yet (a node terminated holds none).
+  mutable std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;
   std::vector<CItemDataQuery*> m_tabListeQuery;         // one reference each, order entered
   std::vector<i32> m_tabIndices;
   std::vector<u32> m_tabOffsets;

@@ -1,6 +1,7 @@
 // The name list of a query node: its columns by table name, alias and item
 // name, each entry holding its item value.
 #include <algorithm>
+#include <memory>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -10,14 +11,11 @@
 
 namespace vj {
 
-void CQuery::__ReleaseListQuery(bool bGardeListe) {
-  // The name table borrows the entries: it goes before they do. A node that
-  // lives on keeps an empty table, or none when its own held entries (the
-  // next add makes one, and a lookup in none finds nothing, as in an empty
-  // one): a table made here at a node's termination was freed unused by
-  // the node's end a moment later.
-  if (!bGardeListe || (m_pclListeQuery != nullptr && m_pclListeQuery->dwGetNumElement() != 0))
-    m_pclListeQuery.reset();
+void CQuery::__ReleaseListQuery() {
+  // The name table borrows the entries: it goes before they do, whether
+  // the node lives on or not (its next use makes it again from the entries
+  // the node holds then, none here).
+  m_pclListeQuery.reset();
   std::vector<CItemDataQuery*> tab;
   tab.swap(m_tabListeQuery);
   for (CItemDataQuery* pcl : tab) pcl->dwRelease();
@@ -28,7 +26,7 @@ void CQuery::__ReleaseListQuery(bool bGardeListe) {
 }
 
 void CQuery::_FreeItemAndRecord() {
-  __ReleaseListQuery(true);
+  __ReleaseListQuery();
   _FreeDataAccessItemData();
 }
 
@@ -49,7 +47,9 @@ void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclI
     // full: room for one more at each column made the list again at each.
     if (m_tabListeQuery.size() == m_tabListeQuery.capacity())
       m_tabListeQuery.reserve(std::max<std::size_t>(4, m_tabListeQuery.size() + 1 + (m_tabListeQuery.size() + 1) / 2));
-    __xclListe().xAddElement(pcl, pcl);
+    // A table made already holds every entry: this one too. None made, the
+    // entry is in the list its making reads.
+    if (m_pclListeQuery != nullptr) m_pclListeQuery->xAddElement(pcl, pcl);
   } catch (...) {
     pcl->dwRelease();
     throw;
@@ -57,15 +57,23 @@ void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclI
   m_tabListeQuery.push_back(pcl);
 }
 
-CHashItemDataQuery& CQuery::__xclListe() {
-  if (m_pclListeQuery == nullptr) m_pclListeQuery.reset(new CHashItemDataQuery(19));
+CHashItemDataQuery& CQuery::__xclListe() const {
+  if (m_pclListeQuery == nullptr) {
+    // The adds the entries made, in their order, into a table of the same
+    // room: the same chains in the same order, so a search finds what the
+    // table made at each add would have found. Kept once whole.
+    auto pcl = std::make_unique<CHashItemDataQuery>(19);
+    for (CItemDataQuery* pclEntree : m_tabListeQuery) pcl->xAddElement(pclEntree, pclEntree);
+    m_pclListeQuery = std::move(pcl);
+  }
   return *m_pclListeQuery;
 }
 
 CItemData* CQuery::__pclCherche(const CItemDataQuery& clCle) const {
-  if (m_pclListeQuery == nullptr || clCle.pszGetItemName() == nullptr) return nullptr;
+  // No entry: nothing to find, and no table to make for it.
+  if (m_tabListeQuery.empty() || clCle.pszGetItemName() == nullptr) return nullptr;
   void* p = nullptr;
-  if (!m_pclListeQuery->bGetElement(&clCle, &p, nullptr) || p == nullptr) return nullptr;
+  if (!__xclListe().bGetElement(&clCle, &p, nullptr) || p == nullptr) return nullptr;
   return static_cast<CItemDataQuery*>(p)->pclGetItemData();
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/query/CQuery.h"
+#include "db/tablemanager/CHashItemDataQuery.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 
@@ -279,6 +282,95 @@ TEST(QueryNode, TheNameListFindsColumnsByItemAliasAndTableIgnoringCaseAndAccents
   st.clNoeud._vTerminate();
   EXPECT_EQ(st.clNoeud.nGetNbListQuery(), 0u);
   EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"Nom"), nullptr);
+}
+
+// Columns of names of one form (case, accents) under tables of one form,
+// some with an alias, past the name table's first room (19 entries): the
+// table the node makes at its first search, and keeps with the adds after
+// it, finds what a table given every entry at its add finds, by name alone
+// and by table and name; a node of no entry finds nothing, one terminated
+// nothing more, and its new columns afterwards.
+TEST(QueryNode, TheNameTableMadeAtTheFirstSearchFindsWhatATableFilledAtEachAddFinds) {
+  CDataAccess clSource(L"CLIENT", nullptr, nullptr);
+  clSource.SetAliasNameInQuery(L"C1");
+  CQuery clNoeud(L"REQ", nullptr, nullptr);
+  const wchar_t* const aszNoms[] = {L"Nom", L"NOM", L"Nöm", L"Prénom", L"Ville", L"ville", L"Code"};
+  const wchar_t* const aszFichiers[] = {L"CLIENT", L"client", L"Commande", nullptr};
+  const wchar_t* const aszTables[] = {nullptr, L"", L"AUTRE", L"autre"};
+  std::vector<CItem*> tabItems;
+  std::vector<CItemData*> tabDonnees;
+  for (int i = 0; i < 40; ++i) {
+    auto* pclItem = new CItem(aszNoms[i % 7], CItem::TYPE_UNICODE, 20);
+    pclItem->AddRef();
+    tabItems.push_back(pclItem);
+    auto* pcl = new CItemData(&clSource, pclItem);
+    pcl->AddRef();
+    tabDonnees.push_back(pcl);
+  }
+  auto pclReference = std::make_unique<CHashItemDataQuery>(19);
+  std::vector<CItemDataQuery*> tabReference;
+  const auto Ajoute = [&](int i) {
+    // An alias at every fifth column, of the form of a name at every tenth.
+    const std::wstring sAlias = i % 10 == 0 ? L"nom" : L"A" + std::to_wstring(i);
+    const wchar_t* pszAlias = i % 5 == 0 ? sAlias.c_str() : nullptr;
+    const wchar_t* pszFichier = aszFichiers[i % 4];
+    const wchar_t* pszTable = aszTables[(i / 3) % 4];
+    CFakeInfoRubrique clColonne(pszFichier, aszNoms[i % 7], pszAlias, 0);
+    clNoeud.__xAddItemDataToListQuery(&clColonne, tabDonnees[static_cast<std::size_t>(i)], pszTable);
+    // The entry the add makes, given to the table at once.
+    auto* pcl = new CItemDataQuery();
+    pcl->dwAddRef();
+    if (pszAlias != nullptr) pcl->xSetAliasName(pszAlias);
+    if (pszTable != nullptr)
+      pcl->xSetTableName(pszTable, true);
+    else
+      pcl->xSetTableName(pszFichier, false);
+    pcl->SetItemData(tabDonnees[static_cast<std::size_t>(i)]);
+    pclReference->xAddElement(pcl, pcl);
+    tabReference.push_back(pcl);
+  };
+  const auto Attendu = [&](const wchar_t* pszTable, const wchar_t* pszNom) -> CItemData* {
+    const CItemDataQuery clCle = pszTable == nullptr
+                                     ? CItemDataQuery(L"", pszNom, CItemDataQuery::MODE_ITEM)
+                                     : CItemDataQuery(pszTable, pszNom, CItemDataQuery::MODE_ITEM_ET_TABLE);
+    void* p = nullptr;
+    if (!pclReference->bGetElement(&clCle, &p, nullptr) || p == nullptr) return nullptr;
+    return static_cast<CItemDataQuery*>(p)->pclGetItemData();
+  };
+  const auto Compare = [&](const char* pszPhase) {
+    for (const wchar_t* pszNom : {L"nom", L"NÖM", L"prenom", L"VILLE", L"code", L"A5", L"a15", L"Absent", L""}) {
+      EXPECT_EQ(clNoeud.pclGetItemDataOfListQuery(pszNom), Attendu(nullptr, pszNom)) << pszPhase;
+      for (const wchar_t* pszTable : {L"", L"CLIENT", L"Client", L"commande", L"AUTRE", L"C1", L"REQ"})
+        EXPECT_EQ(clNoeud.vpclQuery_GetItemData(pszTable, pszNom, 1), Attendu(pszTable, pszNom))
+            << pszPhase << " " << static_cast<int>(std::wcslen(pszTable));
+    }
+  };
+  const auto Rend = [&] {
+    for (CItemDataQuery* pcl : tabReference) pcl->dwRelease();
+    tabReference.clear();
+    pclReference = std::make_unique<CHashItemDataQuery>(19);
+  };
+  EXPECT_EQ(clNoeud.pclGetItemDataOfListQuery(L"Nom"), nullptr);  // no entry
+  for (int i = 0; i < 25; ++i) Ajoute(i);  // the table grown past its room at its making
+  ASSERT_EQ(clNoeud.nGetNbListQuery(), 25u);
+  // The searches below find entries by each road: name alone, the
+  // source's alias in the query, a table fixed by the add.
+  EXPECT_NE(Attendu(nullptr, L"prenom"), nullptr);
+  EXPECT_NE(Attendu(L"C1", L"nom"), nullptr);
+  EXPECT_NE(Attendu(L"autre", L"ville"), nullptr);
+  Compare("made at the first search");
+  for (int i = 25; i < 40; ++i) Ajoute(i);  // added to the table made
+  Compare("added after it");
+  clNoeud._vTerminate();
+  Rend();
+  EXPECT_EQ(clNoeud.nGetNbListQuery(), 0u);
+  Compare("terminated");
+  for (int i = 0; i < 3; ++i) Ajoute(i);
+  Compare("made again");
+  clNoeud._vTerminate();
+  Rend();
+  for (CItemData* pcl : tabDonnees) pcl->dwRelease();
+  for (CItem* pcl : tabItems) pcl->dwRelease();
 }
 
 TEST(QueryNode, AHiddenOrAbsentColumnIsRefusedToTheProgram) {
