@@ -15,6 +15,7 @@
 // own state.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -303,9 +304,11 @@ class CQuery : public CDataAccess {
   CItemData* __pclCherche(const CItemDataQuery& clCle) const;
 
   CDataAccess* m_pclSourceColonnes = nullptr;  // while the columns are set up; not counted
-  // Borrows the entries below, every one of them in their order; null: not
-  // made yet (a node terminated holds none).
-  mutable std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;
+  // Owned; borrows the entries below, every one of them in their order;
+  // null: not made yet (a node terminated holds none). Two searches of one
+  // node, each only reading as before, may make it at once: the first
+  // table given is the one kept.
+  mutable std::atomic<CHashItemDataQuery*> m_pclListeQuery{nullptr};
   std::vector<CItemDataQuery*> m_tabListeQuery;         // one reference each, order entered
   std::vector<i32> m_tabIndices;
   std::vector<u32> m_tabOffsets;

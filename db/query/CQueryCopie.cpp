@@ -33,21 +33,22 @@ void CQuery::vxCopyContext(CContext* pclContexte, const CQuery* pclModele, CHash
 
   // The name list: the entries' copies, each once, by their addresses.
   {
+    CHashItemDataQuery& clListe = __xclListe();
     struct STComparaison {
       CHashItemDataQuery* pcl;
       ~STComparaison() { pcl->SetCmp(&CHashItemDataQuery::nCompare); }
-    } stRetour{&__xclListe()};
-    m_pclListeQuery->SetCmp(&nCopieMemeEntree);
+    } stRetour{&clListe};
+    clListe.SetCmp(&nCopieMemeEntree);
     for (CItemDataQuery* pclEntree : pclModele->m_tabListeQuery) {
       auto* pclCopie = static_cast<CItemDataQuery*>(CopieFaite(pclEntree));
-      if (pclCopie != nullptr && m_pclListeQuery->bGetElement(pclCopie, nullptr, nullptr)) continue;
+      if (pclCopie != nullptr && clListe.bGetElement(pclCopie, nullptr, nullptr)) continue;
       if (pclCopie != nullptr)
         pclCopie->dwAddRef();
       else
         pclCopie = pclEntree->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
       try {
         m_tabListeQuery.reserve(m_tabListeQuery.size() + 1);
-        m_pclListeQuery->xAddElement(pclCopie, pclCopie);
+        clListe.xAddElement(pclCopie, pclCopie);
       } catch (...) {
         pclCopie->dwRelease();
         throw;

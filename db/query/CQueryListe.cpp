@@ -15,7 +15,7 @@ void CQuery::__ReleaseListQuery() {
   // The name table borrows the entries: it goes before they do, whether
   // the node lives on or not (its next use makes it again from the entries
   // the node holds then, none here).
-  m_pclListeQuery.reset();
+  delete m_pclListeQuery.exchange(nullptr, std::memory_order_acq_rel);
   std::vector<CItemDataQuery*> tab;
   tab.swap(m_tabListeQuery);
   for (CItemDataQuery* pcl : tab) pcl->dwRelease();
@@ -49,7 +49,8 @@ void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclI
       m_tabListeQuery.reserve(std::max<std::size_t>(4, m_tabListeQuery.size() + 1 + (m_tabListeQuery.size() + 1) / 2));
     // A table made already holds every entry: this one too. None made, the
     // entry is in the list its making reads.
-    if (m_pclListeQuery != nullptr) m_pclListeQuery->xAddElement(pcl, pcl);
+    if (CHashItemDataQuery* pclTable = m_pclListeQuery.load(std::memory_order_acquire))
+      pclTable->xAddElement(pcl, pcl);
   } catch (...) {
     pcl->dwRelease();
     throw;
@@ -58,15 +59,16 @@ void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclI
 }
 
 CHashItemDataQuery& CQuery::__xclListe() const {
-  if (m_pclListeQuery == nullptr) {
-    // The adds the entries made, in their order, into a table of the same
-    // room: the same chains in the same order, so a search finds what the
-    // table made at each add would have found. Kept once whole.
-    auto pcl = std::make_unique<CHashItemDataQuery>(19);
-    for (CItemDataQuery* pclEntree : m_tabListeQuery) pcl->xAddElement(pclEntree, pclEntree);
-    m_pclListeQuery = std::move(pcl);
-  }
-  return *m_pclListeQuery;
+  if (CHashItemDataQuery* pclTable = m_pclListeQuery.load(std::memory_order_acquire)) return *pclTable;
+  // The adds the entries made, in their order, into a table of the same
+  // room: the same chains in the same order, so a search finds what the
+  // table made at each add would have found. Kept once whole; a search
+  // that made one at the same time keeps the other's.
+  auto pcl = std::make_unique<CHashItemDataQuery>(19);
+  for (CItemDataQuery* pclEntree : m_tabListeQuery) pcl->xAddElement(pclEntree, pclEntree);
+  CHashItemDataQuery* pclAvant = nullptr;
+  if (!m_pclListeQuery.compare_exchange_strong(pclAvant, pcl.get(), std::memory_order_acq_rel)) return *pclAvant;
+  return *pcl.release();
 }
 
 CItemData* CQuery::__pclCherche(const CItemDataQuery& clCle) const {

@@ -3,11 +3,14 @@
 // that overrides nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "db/access/CDataAccessRoutingTable.h"
 #include "db/items/CItem.h"
@@ -371,6 +374,37 @@ TEST(QueryNode, TheNameTableMadeAtTheFirstSearchFindsWhatATableFilledAtEachAddFi
   Rend();
   for (CItemData* pcl : tabDonnees) pcl->dwRelease();
   for (CItem* pcl : tabItems) pcl->dwRelease();
+}
+
+// Searches of one node from several threads at once, each only reading as
+// before: the table one of them makes is the one all of them read, and
+// the others' are given back (the leak check sees them).
+TEST(QueryNode, SearchesFromSeveralThreadsAtOnceFindTheirColumnsInTheOneTableKept) {
+  for (int nTour = 0; nTour < 20; ++nTour) {
+    STNoeudNoms st;
+    CFakeInfoRubrique clNom(L"CLIENT", L"Nom", nullptr, 0);
+    CFakeInfoRubrique clPrenom(L"CLIENT", L"Prénom", L"P", 0);
+    st.clNoeud.__xAddItemDataToListQuery(&clNom, st.tabDonnees[0], nullptr);
+    st.clNoeud.__xAddItemDataToListQuery(&clPrenom, st.tabDonnees[1], L"");
+    std::atomic<int> nPrets{0};
+    std::atomic<int> nEchecs{0};
+    std::vector<std::thread> tabFils;
+    for (int i = 0; i < 4; ++i)
+      tabFils.emplace_back([&] {
+        ++nPrets;
+        while (nPrets.load() < 4) {
+        }
+        if (st.clNoeud.pclGetItemDataOfListQuery(L"NOM") != st.tabDonnees[0]) ++nEchecs;
+        if (st.clNoeud.vpclQuery_GetItemData(L"", L"P", 1) != st.tabDonnees[1]) ++nEchecs;
+        if (st.clNoeud.pclGetItemDataOfListQuery(L"Prenom") != nullptr) ++nEchecs;
+      });
+    for (std::thread& cl : tabFils) cl.join();
+    EXPECT_EQ(nEchecs.load(), 0) << nTour;
+    // The table kept serves the adds after them.
+    CFakeInfoRubrique clAutre(L"CLIENT", L"Nom", L"N2", 0);
+    st.clNoeud.__xAddItemDataToListQuery(&clAutre, st.tabDonnees[1], nullptr);
+    EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"n2"), st.tabDonnees[1]) << nTour;
+  }
 }
 
 TEST(QueryNode, AHiddenOrAbsentColumnIsRefusedToTheProgram) {
