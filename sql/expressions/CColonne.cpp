@@ -450,7 +450,7 @@ u16 CColonne::wGetTypeCle(CCorrecteurSql* pclCorrecteur) const {
 // ---- Binding.
 
 bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
-                             CInfoFrom* pclFrom, signed char bInfo) {
+                             CInfoFrom* pclFrom, signed char bInfo, bool bTrouveeParTest) {
   CTableauView* pclVue = pclFrom != nullptr ? pclFrom->pclGetTableauView() : nullptr;
   const bool bPrincipale = piContexte != piCommande;
   // A column of a statement two levels up or more: every statement between
@@ -493,6 +493,7 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
       if (!bPrincipale) {
         m_piLiee = piCommande;
         m_pclTableLiee = pclFrom;
+        m_bTrouveeParTest = bTrouveeParTest;
       }
       return true;
     }
@@ -527,6 +528,7 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
   if (!bPrincipale && pclFrom != nullptr) {
     m_piLiee = piCommande;
     m_pclTableLiee = pclFrom;
+    m_bTrouveeParTest = bTrouveeParTest;
   }
   return true;
 }
@@ -569,7 +571,8 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
     if (!pclCorrecteur->bIndiceColonneOk(m_pszTable, m_pszColonne, m_nIndice, piCommande)) {
       return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
     }
-    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
+    // Bound to the entry that eAppartientColonne found these very names in.
+    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo, true);
   }
 
   ICommandeForOp* piContexte = piCommande;
@@ -620,7 +623,11 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
         return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
       }
       if (pclFrom == nullptr) return true;
-      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
+      // The entry the table manager's item test found the name in, as the
+      // binder noted it at the search (read before the binding asks the
+      // binder anything else).
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo,
+                           pclCorrecteur->bTrouveeParTest(this, pclFrom));
     }
     case CCorrecteurSql::kAMBIGUE:
       return true;
@@ -631,9 +638,9 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
       return pclErreur->bLeveErreur(10, stColonne, m_pszColonne, m_pszTable);
     case CCorrecteurSql::kALIAS_SELECT:
       m_byFlags |= kALIAS_SELECT;
-      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo);
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo, false);
     default:  // 4 and unknown answers: bound without table information
-      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo);
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo, false);
   }
 }
 

@@ -174,10 +174,16 @@ class CColonne : public CZList {
   // 0): the one question of such a binding whose answer is not already in
   // its item access.
   bool bLieeDans(ICommandeForOp* piCommande, const CInfoFrom* pclFrom) const;
+  // Whether that binding followed the table manager's item test of the
+  // names it holds on that entry's table, found there (its table written,
+  // or found for it among the FROM entries by that test): the caller asking
+  // it again, with the same names, would have the same answer.
+  bool bTrouveeParTest() const { return m_bTrouveeParTest; }
   // Forgets the binding above: a new check of its statement begins.
   void OublieLiaison() {
     m_piLiee = nullptr;
     m_pclTableLiee = nullptr;
+    m_bTrouveeParTest = false;
   }
 
   // ---- Rewriting.
@@ -209,8 +215,11 @@ class CColonne : public CZList {
   void __RemplaceDuCache(const wchar_t*& pszChamp, const wchar_t* psz, const CXCachedString& sCache);
   const wchar_t* __pszDesignationTable() const;
   CInfoFrom* __pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const;
+  // Binds the reference through the FROM entry (none: without table
+  // information); bTrouveeParTest: the entry was found by the question
+  // eAppartientColonne asks of these names (bTrouveeParTest).
   bool __bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
-                     CInfoFrom* pclFrom, signed char bInfo);
+                     CInfoFrom* pclFrom, signed char bInfo, bool bTrouveeParTest);
 
   CInfoToken m_clTokenTable;
   CInfoToken m_clTokenColonne;
@@ -224,6 +233,7 @@ class CColonne : public CZList {
   // copy starts without, any change of name, index or flags forgets it.
   const ICommandeForOp* m_piLiee = nullptr;
   const CInfoFrom* m_pclTableLiee = nullptr;
+  bool m_bTrouveeParTest = false;
 };
 
 // Whether two names are equal ignoring case and accents.

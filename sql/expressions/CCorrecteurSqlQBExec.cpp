@@ -252,6 +252,7 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
 }
 
 int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char bUsing) {
+  NoteTrouveeParTest(nullptr, nullptr);
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
   const int i = nSelect > 0 ? __nPremierAlias(piCommande, pszNom, nSelect) : 0;
@@ -316,16 +317,19 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
   const int nTables = piCommande->vnGetNbTable();
   int nRetenue = -1;
   const CInfoFrom* pclRetenue = nullptr;
+  bool bRetenueParTest = false;
   for (int i = 0; i < nTables; ++i) {
     CInfoFrom* pclFrom = piCommande->vpclGetTable(i);
     if (pclFrom == nullptr) continue;
     bool bA = false;
+    bool bParTest = false;
     if (ICommandeForOp* piSous = pclFrom->pclGetSousRequete()) {
       if (piCommande->eGetType() == 4 && (piSous->vnGetOptionsSousRequete() & 0x20) == 0) continue;
       bA = _bAppartientColonneSousRequete(pszNom, piSous);
     } else if (m_piTableManager != nullptr) {
       CXError& clErreur = __clErreurItem();
       bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, &__clCache(), &clErreur);
+      bParTest = bA;
       if (!bA && bErreurRemplie(clErreur)) {
         m_bErreurItemServie = true;
         if (s_bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && s_bEgalI(pszNom, kDUMMY) &&
@@ -344,6 +348,7 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
     }
     nRetenue = i;
     pclRetenue = pclFrom;
+    bRetenueParTest = bParTest;
     // A column a USING or NATURAL join merges ends the search at its first
     // table; past the last table the search ends anyway (the question has
     // no other answer to give: a one-table statement asks it of none).
@@ -360,6 +365,7 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
   const wchar_t* pszTable = piCommande->vpszGetNomFrom(nRetenue);
   clColonne.SetNomAliasTable(pszAlias, pclRetenue->clGetAliasCache());
   clColonne.SetNomTable(pszTable, pclRetenue->clGetNomCache());
+  if (bRetenueParTest) NoteTrouveeParTest(&clColonne, pclRetenue);
   return kTROUVEE;
 }
 
