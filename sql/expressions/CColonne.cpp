@@ -450,7 +450,7 @@ u16 CColonne::wGetTypeCle(CCorrecteurSql* pclCorrecteur) const {
 // ---- Binding.
 
 bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
-                             CInfoFrom* pclFrom, signed char bInfo, bool bTrouveeParTest) {
+                             CInfoFrom* pclFrom, signed char bInfo) {
   CTableauView* pclVue = pclFrom != nullptr ? pclFrom->pclGetTableauView() : nullptr;
   const bool bPrincipale = piContexte != piCommande;
   // A column of a statement two levels up or more: every statement between
@@ -493,7 +493,6 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
       if (!bPrincipale) {
         m_piLiee = piCommande;
         m_pclTableLiee = pclFrom;
-        m_bTrouveeParTest = bTrouveeParTest;
       }
       return true;
     }
@@ -528,7 +527,6 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
   if (!bPrincipale && pclFrom != nullptr) {
     m_piLiee = piCommande;
     m_pclTableLiee = pclFrom;
-    m_bTrouveeParTest = bTrouveeParTest;
   }
   return true;
 }
@@ -547,6 +545,7 @@ bool CColonne::bLieeDans(ICommandeForOp* piCommande, const CInfoFrom* pclFrom) c
 bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, signed char bAliasRefuse,
                         signed char bInfo) {
   OublieLiaison();
+  m_pclTrouveeDans = nullptr;
   CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
   const bool bServeur = piCommande->vbExecuteOnQuillbaseServer();
   const bool bVerifieServeur = (pclCorrecteur->dwGetFlags() & CCorrecteurSql::kFLAG_VERIFIE_SERVEUR) != 0;
@@ -571,8 +570,9 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
     if (!pclCorrecteur->bIndiceColonneOk(m_pszTable, m_pszColonne, m_nIndice, piCommande)) {
       return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
     }
-    // Bound to the entry that eAppartientColonne found these very names in.
-    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo, true);
+    // Bound to the entry that eAppartientColonne found this very name in.
+    m_pclTrouveeDans = pclFrom;
+    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
   }
 
   ICommandeForOp* piContexte = piCommande;
@@ -623,11 +623,7 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
         return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
       }
       if (pclFrom == nullptr) return true;
-      // The entry the table manager's item test found the name in, as the
-      // binder noted it at the search (read before the binding asks the
-      // binder anything else).
-      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo,
-                           pclCorrecteur->bTrouveeParTest(this, pclFrom));
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
     }
     case CCorrecteurSql::kAMBIGUE:
       return true;
@@ -638,9 +634,9 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
       return pclErreur->bLeveErreur(10, stColonne, m_pszColonne, m_pszTable);
     case CCorrecteurSql::kALIAS_SELECT:
       m_byFlags |= kALIAS_SELECT;
-      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo, false);
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo);
     default:  // 4 and unknown answers: bound without table information
-      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo, false);
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo);
   }
 }
 

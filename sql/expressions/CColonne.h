@@ -174,16 +174,20 @@ class CColonne : public CZList {
   // 0): the one question of such a binding whose answer is not already in
   // its item access.
   bool bLieeDans(ICommandeForOp* piCommande, const CInfoFrom* pclFrom) const;
-  // Whether that binding followed the table manager's item test of the
-  // names it holds on that entry's table, found there (its table written,
-  // or found for it among the FROM entries by that test): the caller asking
-  // it again, with the same names, would have the same answer.
-  bool bTrouveeParTest() const { return m_bTrouveeParTest; }
+  // Whether that binding's entry is the one where the question
+  // eAppartientColonne asks of the column's name (the table manager's item
+  // test, for the run-time binder) found it in the same check: its table
+  // written and found so, or found for it among the FROM entries by that
+  // test (the binder notes it, NoteTrouveeDans). The column's name cannot
+  // change between the question and the binding, and any change after it
+  // forgets the binding: the question asked again of the names the column
+  // holds has that answer.
+  bool bTrouveeParTest() const { return m_pclTrouveeDans != nullptr && m_pclTrouveeDans == m_pclTableLiee; }
+  void NoteTrouveeDans(const CInfoFrom* pclFrom) { m_pclTrouveeDans = pclFrom; }
   // Forgets the binding above: a new check of its statement begins.
   void OublieLiaison() {
     m_piLiee = nullptr;
     m_pclTableLiee = nullptr;
-    m_bTrouveeParTest = false;
   }
 
   // ---- Rewriting.
@@ -215,11 +219,8 @@ class CColonne : public CZList {
   void __RemplaceDuCache(const wchar_t*& pszChamp, const wchar_t* psz, const CXCachedString& sCache);
   const wchar_t* __pszDesignationTable() const;
   CInfoFrom* __pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const;
-  // Binds the reference through the FROM entry (none: without table
-  // information); bTrouveeParTest: the entry was found by the question
-  // eAppartientColonne asks of these names (bTrouveeParTest).
   bool __bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
-                     CInfoFrom* pclFrom, signed char bInfo, bool bTrouveeParTest);
+                     CInfoFrom* pclFrom, signed char bInfo);
 
   CInfoToken m_clTokenTable;
   CInfoToken m_clTokenColonne;
@@ -233,7 +234,9 @@ class CColonne : public CZList {
   // copy starts without, any change of name, index or flags forgets it.
   const ICommandeForOp* m_piLiee = nullptr;
   const CInfoFrom* m_pclTableLiee = nullptr;
-  bool m_bTrouveeParTest = false;
+  // The entry the check's question found the name in (bTrouveeParTest),
+  // forgotten at each check.
+  const CInfoFrom* m_pclTrouveeDans = nullptr;
 };
 
 // Whether two names are equal ignoring case and accents.

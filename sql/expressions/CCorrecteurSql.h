@@ -195,21 +195,6 @@ class CCorrecteurSql {
     st.bNote = true;
   }
 
-  // ---- A column's table found by the table manager's item test.
-  // The run-time binder notes, at each search of a column's table among
-  // the FROM entries (eRetrouveTable), the column and the entry where the
-  // table manager's item test of the column's name on the entry's table
-  // found it (none when another road answered: a select alias, a
-  // sub-query, DUAL): the column's check reads it right after the search.
-  void NoteTrouveeParTest(const CColonne* pclColonne, const CInfoFrom* pclFrom) {
-    m_pclTrouveeColonne = pclColonne;
-    m_pclTrouveeFrom = pclFrom;
-  }
-  bool bTrouveeParTest(const CColonne* pclColonne, const CInfoFrom* pclFrom) const {
-    return pclColonne != nullptr && pclFrom != nullptr && pclColonne == m_pclTrouveeColonne &&
-           pclFrom == m_pclTrouveeFrom;
-  }
-
   // Check flags, kept in the option byte.
   static constexpr u8 kCHECK_UNION_PREMIER = 0x01;  // further members of a UNION not checked
   static constexpr u8 kCHECK_WHERE = 0x20;          // the WHERE tree is being checked
@@ -230,8 +215,6 @@ class CCorrecteurSql {
   u64 m_nMarqueInfo = 0;
   bool m_bInfoDeDescription = false;
   STAliasCherche m_stAliasCherche;
-  const CColonne* m_pclTrouveeColonne = nullptr;
-  const CInfoFrom* m_pclTrouveeFrom = nullptr;
 };
 
 }  // namespace vj

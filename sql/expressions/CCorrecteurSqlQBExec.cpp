@@ -252,7 +252,6 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
 }
 
 int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char bUsing) {
-  NoteTrouveeParTest(nullptr, nullptr);
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
   const int i = nSelect > 0 ? __nPremierAlias(piCommande, pszNom, nSelect) : 0;
@@ -365,7 +364,9 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
   const wchar_t* pszTable = piCommande->vpszGetNomFrom(nRetenue);
   clColonne.SetNomAliasTable(pszAlias, pclRetenue->clGetAliasCache());
   clColonne.SetNomTable(pszTable, pclRetenue->clGetNomCache());
-  if (bRetenueParTest) NoteTrouveeParTest(&clColonne, pclRetenue);
+  // The entry the table manager's item test found the column's name in
+  // (not a sub-query's select list nor DUAL's fallback), for its binding.
+  if (bRetenueParTest) clColonne.NoteTrouveeDans(pclRetenue);
   return kTROUVEE;
 }
 
