@@ -545,6 +545,7 @@ bool CColonne::bLieeDans(ICommandeForOp* piCommande, const CInfoFrom* pclFrom) c
 bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, signed char bAliasRefuse,
                         signed char bInfo) {
   OublieLiaison();
+  m_pclTrouveeDans = nullptr;
   CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
   const bool bServeur = piCommande->vbExecuteOnQuillbaseServer();
   const bool bVerifieServeur = (pclCorrecteur->dwGetFlags() & CCorrecteurSql::kFLAG_VERIFIE_SERVEUR) != 0;
@@ -569,6 +570,8 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
     if (!pclCorrecteur->bIndiceColonneOk(m_pszTable, m_pszColonne, m_nIndice, piCommande)) {
       return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
     }
+    // Bound to the entry that eAppartientColonne found this very name in.
+    m_pclTrouveeDans = pclFrom;
     return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
   }
 

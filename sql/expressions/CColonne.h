@@ -174,6 +174,16 @@ class CColonne : public CZList {
   // 0): the one question of such a binding whose answer is not already in
   // its item access.
   bool bLieeDans(ICommandeForOp* piCommande, const CInfoFrom* pclFrom) const;
+  // Whether that binding's entry is the one where the question
+  // eAppartientColonne asks of the column's name (the table manager's item
+  // test, for the run-time binder) found it in the same check: its table
+  // written and found so, or found for it among the FROM entries by that
+  // test (the binder notes it, NoteTrouveeDans). The column's name cannot
+  // change between the question and the binding, and any change after it
+  // forgets the binding: the question asked again of the names the column
+  // holds has that answer.
+  bool bTrouveeParTest() const { return m_pclTrouveeDans != nullptr && m_pclTrouveeDans == m_pclTableLiee; }
+  void NoteTrouveeDans(const CInfoFrom* pclFrom) { m_pclTrouveeDans = pclFrom; }
   // Forgets the binding above: a new check of its statement begins.
   void OublieLiaison() {
     m_piLiee = nullptr;
@@ -224,6 +234,9 @@ class CColonne : public CZList {
   // copy starts without, any change of name, index or flags forgets it.
   const ICommandeForOp* m_piLiee = nullptr;
   const CInfoFrom* m_pclTableLiee = nullptr;
+  // The entry the check's question found the name in (bTrouveeParTest),
+  // forgotten at each check.
+  const CInfoFrom* m_pclTrouveeDans = nullptr;
 };
 
 // Whether two names are equal ignoring case and accents.

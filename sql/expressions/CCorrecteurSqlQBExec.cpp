@@ -315,16 +315,20 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nTables = piCommande->vnGetNbTable();
   int nRetenue = -1;
+  const CInfoFrom* pclRetenue = nullptr;
+  bool bRetenueParTest = false;
   for (int i = 0; i < nTables; ++i) {
     CInfoFrom* pclFrom = piCommande->vpclGetTable(i);
     if (pclFrom == nullptr) continue;
     bool bA = false;
+    bool bParTest = false;
     if (ICommandeForOp* piSous = pclFrom->pclGetSousRequete()) {
       if (piCommande->eGetType() == 4 && (piSous->vnGetOptionsSousRequete() & 0x20) == 0) continue;
       bA = _bAppartientColonneSousRequete(pszNom, piSous);
     } else if (m_piTableManager != nullptr) {
       CXError& clErreur = __clErreurItem();
       bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, &__clCache(), &clErreur);
+      bParTest = bA;
       if (!bA && bErreurRemplie(clErreur)) {
         m_bErreurItemServie = true;
         if (s_bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && s_bEgalI(pszNom, kDUMMY) &&
@@ -342,23 +346,27 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
       return s_nApresErreur(pclGetErreur()->bLeveErreur(17, s_stPositionColonne(clColonne), pszNom));
     }
     nRetenue = i;
-    if (bUsing && piCommande->vbIsColonneUtiliseParUsingouNatural(this, piCommande->vpszGetNomFrom(i), pszNom,
-                                                                   nullptr)) {
+    pclRetenue = pclFrom;
+    bRetenueParTest = bParTest;
+    // A column a USING or NATURAL join merges ends the search at its first
+    // table; past the last table the search ends anyway (the question has
+    // no other answer to give: a one-table statement asks it of none).
+    if (bUsing && i + 1 < nTables &&
+        piCommande->vbIsColonneUtiliseParUsingouNatural(this, piCommande->vpszGetNomFrom(i), pszNom, nullptr)) {
       break;
     }
   }
   if (nRetenue < 0) return kABSENTE;
   // The entry's names are strings of the engine's cache: the column shares
-  // them where the statement answers them as the entry holds them.
+  // them where the statement answers them as the entry holds them (the
+  // entry the search kept, never null: a null place is passed over).
   const wchar_t* pszAlias = piCommande->vpszGetAliasFrom(nRetenue);
   const wchar_t* pszTable = piCommande->vpszGetNomFrom(nRetenue);
-  if (const CInfoFrom* pclRetenue = piCommande->vpclGetTable(nRetenue)) {
-    clColonne.SetNomAliasTable(pszAlias, pclRetenue->clGetAliasCache());
-    clColonne.SetNomTable(pszTable, pclRetenue->clGetNomCache());
-  } else {
-    clColonne.SetNomAliasTable(pszAlias);
-    clColonne.SetNomTable(pszTable);
-  }
+  clColonne.SetNomAliasTable(pszAlias, pclRetenue->clGetAliasCache());
+  clColonne.SetNomTable(pszTable, pclRetenue->clGetNomCache());
+  // The entry the table manager's item test found the column's name in
+  // (not a sub-query's select list nor DUAL's fallback), for its binding.
+  if (bRetenueParTest) clColonne.NoteTrouveeDans(pclRetenue);
   return kTROUVEE;
 }
 

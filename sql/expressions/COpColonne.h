@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <typeinfo>
 
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpExpression.h"
@@ -35,6 +36,17 @@ class COpColonne : public COpExpression {
   static constexpr std::size_t kMAX_COLONNES_LIBRES = 256;
   static void* operator new(std::size_t nTaille);
   static void operator delete(void* p, std::size_t nTaille) noexcept;
+
+  // The node as a column node, or null, as the cast answers it: a node of
+  // this very class (every column node but a derived class's) told by its
+  // own description, without the cast's search of the class tree (a
+  // statement's checks and planner ask it of each column leaf several
+  // times); any other class by the cast.
+  static COpColonne* s_pclDe(COpExpression* pcl) {
+    if (pcl != nullptr && typeid(*pcl) == typeid(COpColonne)) return static_cast<COpColonne*>(pcl);
+    return dynamic_cast<COpColonne*>(pcl);
+  }
+  static const COpColonne* s_pclDe(const COpExpression* pcl) { return s_pclDe(const_cast<COpExpression*>(pcl)); }
 
   CColonne* pclGetColonne() const { return m_pclColonne; }
   // The column handed to the caller, the operand left without one.

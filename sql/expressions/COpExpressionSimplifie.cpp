@@ -39,7 +39,7 @@ CAny* NouveauBooleen(int v) {
 
 // The EXISTS node shares the literal's kind: only a literal's class counts.
 bool bEstLitteral(const COpExpression* pcl) {
-  return pcl != nullptr && pcl->eGetOperateur() == op::kLITTERAL && dynamic_cast<const COpLitteral*>(pcl) != nullptr;
+  return pcl != nullptr && pcl->eGetOperateur() == op::kLITTERAL && COpLitteral::s_pclDe(pcl) != nullptr;
 }
 
 }  // namespace

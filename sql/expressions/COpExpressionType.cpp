@@ -370,10 +370,10 @@ bool COpExpression::__bVerifieCast(CCorrecteurSql* pclCorrecteur) {
   COpLitteral* pclLitteral = nullptr;
   COpExpression* e = nullptr;
   // The EXISTS node shares the literal's kind: only a literal's class counts.
-  if (m_pclOp1->m_eOp == op::kLITTERAL && dynamic_cast<COpLitteral*>(m_pclOp1) != nullptr) {
+  if (m_pclOp1->m_eOp == op::kLITTERAL && COpLitteral::s_pclDe(m_pclOp1) != nullptr) {
     pclLitteral = static_cast<COpLitteral*>(m_pclOp1);
     e = m_pclOp2;
-  } else if (m_pclOp2->m_eOp == op::kLITTERAL && dynamic_cast<COpLitteral*>(m_pclOp2) != nullptr) {
+  } else if (m_pclOp2->m_eOp == op::kLITTERAL && COpLitteral::s_pclDe(m_pclOp2) != nullptr) {
     pclLitteral = static_cast<COpLitteral*>(m_pclOp2);
     e = m_pclOp1;
   } else {

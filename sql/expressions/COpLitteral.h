@@ -26,6 +26,8 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
+#include <typeinfo>
 
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpExpression.h"
@@ -40,6 +42,16 @@ class COpLitteral final : public COpExpression {
   // A copy of the value.
   COpLitteral(const CAny& clValeur, signed char bBorneSup, signed char bType);
   ~COpLitteral() override;
+
+  // The node as a literal, or null: the class has no derived class, so
+  // that its own description answers what the cast's search of the class
+  // tree would (a comparison's checks and simplifications ask it of both
+  // operands).
+  static COpLitteral* s_pclDe(COpExpression* pcl) {
+    static_assert(std::is_final_v<COpLitteral>, "a derived class would need the cast");
+    return pcl != nullptr && typeid(*pcl) == typeid(COpLitteral) ? static_cast<COpLitteral*>(pcl) : nullptr;
+  }
+  static const COpLitteral* s_pclDe(const COpExpression* pcl) { return s_pclDe(const_cast<COpExpression*>(pcl)); }
 
   static constexpr std::size_t kMAX_LITTERAUX_LIBRES = 1024;
   static void* operator new(std::size_t nTaille);

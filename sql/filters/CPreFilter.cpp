@@ -133,7 +133,7 @@ using CColonnesFeuille = CVecteurCourt<const COpColonne*, 4>;
 void ColonnesDe(const COpExpression* pcl, CColonnesFeuille* ptab) {
   if (pcl == nullptr) return;
   if (pcl->eGetOperateur() == op::kCOLONNE) {
-    if (const auto* pclCol = dynamic_cast<const COpColonne*>(pcl)) {
+    if (const auto* pclCol = COpColonne::s_pclDe(pcl)) {
       ptab->push_back(pclCol);
       return;
     }
@@ -150,7 +150,7 @@ void ColonnesEtCalculDe(const COpExpression* pcl, CColonnesFeuille* ptab, bool* 
   if (pcl == nullptr) return;
   if (!*pbCalcul && bNoeudCalculSurRubrique(pcl)) *pbCalcul = true;
   if (bColonnes && pcl->eGetOperateur() == op::kCOLONNE) {
-    if (const auto* pclCol = dynamic_cast<const COpColonne*>(pcl)) {
+    if (const auto* pclCol = COpColonne::s_pclDe(pcl)) {
       ptab->push_back(pclCol);
       bColonnes = false;
     }

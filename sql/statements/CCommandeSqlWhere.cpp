@@ -184,7 +184,7 @@ void RemplaceAliasCalcules(const ICommandeForOp* piCommande, COpExpression** ppc
     while (COpExpression** ppclOp = pcl->vppclGetOperande(n)) RemplaceAliasCalcules(piCommande, ppclOp, nProfondeur);
     return;
   }
-  const auto* pclOp = dynamic_cast<const COpColonne*>(pcl);
+  const auto* pclOp = COpColonne::s_pclDe(pcl);
   const CColonne* pclColonne = pclOp != nullptr ? pclOp->pclGetColonne() : nullptr;
   if (pclColonne == nullptr || (pclColonne->byGetFlags() & CColonne::kALIAS_SELECT) == 0 ||
       (pclColonne->byGetFlags() & (CColonne::kAVEC_TABLE | CColonne::kPRINCIPALE)) != 0)

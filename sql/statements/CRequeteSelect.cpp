@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <new>
+#include <type_traits>
 #include <typeinfo>
 
 #include "include/IDataAccess.h"
@@ -444,7 +445,10 @@ IInfoRubrique* CRequeteSelect::piEnumRubriqueAll(signed char bPremier) {
 
 bool CRequeteSelect::s_bUnionLaissee(CCorrecteurSql* pclCorrecteur) {
   const u8 by = pclCorrecteur->byGetOptions();
-  return dynamic_cast<CCorrecteurSqlQBExec*>(pclCorrecteur) != nullptr &&
+  // The run-time binder's class has no derived class: its own description
+  // tells it, without the cast's search of the class tree.
+  static_assert(std::is_final_v<CCorrecteurSqlQBExec>, "a derived class would need the cast");
+  return typeid(*pclCorrecteur) == typeid(CCorrecteurSqlQBExec) &&
          (by & CCorrecteurSql::kCHECK_UNION_PREMIER) != 0 && (by & kOPTION_UNION_ICI) == 0;
 }
 

@@ -96,9 +96,16 @@ bool CInfoAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* 
   if (m_pclColonne == nullptr) return false;
   const tagRECT stPosition = m_clPosition.stGetPosition();
   CInfoFrom* pclCible = pclRequete->vpclGetTable(0);
-  const int e = pclCorrecteur->eAppartientColonne(m_pclColonne->pszGetNomColonne(), pclCible, pclRequete, stPosition,
-                                                  stPosition,
-                                                  static_cast<signed char>(m_pclColonne->byGetFlags() & 0x02));
+  // The column list's check bound this very column to the target after
+  // the question below, or the table manager's item test it asks, found
+  // the names it still holds there: that answer (found: no error, no
+  // warning), without the test made again.
+  const bool bTrouvee = gbAffectationsLiaisonGardee && m_pclColonne->bTrouveeParTest() &&
+                        m_pclColonne->bLieeDans(pclRequete, pclCible);
+  const int e = bTrouvee ? 0
+                         : pclCorrecteur->eAppartientColonne(
+                               m_pclColonne->pszGetNomColonne(), pclCible, pclRequete, stPosition, stPosition,
+                               static_cast<signed char>(m_pclColonne->byGetFlags() & 0x02));
   if (e == 2) return false;
   // Over a join every table's records are rewritten through the same SET
   // list: an item that one of them lacks is refused here, before any
@@ -113,7 +120,8 @@ bool CInfoAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* 
   // Bound again through the target it was bound to, the column would ask
   // the question just answered (e, found: no error, no warning), then find
   // and write again the item access and description it holds.
-  const bool bGardee = gbAffectationsLiaisonGardee && e == 0 && m_pclColonne->bLieeDans(pclRequete, pclCible);
+  const bool bGardee =
+      gbAffectationsLiaisonGardee && e == 0 && (bTrouvee || m_pclColonne->bLieeDans(pclRequete, pclCible));
   if (!bGardee && !m_pclColonne->bVerifie(pclCorrecteur, pclRequete, 0, 0)) return false;
   // Each value is checked on its own, as the first one is: the context an
   // earlier value's check left (n + 1 leaves n's type) would convert a

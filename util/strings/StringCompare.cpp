@@ -54,8 +54,10 @@ int STR_nCompareW(const wchar_t* psz1, const wchar_t* psz2, unsigned int nFlags)
   psz1 = pszOuVide(psz1);
   psz2 = pszOuVide(psz2);
   // The same characters are equal under every locale and flag (a name
-  // found as it is written, nearly every lookup): no call to the locale.
-  if (std::wcscmp(psz1, psz2) == 0) return 0;
+  // found as it is written, nearly every lookup): no call to the locale;
+  // the very same text (a name of the engine's string cache held in two
+  // places) without reading it.
+  if (psz1 == psz2 || std::wcscmp(psz1, psz2) == 0) return 0;
   if (nFlags & STRCMP_LCID_COURANT) {
     return STR_InfoLocale().vnCompareString(nFlags & ~STRCMP_LCID_COURANT, psz1, -1, psz2, -1);
   }

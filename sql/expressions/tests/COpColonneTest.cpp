@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sql/expressions/COpExists.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/expressions/CExpEvaluable.h"
@@ -14,6 +15,7 @@
 #include "util/module/CRecycleurMemoire.h"
 
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 #if defined(__has_feature)
@@ -98,6 +100,37 @@ class COpColonnePlusGrande final : public COpColonne {
   COpColonnePlusGrande() = default;
   u64 m_anEnPlus[4] = {1, 2, 3, 4};
 };
+
+// A node is a column node as the cast answers it: a node of the class
+// itself told by its own description, a derived class's by the cast, any
+// other node (a literal, a comparison over a column, EXISTS) none; const
+// or not, and no node.
+TEST_F(CNoeudColonneTest, ANodeIsAColumnNodeAsTheCastAnswersIt) {
+  COpExpression* pclComparaison =
+      Tient(Op(op::kEGAL, new COpColonne(new CColonne(L"T", L"C", -1, nullptr, nullptr), &m_clCommande), Lit(1)));
+  const struct {
+    COpExpression* pcl;
+    bool bColonne;
+  } tab[] = {
+      {Colonne(L"T", L"C"), true},
+      {Tient(new COpColonne()), true},
+      {Tient(new COpColonnePlusGrande()), true},
+      {Tient(Lit(1)), false},
+      {pclComparaison, false},
+      {pclComparaison->pclGetOperande1(), true},
+      {Tient(new COpExists()), false},
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(i);
+    COpExpression* pcl = tab[i].pcl;
+    COpColonne* pclAttendu = dynamic_cast<COpColonne*>(pcl);
+    EXPECT_EQ(pclAttendu != nullptr, tab[i].bColonne);
+    EXPECT_EQ(COpColonne::s_pclDe(pcl), pclAttendu);
+    EXPECT_EQ(COpColonne::s_pclDe(static_cast<const COpExpression*>(pcl)), pclAttendu);
+  }
+  EXPECT_EQ(COpColonne::s_pclDe(static_cast<COpExpression*>(nullptr)), nullptr);
+  EXPECT_EQ(COpColonne::s_pclDe(static_cast<const COpExpression*>(nullptr)), nullptr);
+}
 
 // A column node's block goes back to the library's recycler and the next
 // node is made in it as in a new block: its own column, unbound, no flag

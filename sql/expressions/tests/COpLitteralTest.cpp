@@ -17,6 +17,7 @@
 #include "include/IEnumerationVM.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpExists.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/TexteDateSQL.h"
 #include "sql/module/CGestionErreur.h"
@@ -84,6 +85,36 @@ class Litteral : public CTestArbresSQL {
     return p != nullptr ? std::string(static_cast<const char*>(p), n) : std::string();
   }
 };
+
+// A node is a literal by its class alone, as the cast answers it: EXISTS
+// shares the literal's kind and is none, nor a column, a comparison or an
+// empty node of the general class; const or not, and no node.
+TEST_F(Litteral, ANodeIsALiteralByItsClassAsTheCastAnswersIt) {
+  COpExpression* pclComparaison = Tient(Op(op::kEGAL, Colonne(L"A"), Lit(1)));
+  const struct {
+    COpExpression* pcl;
+    bool bLitteral;
+  } tab[] = {
+      {Tient(Lit(7)), true},
+      {Tient(LitW(L"abc")), true},
+      {Tient(new COpLitteral(nullptr, 0)), true},
+      {pclComparaison->pclGetOperande2(), true},
+      {pclComparaison, false},
+      {pclComparaison->pclGetOperande1(), false},
+      {Tient(new COpExists()), false},
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(i);
+    COpExpression* pcl = tab[i].pcl;
+    COpLitteral* pclAttendu = dynamic_cast<COpLitteral*>(pcl);
+    EXPECT_EQ(pclAttendu != nullptr, tab[i].bLitteral);
+    EXPECT_EQ(COpLitteral::s_pclDe(pcl), pclAttendu);
+    EXPECT_EQ(COpLitteral::s_pclDe(static_cast<const COpExpression*>(pcl)), pclAttendu);
+  }
+  EXPECT_EQ(tab[6].pcl->eGetOperateur(), op::kLITTERAL);
+  EXPECT_EQ(COpLitteral::s_pclDe(static_cast<COpExpression*>(nullptr)), nullptr);
+  EXPECT_EQ(COpLitteral::s_pclDe(static_cast<const COpExpression*>(nullptr)), nullptr);
+}
 
 // A literal holds no column: without operands it answers none without a
 // walk; an operand given to it (which no statement does) is walked as any

@@ -745,21 +745,26 @@ TEST_F(CRequeteModificationsTest, AnAssignmentKeepsTheColumnListsBindingAsABindi
   Ecrit({});
   struct {
     const wchar_t* pszTexte;
-    bool bVue;     // the view replaced first
-    bool bGardee;  // the first assignment keeps its binding
+    bool bVue;      // the view replaced first
+    bool bGardee;   // the first assignment keeps its binding
+    bool bTrouvee;  // and the answer of the item test that bound it
   } tab[] = {
-      {L"UPDATE T SET a = b, b = a WHERE id = 1", false, true},
-      {L"UPDATE T SET a = a + 1 WHERE id = 2 AND b = 3", false, true},
-      {L"UPDATE T SET T.a = 1, b = T.a", false, true},
-      {L"UPDATE T SET a = {p} WHERE id = {q}", false, true},
-      {L"UPDATE T SET zz = 1", false, false},
-      {L"UPDATE T SET a = 1, a = 2", false, true},  // 27 before the SET list
-      {L"UPDATE T SET id = 1, b = zz", false, true},
-      {L"UPDATE V SET a = 0 WHERE id = 1", true, true},
+      {L"UPDATE T SET a = b, b = a WHERE id = 1", false, true, true},
+      {L"UPDATE T SET a = a + 1 WHERE id = 2 AND b = 3", false, true, true},
+      {L"UPDATE T SET T.a = 1, b = T.a", false, true, true},
+      {L"UPDATE T SET a = {p} WHERE id = {q}", false, true, true},
+      {L"UPDATE T SET zz = 1", false, false, false},
+      {L"UPDATE T SET a = 1, a = 2", false, true, true},  // 27 before the SET list
+      {L"UPDATE T SET id = 1, b = zz", false, true, true},
+      {L"UPDATE T SET A = 1, a = 2", false, true, true},
+      {L"UPDATE T SET b = 1, B = a + 1, a = b", false, true, true},
+      {L"UPDATE T x SET a = 1 WHERE x.id = 1", false, true, true},
+      {L"UPDATE T x SET x.a = b WHERE id = 1", false, true, true},
+      {L"UPDATE V SET a = 0 WHERE id = 1", true, true, true},
       // Refused (74) before the SET list is bound: the computed column
       // is known when the view is merged.
-      {L"UPDATE V SET c = 0", true, false},
-      {L"UPDATE W SET b = 2 WHERE k = 1", true, true},
+      {L"UPDATE V SET c = 0", true, false, false},
+      {L"UPDATE W SET b = 2 WHERE k = 1", true, true, true},
   };
   const auto Etat = [&](const CCommandeSql* pclCible) {
     std::string s;
@@ -815,6 +820,7 @@ TEST_F(CRequeteModificationsTest, AnAssignmentKeepsTheColumnListsBindingAsABindi
         auto* pclUpdate = Requete<CRequeteUpdate>();
         CColonne* pcl = pclUpdate->clGetAffectations().pclGet(0)->pclGetColonne();
         EXPECT_EQ(pcl->bLieeDans(pclUpdate, pclUpdate->vpclGetTable(0)), st.bGardee);
+        EXPECT_EQ(pcl->bTrouveeParTest(), st.bTrouvee);
       }
     }
     EXPECT_EQ(tabEtats[1], tabEtats[0]);

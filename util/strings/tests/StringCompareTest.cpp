@@ -82,6 +82,26 @@ TEST_F(StringCompareFake, Results) {
   EXPECT_LT(STR_nCompareStringLexicoW(L"abc", 3, L"ABD", 3, 0), 0);
 }
 
+// The same text is equal under every locale and flag without the locale
+// asked, whether the two are one string (a name of the string cache held
+// in two places) or two copies; absent texts are the empty one; another
+// text asks the locale once.
+TEST_F(StringCompareFake, TheSameTextIsEqualWithoutTheLocale) {
+  const wchar_t sz[] = L"Nom";
+  const wchar_t szCopie[] = L"Nom";
+  for (const unsigned int nFlags : {0u, STRCMP_STANDARD, STRCMP_STANDARD | STRCMP_LCID_COURANT}) {
+    SCOPED_TRACE(nFlags);
+    m_fake.Oublie();
+    EXPECT_EQ(STR_nCompareW(sz, sz, nFlags), 0);
+    EXPECT_EQ(STR_nCompareW(sz, szCopie, nFlags), 0);
+    EXPECT_EQ(STR_nCompareW(nullptr, nullptr, nFlags), 0);
+    EXPECT_EQ(STR_nCompareW(nullptr, L"", nFlags), 0);
+    EXPECT_EQ(m_fake.nNbAppels(), 0);
+    (void)STR_nCompareW(sz, L"NOM", nFlags);
+    EXPECT_EQ(m_fake.nNbAppels(), 1);
+  }
+}
+
 TEST_F(StringCompareFake, AbsentTexts) {
   struct Case { const wchar_t* a; const wchar_t* b; int nNull; int nEmptyNull; };
   const Case cases[] = {
