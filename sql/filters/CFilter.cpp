@@ -386,7 +386,11 @@ bool CFilter::__bChercheCleParcours() {
       pszCle = pcl->pszGetCleParcours();
     }
   }
-  if (*pszCle == 0 || bMemeCle(pszCle, m_sCle.pszGet())) return false;
+  if (*pszCle == 0) return false;
+  if (bMemeCle(pszCle, m_sCle.pszGet())) {
+    m_pszCleVue = pszCle;
+    return false;
+  }
   m_sCle = CXYString<wchar_t>(pszCle);
   return true;
 }
@@ -905,8 +909,15 @@ void CFilter::xReset(bool bComplet) {
   }
   // A join's inner side, reset at each outer record: its one interval
   // takes the new outer value in place when nothing else changed.
+  m_pszCleVue = nullptr;
   if (m_stJointure.bValide && (m_bCleForcee || !__bChercheCleParcours()) && __bRafraichitJointure()) return;
   __xModifParamFilter(false);
+}
+
+[[gnu::noinline]] bool CFilter::__bColonneDeLaCle(const wchar_t* pszColonne) const {
+  // The same string's characters are the ones the choice compared: nothing
+  // between that choice and this test writes the key or a column's name.
+  return (m_pszCleVue != nullptr && pszColonne == m_pszCleVue) || bMemeCle(pszColonne, m_sCle.pszGet());
 }
 
 bool CFilter::__bRafraichitJointure() {
@@ -938,7 +949,7 @@ bool CFilter::__bRafraichitJointure() {
   const std::vector<CBorne*>& tab = pclPre->tabGetListe();
   if (nD != st.nDebut || nF != nD + 1 || nD < 0 || static_cast<std::size_t>(nD) >= tab.size() || tab[nD] != pcl ||
       !pcl->bFlag(CBorne::kJOINTURE) || !pcl->bIsEgalite() || pcl->pclGetColonne() == nullptr ||
-      pcl->pclGetMin() == nullptr || pcl->pclGetMax() == nullptr || !bMemeCle(pcl->pszGetNomColonne(), m_sCle.pszGet()))
+      pcl->pclGetMin() == nullptr || pcl->pclGetMax() == nullptr || !__bColonneDeLaCle(pcl->pszGetNomColonne()))
     return false;
   // The bound's value: a null one, one past the key's range or one the
   // equality does not convert as one value takes the build (whose rules

@@ -401,6 +401,20 @@ TEST_F(FilterTest, AJoinsIntervalMadeAgainFromEachOuterValueLeavesSavedPositions
     Pareils(Octets(Haut()));
     EXPECT_EQ(Octets(&clGarde), tab4);
   }
+  // A key forced by its name, as written or in other letters (no choice
+  // of the key made at the reset: the bound's column compared by name),
+  // still takes each outer value in place.
+  for (const wchar_t* psz : {L"C", L"c"}) {
+    pcl->xSetParseKey(psz);
+    pi2->xParseFirst(piX, 0);
+    pcl->xReset(true);
+    EXPECT_EQ(Intervalles(), V{"[4,4]"});
+    const ISQLInterval* piAvant = pcl->pclGetTabInterval()->ppiIntervalles[0];
+    pi2->xParseNext(piX, 1, 0);
+    pcl->xReset(true);
+    EXPECT_EQ(Intervalles(), V{"[7,7]"});
+    EXPECT_EQ(pcl->pclGetTabInterval()->ppiIntervalles[0], piAvant);
+  }
 }
 
 TEST_F(FilterTest, ACompositeKeyServesASortOnItsSecondComponentWhenTheFirstIsFixed) {
