@@ -29,6 +29,7 @@
 #include "include/ISQLInterval.h"
 #include "include/IVM.h"
 #include "util/any/CAny.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -64,11 +65,11 @@ class COctetsBorne {
   explicit COctetsBorne(const CAny* pcl) {
     if (pcl == nullptr) return;
     if (pcl->nGetTypeCode() == kDAFILTRE_BINAIRE) {
-      unsigned long n = 0;
-      void* p = nullptr;
-      if (pcl->pclGetKind()->nGetDataSize(&n) < 100 && n != 0 && pcl->pclGetKind()->nGetDataAdr(&p) < 100 &&
-          p != nullptr) {
-        m_pby = static_cast<const u8*>(p);
+      // The buffer's own size and bytes, as its kind's answers read them.
+      const auto* pclBin = static_cast<const CKLBIN*>(pcl->pGetValeur());
+      const std::size_t n = static_cast<std::size_t>(pclBin->nGetTaille());
+      if (n != 0 && pclBin->pbyGet() != nullptr) {
+        m_pby = pclBin->pbyGet();
         m_n = n;
       }
       return;

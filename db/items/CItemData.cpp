@@ -1262,6 +1262,18 @@ void ItemDataCast(CAny* pcl, u16 nType, const wchar_t* pszItem, const wchar_t* p
 }
 
 void ItemDataBinaire(CAny* pcl, const u8* p, u32 n) {
+  // A binary value without flags whose buffer holds a block of its own
+  // with the room (a join's bound made again at each outer record): the
+  // bytes written over as the buffer's assignment writes them there, its
+  // kind and flags already the ones set below.
+  if (p != nullptr && n != 0 && pcl->nGetType() == 28) {
+    auto* pclBin = static_cast<CKLBIN*>(pcl->pGetValeur());
+    if (!pclBin->bEstVide() && pclBin->nGetCompteur() < 2 && pclBin->dwGetTailleMemoire() >= n) {
+      std::memmove(pclBin->pbyGetBuffer(), p, n);
+      pclBin->SetUtilSize(static_cast<int>(n));
+      return;
+    }
+  }
   pcl->__SetType(28);
   // Copied into the room of the buffer the value holds when nobody shares
   // it (a key's value made again from the next record), else into a new

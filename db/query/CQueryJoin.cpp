@@ -65,6 +65,28 @@ void CQueryJoinNewQueryOptimizer::s_GetKeyBytes(CItemData* pclItem, std::vector<
 }
 
 bool CQueryJoinNewQueryOptimizer::__CInfoFilter::bKeyChanged() {
+  // A plain key in its access's current record (every outer record of
+  // most joins): its bytes compared where they lie, with the record asked
+  // once for them and for their defined state, and copied only when they
+  // changed. Any other item takes the reading below.
+  const CItem* pclDesc = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
+  CDataAccess* pclAcces = pclItem != nullptr ? pclItem->pclGetDataAccess() : nullptr;
+  CRecord* pclCourant = pclAcces != nullptr ? pclAcces->vpclGetCurrentRecord() : nullptr;
+  if (pclDesc != nullptr && pclCourant != nullptr && (pclDesc->m_wCle & CItem::kCLE_COMPOSEE) == 0) {
+    const void* p = nullptr;
+    unsigned n = 0;
+    pclItem->xGetAddress(&p, &n, 0, pclCourant);
+    const auto* pby = static_cast<const u8*>(p);
+    if (pby == nullptr) n = 0;
+    const bool bDefiniIci = pclCourant->vbItemValueDefined(pclDesc);
+    if (bDerniereCle && bDefiniIci == bDernierDefini && n == tabDerniereCle.size() &&
+        (n == 0 || std::memcmp(pby, tabDerniereCle.data(), n) == 0))
+      return false;
+    tabDerniereCle.assign(pby, pby + n);
+    bDerniereCle = true;
+    bDernierDefini = bDefiniIci;
+    return true;
+  }
   bool bDefini = false;
   s_GetKeyBytes(pclItem, &tabLue, &bDefini);
   if (bDerniereCle && bDefini == bDernierDefini && tabLue == tabDerniereCle) return false;

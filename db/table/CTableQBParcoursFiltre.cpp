@@ -105,7 +105,7 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
       pbyBorne = tabLong.data();
     }
     if (!tabSource.empty()) std::memcpy(pbyBorne, tabSource.data(), tabSource.size());
-    std::memset(pbyBorne + tabSource.size(), 0, nCopie - tabSource.size());
+    if (nCopie > tabSource.size()) std::memset(pbyBorne + tabSource.size(), 0, nCopie - tabSource.size());
     const u32 nMode = bDebut ? (pclEtat->bStartInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_APRES)
                              : (pclEtat->bEndInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_AVANT_STRICT);
     // In a read parse that does not ask the run time for the exceptions

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 #include <new>
@@ -29,6 +30,7 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/containers/CListesRendues.h"
 #include "util/module/CRecycleurMemoire.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -49,6 +51,41 @@ thread_local CListesRendues<4, 32, CConditionSimple*> tg_clListesConditions;
 constexpr u16 kCLE_DESCENDANT = 0x0400;
 constexpr u16 kCLE_TEXTE = 0x20 | 0x40 | 0x80;
 constexpr unsigned kMODE_JOINTURE_NULL = 0x1000000;
+
+// A binary value without flags whose buffer holds a block no other value
+// shares: one that may be written in place.
+CKLBIN* pclBinairePropre(CAny* pcl) {
+  if (pcl->nGetType() != 28) return nullptr;
+  auto* pclBin = static_cast<CKLBIN*>(pcl->pGetValeur());
+  return !pclBin->bEstVide() && pclBin->nGetCompteur() < 2 ? pclBin : nullptr;
+}
+
+// The bytes and block flags of a binary value without flags, source, given
+// to pcl in a block of pcl's own: over the block pclBin (pcl's own, as
+// pclBinairePropre found it) when it has the room, else in a new block
+// when pcl holds nothing. False, nothing changed, for any other source or
+// destination, or without memory: the caller shares the source instead.
+// The same bytes, length and flags as a share gives.
+bool bCopieBinaireEnPlace(CAny* pcl, CKLBIN* pclBin, const CAny& source) {
+  if (source.nGetType() != 28) return false;
+  const auto* pclSource = static_cast<const CKLBIN*>(source.pGetValeur());
+  const int n = pclSource->nGetTaille();
+  if (pclSource->bEstVide() || n <= 0) return false;
+  if (pclBin != nullptr) {
+    if (pclBin->dwGetTailleMemoire() < static_cast<u32>(n)) return false;
+    std::memmove(pclBin->pbyGetBuffer(), pclSource->pbyGet(), static_cast<std::size_t>(n));
+    pclBin->SetUtilSize(n);
+    pclBin->SetFlags(pclSource->dwGetFlags());
+    return true;
+  }
+  if (pcl->nGetType() != 0) return false;
+  CKLBIN cl;
+  if (cl.nAssign(pclSource->pbyGet(), n, pclSource->dwGetFlags()) != 0 || cl.bEstVide()) return false;
+  if (pcl->__SetType(28) != 0 || pcl->nGetType() != 28) return false;
+  auto* pclDest = static_cast<CKLBIN*>(pcl->pGetValeur());
+  *pclDest = static_cast<CKLBIN&&>(cl);
+  return true;
+}
 
 bool bMemeCle(const wchar_t* a, const wchar_t* b) {
   return a != nullptr && b != nullptr && STR_nCompareW(a, b, 1) == 0;
@@ -349,7 +386,11 @@ bool CFilter::__bChercheCleParcours() {
       pszCle = pcl->pszGetCleParcours();
     }
   }
-  if (*pszCle == 0 || bMemeCle(pszCle, m_sCle.pszGet())) return false;
+  if (*pszCle == 0) return false;
+  if (bMemeCle(pszCle, m_sCle.pszGet())) {
+    m_pszCleVue = pszCle;
+    return false;
+  }
   m_sCle = CXYString<wchar_t>(pszCle);
   return true;
 }
@@ -868,8 +909,15 @@ void CFilter::xReset(bool bComplet) {
   }
   // A join's inner side, reset at each outer record: its one interval
   // takes the new outer value in place when nothing else changed.
+  m_pszCleVue = nullptr;
   if (m_stJointure.bValide && (m_bCleForcee || !__bChercheCleParcours()) && __bRafraichitJointure()) return;
   __xModifParamFilter(false);
+}
+
+[[gnu::noinline]] bool CFilter::__bColonneDeLaCle(const wchar_t* pszColonne) const {
+  // The same string's characters are the ones the choice compared: nothing
+  // between that choice and this test writes the key or a column's name.
+  return (m_pszCleVue != nullptr && pszColonne == m_pszCleVue) || bMemeCle(pszColonne, m_sCle.pszGet());
 }
 
 bool CFilter::__bRafraichitJointure() {
@@ -901,7 +949,7 @@ bool CFilter::__bRafraichitJointure() {
   const std::vector<CBorne*>& tab = pclPre->tabGetListe();
   if (nD != st.nDebut || nF != nD + 1 || nD < 0 || static_cast<std::size_t>(nD) >= tab.size() || tab[nD] != pcl ||
       !pcl->bFlag(CBorne::kJOINTURE) || !pcl->bIsEgalite() || pcl->pclGetColonne() == nullptr ||
-      pcl->pclGetMin() == nullptr || pcl->pclGetMax() == nullptr || !bMemeCle(pcl->pszGetNomColonne(), m_sCle.pszGet()))
+      pcl->pclGetMin() == nullptr || pcl->pclGetMax() == nullptr || !__bColonneDeLaCle(pcl->pszGetNomColonne()))
     return false;
   // The bound's value: a null one, one past the key's range or one the
   // equality does not convert as one value takes the build (whose rules
@@ -918,15 +966,18 @@ bool CFilter::__bRafraichitJointure() {
     const COpExpression* pclCote = pcl->pclGetMax();
     if (pclMin != nullptr && pclMax != nullptr && pclMin != pclMax && typeid(*pclCote) == typeid(COpColonne)) {
       // A column's value (the equality converts it, never none): made into
-      // the upper side's own room, the lower side's share of the value
-      // before let go first so that nobody else holds that room; the lower
-      // side shares it again after.
-      pclMin->__SetType(0);
+      // the upper side's own room. The lower side keeps a copy of its bytes
+      // in a block of its own, written over at each outer record; while it
+      // shares the upper side's block (the interval as the build made it),
+      // that share is let go first so that nobody else holds the upper
+      // side's room, and the lower side takes a block of its own after.
+      CKLBIN* pclBas = pclBinairePropre(pclMin);
+      if (pclBas == nullptr) pclMin->__SetType(0);
       if (!pcl->bConvertBorneEgalite(pclMax, pclJoint)) {
         __LibereIntervalles();
         return false;
       }
-      *pclMin = *pclMax;
+      if (!bCopieBinaireEnPlace(pclMin, pclBas, *pclMax)) *pclMin = *pclMax;
     } else {
       CAny clValeur;
       if (!pcl->bConvertBorneEgalite(&clValeur, pclJoint)) return false;

@@ -199,6 +199,10 @@ class CFilter : public ISQLFilter {
   // differs, or the value is null, past the key's range or not converted
   // as one value: the caller builds.
   bool __bRafraichitJointure();
+  // Whether a bound's column name is the browse key's: the very string
+  // the reset's choice of the key just found of its characters, or the
+  // same name compared.
+  bool __bColonneDeLaCle(const wchar_t* pszColonne) const;
 
   std::atomic<int> m_nRef{0};
   std::vector<CConditionSimple*>* m_ptabConditions = nullptr;
@@ -230,6 +234,10 @@ class CFilter : public ISQLFilter {
   CHFilter* m_pclHFilter = nullptr;
   std::vector<CContextFilter*> m_tabPositions;  // by number; null: a free number
   bool m_bCleForcee = false;
+  // The string the last choice of the browse key found of the key's
+  // characters (m_sCle unwritten), set by that choice and cleared by the
+  // reset before it: its refresh's test of the bound's column.
+  const wchar_t* m_pszCleVue = nullptr;
   CTTableau<STInfoFichier*>* m_ptabFichiers = nullptr;
   bool m_bSansStat = false;  // the pre-filters made later count no records either
   std::vector<STInfoPlageRef> m_tabVisitees;

@@ -609,6 +609,28 @@ TEST(ItemDataCles, AValuesKeyIsTheGeneralRoadsForEveryWholeNumberKeyAndValue) {
   Calcule(&clAutre, 9, false);
   EXPECT_EQ(clAutre.nGetTypeCode(), 28);
   EXPECT_EQ(Hex(clAutre), "80000009");
+  // A binary value of flags (a null's mark set on it) takes the key with
+  // its flags gone; one whose block lacks the room takes a block of the
+  // room, in place once it has it.
+  clCle.SetFlags(CAny::kFLAG_NULL);
+  ASSERT_TRUE(clCle.bEstNull());
+  Calcule(&clCle, 10, false);
+  EXPECT_EQ(clCle.nGetType(), 28);
+  EXPECT_EQ(Hex(clCle), "8000000A");
+  CAny clCourt;
+  ASSERT_EQ(clCourt.__SetType(28), 0);
+  const u8 byUn = 0x5A;
+  ASSERT_EQ(static_cast<CKLBIN*>(clCourt.pGetValeur())->nAssign(&byUn, 1, 0), 0);
+  const bool bPetit = static_cast<CKLBIN*>(clCourt.pGetValeur())->dwGetTailleMemoire() < 4;
+  const void* pCourt = Adresse(clCourt);
+  Calcule(&clCourt, 11, false);
+  EXPECT_EQ(clCourt.nGetType(), 28);
+  EXPECT_EQ(Hex(clCourt), "8000000B");
+  if (bPetit) EXPECT_NE(Adresse(clCourt), pCourt);
+  const void* pPlein = Adresse(clCourt);
+  Calcule(&clCourt, 12, false);
+  EXPECT_EQ(Hex(clCourt), "8000000C");
+  EXPECT_EQ(Adresse(clCourt), pPlein);
   pcl->dwRelease();
   pclItem->dwRelease();
 }

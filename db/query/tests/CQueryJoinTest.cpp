@@ -758,6 +758,31 @@ TEST_F(ProduitRequete, ALeftKeyChangesWhenItsBytesOrItsDefinedStateChange) {
   EXPECT_TRUE(st.bKeyChanged());
 }
 
+TEST_F(ProduitRequete, ALeftKeyOfTheSameBytesInTheNextRecordIsNoChange) {
+  // NOM order: ANNE 1, BRUNO 1, CLAUDE 2, DENIS 2, EMMA 3.
+  Tables({{"ANNE", 1}, {"BRUNO", 1}, {"CLAUDE", 2}, {"DENIS", 2}, {"EMMA", 3}}, {{"R1", 1}});
+  CItemData* pclItem = m_pclAcces->pclGetItemData(L"COMPTEUR");
+  CQueryJoinNewQueryOptimizer::__CInfoFilter st;
+  st.pclItem = pclItem;
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, kJT_LIRE);
+  std::vector<bool> tabChange{st.bKeyChanged()};
+  for (int i = 0; i < 4; ++i) {
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, kJT_LIRE);
+    tabChange.push_back(st.bKeyChanged());
+  }
+  EXPECT_EQ(tabChange, (std::vector<bool>{true, false, true, false, true}));
+  // The kept bytes are the last record's.
+  bool bDefini = false;
+  std::vector<u8> tab;
+  CQueryJoinNewQueryOptimizer::s_GetKeyBytes(pclItem, &tab, &bDefini);
+  EXPECT_EQ(st.tabDerniereCle, tab);
+  EXPECT_EQ(st.bDernierDefini, bDefini);
+  // Back to the first: a change again.
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, kJT_LIRE);
+  EXPECT_TRUE(st.bKeyChanged());
+  EXPECT_FALSE(st.bKeyChanged());
+}
+
 namespace {
 
 // Whether an access stands on no record (a null row).

@@ -355,6 +355,66 @@ TEST_F(FilterTest, AJoinsIntervalMadeAgainFromEachOuterValueLeavesSavedPositions
   pi2->xParseFirst(piX, 0);
   pcl->xReset(true);
   EXPECT_EQ(Intervalles(), V{"[4,4]"});
+  // The sides' bytes written in place from one outer record to the next:
+  // values that share either side's bytes keep theirs, and each side holds
+  // the new key, without flags, the same bytes on both.
+  auto Bas = [&] { return pcl->pclGetTabInterval()->ppiIntervalles[0]->pclGetValMin(); };
+  auto Haut = [&] { return pcl->pclGetTabInterval()->ppiIntervalles[0]->pclGetValMax(); };
+  auto Octets = [](const CAny* pclV) {
+    void* p = nullptr;
+    unsigned long n = 0;
+    EXPECT_EQ(pclV->pclGetKind()->nGetDataSize(&n), 0);
+    EXPECT_EQ(pclV->pclGetKind()->nGetDataAdr(&p), 0);
+    return std::vector<u8>(static_cast<const u8*>(p), static_cast<const u8*>(p) + n);
+  };
+  auto Pareils = [&](const std::vector<u8>& tab) {
+    EXPECT_EQ(Bas()->nGetType(), 28);
+    EXPECT_EQ(Haut()->nGetType(), 28);
+    EXPECT_EQ(Octets(Bas()), tab);
+    EXPECT_EQ(Octets(Haut()), tab);
+  };
+  const std::vector<u8> tab4 = Octets(Haut());
+  ASSERT_EQ(tab4.size(), 4u);
+  pcl->ReleasePosition(n7);
+  for (const bool bBas : {true, false}) {
+    pi2->xParseFirst(piX, 0);
+    pcl->xReset(true);
+    const CAny clGarde(bBas ? *Bas() : *Haut());
+    pi2->xParseNext(piX, 1, 0);
+    pcl->xReset(true);
+    EXPECT_EQ(Intervalles(), V{"[7,7]"});
+    EXPECT_EQ(Octets(&clGarde), tab4);
+    const std::vector<u8> tab7 = Octets(Haut());
+    EXPECT_NE(tab7, tab4);
+    Pareils(tab7);
+    // Each side in a block of its own now: the next values over them, in
+    // the same interval.
+    const ISQLInterval* piAvant = pcl->pclGetTabInterval()->ppiIntervalles[0];
+    pi2->xParseNext(piX, 1, 0);
+    pcl->xReset(true);
+    EXPECT_EQ(Intervalles(), V{"[9,9]"});
+    Pareils(Octets(Haut()));
+    pi2->xParseNext(piX, 1, 0);
+    pcl->xReset(true);
+    EXPECT_EQ(pcl->pclGetTabInterval()->ppiIntervalles[0], piAvant);
+    EXPECT_EQ(Intervalles(), V{"[30,30]"});
+    Pareils(Octets(Haut()));
+    EXPECT_EQ(Octets(&clGarde), tab4);
+  }
+  // A key forced by its name, as written or in other letters (no choice
+  // of the key made at the reset: the bound's column compared by name),
+  // still takes each outer value in place.
+  for (const wchar_t* psz : {L"C", L"c"}) {
+    pcl->xSetParseKey(psz);
+    pi2->xParseFirst(piX, 0);
+    pcl->xReset(true);
+    EXPECT_EQ(Intervalles(), V{"[4,4]"});
+    const ISQLInterval* piAvant = pcl->pclGetTabInterval()->ppiIntervalles[0];
+    pi2->xParseNext(piX, 1, 0);
+    pcl->xReset(true);
+    EXPECT_EQ(Intervalles(), V{"[7,7]"});
+    EXPECT_EQ(pcl->pclGetTabInterval()->ppiIntervalles[0], piAvant);
+  }
 }
 
 TEST_F(FilterTest, ACompositeKeyServesASortOnItsSecondComponentWhenTheFirstIsFixed) {
