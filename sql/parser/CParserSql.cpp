@@ -159,9 +159,14 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
   // Blanks ignored are skipped by the scanner itself, their characters
   // counted as the tokens they were.
   m_pclLexer->SetSauteBlancs(m_nIgnore == SQL_BLANK ? 1 : 0);
-  // The lists start empty in the reserve's rooms.
+  // The lists start empty in the reserve's rooms, the texts in its block.
   m_tabExpressions.swap(stReserve.tabExpressions);
   m_tabBlocsTextes.swap(stReserve.tabBlocs);
+  m_pBlocTextesPremier.swap(stReserve.pBlocTextes);
+  if (m_pBlocTextesPremier != nullptr) {
+    m_pTexteLibre = m_pBlocTextesPremier.get();
+    m_nTexteReste = kTEXTES_BLOC;
+  }
 }
 
 CParserBison::~CParserBison() {
@@ -172,6 +177,7 @@ CParserBison::~CParserBison() {
   STReserveParser& stReserve = m_pclLexer->stGetReserve();
   STReserveParser::Garde(stReserve.tabExpressions, m_tabExpressions);
   STReserveParser::Garde(stReserve.tabBlocs, m_tabBlocsTextes);
+  stReserve.pBlocTextes.swap(m_pBlocTextesPremier);
   stReserve.GardeOctets();
   CSqlFlexLexerParser::s_Rend(m_pclLexer);
 }
@@ -261,7 +267,10 @@ __attribute__((always_inline)) inline void CParserBison::NextToken(signed char b
     // refused when bDirectVu: the same answer again).
     nCode = bDirectVu ? 0 : m_pclLexer->nLexDirect(SQL_ENTIER);
     bDirectVu = 0;
-    if (nCode == 0) nCode = m_pclLexer->yylex();
+    if (nCode == 0)
+      nCode = m_pclLexer->yylex();
+    else if (nCode == CSqlFlexLexerParser::kFIN_DIRECTE)
+      nCode = 0;
     // The blanks the scanner skipped before the token run the columns on
     // as the blank tokens they stand for would (one character a byte).
     if (const int nBlancs = m_pclLexer->nGetBlancsAvant(); nBlancs > 0) {
@@ -365,7 +374,15 @@ wchar_t* CParserBison::__pNouveauBlocTextes(std::size_t n) {
 wchar_t* CParserBison::__pPlaceTexte(std::size_t n) {
   if (n > kTEXTES_BLOC / 4) return __pNouveauBlocTextes(n);
   if (n > m_nTexteReste) {
-    m_pTexteLibre = __pNouveauBlocTextes(kTEXTES_BLOC);
+    if (m_pBlocTextesPremier == nullptr) {
+      // The first block, kept by the reserve after the parser.
+      auto* p = static_cast<wchar_t*>(XMALLOC_pNew_(kTEXTES_BLOC * sizeof(wchar_t)));
+      if (p == nullptr) throw std::bad_alloc();
+      m_pBlocTextesPremier.reset(p);
+      m_pTexteLibre = p;
+    } else {
+      m_pTexteLibre = __pNouveauBlocTextes(kTEXTES_BLOC);
+    }
     m_nTexteReste = kTEXTES_BLOC;
   }
   wchar_t* p = m_pTexteLibre;
@@ -419,24 +436,28 @@ const wchar_t* CParserBison::__pszNombreCourant() {
 }
 
 int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
-  // A VALUES row's usual tokens (',', '(', ')', a whole number: the
-  // scanner's direct read) past the first token, in a text without
-  // surrogate pairs or units that are no character: what the general road
-  // below does for them, without its steps for the others. Their bytes and
-  // the blanks before them are ASCII, one column each; none is the token
-  // the stream skips, nor an error, nor a string. The same columns, texts,
-  // values and errors.
+  // The usual tokens (a VALUES row's ',', '(', ')' and whole numbers, a
+  // name or keyword of ASCII, the common signs: the scanner's direct read)
+  // past the first token, in a text without surrogate pairs or units that
+  // are no character: what the general road below does for them, without
+  // its steps for the others. Their bytes and the blanks before them are
+  // ASCII, one column each; none is the token the stream skips, nor an
+  // error, nor a string. The same columns, texts, values and errors.
   signed char bDirectVu = 0;
   if (!m_bErreur && !m_bPremier && !m_bInvalide && m_tabPaires.empty()) {
     bDirectVu = 1;
-    if (const int nCode = m_pclLexer->nLexDirect(SQL_ENTIER); nCode != 0) {
+    if (int nCode = m_pclLexer->nLexDirect(SQL_ENTIER); nCode != 0) {
+      if (nCode == CSqlFlexLexerParser::kFIN_DIRECTE) nCode = 0;
       m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + m_pclLexer->nGetBlancsAvant());
       m_clToken.nColonneDebut = static_cast<u16>(m_clToken.nColonneFin + 1);
       m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + m_pclLexer->nGetLongueurTexte());
       m_nToken = nCode;
       m_bTexteEnAttente = 1;
       PoseJeton(pstValeur, pstPosition, nCode);
-      if (nCode == SQL_ENTIER) pstValeur->pszNombre = __pszNombreCourant();
+      if (nCode == SQL_NAME)
+        pstValeur->psz = __pszGardeTexteCourant();
+      else if (nCode == SQL_ENTIER)
+        pstValeur->pszNombre = __pszNombreCourant();
       return nCode;
     }
   }

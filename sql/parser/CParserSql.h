@@ -185,7 +185,9 @@ class CParserBison {
   // A copy of the token's text that lasts as long as the parser: the
   // grammar's value of a name, a string, a number or a parameter. The
   // copies follow one another in blocks freed with the parser, a text
-  // longer than a quarter of a block in a block of its own.
+  // longer than a quarter of a block in a block of its own; the first
+  // block, taken from the scanner's reserve (or made at the first text),
+  // goes back to it with the parser's end, its texts gone with the parser.
   const wchar_t* __pszGardeTexte(const wchar_t* psz);
   // The current token's text kept the same way.
   const wchar_t* __pszGardeTexteCourant();
@@ -200,6 +202,7 @@ class CParserBison {
 
   CTZListDelete<CZList> m_clObjets;
   std::vector<std::unique_ptr<wchar_t, CLibereBlocTextes>> m_tabBlocsTextes;
+  std::unique_ptr<wchar_t, CLibereBlocTextes> m_pBlocTextesPremier;
   wchar_t* m_pTexteLibre = nullptr;
   std::size_t m_nTexteReste = 0;
   std::vector<COpExpression*> m_tabExpressions;
