@@ -461,6 +461,10 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
       return nCode;
     }
   }
+  return __nNextTokenGeneral(pstValeur, pstPosition, bDirectVu);
+}
+
+int CParserBison::__nNextTokenGeneral(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bDirectVu) {
   const int nCode = nLexNextToken(pstValeur, pstPosition, m_bUnicodeLitteraux ? 1 : 0, bDirectVu);
   switch (nCode) {
     case LEX_ERREUR_3:

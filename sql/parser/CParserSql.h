@@ -121,6 +121,11 @@ class CParserBison {
   // The next token for the grammar, its value and location; error tokens
   // raised and thrown, texts kept in the string list.
   int nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition);
+  // nNextToken's road for the tokens the direct read leaves (bDirectVu: it
+  // was just asked), out of line: the direct road stays short enough for
+  // the parser's loop to take in.
+  __attribute__((noinline)) int __nNextTokenGeneral(SQL_YYSTYPE* pstValeur, yyltype* pstPosition,
+                                                    signed char bDirectVu);
   // The next token positioned, or a throw when the error flag is set.
   // bDirectVu: the scanner's direct read was just asked and gave nothing.
   int nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bUnicode, signed char bDirectVu);
