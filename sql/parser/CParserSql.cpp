@@ -409,6 +409,16 @@ const wchar_t* CParserBison::__pszGardeTexteCourant() {
   return pCopie;
 }
 
+__attribute__((always_inline)) inline const wchar_t* CParserBison::__pszGardeNomAscii(const char* psz, int nLongueur) {
+  // Its bytes are ASCII without a zero (the direct read's name): widened
+  // as __pszGardeTexteCourant widens such a text, without its questions.
+  const std::size_t n = static_cast<std::size_t>(nLongueur);
+  wchar_t* pCopie = __pPlaceTexte(n + 1);
+  for (std::size_t i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(psz[i]);
+  pCopie[n] = 0;
+  return pCopie;
+}
+
 const wchar_t* CParserBison::__pszGardeTexte(const wchar_t* psz) {
   if (psz == nullptr) psz = L"";
   const std::size_t n = std::wcslen(psz) + 1;
@@ -455,7 +465,7 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
       m_bTexteEnAttente = 1;
       PoseJeton(pstValeur, pstPosition, nCode);
       if (nCode == SQL_NAME)
-        pstValeur->psz = __pszGardeTexteCourant();
+        pstValeur->psz = __pszGardeNomAscii(m_pclLexer->pszGetTexte(), m_pclLexer->nGetLongueurTexte());
       else if (nCode == SQL_ENTIER)
         pstValeur->pszNombre = __pszNombreCourant();
       return nCode;

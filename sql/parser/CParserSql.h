@@ -196,6 +196,9 @@ class CParserBison {
   const wchar_t* __pszGardeTexte(const wchar_t* psz);
   // The current token's text kept the same way.
   const wchar_t* __pszGardeTexteCourant();
+  // The same for a name the scanner's direct read gave: nLongueur bytes of
+  // ASCII from psz, none a zero.
+  const wchar_t* __pszGardeNomAscii(const char* psz, int nLongueur);
   // The current token's number kept the same way; error 14 (thrown) past
   // the value's buffer.
   const wchar_t* __pszNombreCourant();
