@@ -159,9 +159,14 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
   // Blanks ignored are skipped by the scanner itself, their characters
   // counted as the tokens they were.
   m_pclLexer->SetSauteBlancs(m_nIgnore == SQL_BLANK ? 1 : 0);
-  // The lists start empty in the reserve's rooms.
+  // The lists start empty in the reserve's rooms, the texts in its block.
   m_tabExpressions.swap(stReserve.tabExpressions);
   m_tabBlocsTextes.swap(stReserve.tabBlocs);
+  m_pBlocTextesPremier.swap(stReserve.pBlocTextes);
+  if (m_pBlocTextesPremier != nullptr) {
+    m_pTexteLibre = m_pBlocTextesPremier.get();
+    m_nTexteReste = kTEXTES_BLOC;
+  }
 }
 
 CParserBison::~CParserBison() {
@@ -172,6 +177,7 @@ CParserBison::~CParserBison() {
   STReserveParser& stReserve = m_pclLexer->stGetReserve();
   STReserveParser::Garde(stReserve.tabExpressions, m_tabExpressions);
   STReserveParser::Garde(stReserve.tabBlocs, m_tabBlocsTextes);
+  stReserve.pBlocTextes.swap(m_pBlocTextesPremier);
   stReserve.GardeOctets();
   CSqlFlexLexerParser::s_Rend(m_pclLexer);
 }
@@ -261,7 +267,10 @@ __attribute__((always_inline)) inline void CParserBison::NextToken(signed char b
     // refused when bDirectVu: the same answer again).
     nCode = bDirectVu ? 0 : m_pclLexer->nLexDirect(SQL_ENTIER);
     bDirectVu = 0;
-    if (nCode == 0) nCode = m_pclLexer->yylex();
+    if (nCode == 0)
+      nCode = m_pclLexer->yylex();
+    else if (nCode == CSqlFlexLexerParser::kFIN_DIRECTE)
+      nCode = 0;
     // The blanks the scanner skipped before the token run the columns on
     // as the blank tokens they stand for would (one character a byte).
     if (const int nBlancs = m_pclLexer->nGetBlancsAvant(); nBlancs > 0) {
@@ -365,7 +374,15 @@ wchar_t* CParserBison::__pNouveauBlocTextes(std::size_t n) {
 wchar_t* CParserBison::__pPlaceTexte(std::size_t n) {
   if (n > kTEXTES_BLOC / 4) return __pNouveauBlocTextes(n);
   if (n > m_nTexteReste) {
-    m_pTexteLibre = __pNouveauBlocTextes(kTEXTES_BLOC);
+    if (m_pBlocTextesPremier == nullptr) {
+      // The first block, kept by the reserve after the parser.
+      auto* p = static_cast<wchar_t*>(XMALLOC_pNew_(kTEXTES_BLOC * sizeof(wchar_t)));
+      if (p == nullptr) throw std::bad_alloc();
+      m_pBlocTextesPremier.reset(p);
+      m_pTexteLibre = p;
+    } else {
+      m_pTexteLibre = __pNouveauBlocTextes(kTEXTES_BLOC);
+    }
     m_nTexteReste = kTEXTES_BLOC;
   }
   wchar_t* p = m_pTexteLibre;
@@ -386,6 +403,16 @@ const wchar_t* CParserBison::__pszGardeTexteCourant() {
     while (i < n && psz[i] != 0 && static_cast<unsigned char>(psz[i]) < 0x80) ++i;
     if (i < n) return __pszGardeTexte(__clTokenTexte().pszGetTexte());
   }
+  wchar_t* pCopie = __pPlaceTexte(n + 1);
+  for (std::size_t i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(psz[i]);
+  pCopie[n] = 0;
+  return pCopie;
+}
+
+__attribute__((always_inline)) inline const wchar_t* CParserBison::__pszGardeNomAscii(const char* psz, int nLongueur) {
+  // Its bytes are ASCII without a zero (the direct read's name): widened
+  // as __pszGardeTexteCourant widens such a text, without its questions.
+  const std::size_t n = static_cast<std::size_t>(nLongueur);
   wchar_t* pCopie = __pPlaceTexte(n + 1);
   for (std::size_t i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(psz[i]);
   pCopie[n] = 0;
@@ -419,27 +446,35 @@ const wchar_t* CParserBison::__pszNombreCourant() {
 }
 
 int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
-  // A VALUES row's usual tokens (',', '(', ')', a whole number: the
-  // scanner's direct read) past the first token, in a text without
-  // surrogate pairs or units that are no character: what the general road
-  // below does for them, without its steps for the others. Their bytes and
-  // the blanks before them are ASCII, one column each; none is the token
-  // the stream skips, nor an error, nor a string. The same columns, texts,
-  // values and errors.
+  // The usual tokens (a VALUES row's ',', '(', ')' and whole numbers, a
+  // name or keyword of ASCII, the common signs: the scanner's direct read)
+  // past the first token, in a text without surrogate pairs or units that
+  // are no character: what the general road below does for them, without
+  // its steps for the others. Their bytes and the blanks before them are
+  // ASCII, one column each; none is the token the stream skips, nor an
+  // error, nor a string. The same columns, texts, values and errors.
   signed char bDirectVu = 0;
   if (!m_bErreur && !m_bPremier && !m_bInvalide && m_tabPaires.empty()) {
     bDirectVu = 1;
-    if (const int nCode = m_pclLexer->nLexDirect(SQL_ENTIER); nCode != 0) {
+    if (int nCode = m_pclLexer->nLexDirect(SQL_ENTIER); nCode != 0) {
+      if (nCode == CSqlFlexLexerParser::kFIN_DIRECTE) nCode = 0;
       m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + m_pclLexer->nGetBlancsAvant());
       m_clToken.nColonneDebut = static_cast<u16>(m_clToken.nColonneFin + 1);
       m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + m_pclLexer->nGetLongueurTexte());
       m_nToken = nCode;
       m_bTexteEnAttente = 1;
       PoseJeton(pstValeur, pstPosition, nCode);
-      if (nCode == SQL_ENTIER) pstValeur->pszNombre = __pszNombreCourant();
+      if (nCode == SQL_NAME)
+        pstValeur->psz = __pszGardeNomAscii(m_pclLexer->pszGetTexte(), m_pclLexer->nGetLongueurTexte());
+      else if (nCode == SQL_ENTIER)
+        pstValeur->pszNombre = __pszNombreCourant();
       return nCode;
     }
   }
+  return __nNextTokenGeneral(pstValeur, pstPosition, bDirectVu);
+}
+
+int CParserBison::__nNextTokenGeneral(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bDirectVu) {
   const int nCode = nLexNextToken(pstValeur, pstPosition, m_bUnicodeLitteraux ? 1 : 0, bDirectVu);
   switch (nCode) {
     case LEX_ERREUR_3:

@@ -121,6 +121,11 @@ class CParserBison {
   // The next token for the grammar, its value and location; error tokens
   // raised and thrown, texts kept in the string list.
   int nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition);
+  // nNextToken's road for the tokens the direct read leaves (bDirectVu: it
+  // was just asked), out of line: the direct road stays short enough for
+  // the parser's loop to take in.
+  __attribute__((noinline)) int __nNextTokenGeneral(SQL_YYSTYPE* pstValeur, yyltype* pstPosition,
+                                                    signed char bDirectVu);
   // The next token positioned, or a throw when the error flag is set.
   // bDirectVu: the scanner's direct read was just asked and gave nothing.
   int nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bUnicode, signed char bDirectVu);
@@ -185,10 +190,15 @@ class CParserBison {
   // A copy of the token's text that lasts as long as the parser: the
   // grammar's value of a name, a string, a number or a parameter. The
   // copies follow one another in blocks freed with the parser, a text
-  // longer than a quarter of a block in a block of its own.
+  // longer than a quarter of a block in a block of its own; the first
+  // block, taken from the scanner's reserve (or made at the first text),
+  // goes back to it with the parser's end, its texts gone with the parser.
   const wchar_t* __pszGardeTexte(const wchar_t* psz);
   // The current token's text kept the same way.
   const wchar_t* __pszGardeTexteCourant();
+  // The same for a name the scanner's direct read gave: nLongueur bytes of
+  // ASCII from psz, none a zero.
+  const wchar_t* __pszGardeNomAscii(const char* psz, int nLongueur);
   // The current token's number kept the same way; error 14 (thrown) past
   // the value's buffer.
   const wchar_t* __pszNombreCourant();
@@ -200,6 +210,7 @@ class CParserBison {
 
   CTZListDelete<CZList> m_clObjets;
   std::vector<std::unique_ptr<wchar_t, CLibereBlocTextes>> m_tabBlocsTextes;
+  std::unique_ptr<wchar_t, CLibereBlocTextes> m_pBlocTextesPremier;
   wchar_t* m_pTexteLibre = nullptr;
   std::size_t m_nTexteReste = 0;
   std::vector<COpExpression*> m_tabExpressions;

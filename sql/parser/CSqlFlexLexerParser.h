@@ -53,7 +53,9 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   // others freed); nothing for null.
   static void s_Rend(CSqlFlexLexerParser* pcl) noexcept;
   // Reads other bytes from their start, in the state of a new scanner (the
-  // start condition and its stack, the text, the flags); the buffer is kept.
+  // start condition and its stack, the text, the flags); the buffer is kept,
+  // the first bytes laid into it as its first refill would lay them (a
+  // scanner never run has none yet: its first call makes it).
   void Recommence(const char* pDebut, const char* pFin);
 
   const char* pszGetTexte() const { return m_bGarde ? m_sTexte.c_str() : m_pTexte; }
@@ -69,14 +71,22 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   // than one more for each blank between two.
   void SetSauteBlancs(signed char b) { m_bSauteBlancs = b; }
   // With blanks skipped, the next token read without the scanner's tables
-  // when it is one of a VALUES row's usual ones: blanks ' ' then '(' (not
-  // "(+)"), ',', ')' or a whole number (nCodeEntier, the grammar's code),
-  // with the text, the blanks' count and the scanner's state yylex would
-  // leave. 0 otherwise (blanks not skipped, another token, the buffer's end
-  // or a zero byte met, the scanner not started): nothing is read, and the
-  // next yylex reads as if this had not been asked. A parser's token loop
-  // asks it first, without the call of yylex, its start and its walk of
-  // the tables and of the rule switch.
+  // when it is one of the usual ones: blanks ' ' then '(' (not "(+)"), ',',
+  // ')' or a whole number (nCodeEntier, the grammar's code), as a VALUES
+  // row holds them; or a name or keyword of ASCII alone (its code told by
+  // the table of the rules' keywords, __nLitNom), or one of the signs
+  // = == < <= <> > >= + - * / . ; : (not the comments' "--" and "//"); with
+  // the text, the blanks' count and the scanner's state yylex would leave.
+  // The text's end itself, the bytes all read, tells where a token stops
+  // there, and after the blanks is kFIN_DIRECTE: the end's token (0, its
+  // text empty) as yylex gives it.
+  // 0 otherwise (blanks not skipped, another token, the buffer's end that
+  // is not the text's or a zero byte met where the token could go on, the
+  // scanner not started): nothing is read, and the next yylex reads as if
+  // this had not been asked. A parser's token loop asks it first, without
+  // the call of yylex, its start and its walk of the tables and of the rule
+  // switch (at the end, its refill, which finds nothing more to read).
+  static constexpr int kFIN_DIRECTE = -1;
   int nLexDirect(int nCodeEntier);
   // A run of tokens read straight from the buffer by the parser (VALUES
   // rows taken whole, CParserBison::_nLignesEntieres), under nLexDirect's
@@ -119,6 +129,16 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   void LexerError(const char* pszMessage) override;
 
  private:
+  // nLexDirect's names and signs (sql.l, beside the rules whose codes they
+  // give): the token from p, after the blanks from pDebut, whose byte the
+  // scanner's terminator stands on, held in yy_hold_char and put back.
+  // Read, the scanner's state the match leaves; refused, the terminator
+  // back and 0.
+  int __nLitNom(char* pDebut, char* p);
+  // p, where the scanner's buffer holds a zero, is the text's end: the
+  // buffer's end (not a zero of the text) with every byte of the text read
+  // into it.
+  bool __bFinDuTexte(const char* p) const;
   void __Debut() {
     m_pTexte = "";
     m_nTexte = 0;
@@ -161,7 +181,8 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
 // scan and the terminator again when no token is read here. Every byte read
 // is a match the tables would make there (a digit run stops before '.' and
 // 'e', which make a real); a zero byte stops the scan (the buffer's end,
-// which the tables refill, or one of the text).
+// which the tables refill, or one of the text), but the text's end, after
+// which the tables would read nothing more.
 inline int CSqlFlexLexerParser::nLexDirect(int nCodeEntier) {
   if (!m_bSauteBlancs || yy_init == 0 || yy_start != 1) return 0;
   char* const pDebut = yy_c_buf_p;
@@ -185,10 +206,15 @@ inline int CSqlFlexLexerParser::nLexDirect(int nCodeEntier) {
     char* q = p + 1;
     while (*q >= '0' && *q <= '9') ++q;
     const char d = *q;
-    if (d != 0 && d != '.' && d != 'e' && d != 'E') {
+    if (d != 0 ? d != '.' && d != 'e' && d != 'E' : __bFinDuTexte(q)) {
       nCode = nCodeEntier;
       pFin = q;
     }
+  } else if (c != 0) {
+    return __nLitNom(pDebut, p);
+  } else if (__bFinDuTexte(p)) {
+    nCode = kFIN_DIRECTE;
+    pFin = p;
   }
   if (nCode == 0) {
     *pDebut = '\0';

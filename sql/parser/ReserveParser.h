@@ -38,6 +38,9 @@ struct STReserveParser {
   std::vector<CCommandeSql*> tabRequetes;         // the finished statements
   std::vector<CCommandeSql*> tabPile;             // the statement stack
   std::vector<std::unique_ptr<wchar_t, CLibereBlocTextes>> tabBlocs;  // the list of text blocks
+  // The first block of texts (CParserBison::kTEXTES_BLOC characters) of the
+  // thread's last parser, whose texts went with it: the next parser's first.
+  std::unique_ptr<wchar_t, CLibereBlocTextes> pBlocTextes;
 
   // A list given back, emptied, kept unless its room is past the limit.
   template <typename T>

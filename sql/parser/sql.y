@@ -26,9 +26,9 @@
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
- * bison 3.8.2 reports 355 terminals (asserted below), 186 nonterminals
- * ($accept and the mid-rule actions included), 1,120 rules ($accept's
- * included) and 2,158 states.
+ * bison 3.8.2 reports 355 terminals (asserted below), 187 nonterminals
+ * ($accept and the mid-rule actions included), 1,126 rules ($accept's
+ * included) and 2,168 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
  * (some 75 instructions with its location): where a layer only passed its
@@ -38,7 +38,8 @@
  * comparisons' own symbol under them, BETWEEN's predicate and each of its
  * bounds, the expressions without literal and
  * without full-text search, a FROM entry, a query before its ORDER BY and
- * LIMIT), its forms are written out in the one or few rules that used it,
+ * LIMIT, a column's and a table's name), its forms are written out in the
+ * one or few rules that used it,
  * with the same actions, in the same order, over the same spans; no action
  * that sets the scanner's mode moved, and each state that reduces by one
  * of those reads its lookahead as before. A column written alone is not an
@@ -242,7 +243,7 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 %type <psz> SQL_PARAM SQL_NAME SQL_STRINGW SQL_STRING SQL_ODBC_DATE SQL_ODBC_TIME SQL_ODBC_DATETIME
 %type <pszNombre> SQL_ENTIER SQL_REEL SQL_REEL_EXP
 %type <psz> stringAW string_like string_likeW nom_table nom_def_index_col nom_base_table_colonne_collection_point
-%type <psz> nom_base_avec_sep nom_base_table_colonne_collection nom_procedure nom_alias_table nom_alias_col
+%type <psz> nom_base_avec_sep nom_base_table_colonne_collection nom_procedure mot_cle_colonne nom_alias_table nom_alias_col
 %type <psz> nom_objet_grant nom_user nom_curseur nom_proprio
 %type <psz> unreserved_keyword table_column_alias_keyword alias_user_keyword table_column_function_keyword
 %type <psz> klfonction_keyword
@@ -892,18 +893,35 @@ parametre:
    check). The item index is written out in each form rather than as an
    optional symbol: no empty reduction at each name, the same shift of
    L_BRA on the same lookahead, the same span (an empty last symbol ends
-   where the symbol before it ends). */
+   where the symbol before it ends). Its name is a procedure name or a
+   keyword of mot_cle_colonne itself, not through the layer of
+   nom_base_table_colonne_collection: a procedure name's reduction has set
+   the bracket flag before the token after it is read (the state after it
+   tells a call from a column by that token), and a keyword's, its state's
+   only reduction, sets it before that token too, as the layer's did. */
 Nomage_Colonne:
-    nom_base_table_colonne_collection_point nom_base_table_colonne_collection {
+    nom_base_table_colonne_collection_point nom_procedure {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1); }
-  | nom_base_table_colonne_collection_point nom_base_table_colonne_collection L_BRA SQL_ENTIER R_BRA {
+  | nom_base_table_colonne_collection_point nom_procedure L_BRA SQL_ENTIER R_BRA {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), ENTIER($4)); }
-  | nom_base_table_colonne_collection {
+  | nom_base_table_colonne_collection_point mot_cle_colonne {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1); }
+  | nom_base_table_colonne_collection_point mot_cle_colonne L_BRA SQL_ENTIER R_BRA {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), ENTIER($4)); }
+  | nom_procedure {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1); }
-  | nom_base_table_colonne_collection L_BRA SQL_ENTIER R_BRA {
+  | nom_procedure L_BRA SQL_ENTIER R_BRA {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), ENTIER($3)); }
+  | mot_cle_colonne {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1); }
+  | mot_cle_colonne L_BRA SQL_ENTIER R_BRA {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), ENTIER($3)); }
   ;
@@ -926,8 +944,12 @@ indice_opt:
   | L_BRA SQL_ENTIER R_BRA { $$ = ENTIER($2); }
   ;
 
+/* A table's name is a procedure name or a keyword of mot_cle_colonne
+   itself, as a column's is (the layer's action set the bracket flag that
+   the name's own reduction had set, and that this one clears). */
 nom_table:
-    nom_base_table_colonne_collection { pclParser->SetCrochetOperateur(0); $$ = $1; }
+    nom_procedure { pclParser->SetCrochetOperateur(0); $$ = $1; }
+  | mot_cle_colonne { pclParser->SetCrochetOperateur(0); $$ = $1; }
   ;
 
 nom_def_index_col:
@@ -944,7 +966,11 @@ nom_base_avec_sep:
 
 nom_base_table_colonne_collection:
     nom_procedure { pclParser->SetCrochetOperateur(1); $$ = $1; }
-  | table_column_alias_keyword { pclParser->SetCrochetOperateur(1); $$ = $1; }
+  | mot_cle_colonne { pclParser->SetCrochetOperateur(1); $$ = $1; }
+  ;
+
+mot_cle_colonne:
+    table_column_alias_keyword { pclParser->SetCrochetOperateur(1); $$ = $1; }
   ;
 
 nom_procedure:

@@ -144,6 +144,20 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
        L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( ( ( a (+) + 1 ) = b ) AND MATCH (c ) AGAINST ('x'  )) OR "
        L"MATCH (d ) AGAINST ('y'  )) "
        L"|a 7-7 0-0|T 14 0"},
+      // A column's or a table's name of each kind without the name layer:
+      // a name, a keyword name, each with its table and index; a bracketed
+      // alias after a table's name; a call beside a
+      // column; an UPDATE's target and columns.
+      {L"SELECT ABS, DATA[2], T.TYPE, T.nom[1] AS z, T.ADD[3] x, f(a[1]), T.g(b) FROM TEXT",
+       L"SELECT ABS AS ABS , DATA[2] AS DATA , T.TYPE AS TYPE , T.nom[1] AS z , T.ADD[3] AS x ,  f (a[1]  ) AS Expr1 , "
+       L" g (b  ) AS Expr2 \r\nFROM TEXT "
+       L"|ABS 7-9 0-0|DATA 12-18 0-0|TYPE 21-26 0-0|z 29-36 29-41|x 44-51 44-53|Expr1 56-62 0-0|Expr2 65-70 0-0|TEXT 77 0"},
+      {L"SELECT a, c FROM DATA, nom [n] WHERE DATA.TYPE[1] = n.x AND nom.y > 1",
+       L"SELECT a AS a , c AS c \r\nFROM DATA , nom n \r\nWHERE ( ( DATA.TYPE[1] = n.x ) AND ( nom.y > 1 ) ) "
+       L"|a 7-7 0-0|c 10-10 0-0|DATA 17 0|nom 23 27"},
+      {L"UPDATE TYPE SET ABS = ABS + 1, DATA[2] = 3 WHERE TYPE.KEY[1] = 2",
+       L"UPDATE TYPE SET ABS = ( ABS + 1 ) , DATA[2] = 3 \r\nWHERE ( TYPE.KEY[1] = 2 ) "
+       L"|ABS 16-18 0-0|DATA 31-37 0-0|TYPE 7 0"},
       {L"SELECT a FROM T WHERE a IN (1,2) AND b BETWEEN 1 AND 2 OR c LIKE 'x%' AND d IS NULL AND "
        L"EXISTS (SELECT 1 FROM U)",
        L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( a IN (1 , 2 ) AND ( ( b >= 1 ) AND ( b <= 2 ) ) ) OR "
@@ -227,6 +241,14 @@ TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
   const Cas tabCas[] = {
       // The right side of UNION needs FROM.
       {L"SELECT 1 UNION SELECT 2", 1, -1},
+      // A column's index that is no number or stops, after a name and a
+      // keyword name, with and without its table; a function keyword's
+      // bracket, read before the keyword is a name, starts a bracketed name
+      // that the text's end cuts.
+      {L"SELECT T.a[x] FROM T", 1, 11},
+      {L"SELECT a[ FROM T", 1, 10},
+      {L"SELECT T.DATA[] FROM T", 1, 14},
+      {L"SELECT ABS[1 FROM T", 2, 10},
       // A second partial selection.
       {L"SELECT TOP 5 a FROM t LIMIT 3", 41, -1},
       {L"SELECT a FROM select", 1, -1},

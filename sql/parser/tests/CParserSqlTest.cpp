@@ -396,10 +396,21 @@ TEST_F(CParserSqlTest, TheMutexIsHeldDuringAParseAndReleasedOnEveryPath) {
     std::lock_guard<std::recursive_mutex> verrou(*p);
     EXPECT_TRUE(Analyse(L";").bAccepte);
   }
-  // An allocation that fails inside the parse (the text of a name) passes
-  // on and leaves the mutex free.
+  // A short name's text goes into the parser's first block of texts, the
+  // one the thread's last parser gave back: that parse asks the heap for
+  // none.
+  (void)Analyse(L"nom");
+  {
+    CSqlErreur clErreurCourt;
+    CParserSql clCourt(CXYString<wchar_t>(L"nom"), 0, nullptr, eOptimiseurNouveau, 0, &clErreurCourt, 1, 0);
+    test::CEchecAllocation clEchec(0);
+    EXPECT_NO_THROW(SectionCritique_bParse(&clCourt));
+  }
+  // An allocation that fails inside the parse (the text of a name long
+  // enough for a block of its own) passes on and leaves the mutex free.
   CSqlErreur clErreur;
-  CParserSql clParser(CXYString<wchar_t>(L"nom"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  const std::wstring sNomLong(100, L'n');
+  CParserSql clParser(CXYString<wchar_t>(sNomLong.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
   {
     test::CEchecAllocation clEchec(0);
     EXPECT_THROW(SectionCritique_bParse(&clParser), std::bad_alloc);

@@ -2,6 +2,7 @@
 // texts, in one table; the codes other Parts use by number.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,19 +209,27 @@ TEST(CSqlFlexLexerParser, SkippedBlanksAreCountedBeforeTheNextToken) {
   EXPECT_EQ(cl.nGetBlancsAvant(), 0);
 }
 
-// The tokens with blanks skipped, read with or without the direct road.
-std::vector<STJetonSaute> DecoupeDirecte(const std::string& s, bool bDirecte) {
-  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+// The tokens with blanks skipped, read by a scanner with or without the
+// direct road.
+std::vector<STJetonSaute> LitJetons(CSqlFlexLexerParser& cl, bool bDirecte) {
   cl.SetSauteBlancs(1);
   std::vector<STJetonSaute> tab;
   for (;;) {
     int n = bDirecte ? cl.nLexDirect(SQL_ENTIER) : 0;
-    if (n == 0) n = cl.yylex();
+    if (n == 0)
+      n = cl.yylex();
+    else if (n == CSqlFlexLexerParser::kFIN_DIRECTE)
+      n = 0;
     tab.push_back({n, std::string(cl.pszGetTexte(), static_cast<std::size_t>(cl.nGetLongueurTexte())),
                    cl.nGetBlancsAvant()});
     if (n == 0 || n == LEX_ERREUR_1 || n == LEX_ERREUR_2 || n == LEX_ERREUR_3) break;
   }
   return tab;
+}
+// The same by a new scanner.
+std::vector<STJetonSaute> DecoupeDirecte(const std::string& s, bool bDirecte) {
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  return LitJetons(cl, bDirecte);
 }
 
 TEST(CSqlFlexLexerParser, TheDirectRoadReadsTheTokensTheTablesRead) {
@@ -276,11 +285,143 @@ TEST(CSqlFlexLexerParser, TheDirectRoadReadsTheTokensTheTablesRead) {
   cl.SetSauteBlancs(1);
   EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), SQL_ENTIER);
   EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), ',');
-  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), 0);  // the number's end unknown: left to the tables
-  EXPECT_EQ(cl.yylex(), SQL_ENTIER);
+  // The text's end tells where the number stops, and is the end's token.
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), SQL_ENTIER);
   EXPECT_STREQ(cl.pszGetTexte(), "2");
   EXPECT_EQ(cl.nGetBlancsAvant(), 1);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), CSqlFlexLexerParser::kFIN_DIRECTE);
+  EXPECT_STREQ(cl.pszGetTexte(), "");
+  EXPECT_EQ(cl.nGetBlancsAvant(), 0);
   EXPECT_EQ(cl.yylex(), 0);
+  // A number the buffer's end cuts, the text going on after it (the
+  // buffer's reads, 8 KB each, end inside it after a name this long), is
+  // left to the tables.
+  const std::string sLong = std::string(16384 - 3, 'a') + " 12345 ";
+  CSqlFlexLexerParser clLong(sLong.data(), sLong.data() + sLong.size());
+  clLong.SetSauteBlancs(1);
+  EXPECT_EQ(clLong.yylex(), SQL_NAME);
+  EXPECT_EQ(clLong.nLexDirect(SQL_ENTIER), 0);
+  EXPECT_EQ(clLong.yylex(), SQL_ENTIER);
+  EXPECT_STREQ(clLong.pszGetTexte(), "12345");
+  EXPECT_EQ(clLong.nLexDirect(SQL_ENTIER), CSqlFlexLexerParser::kFIN_DIRECTE);
+  EXPECT_EQ(clLong.nGetBlancsAvant(), 1);
+}
+
+// The keywords written alone in the scanner's rules, as the direct road's
+// table holds them (generated from sql.l).
+struct STMotDuScanneur {
+  const char* psz;
+  int nCode;
+};
+constexpr STMotDuScanneur kMOTS_DU_SCANNEUR[] = {
+#include "sql/parser/SqlMotsCles.inc"
+};
+
+// The word in three cases: as written, in lower case, every other letter
+// lowered.
+std::vector<std::string> Casses(const std::string& s) {
+  std::string sBas = s;
+  std::string sMele = s;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] >= 'A' && s[i] <= 'Z') {
+      sBas[i] = static_cast<char>(s[i] - 'A' + 'a');
+      if (i % 2 == 1) sMele[i] = sBas[i];
+    }
+  }
+  return {s, sBas, sMele};
+}
+
+void AttendMemesJetons(const std::string& s) {
+  const std::vector<STJetonSaute> tab = DecoupeDirecte(s, true);
+  const std::vector<STJetonSaute> tabAttendus = DecoupeDirecte(s, false);
+  ASSERT_EQ(tab.size(), tabAttendus.size()) << s.substr(0, 60) << " " << s.size();
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    EXPECT_EQ(tab[i].nCode, tabAttendus[i].nCode) << s.substr(0, 60) << " " << s.size() << " " << i;
+    EXPECT_EQ(tab[i].sTexte, tabAttendus[i].sTexte) << s.substr(0, 60) << " " << s.size() << " " << i;
+    EXPECT_EQ(tab[i].nBlancs, tabAttendus[i].nBlancs) << s.substr(0, 60) << " " << s.size() << " " << i;
+  }
+}
+
+TEST(CSqlFlexLexerParser, TheDirectRoadReadsNamesKeywordsAndSignsAsTheTablesDo) {
+  // Every keyword of the rules, in three cases, gives its code through the
+  // tables (the generated table is the rules'), and the same tokens by
+  // the direct road before each byte that ends a name or goes on with it
+  // (a blank, signs, a quote that makes "L'" and "utf8'" strings, a
+  // letter past ASCII, '#', '$', '%', a digit, a zero byte, the end); so
+  // do the words one byte shorter and longer, which are names or other
+  // keywords.
+  const std::vector<std::string> tabSuites = {" ", ",", "(", ")", "'", "\"", "[", "=", "<", ".", "-", "--", "\t",
+                                              "\xC3\xA9", "#", "$", "%", "_", "0", "9", "x", std::string("\0", 1),
+                                              ""};
+  ASSERT_GT(std::size(kMOTS_DU_SCANNEUR), 300u);
+  for (const STMotDuScanneur& st : kMOTS_DU_SCANNEUR) {
+    for (const std::string& sMot : Casses(st.psz)) {
+      const Jetons tab = Decoupe("x " + sMot + " y");
+      ASSERT_EQ(tab.size(), 5u) << sMot;
+      EXPECT_EQ(tab[2], std::make_pair(st.nCode, sMot));
+      for (const std::string& sSuite : tabSuites) {
+        AttendMemesJetons("x " + sMot + sSuite + " y");
+        AttendMemesJetons("x " + sMot.substr(0, sMot.size() - 1) + sSuite + " y");
+        AttendMemesJetons("x " + sMot + "q" + sSuite);
+      }
+    }
+  }
+  // Names of each byte the rules take, and the strings and quoted forms
+  // a name's letters start.
+  for (const std::string& s : {"x _a __ a_1$#b%c q%", "x L'a' l'b' utf8'c' UTF8'd' N'e' Lx 'f'", "x a[1] b.c d.* e(+)",
+                               "x caf\xC3\xA9 a\xC3\xA9 \xC3\xA9t\xC3\xA9", "x $a #b %c 1a 2_ 3e4 5e"})
+    AttendMemesJetons(s);
+  // Every pair of signs, and each sign before a blank, a name, a number
+  // and the end.
+  const std::vector<std::string> tabSignes = {"=", "<", ">", "!", "~", "|", "+", "-", "*", "/", ".", ";", ":", "?",
+                                              "%", "(", ")", ",", "[", "]", "{", "}", "&", "^", "@", "\\"};
+  for (const std::string& a : tabSignes) {
+    for (const std::string& b : tabSignes) AttendMemesJetons("x " + a + b + " y " + a + b);
+    for (const std::string& b : {" ", "a", "1", "'", ""}) AttendMemesJetons("x " + a + b);
+  }
+  // The buffer's refill (16 KB) at every place of the names, keywords and
+  // signs of statements.
+  const std::string sTexte = "SELECT id, nom FROM C WHERE id<=12 AND b<>c OR d>=e AND f==g*h/i-j+k.l;m:n = o < p > q";
+  for (std::size_t nLongueur = 16384 - 100; nLongueur <= 16384 + 2; ++nLongueur)
+    AttendMemesJetons(std::string(nLongueur, 'a') + " " + sTexte);
+  // The road's own answers: what it reads, and what it leaves to the
+  // tables (a name or a sign of two bytes whose next byte is the end, a
+  // name going on past ASCII or into a string, a comment, a sign it does
+  // not read).
+  EXPECT_EQ(DecoupeDirecte(" SELECT Id,x<=y<>z", true),
+            (std::vector<STJetonSaute>{{SQL_SELECT, "SELECT", 1}, {SQL_NAME, "Id", 1}, {',', ",", 0},
+                                       {SQL_NAME, "x", 0}, {COMP_INFEGAL, "<=", 0}, {SQL_NAME, "y", 0},
+                                       {COMP_DIF, "<>", 0}, {SQL_NAME, "z", 0}, {0, "", 0}}));
+  const std::string s = "a where x == 1 - 2 ab";
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  cl.SetSauteBlancs(1);
+  EXPECT_EQ(cl.yylex(), SQL_NAME);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), SQL_WHERE);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), SQL_NAME);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), COMP_EGAL);
+  EXPECT_STREQ(cl.pszGetTexte(), "==");
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), SQL_ENTIER);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), '-');
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), SQL_ENTIER);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), SQL_NAME);  // its end the text's
+  EXPECT_STREQ(cl.pszGetTexte(), "ab");
+  EXPECT_EQ(cl.nGetBlancsAvant(), 1);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), CSqlFlexLexerParser::kFIN_DIRECTE);
+  for (const char* psz : {"a =", "a <", "a -", "a /"}) {
+    const std::string sFin = psz;
+    CSqlFlexLexerParser clFin(sFin.data(), sFin.data() + sFin.size());
+    clFin.SetSauteBlancs(1);
+    EXPECT_EQ(clFin.yylex(), SQL_NAME);
+    EXPECT_EQ(clFin.nLexDirect(SQL_ENTIER), sFin == "a =" ? COMP_EGAL : sFin == "a <" ? COMP_INF : sFin[2]) << psz;
+    EXPECT_EQ(clFin.nLexDirect(SQL_ENTIER), CSqlFlexLexerParser::kFIN_DIRECTE) << psz;
+  }
+  for (const char* psz : {"a caf\xC3\xA9", "a L'x'", "a utf8'x'", "a b'x'", "a -- c", "a // c", "a != b", "a $", "a 1.5", "a 1e3"}) {
+    const std::string sRefus = psz;
+    CSqlFlexLexerParser clRefus(sRefus.data(), sRefus.data() + sRefus.size());
+    clRefus.SetSauteBlancs(1);
+    EXPECT_EQ(clRefus.yylex(), SQL_NAME);
+    EXPECT_EQ(clRefus.nLexDirect(SQL_ENTIER), 0) << psz;
+  }
 }
 
 TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
@@ -299,7 +440,9 @@ TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
       CSqlFlexLexerParser* pcl = CSqlFlexLexerParser::s_pclPrend(sPremier.data(), sPremier.data() + sPremier.size());
       pcl->SetCrochetOperateur(1);
       pcl->SetSauteBlancs(1);
-      for (int i = 0; i < nLus && (pcl->nLexDirect(SQL_ENTIER) != 0 || pcl->yylex() != 0); ++i) {
+      for (int i = 0; i < nLus; ++i) {
+        const int n = pcl->nLexDirect(SQL_ENTIER);
+        if (n == CSqlFlexLexerParser::kFIN_DIRECTE || (n == 0 && pcl->yylex() == 0)) break;
       }
       CSqlFlexLexerParser::s_Rend(pcl);
       CSqlFlexLexerParser* pclEncore = CSqlFlexLexerParser::s_pclPrend(sSecond.data(), sSecond.data() + sSecond.size());
@@ -318,6 +461,49 @@ TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
       CSqlFlexLexerParser::s_Rend(pclEncore);
     }
   }
+}
+
+// A scanner taken again lays its text's first bytes into its buffer as its
+// first refill would: the direct road reads from its first token on, and
+// every text, short or past one refill (8 KB a read) with its tokens across
+// each refill's end, gives the tokens a new scanner gives through the
+// tables.
+TEST(CSqlFlexLexerParser, AScannerTakenAgainReadsFromItsFirstTokenAsANewOne) {
+  std::vector<std::string> tabTextes = {"SELECT a FROM t", "", " ", "x", "1", "  12 ,(3", "'s' x", "-- c\nSELECT 1",
+                                        "[a] b", std::string("a\0b", 3)};
+  const std::string sFin = "SELECT id, nom FROM C WHERE id<=12 AND b<>c, 'x''y' [z] 1.5 -- c";
+  for (const std::size_t nBloc : {std::size_t{8192}, std::size_t{16384}, std::size_t{24576}})
+    for (std::size_t nLongueur = nBloc - 70; nLongueur <= nBloc + 2; ++nLongueur)
+      tabTextes.push_back(std::string(nLongueur, 'a') + " " + sFin);
+  for (const std::string& s : tabTextes) {
+    const std::vector<STJetonSaute> tabAttendus = DecoupeDirecte(s, false);
+    CSqlFlexLexerParser* pcl = CSqlFlexLexerParser::s_pclPrend(sFin.data(), sFin.data() + sFin.size());
+    (void)LitJetons(*pcl, true);
+    CSqlFlexLexerParser::s_Rend(pcl);
+    for (const bool bDirecte : {true, false}) {
+      CSqlFlexLexerParser* pclEncore = CSqlFlexLexerParser::s_pclPrend(s.data(), s.data() + s.size());
+      const std::vector<STJetonSaute> tab = LitJetons(*pclEncore, bDirecte);
+      CSqlFlexLexerParser::s_Rend(pclEncore);
+      ASSERT_EQ(tab.size(), tabAttendus.size()) << s.substr(0, 40) << " " << s.size();
+      for (std::size_t i = 0; i < tab.size(); ++i) {
+        EXPECT_EQ(tab[i].nCode, tabAttendus[i].nCode) << s.substr(0, 40) << " " << s.size() << " " << i;
+        EXPECT_EQ(tab[i].sTexte, tabAttendus[i].sTexte) << s.substr(0, 40) << " " << s.size() << " " << i;
+        EXPECT_EQ(tab[i].nBlancs, tabAttendus[i].nBlancs) << s.substr(0, 40) << " " << s.size() << " " << i;
+      }
+    }
+  }
+  // The first token read straight, its blanks counted; a new scanner,
+  // without a buffer yet, leaves it to the tables.
+  const std::string s = "  SELECT x";
+  CSqlFlexLexerParser* pcl = CSqlFlexLexerParser::s_pclPrend(s.data(), s.data() + s.size());
+  pcl->SetSauteBlancs(1);
+  EXPECT_EQ(pcl->nLexDirect(SQL_ENTIER), SQL_SELECT);
+  EXPECT_EQ(pcl->nGetBlancsAvant(), 2);
+  CSqlFlexLexerParser::s_Rend(pcl);
+  CSqlFlexLexerParser clNeuf(s.data(), s.data() + s.size());
+  clNeuf.SetSauteBlancs(1);
+  EXPECT_EQ(clNeuf.nLexDirect(SQL_ENTIER), 0);
+  EXPECT_EQ(clNeuf.yylex(), SQL_SELECT);
 }
 
 }  // namespace
