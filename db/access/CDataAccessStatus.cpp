@@ -134,8 +134,13 @@ void CDataAccess::xConnectStatusItemSource(const wchar_t* pszItem, int eSource, 
       if (pclStatus != nullptr) pcl->pclSetItemManagment(pclStatus->pclGetItemManagment());
       continue;
     }
+    // A new status's defaults: shared until the item value changes one.
+    if (bValeursInitiales || pclStatus == nullptr) {
+      pcl->SetNewStatusManagment();
+      continue;
+    }
     CItemManagment* pclPropre = CStatusItem::s_pclNewDefaultManagment();
-    if (!bValeursInitiales && pclStatus != nullptr) {
+    {
       const CItemManagment* pclUtilisateur = pclStatus->pclGetItemManagment();
       pclPropre->m_bDoublons = pclUtilisateur->m_bDoublons;
       pclPropre->m_eMemo = pclUtilisateur->m_eMemo;
