@@ -10,11 +10,11 @@
 namespace vj {
 
 CQuery::CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte)
-    : CDataAccess(pszNom, pclParametres, pclContexte), m_pclListeQuery(new CHashItemDataQuery(19)) {
+    : CDataAccess(pszNom, pclParametres, pclContexte), m_pclListeQuery(__s_xpclNouvelleListe()) {
   SetSourceType(kSOURCE_NOEUD);
 }
 
-CQuery::CQuery() : m_pclListeQuery(new CHashItemDataQuery(19)) { SetSourceType(kSOURCE_NOEUD); }
+CQuery::CQuery() : m_pclListeQuery(__s_xpclNouvelleListe()) { SetSourceType(kSOURCE_NOEUD); }
 
 CQuery::~CQuery() { __ReleaseListQuery(false); }
 

@@ -294,6 +294,15 @@ class CQuery : public CDataAccess {
   void __ReleaseListQuery(bool bGardeListe);
   // The name table, made at its first add (a node terminated holds none).
   CHashItemDataQuery& __xclListe();
+  // The list of names let go: emptied in place and kept by the thread for
+  // the next node's list when it has a new list's size and the thread
+  // keeps none (a statement's query node makes one and ends it), else
+  // freed.
+  void __RendListe() noexcept;
+  // A new list of names: the one the thread keeps, else a new one.
+  static std::unique_ptr<CHashItemDataQuery> __s_xpclNouvelleListe();
+  // The size a node's list of names is made for.
+  static constexpr unsigned int kTAILLE_LISTE = 19;
   CItemData* __pclCherche(const CItemDataQuery& clCle) const;
 
   CDataAccess* m_pclSourceColonnes = nullptr;  // while the columns are set up; not counted

@@ -1,6 +1,7 @@
 // The name list of a query node: its columns by table name, alias and item
 // name, each entry holding its item value.
 #include <algorithm>
+#include <memory>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -16,8 +17,7 @@ void CQuery::__ReleaseListQuery(bool bGardeListe) {
   // next add makes one, and a lookup in none finds nothing, as in an empty
   // one): a table made here at a node's termination was freed unused by
   // the node's end a moment later.
-  if (!bGardeListe || (m_pclListeQuery != nullptr && m_pclListeQuery->dwGetNumElement() != 0))
-    m_pclListeQuery.reset();
+  if (!bGardeListe || (m_pclListeQuery != nullptr && m_pclListeQuery->dwGetNumElement() != 0)) __RendListe();
   std::vector<CItemDataQuery*> tab;
   tab.swap(m_tabListeQuery);
   for (CItemDataQuery* pcl : tab) pcl->dwRelease();
@@ -57,8 +57,42 @@ void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclI
   m_tabListeQuery.push_back(pcl);
 }
 
+namespace {
+
+// The list of names the thread's last query node let go, emptied as a new
+// one. After the thread's keeper ended (a node ended during the thread's
+// exit), lists are made and freed as before.
+struct STListeRendue {
+  std::unique_ptr<CHashItemDataQuery> p;
+  bool bVivant = true;
+  ~STListeRendue() { bVivant = false; }
+};
+thread_local STListeRendue tg_stListeRendue;
+
+}  // namespace
+
+void CQuery::__RendListe() noexcept {
+  if (m_pclListeQuery == nullptr) return;
+  STListeRendue& st = tg_stListeRendue;
+  // Its own comparison and hash (a copy's walk sets another comparison for
+  // its time, and puts this one back).
+  if (st.bVivant && st.p == nullptr && m_pclListeQuery->pfGetCmp() == &CHashItemDataQuery::nCompare &&
+      m_pclListeQuery->pfGetHashVal() == &CHashItemDataQuery::dwHashVal &&
+      m_pclListeQuery->bVideCommeNeuve(kTAILLE_LISTE)) {
+    st.p = std::move(m_pclListeQuery);
+    return;
+  }
+  m_pclListeQuery.reset();
+}
+
+std::unique_ptr<CHashItemDataQuery> CQuery::__s_xpclNouvelleListe() {
+  STListeRendue& st = tg_stListeRendue;
+  if (st.bVivant && st.p != nullptr) return std::move(st.p);
+  return std::make_unique<CHashItemDataQuery>(kTAILLE_LISTE);
+}
+
 CHashItemDataQuery& CQuery::__xclListe() {
-  if (m_pclListeQuery == nullptr) m_pclListeQuery.reset(new CHashItemDataQuery(19));
+  if (m_pclListeQuery == nullptr) m_pclListeQuery = __s_xpclNouvelleListe();
   return *m_pclListeQuery;
 }
 

@@ -60,6 +60,19 @@ void CHashTableBounce::__Init(unsigned int nCount, bool bReset) {
   m_nIndex = idx;
 }
 
+bool CHashTableBounce::bVideCommeNeuve(unsigned int nCount) noexcept {
+  if (m_pElements == nullptr || m_pBuckets == nullptr || m_nParse != 0 || nCount == 0 ||
+      nIndexPour(0, nCount) != m_nIndex)
+    return false;
+  // A new table's arrays: the buckets zeroed as they were made, the slots
+  // chained free in order from the first.
+  std::memset(m_pBuckets, 0, static_cast<std::size_t>(m_nBuckets) * sizeof(u32));
+  __ChaineLibres(0, m_nSlots);
+  m_nTeteLibre = 1;
+  m_nCount = 0;
+  return true;
+}
+
 void CHashTableBounce::__xInit(unsigned int nCount, signed char bReset) {
   __Init(nCount, bReset != 0);
   Verifie(nCount == 0 || m_pElements != nullptr);

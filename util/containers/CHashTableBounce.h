@@ -82,6 +82,15 @@ class CHashTableBounce : public CHashSizes {
   virtual bool bParseSetElement(unsigned int nPos, void* pValue, void** ppOldValue);
   virtual bool bParseSetKey(unsigned int nPos, void* pKey, void** ppOldKey);
 
+  // Empties the table in place, its arrays kept, when its size step is the
+  // one a new table made for nCount entries has and no parse is under way:
+  // then it holds what that new table holds (every slot free, chained in
+  // order; no bucket used), and its next adds, searches and parses go as
+  // that table's would. False, the table as it was, otherwise. For an
+  // owner that makes a table of one size, fills it with a few entries and
+  // ends it, again and again (a query's list of names at each statement).
+  bool bVideCommeNeuve(unsigned int nCount) noexcept;
+
   // (Re)builds the storage for nCount entries from the stored size index (0
   // after construction or a reset); bReset first forgets every entry and
   // frees both arrays. nCount = 0, or a refused allocation, leaves the table

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "db/access/CDataAccessRoutingTable.h"
 #include "db/items/CItem.h"
@@ -279,6 +282,60 @@ TEST(QueryNode, TheNameListFindsColumnsByItemAliasAndTableIgnoringCaseAndAccents
   st.clNoeud._vTerminate();
   EXPECT_EQ(st.clNoeud.nGetNbListQuery(), 0u);
   EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"Nom"), nullptr);
+}
+
+TEST(QueryNode, EachNodeMadeAfterAnotherEndedFindsItsOwnColumnsAlone) {
+  // On a thread of its own: a node's list of names given back at its end
+  // serves the next node made on the thread, emptied.
+  std::thread([] {
+    CDataAccess clSource(L"CLIENT", nullptr, nullptr);
+    std::vector<CItem*> tabItems;
+    std::vector<CItemData*> tabDonnees;
+    for (int i = 0; i < 40; ++i) {
+      auto* pclItem = new CItem((L"R" + std::to_wstring(i)).c_str(), CItem::TYPE_UNICODE, 20);
+      pclItem->AddRef();
+      tabItems.push_back(pclItem);
+      auto* pcl = new CItemData(&clSource, pclItem);
+      pcl->AddRef();
+      tabDonnees.push_back(pcl);
+    }
+    // Counts within a new list's room (26) and past it, after a node of
+    // none, of fewer and of more; the first column of each from another
+    // item than the node before's.
+    const int tabCompte[] = {4, 4, 0, 2, 30, 3, 27, 1, 26, 5};
+    int nPremier = 0;
+    for (int nCas = 0; nCas < static_cast<int>(std::size(tabCompte)); ++nCas) {
+      const int nAvant = nPremier;
+      nPremier = (nPremier + 7) % 10;
+      {
+        CQuery clNoeud(L"REQ", nullptr, nullptr);
+        for (int i = 0; i < tabCompte[nCas]; ++i) {
+          const std::wstring sNom = L"R" + std::to_wstring(nPremier + i);
+          CFakeInfoRubrique clColonne(L"CLIENT", sNom.c_str(), nullptr, 0);
+          clNoeud.__xAddItemDataToListQuery(&clColonne, tabDonnees[static_cast<std::size_t>(nPremier + i)], nullptr);
+        }
+        ASSERT_EQ(clNoeud.nGetNbListQuery(), static_cast<std::size_t>(tabCompte[nCas])) << nCas;
+        for (int i = 0; i < 40; ++i) {
+          const std::wstring sNom = L"r" + std::to_wstring(i);
+          const bool bSienne = i >= nPremier && i < nPremier + tabCompte[nCas];
+          EXPECT_EQ(clNoeud.pclGetItemDataOfListQuery(sNom.c_str()),
+                    bSienne ? tabDonnees[static_cast<std::size_t>(i)] : nullptr)
+              << nCas << " " << i << " (the node before from " << nAvant << ")";
+        }
+        // A node terminated and filled again: its own list, emptied.
+        if (nCas == 5) {
+          clNoeud._vTerminate();
+          EXPECT_EQ(clNoeud.pclGetItemDataOfListQuery(L"R"), nullptr);
+          CFakeInfoRubrique clColonne(L"CLIENT", L"R39", nullptr, 0);
+          clNoeud.__xAddItemDataToListQuery(&clColonne, tabDonnees[39], nullptr);
+          EXPECT_EQ(clNoeud.pclGetItemDataOfListQuery(L"R39"), tabDonnees[39]);
+          EXPECT_EQ(clNoeud.pclGetItemDataOfListQuery((L"R" + std::to_wstring(nPremier)).c_str()), nullptr);
+        }
+      }
+    }
+    for (CItemData* pcl : tabDonnees) pcl->dwRelease();
+    for (CItem* pcl : tabItems) pcl->dwRelease();
+  }).join();
 }
 
 TEST(QueryNode, AHiddenOrAbsentColumnIsRefusedToTheProgram) {

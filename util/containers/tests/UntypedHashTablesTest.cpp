@@ -151,6 +151,97 @@ TEST(CHashTableBounce, DeleteAll) {
   VerifieBounce(u);
 }
 
+// A table's arrays and counts as its next operations see them: the
+// buckets, each slot's links, the free head, the count and size.
+std::vector<u64> FormeBounce(const CHashTableBounce& t) {
+  std::vector<u64> tab = {t.nGetNbBuckets(), t.nGetNbSlots(), t.nGetTeteLibre(), t.dwGetNumElement(),
+                          static_cast<u64>(t.nGetIndexTaille())};
+  for (u32 b = 0; b < t.nGetNbBuckets(); ++b) tab.push_back(t.pGetBuckets()[b]);
+  for (u32 n = 0; n < t.nGetNbSlots(); ++n) {
+    tab.push_back(t.pGetElements()[n].nPrecedent);
+    tab.push_back(t.pGetElements()[n].nSuivant);
+  }
+  return tab;
+}
+
+// The entries in parse order, each key with its value.
+std::vector<std::uintptr_t> OrdreBounce(CHashTableBounce& t) {
+  std::vector<std::uintptr_t> tab;
+  unsigned int pos = 0;
+  void* k = nullptr;
+  void* v = nullptr;
+  while (t.bParseTable(&pos, false, &v, &k)) {
+    tab.push_back(reinterpret_cast<std::uintptr_t>(k));
+    tab.push_back(reinterpret_cast<std::uintptr_t>(v));
+  }
+  return tab;
+}
+
+TEST(CHashTableBounce, AnEmptiedTableOfANewTablesSizeIsThatNewTable) {
+  // Made for 19 (26 slots, 53 buckets): the size step of 1 to 26 entries.
+  const u32 nPlaces = CHashSizes::nSlots(CHashSizes::nIndexPour(0, 19));
+  const struct {
+    unsigned int nCount;     // the size emptied for
+    int nAjouts;             // entries added before (a duplicate key at every fifth)
+    int nRetraits;           // entries removed after
+    bool bParse;             // a parse under way
+    int nVide;               // emptied as new: 1, 0, -1 as its size step is a new one's
+  } tabCas[] = {
+      {19, 5, 0, false, 1},   {19, 5, 2, false, 1},  {19, 0, 0, false, 1},
+      {19, 26, 0, false, -1}, {19, 27, 0, false, 0}, {19, 40, 30, false, -1},
+      {19, 5, 0, true, 0},    {nPlaces, 5, 0, false, 1}, {nPlaces + 1, 5, 0, false, 0},
+      {7, 5, 0, false, 0},    {0, 5, 0, false, 0},
+  };
+  for (const auto& cas : tabCas) {
+    const int n = static_cast<int>(&cas - tabCas);
+    const auto& c = cas;
+    CTableNombres t(19);
+    for (int i = 0; i < c.nAjouts; ++i) t.xAddElement(Cle(i % 5 == 4 ? 1 : 100 + i), Cle(1000 + i));
+    for (int i = 0; i < c.nRetraits; ++i) t.xbDeleteElement(Cle(100 + c.nAjouts - 1 - i), nullptr, nullptr);
+    unsigned int pos = 0;
+    if (c.bParse && c.nAjouts > 0) ASSERT_TRUE(t.bParseTable(&pos, false, nullptr, nullptr)) << n;
+    const std::vector<std::uintptr_t> tabAvant = OrdreBounce(t);
+    if (c.bParse && c.nAjouts > 0) ASSERT_TRUE(t.bParseTable(&pos, false, nullptr, nullptr)) << n;
+    const std::vector<u64> tabFormeAvant = FormeBounce(t);
+    const bool bAttendu =
+        c.nCount != 0 && !c.bParse && t.nGetIndexTaille() == CHashSizes::nIndexPour(0, c.nCount);
+    if (c.nVide >= 0) EXPECT_EQ(bAttendu, c.nVide == 1) << n;
+    const bool bVide = t.bVideCommeNeuve(c.nCount);
+    EXPECT_EQ(bVide, bAttendu) << n;
+    VerifieBounce(t);
+    if (!bVide) {
+      // As it was, every entry found.
+      EXPECT_EQ(FormeBounce(t), tabFormeAvant) << n;
+      if (c.bParse) t.StopParsing();
+      EXPECT_EQ(OrdreBounce(t), tabAvant) << n;
+      continue;
+    }
+    CTableNombres clNeuve(19);
+    EXPECT_EQ(FormeBounce(t), FormeBounce(clNeuve)) << n;
+    // The same adds, removals and searches as a new table's, duplicates
+    // and growth included.
+    for (int i = 0; i < 40; ++i) {
+      t.xAddElement(Cle(i % 3 == 2 ? 7 : 500 + i), Cle(2000 + i));
+      clNeuve.xAddElement(Cle(i % 3 == 2 ? 7 : 500 + i), Cle(2000 + i));
+      if (i % 7 == 6) {
+        t.xbDeleteElement(Cle(500 + i - 3), nullptr, nullptr);
+        clNeuve.xbDeleteElement(Cle(500 + i - 3), nullptr, nullptr);
+      }
+      ASSERT_EQ(FormeBounce(t), FormeBounce(clNeuve)) << n << " " << i;
+      void* v1 = nullptr;
+      void* v2 = nullptr;
+      ASSERT_TRUE(t.bGetElement(Cle(7), &v1, nullptr) == clNeuve.bGetElement(Cle(7), &v2, nullptr)) << n;
+      EXPECT_EQ(v1, v2) << n << " " << i;
+    }
+    EXPECT_EQ(OrdreBounce(t), OrdreBounce(clNeuve)) << n;
+    VerifieBounce(t);
+  }
+  // A table without storage has none to empty.
+  CTableNombres clSans(0);
+  EXPECT_FALSE(clSans.bVideCommeNeuve(19));
+  EXPECT_EQ(clSans.nGetNbSlots(), 0u);
+}
+
 TEST(CHashTableBounce, ReplaceAtParsePosition) {
   CTableNombres t(7);
   t.xAddElement(Cle(1), Cle(10));
