@@ -87,7 +87,7 @@ CDataAccessParameters::CDataAccessParameters(CContext* pclContexte, const wchar_
 CDataAccessParameters::~CDataAccessParameters() {
   __EffacePassword();
   __FreeAssistance();
-  __FreeStatusItems();
+  __RendStatusItems();
   if (m_pclConnexion != nullptr) m_pclConnexion->dwRelease();
 }
 
@@ -325,12 +325,15 @@ void CDataAccessParameters::SetDistantAccess(int e, const wchar_t* psz1, const w
   m_nAccesDistant = nNumero;
 }
 
-CStatusItem* CDataAccessParameters::__pclFindStatusItem(const wchar_t* pszItem) const {
+CStatusItem* CDataAccessParameters::__pclFindStatusItem(const wchar_t* pszItem, std::size_t nPlace) const {
   if (pszItem == nullptr) return nullptr;
   // The names distinct under the locale of now: one written the same is
   // the only one its comparison finds (a table's access asks each of its
-  // items at each statement, by the names they were added under).
+  // items at each statement, by the names they were added under), at the
+  // place expected first.
   if (m_pLocaleStatusDistincts != nullptr && m_pLocaleStatusDistincts == &STR_InfoLocale()) {
+    if (nPlace < m_tabStatusItem.size() && std::wcscmp(m_tabStatusItem[nPlace].sNom.c_str(), pszItem) == 0)
+      return m_tabStatusItem[nPlace].pcl;
     for (const STStatusNomme& st : m_tabStatusItem) {
       if (std::wcscmp(st.sNom.c_str(), pszItem) == 0) return st.pcl;
     }
@@ -379,8 +382,9 @@ int CDataAccessParameters::xnSetStatus(const wchar_t* pszItem, int nStatus, int 
   return pcl->nSetStatus(nStatus, nValeur);
 }
 
-CStatusItem* CDataAccessParameters::xpclGetStatusItem(const wchar_t* pszItem, bool bEnregistre, bool* pbCree) {
-  CStatusItem* pcl = __pclFindStatusItem(pszItem);
+CStatusItem* CDataAccessParameters::xpclGetStatusItem(const wchar_t* pszItem, bool bEnregistre, bool* pbCree,
+                                                      std::size_t nPlace) {
+  CStatusItem* pcl = __pclFindStatusItem(pszItem, nPlace);
   if (pcl != nullptr && bEnregistre) {
     if (pbCree != nullptr) *pbCree = false;
     return pcl;
@@ -558,14 +562,83 @@ void CDataAccessParameters::xCopy(const CDataAccessParameters& cl, bool bNom) {
   if (!cl.m_bEnvoye) m_bEnvoye = false;
 }
 
-void CDataAccessParameters::__xCopyStatusItems(const CDataAccessParameters& cl) {
-  // Copied whole before ours go: cl may be this set.
+// The status items a set gave back at its end, one set a thread: each
+// item and its management held by the list alone, so that nothing can
+// tell one made again in place from a new one.
+struct CDataAccessParameters::STStatutsRendus {
+  // A list of more items keeps its blocks for its own end.
+  static constexpr std::size_t kMAX = 64;
   std::vector<STStatusNomme> tab;
-  tab.reserve(cl.m_tabStatusItem.size());
-  for (const STStatusNomme& st : cl.m_tabStatusItem) {
-    auto* pcl = new CStatusItem(*st.pcl);
-    pcl->dwAddRef();
-    tab.push_back({st.sNom, pcl});
+  bool bVivant = true;
+  STStatutsRendus() = default;
+  STStatutsRendus(const STStatutsRendus&) = delete;
+  STStatutsRendus& operator=(const STStatutsRendus&) = delete;
+  ~STStatutsRendus() {
+    bVivant = false;
+    for (STStatusNomme& st : tab) st.pcl->dwRelease();
+  }
+};
+
+CDataAccessParameters::STStatutsRendus& CDataAccessParameters::__s_stStatutsRendus() noexcept {
+  thread_local STStatutsRendus st;
+  return st;
+}
+
+void CDataAccessParameters::__RendStatusItems() noexcept {
+  // Most sets hold no item status: the thread's keeper is not asked.
+  if (m_tabStatusItem.empty()) return;
+  STStatutsRendus& stRendus = __s_stStatutsRendus();
+  bool bRend = stRendus.bVivant && stRendus.tab.empty() && m_tabStatusItem.size() <= STStatutsRendus::kMAX;
+  // A reference of another holder (an access's item value sharing a
+  // management, a caller keeping an item) keeps the set's end as it was.
+  for (std::size_t i = 0; bRend && i < m_tabStatusItem.size(); ++i) {
+    const CStatusItem* pcl = m_tabStatusItem[i].pcl;
+    bRend = pcl->dwGetRefCount() == 1 && pcl->pclGetItemManagment()->dwGetRefCount() == 1;
+  }
+  if (!bRend) {
+    __FreeStatusItems();
+    return;
+  }
+  stRendus.tab.swap(m_tabStatusItem);
+  m_pLocaleStatusDistincts = nullptr;
+}
+
+void CDataAccessParameters::__xCopyStatusItems(const CDataAccessParameters& cl) {
+  // Copied whole before ours go: cl may be this set. The copies are the
+  // items the thread's last set gave back, made again in place while
+  // there are some (the list's room with them), new ones past them.
+  std::vector<STStatusNomme> tab;
+  STStatutsRendus& stRendus = __s_stStatutsRendus();
+  if (stRendus.bVivant) tab.swap(stRendus.tab);
+  const std::size_t n = cl.m_tabStatusItem.size();
+  try {
+    tab.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const STStatusNomme& st = cl.m_tabStatusItem[i];
+      if (i < tab.size()) {
+        // The same names as the last set's, mostly (the same table's
+        // statement again): not copied over themselves.
+        if (tab[i].sNom != st.sNom) tab[i].sNom = st.sNom;
+        tab[i].pcl->xReprendCopie(*st.pcl);
+        continue;
+      }
+      auto* pcl = new CStatusItem(*st.pcl);
+      pcl->dwAddRef();
+      try {
+        tab.push_back({st.sNom, pcl});
+      } catch (...) {
+        pcl->dwRelease();
+        throw;
+      }
+    }
+  } catch (...) {
+    for (STStatusNomme& st : tab) st.pcl->dwRelease();
+    throw;
+  }
+  // Kept items past the copy's count go.
+  while (tab.size() > n) {
+    tab.back().pcl->dwRelease();
+    tab.pop_back();
   }
   const void* pLocale = cl.m_pLocaleStatusDistincts;
   __FreeStatusItems();

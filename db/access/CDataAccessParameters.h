@@ -29,6 +29,7 @@
 // triggers do not travel.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,7 +172,12 @@ class CDataAccessParameters : public CVJUnknown {
   // The item status of the name: with bEnregistre the kept one (made and
   // kept when none); without, a new unkept copy (or a new one) that the
   // caller releases. *pbCree: whether a new one was made.
-  CStatusItem* xpclGetStatusItem(const wchar_t* pszItem, bool bEnregistre, bool* pbCree);
+  // nPlace: where the name is expected among the kept ones (the item
+  // values of a table's access ask in the order their items' statuses
+  // were kept), looked at first.
+  CStatusItem* xpclGetStatusItem(const wchar_t* pszItem, bool bEnregistre, bool* pbCree,
+                                 std::size_t nPlace = kPLACE_INCONNUE);
+  static constexpr std::size_t kPLACE_INCONNUE = static_cast<std::size_t>(-1);
   int nGetNbStatusItem() const { return static_cast<int>(m_tabStatusItem.size()); }
   // The kept item status of the name (case and accents ignored); none when
   // none is kept.
@@ -269,12 +275,20 @@ class CDataAccessParameters : public CVJUnknown {
   static int __nSlot(int eType);
   void __FreeAssistance();
   void __FreeStatusItems();
+  // The status items of a set that ends, given to the thread's keeper when
+  // nobody else holds any of them or their managements (else freed), for
+  // the next copy of a set's status items made on the thread
+  // (__xCopyStatusItems): a statement's access whose statuses are connected
+  // anew copies its table's set and ends it with the statement.
+  void __RendStatusItems() noexcept;
+  struct STStatutsRendus;
+  static STStatutsRendus& __s_stStatutsRendus() noexcept;
   void __xCopyStatusItems(const CDataAccessParameters& cl);
   // A status item added under its name; bCherche: the search of that name
   // found none (else the names are no longer known distinct).
   void __xAjouteStatusItem(const wchar_t* pszItem, CStatusItem* pcl, bool bCherche);
   void __EffacePassword();
-  CStatusItem* __pclFindStatusItem(const wchar_t* pszItem) const;
+  CStatusItem* __pclFindStatusItem(const wchar_t* pszItem, std::size_t nPlace = kPLACE_INCONNUE) const;
   // Clears the sent flag and hands the change to the table's server
   // connection when one is open.
   void UpdateServer(int eKind, const wchar_t* psz, int nValeur, int nValeur2);

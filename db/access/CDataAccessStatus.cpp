@@ -123,16 +123,24 @@ void CDataAccess::xConnectStatusItemSource(const wchar_t* pszItem, int eSource, 
   }
   const bool bTous = DataAccessStatus_bTous(pszItem);
   CItemData* pclNomme = bTous ? nullptr : xpclGetItemData(pszItem);
-  for (CItemData* pcl : m_tabItemData) {
+  // The shared set keeps its items' statuses in the order the item values
+  // first asked them: the i-th value's looked at its place first.
+  for (std::size_t i = 0; i < m_tabItemData.size(); ++i) {
+    CItemData* pcl = m_tabItemData[i];
     if (!bTous && pcl != pclNomme) continue;
     CStatusItem* pclStatus =
-        pclPartage != nullptr ? pclPartage->xpclGetStatusItem(pcl->pszGetName(), true, nullptr) : nullptr;
+        pclPartage != nullptr ? pclPartage->xpclGetStatusItem(pcl->pszGetName(), true, nullptr, i) : nullptr;
     if (eSource == kSTATUS_UTILISATEUR) {
       if (pclStatus != nullptr) pcl->pclSetItemManagment(pclStatus->pclGetItemManagment());
       continue;
     }
+    // A new status's defaults: shared until the item value changes one.
+    if (bValeursInitiales || pclStatus == nullptr) {
+      pcl->SetNewStatusManagment();
+      continue;
+    }
     CItemManagment* pclPropre = CStatusItem::s_pclNewDefaultManagment();
-    if (!bValeursInitiales && pclStatus != nullptr) {
+    {
       const CItemManagment* pclUtilisateur = pclStatus->pclGetItemManagment();
       pclPropre->m_bDoublons = pclUtilisateur->m_bDoublons;
       pclPropre->m_eMemo = pclUtilisateur->m_eMemo;

@@ -85,6 +85,14 @@ int CStatusItem::nSetStatus(int nStatus, int nValeur) {
 
 void CStatusItem::CopyStatus(const CStatusItem& cl) { StatusItem_Copie(m_pclGestion, *cl.m_pclGestion); }
 
+void CStatusItem::xReprendCopie(const CStatusItem& cl) {
+  // The name first: its assignment is the one step that may throw, and
+  // leaves the item as it was if it does.
+  if (m_sNom != cl.m_sNom) m_sNom = cl.m_sNom;
+  m_bNom = cl.m_bNom;
+  StatusItem_Copie(m_pclGestion, *cl.m_pclGestion);
+}
+
 bool CStatusItem::bEquals(const CStatusItem& cl) const {
   return m_bNom == cl.m_bNom && (!m_bNom || m_sNom == cl.m_sNom) &&
          m_pclGestion->m_bDoublons == cl.m_pclGestion->m_bDoublons &&

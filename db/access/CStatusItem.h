@@ -49,6 +49,13 @@ class CStatusItem : public CVJUnknown {
   // The duplicates check, the memo status, the space mode and the cache
   // values of the other.
   void CopyStatus(const CStatusItem& cl);
+  // Made again as a copy of the other, in place: its name and every value
+  // of its management, as the copy constructor makes them (a status item
+  // and a management nobody else holds, kept by a set that ended, serve
+  // the next set's copy without their blocks made again).
+  // REQUIRES: the caller holds the only reference to this status item and
+  // to its management (no item value shares it).
+  void xReprendCopie(const CStatusItem& cl);
   // The names, the duplicates check, the memo status and the space mode
   // (not the cache values).
   bool bEquals(const CStatusItem& cl) const;

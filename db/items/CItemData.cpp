@@ -7,6 +7,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
+#include "db/access/CStatusItem.h"
 #include "db/context/CContext.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/files/CMemoQBBinary.h"
@@ -157,6 +158,14 @@ const CItemManagment* CItemData::s_pclGestionDefaut() {
   return pcl;
 }
 
+const CItemManagment* CItemData::s_pclGestionNouvelle() {
+  // As the defaults above: the values of a new status item's management
+  // (CStatusItem::s_pclNewDefaultManagment), its one reference never given
+  // back.
+  static const CItemManagment* const pcl = CStatusItem::s_pclNewDefaultManagment();
+  return pcl;
+}
+
 void* CItemData::operator new(std::size_t nTaille) {
   // The class is final: every request is of its own size.
   (void)nTaille;
@@ -182,6 +191,7 @@ CItemData::CItemData(CDataAccess* pclAcces, CItem* pclItem)
   // The default settings, shared until one of them changes (a new object
   // for each item value was made and freed with it, most never changed).
   m_pclGestion = const_cast<CItemManagment*>(s_pclGestionDefaut());
+  m_bGestionPartagee = true;
 }
 
 CItemData::CItemData() = default;
@@ -197,6 +207,7 @@ void CItemData::__Free() {
   }
   __LacheGestion();
   m_pclGestion = nullptr;
+  m_bGestionPartagee = false;
   if (m_piExpression != nullptr) m_piExpression->dwRelease();
   m_piExpression = nullptr;
   for (IExpEvaluable*& pi : m_tabExpDefaut) {
@@ -283,24 +294,38 @@ CRecord* CItemData::__pclRecordCourant() const {
 // ---- Settings.
 
 void CItemData::__LacheGestion() {
-  if (m_pclGestion != nullptr && m_pclGestion != s_pclGestionDefaut()) m_pclGestion->dwRelease();
+  if (m_pclGestion != nullptr && !__bGestionPartagee()) m_pclGestion->dwRelease();
 }
 
 CItemManagment* CItemData::__pclGestionPropre() {
-  if (m_pclGestion == s_pclGestionDefaut()) {
+  if (__bGestionPartagee()) {
+    // A copy of the shared settings' values (the defaults' are a new
+    // object's).
     auto* pcl = new CItemManagment();
+    *pcl = *m_pclGestion;
     pcl->dwAddRef();
     m_pclGestion = pcl;
+    m_bGestionPartagee = false;
   }
   return m_pclGestion;
 }
 
+void CItemData::SetNewStatusManagment() {
+  CItemManagment* pclAncien = m_pclGestion;
+  const bool bPartagee = __bGestionPartagee();
+  m_pclGestion = const_cast<CItemManagment*>(s_pclGestionNouvelle());
+  m_bGestionPartagee = true;
+  if (pclAncien != nullptr && !bPartagee) pclAncien->dwRelease();
+}
+
 CItemManagment* CItemData::pclSetItemManagment(CItemManagment* pcl) {
   CItemManagment* pclAncien = m_pclGestion;
+  const bool bPartagee = __bGestionPartagee();
   if (pcl != nullptr) pcl->dwAddRef();
   m_pclGestion = pcl;
-  // The shared defaults were this item value's own settings.
-  if (pclAncien == s_pclGestionDefaut()) return nullptr;
+  m_bGestionPartagee = false;
+  // The shared settings were this item value's own.
+  if (bPartagee) return nullptr;
   if (pclAncien != nullptr && pclAncien->dwGetRefCount() > 1) {
     pclAncien->dwRelease();
     return pclAncien;  // still held by its other owners
@@ -311,7 +336,10 @@ CItemManagment* CItemData::pclSetItemManagment(CItemManagment* pcl) {
 bool CItemData::bGetDuplicatesCheck() const { return m_pclGestion != nullptr && m_pclGestion->m_bDoublons; }
 bool CItemData::bSetDuplicatesCheck(bool b) {
   const bool bAncien = bGetDuplicatesCheck();
-  if (m_pclGestion != nullptr) __pclGestionPropre()->m_bDoublons = b;
+  // The value it has already: the shared settings kept (a statement's
+  // access checks its unique keys' duplicates anew, a new status's
+  // default).
+  if (m_pclGestion != nullptr && bAncien != b) __pclGestionPropre()->m_bDoublons = b;
   return bAncien;
 }
 int CItemData::eGetSpace() const { return m_pclGestion != nullptr ? m_pclGestion->m_eEspace : 0; }

@@ -212,6 +212,12 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
 
   // ---- Settings.
   CItemManagment* pclSetItemManagment(CItemManagment* pcl);
+  // The settings of a status connected anew (the defaults of a new status
+  // item: duplicates checked, memo 1002, spaces as stored, cache pages 1,
+  // 50 and 1000), shared by every such item value until a setter gives it
+  // its own, as pclSetItemManagment of a new management of those values
+  // would (the settings it had let go the same way).
+  void SetNewStatusManagment();
   bool bGetDuplicatesCheck() const;
   bool bSetDuplicatesCheck(bool b);
   int eGetSpace() const;
@@ -438,6 +444,10 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   // The settings every new item value starts from, shared by all until a
   // setter gives the item value its own (__pclGestionPropre).
   static const CItemManagment* s_pclGestionDefaut();
+  static const CItemManagment* s_pclGestionNouvelle();
+  // Whether the settings are one of the two shared ones, told by a mark
+  // set with them (asked at every item value's end).
+  bool __bGestionPartagee() const { return m_bGestionPartagee; }
   CItemManagment* __pclGestionPropre();
   // Lets the settings go (the shared defaults are nobody's to free).
   void __LacheGestion();
@@ -517,6 +527,7 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   std::atomic<int> m_nObjets{0};
   u8 m_byFlags = kFLAG_DISPONIBLE | kFLAG_ACCESSIBLE;
   bool m_bMemo = false;
+  bool m_bGestionPartagee = false;  // m_pclGestion is s_pclGestionDefaut's or s_pclGestionNouvelle's
 };
 
 }  // namespace vj

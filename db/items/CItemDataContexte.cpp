@@ -46,6 +46,7 @@ void CItemData::vxCopyContext(CContext* pclContexte, const CItemData* pclSource,
   pclGestion->dwAddRef();
   __LacheGestion();
   m_pclGestion = pclGestion;
+  m_bGestionPartagee = false;
   xCopyArrayCAny(&m_tabCache, cl.m_tabCache, pclCopies, nOptions, true);
   m_nTailleCache = cl.m_nTailleCache;
   // The computed expression: the copy the map holds, else one its library

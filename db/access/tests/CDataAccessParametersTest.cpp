@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
@@ -168,6 +170,136 @@ TEST(DataAccessParameters, ItemStatusesCopiesAndEquality) {
   EXPECT_EQ(cl.nGetStatus(L"VILLE", 0), 1);
 }
 
+// The six values a status item keeps, read on the item itself.
+std::vector<int> ValeursStatut(const CStatusItem* pcl) {
+  std::vector<int> tab;
+  for (int n : {0, 5, 15, 19, 20, 21}) tab.push_back(pcl->nGetStatus(n));
+  return tab;
+}
+
+// The name of a set's i-th item status: 2 to 17 characters, within and
+// past a short string's room.
+std::wstring sNomStatut(int i, int nGraine) {
+  return std::wstring(1 + (i * 7 + nGraine) % 15, static_cast<wchar_t>(L'A' + i % 26)) + std::to_wstring(i);
+}
+
+// A set of n item statuses, each of its own values.
+CDataAccessParameters* pclSetDeStatuts(int n, int nGraine) {
+  auto* pcl = new CDataAccessParameters(nullptr, L"CLIENT", nullptr, nullptr);
+  pcl->dwAddRef();
+  for (int i = 0; i < n; ++i) {
+    const std::wstring sNom = sNomStatut(i, nGraine);
+    const int k = i + nGraine;
+    pcl->xnSetStatus(sNom.c_str(), 0, k % 2, false);
+    pcl->xnSetStatus(sNom.c_str(), 5, 1000 + k % 5, false);
+    pcl->xnSetStatus(sNom.c_str(), 15, k % 3, false);
+    pcl->xnSetStatus(sNom.c_str(), 19, 10 + k, false);
+    pcl->xnSetStatus(sNom.c_str(), 20, 100 + k, false);
+    pcl->xnSetStatus(sNom.c_str(), 21, 1000 + k, false);
+  }
+  return pcl;
+}
+
+// A copy holds the model's items in its order, each its own object with a
+// management of its own, of the model's name and values.
+void VerifieCopie(CDataAccessParameters& clCopie, CDataAccessParameters& clModele, int nCas) {
+  ASSERT_EQ(clCopie.nGetNbStatusItem(), clModele.nGetNbStatusItem()) << nCas;
+  EXPECT_TRUE(clCopie.bEqualButName(clModele)) << nCas;
+  for (int i = 0; i < clModele.nGetNbStatusItem(); ++i) {
+    const std::wstring sNom = sNomStatut(i, nCas);
+    bool bCree = true;
+    const CStatusItem* pclModele = clModele.xpclGetStatusItem(sNom.c_str(), true, &bCree);
+    ASSERT_FALSE(bCree) << nCas << " " << i;
+    const CStatusItem* pcl = clCopie.xpclGetStatusItem(sNom.c_str(), true, &bCree);
+    ASSERT_FALSE(bCree) << nCas << " " << i;
+    EXPECT_NE(pcl, pclModele) << nCas << " " << i;
+    EXPECT_NE(pcl->pclGetItemManagment(), pclModele->pclGetItemManagment()) << nCas << " " << i;
+    EXPECT_STREQ(pcl->pszGetItemName(), sNom.c_str()) << nCas << " " << i;
+    EXPECT_EQ(ValeursStatut(pcl), ValeursStatut(pclModele)) << nCas << " " << i;
+    EXPECT_EQ(pcl->dwGetRefCount(), 1u) << nCas << " " << i;
+    EXPECT_EQ(pcl->pclGetItemManagment()->dwGetRefCount(), 1u) << nCas << " " << i;
+  }
+}
+
+TEST(DataAccessParameters, EachCopyOfItemStatusesHoldsItsModelsAfterAnySetEndedBeforeIt) {
+  // On a thread of its own: the status items a set gives back at its end
+  // serve the next copy made on its thread.
+  std::thread([] {
+    // Counts within the kept list's room and past it (64), after a set of
+    // none, of fewer and of more; the case's number seeds the values.
+    const int tabCompte[] = {4, 4, 0, 3, 6, 1, 64, 65, 2, 70, 5, 4};
+    for (int nCas = 0; nCas < static_cast<int>(std::size(tabCompte)); ++nCas) {
+      CDataAccessParameters* pclModele = pclSetDeStatuts(tabCompte[nCas], nCas);
+      auto* pclCopie = new CDataAccessParameters(nullptr, L"CLIENT", nullptr, pclModele);
+      pclCopie->dwAddRef();
+      VerifieCopie(*pclCopie, *pclModele, nCas);
+      // The copy changed leaves its model as it was.
+      if (tabCompte[nCas] > 0) {
+        const std::wstring sNom = sNomStatut(0, nCas);
+        const std::vector<int> tabAvant = ValeursStatut(pclModele->xpclGetStatusItem(sNom.c_str(), true, nullptr));
+        pclCopie->xnSetStatus(L"*", 0, 1 - tabAvant[0], false);
+        pclCopie->xnSetStatus(sNom.c_str(), 19, 7, false);
+        EXPECT_EQ(ValeursStatut(pclModele->xpclGetStatusItem(sNom.c_str(), true, nullptr)), tabAvant) << nCas;
+        EXPECT_EQ(pclModele->nGetNbStatusItem(), tabCompte[nCas]) << nCas;
+      }
+      pclCopie->dwRelease();
+      pclModele->dwRelease();
+    }
+
+    // An ended set's item another holder keeps, and a management an item
+    // value would share, keep their values through the copies after it.
+    CDataAccessParameters* pclModele = pclSetDeStatuts(4, 1);
+    auto* pclCopie = new CDataAccessParameters(nullptr, L"CLIENT", nullptr, pclModele);
+    pclCopie->dwAddRef();
+    const std::wstring sPremier = sNomStatut(0, 1);
+    CStatusItem* pclTenu = pclCopie->xpclGetStatusItem(sPremier.c_str(), true, nullptr);
+    pclTenu->dwAddRef();
+    const std::vector<int> tabTenu = ValeursStatut(pclTenu);
+    pclCopie->dwRelease();
+    CDataAccessParameters* pclAutre = pclSetDeStatuts(4, 2);
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      auto* pcl = new CDataAccessParameters(nullptr, L"CLIENT", nullptr, pclAutre);
+      pcl->dwAddRef();
+      VerifieCopie(*pcl, *pclAutre, 2);
+      EXPECT_NE(pcl->xpclGetStatusItem(sNomStatut(0, 2).c_str(), true, nullptr), pclTenu);
+      EXPECT_EQ(ValeursStatut(pclTenu), tabTenu);
+      EXPECT_STREQ(pclTenu->pszGetItemName(), sPremier.c_str());
+      pcl->dwRelease();
+    }
+    EXPECT_EQ(pclTenu->dwGetRefCount(), 1u);
+    pclTenu->dwRelease();
+
+    pclCopie = new CDataAccessParameters(nullptr, L"CLIENT", nullptr, pclModele);
+    pclCopie->dwAddRef();
+    CItemManagment* pclGestion = pclCopie->xpclGetStatusItem(sPremier.c_str(), true, nullptr)->pclGetItemManagment();
+    pclGestion->dwAddRef();
+    const bool bDoublons = pclGestion->m_bDoublons;
+    const u32 nPageMin = pclGestion->m_nPageMin;
+    pclCopie->dwRelease();
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      auto* pcl = new CDataAccessParameters(nullptr, L"CLIENT", nullptr, pclAutre);
+      pcl->dwAddRef();
+      VerifieCopie(*pcl, *pclAutre, 2);
+      EXPECT_NE(pcl->xpclGetStatusItem(sNomStatut(0, 2).c_str(), true, nullptr)->pclGetItemManagment(), pclGestion);
+      EXPECT_EQ(pclGestion->m_bDoublons, bDoublons);
+      EXPECT_EQ(pclGestion->m_nPageMin, nPageMin);
+      pcl->dwRelease();
+    }
+    EXPECT_EQ(pclGestion->dwGetRefCount(), 1u);
+    pclGestion->dwRelease();
+
+    // A set copied over itself keeps its names and values; the thread's
+    // kept items end with it.
+    const std::wstring sDeuxieme = sNomStatut(1, 2);
+    const std::vector<int> tabAvant = ValeursStatut(pclAutre->xpclGetStatusItem(sDeuxieme.c_str(), true, nullptr));
+    pclAutre->xCopy(*pclAutre, false);
+    EXPECT_EQ(pclAutre->nGetNbStatusItem(), 4);
+    EXPECT_EQ(ValeursStatut(pclAutre->xpclGetStatusItem(sDeuxieme.c_str(), true, nullptr)), tabAvant);
+    pclAutre->dwRelease();
+    pclModele->dwRelease();
+  }).join();
+}
+
 // The default Latin rules at another address: another locale information
 // as the string library sees it.
 class CInfoLocaleAutre final : public CInfoLocaleDefaut {};
@@ -198,6 +330,12 @@ TEST(DataAccessParameters, AnItemStatusIsFoundByItsNameWrittenTheSameOrOtherwise
   for (const auto& c : tabCas) {
     EXPECT_EQ(cl.xpclGetStatusItem(c.pszNom, true, &bCree), c.pcl) << &c - tabCas;
     EXPECT_FALSE(bCree);
+    // Looked at a place first, its own, the other's or none: the same one.
+    for (std::size_t nPlace : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7},
+                               CDataAccessParameters::kPLACE_INCONNUE}) {
+      EXPECT_EQ(cl.xpclGetStatusItem(c.pszNom, true, &bCree, nPlace), c.pcl) << &c - tabCas << " " << nPlace;
+      EXPECT_FALSE(bCree);
+    }
   }
   EXPECT_EQ(cl.nGetNbStatusItem(), 2);
   // A name added under another locale information: each found by the
@@ -242,6 +380,11 @@ TEST(DataAccessParameters, AnItemStatusIsFoundByItsNameWrittenTheSameOrOtherwise
   EXPECT_EQ(clDeux.nGetNbStatusItem(), 2);
   EXPECT_EQ(clDeux.xpclGetStatusItem(L"nom", true, &bCree), pclMajuscules);
   EXPECT_EQ(clDeux.xpclGetStatusItem(L"NOM", true, &bCree), pclMajuscules);
+  // Nor when its place, where it is written the same, is looked at first.
+  EXPECT_EQ(clDeux.xpclGetStatusItem(L"nom", true, &bCree, 1), pclMajuscules);
+  EXPECT_EQ(clDeux.xpclGetStatusItem(L"NOM", true, &bCree, 0), pclMajuscules);
+  EXPECT_FALSE(bCree);
+  EXPECT_EQ(clDeux.nGetNbStatusItem(), 2);
 }
 
 // The form written for these parameters, byte for byte.

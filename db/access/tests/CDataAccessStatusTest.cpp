@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CItemManagment.h"
 #include "db/access/CStatusItem.h"
 #include "db/access/CStatusTable.h"
 #include "db/clientserver/CQBClient.h"
@@ -162,6 +163,70 @@ TEST(DataAccessStatus, TheUserStatusIsSharedAndAnOwnStatusLeavesTheSharedParamet
   // Back to the user status: the shared parameters again.
   st1.cl.xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_UTILISATEUR, false);
   EXPECT_EQ(st1.cl.pclGetParameters(), st2.cl.pclGetParameters());
+}
+
+// An item value's six settings: duplicates, memo, spaces, the cache's
+// three pages.
+static std::vector<long> ReglagesItem(CItemData* pcl) {
+  return {pcl->bGetDuplicatesCheck() ? 1L : 0L,          long{pcl->eGetMemoManagment()},
+          long{pcl->eGetSpace()},                        long{pcl->dwGetCachePageMinManagment()},
+          long{pcl->dwGetCachePageMaxManagment()},       long{pcl->dwGetCachePageSizeManagment()}};
+}
+
+TEST(DataAccessStatus, AStatusConnectedAnewStartsFromANewStatussDefaultsAndEachItemValueChangesItsOwn) {
+  CContext clContexte(3);
+  const std::vector<long> tabDefauts = {1, CItemManagment::kMEMO_AUTRE, 0, 1, 50, 1000};
+  // Accesses made, connected and ended in turn, as statements are: each
+  // item value of each starts from the defaults whatever the others did.
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    CAccesStatus st1(&clContexte);
+    CAccesStatus st2(&clContexte);
+    st1.cl.xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
+    st2.cl.xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
+    for (const wchar_t* psz : {L"U", L"D", L"S"}) {
+      EXPECT_EQ(ReglagesItem(st1.cl.xpclGetItemData(psz)), tabDefauts) << nTour;
+      EXPECT_EQ(ReglagesItem(st2.cl.xpclGetItemData(psz)), tabDefauts) << nTour;
+    }
+    // The duplicates checked anew, as a statement's statuses are: the
+    // value they had.
+    st1.cl._xSetDuplicatesCheck(L"*", true);
+    EXPECT_EQ(ReglagesItem(st1.cl.xpclGetItemData(L"U")), tabDefauts) << nTour;
+    // Each setting changed on one item value of one access: that one alone.
+    st1.cl._xSetDuplicatesCheck(L"U", false);
+    st1.cl.xpclGetItemData(L"D")->dwSetCachePageMaxManagment(70 + static_cast<u32>(nTour));
+    st2.cl.xpclGetItemData(L"S")->eSetSpace(2);
+    st2.cl.xpclGetItemData(L"D")->eSetMemoManagment(CItemManagment::kMEMO_LU);
+    std::vector<long> tab = tabDefauts;
+    tab[0] = 0;
+    EXPECT_EQ(ReglagesItem(st1.cl.xpclGetItemData(L"U")), tab) << nTour;
+    tab = tabDefauts;
+    tab[4] = 70 + nTour;
+    EXPECT_EQ(ReglagesItem(st1.cl.xpclGetItemData(L"D")), tab) << nTour;
+    EXPECT_EQ(ReglagesItem(st1.cl.xpclGetItemData(L"S")), tabDefauts) << nTour;
+    EXPECT_EQ(ReglagesItem(st2.cl.xpclGetItemData(L"U")), tabDefauts) << nTour;
+    tab = tabDefauts;
+    tab[1] = CItemManagment::kMEMO_LU;
+    EXPECT_EQ(ReglagesItem(st2.cl.xpclGetItemData(L"D")), tab) << nTour;
+    tab = tabDefauts;
+    tab[2] = 2;
+    EXPECT_EQ(ReglagesItem(st2.cl.xpclGetItemData(L"S")), tab) << nTour;
+    // Connected anew again: the defaults, its changes let go.
+    st1.cl.xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
+    for (const wchar_t* psz : {L"U", L"D", L"S"})
+      EXPECT_EQ(ReglagesItem(st1.cl.xpclGetItemData(psz)), tabDefauts) << nTour;
+    // To the user status and back: the user's settings, changed through
+    // either access alike, then the defaults again.
+    st1.cl.xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_UTILISATEUR, false);
+    st2.cl.xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_UTILISATEUR, false);
+    st2.cl.xpclGetItemData(L"S")->eSetSpace(1);
+    EXPECT_EQ(st1.cl.xpclGetItemData(L"S")->eGetSpace(), 1) << nTour;
+    st2.cl.xpclGetItemData(L"S")->eSetSpace(0);
+    st2.cl.xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
+    for (const wchar_t* psz : {L"U", L"D", L"S"})
+      EXPECT_EQ(ReglagesItem(st2.cl.xpclGetItemData(psz)), tabDefauts) << nTour;
+    st2.cl.xpclGetItemData(L"S")->eSetSpace(2);
+    EXPECT_EQ(st1.cl.xpclGetItemData(L"S")->eGetSpace(), 0) << nTour;
+  }
 }
 
 TEST(DataAccessStatus, StatusItemsThatDifferOnlyInTheirCacheAreEqual) {
