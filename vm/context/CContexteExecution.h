@@ -745,6 +745,10 @@ class CContexteExecution : public CContexteClient {
     CThread* pclThread = nullptr;
     CVM* pclVM = nullptr;
     CContexteQB* pclContexteQB = nullptr;
+    // The log number of the thread that the record was added for and
+    // counted on (CThread::nGetNbRecordContexte): a record left by an ended
+    // thread whose address a later one took is not that one's to count off.
+    i32 nLogIDThread = 0;
   };
   // The database context for a thread: its record's; else the one the
   // thread already uses here (vpiUtiliseContexteQB_SansSC, which becomes

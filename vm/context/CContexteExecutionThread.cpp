@@ -47,6 +47,10 @@ CContexteExecution::CContexteThread* CContexteExecution::pstNouveauThread_SansSC
   pst->pclThread = pclThread;
   pst->pclVM = pclVM;
   if (pclVM != nullptr) pclVM->AddRef();
+  if (pclThread != nullptr) {
+    pst->nLogIDThread = pclThread->nGetLogID();
+    pclThread->AjouteRecordContexte_SansSC(1);
+  }
   m_tabContexteThread.push_back(std::move(pst));
   m_nNbContexteThread.store(static_cast<i32>(m_tabContexteThread.size()), std::memory_order_release);
   return m_tabContexteThread.back().get();
@@ -149,6 +153,7 @@ void CContexteExecution::__LibereContexteThread(CThread* pclThread, CVM* pclVM) 
     pstSorti = std::move(*it);
     m_tabContexteThread.erase(it);
     m_nNbContexteThread.store(static_cast<i32>(m_tabContexteThread.size()), std::memory_order_release);
+    if (pclThread != nullptr && pstSorti->nLogIDThread == pclThread->nGetLogID()) pclThread->AjouteRecordContexte_SansSC(-1);
   }
   if (pstSorti->pclContexteQB != nullptr) pstSorti->pclContexteQB->vLibere(pstSorti->pclVM);
   if (pstSorti->pclVM != nullptr) pstSorti->pclVM->Release();

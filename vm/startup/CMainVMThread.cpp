@@ -358,6 +358,14 @@ CApresLiberationThread* CMainVM::pclTermineThread(CThread* pclThread) {
 // project's (each passing it to its own sets first).
 void CMainVM::__TransmetInformation(unsigned int nCode, CThread* pclThread) {
   if (pclThread == nullptr) return;
+  // A thread's end reaches nothing but its records (the contexts pass any
+  // other notice by): a thread without one of its own in any table, as
+  // most tasks' runs leave theirs (their run's end took out the record it
+  // made), is told nowhere. Its count is read as a context's is (see
+  // CContexteExecution::__LibereContexteThread): a record of this thread
+  // added by itself or by a thread it is ordered after was counted before
+  // that order.
+  if (nCode == kINFORMATION_FIN_THREAD && pclThread->nGetNbRecordContexte() == 0) return;
   TransmetInformationGlobal(nCode, reinterpret_cast<unsigned long>(pclThread));
   __TransmetInformationREC(nCode, pclThread, 1);
 }

@@ -176,6 +176,17 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   const CTString& strGetNom() const { return m_strNom; }
   const CTString& strGetNomRecherche() const { return m_strNomRecherche; }
   i32 nGetLogID() const { return m_nLogID; }
+  // The records this thread has of its own in the execution contexts'
+  // tables (CContexteExecution::pstNouveauThread_SansSC counts one it adds,
+  // __LibereContexteThread takes it off as the record goes; a context's
+  // own end, which may outlive the thread, leaves it counted), written in
+  // the thread section and read out of it: a thread's end notice finds a
+  // thread without any there, as most tasks' runs leave theirs, without
+  // walking the contexts nor taking the section in any.
+  i32 nGetNbRecordContexte() const { return m_nNbRecordContexte.load(std::memory_order_acquire); }
+  void AjouteRecordContexte_SansSC(i32 n) {
+    m_nNbRecordContexte.store(m_nNbRecordContexte.load(std::memory_order_relaxed) + n, std::memory_order_release);
+  }
   CThread* pclGetParent() const { return m_pclParent; }
   i32 nGetNbFils() const { return m_nNbFils.load(); }
 
@@ -340,6 +351,7 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   void __LibereSignaux();
 
   i32 m_nLogID;
+  std::atomic<i32> m_nNbRecordContexte{0};
   CThread* m_pclParent = nullptr;
   std::atomic<i32> m_nNbFils{0};
   CTString m_strNom;

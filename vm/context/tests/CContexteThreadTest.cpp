@@ -466,5 +466,92 @@ TEST(MachineDuThread, AnEndNamingAMachineTakesOutOnlyItsRecordAndARecordMadeAfte
   EXPECT_EQ(vm->nGetNbReference(), nReferences);
 }
 
+
+// A thread's end notice (the main machine's, to the contexts it reaches)
+// passes over every context when the thread counts no record of its own,
+// and reaches them all when it counts one: the count follows each road that
+// adds or takes out a record (in two contexts, a task's run end naming its
+// machine, a record added for the thread by another system thread), a
+// context's own end leaves it counted (the notice then finds nothing, as
+// before), and a record left by an ended thread whose address a later
+// thread took, taken out by that one, is not counted off its count.
+TEST(MachineDuThread, AThreadsEndNoticeReachesEveryRecordItsCountSays) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CContexteExecution& ctxMain = env.m_clMain;  // reached by the notice
+  CContexteExecution& ctx = env.m_clContexte;  // not reached
+  auto pstCherche = [](CContexteExecution& c, CThread* pcl) {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    return c.__pclChercheContexteThread_SansSC(pcl);
+  };
+  auto Ajoute = [](CContexteExecution& c, CThread* pcl, CVM* pclVM) {
+    CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+    c.pstNouveauThread_SansSC(pcl, pclVM);
+  };
+  auto Notice = [&](CThread* pcl) { env.m_clMain.__TransmetInformation(CContexteExecution::kINFORMATION_FIN_THREAD, pcl); };
+  CThread clA(L"A", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  test::CVMTenue autre(CVM::s_pclCreeVM_Thread(vm.pcl(), &clA));
+  const int nReferences = vm->nGetNbReference();
+  // None: nothing to tell.
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 0);
+  Notice(&clA);
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 0);
+  // One in each context; found again, not counted twice.
+  Ajoute(ctxMain, &clA, nullptr);
+  Ajoute(ctx, &clA, vm.pcl());
+  Ajoute(ctx, &clA, vm.pcl());
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 2);
+  // A run's end naming another machine takes nothing out; naming its own,
+  // the record goes, its machine given back.
+  ctx.__LibereContexteThread(&clA, autre.pcl());
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 2);
+  ctx.__LibereContexteThread(&clA, vm.pcl());
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 1);
+  EXPECT_EQ(pstCherche(ctx, &clA), nullptr);
+  EXPECT_EQ(vm->nGetNbReference(), nReferences);
+  // The notice reaches the one left.
+  ASSERT_NE(pstCherche(ctxMain, &clA), nullptr);
+  Notice(&clA);
+  EXPECT_EQ(pstCherche(ctxMain, &clA), nullptr);
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 0);
+  // Added for it by another system thread, which it waited for.
+  std::thread([&] { Ajoute(ctxMain, &clA, vm.pcl()); }).join();
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 1);
+  Notice(&clA);
+  EXPECT_EQ(pstCherche(ctxMain, &clA), nullptr);
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 0);
+  EXPECT_EQ(vm->nGetNbReference(), nReferences);
+  // A context's own end leaves the count: the notice walks and finds
+  // nothing there, and still reaches a record made after.
+  Ajoute(ctx, &clA, nullptr);
+  ctx._LibereContexteThread();
+  EXPECT_EQ(clA.nGetNbRecordContexte(), 1);
+  Notice(&clA);
+  Ajoute(ctxMain, &clA, nullptr);
+  Notice(&clA);
+  EXPECT_EQ(pstCherche(ctxMain, &clA), nullptr);
+  // An ended thread's record left where the notice does not go, found by
+  // the thread made at its address and taken out by it: that thread's count
+  // stays its own, and its record in the main machine's context is reached.
+  alignas(CThread) unsigned char tabPlace[sizeof(CThread)];
+  auto* pclAncien = new (tabPlace) CThread(L"B", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  Ajoute(ctx, pclAncien, nullptr);
+  const i32 nLogAncien = pclAncien->nGetLogID();
+  pclAncien->~CThread();
+  auto* pclNouveau = new (tabPlace) CThread(L"C", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  ASSERT_NE(pclNouveau->nGetLogID(), nLogAncien);
+  ASSERT_NE(pstCherche(ctx, pclNouveau), nullptr);
+  ctx.__LibereContexteThread(pclNouveau);
+  EXPECT_EQ(pstCherche(ctx, pclNouveau), nullptr);
+  EXPECT_EQ(pclNouveau->nGetNbRecordContexte(), 0);
+  Ajoute(ctxMain, pclNouveau, nullptr);
+  EXPECT_EQ(pclNouveau->nGetNbRecordContexte(), 1);
+  Notice(pclNouveau);
+  EXPECT_EQ(pstCherche(ctxMain, pclNouveau), nullptr);
+  EXPECT_EQ(pclNouveau->nGetNbRecordContexte(), 0);
+  pclNouveau->~CThread();
+  ctx._LibereContexteThread();
+}
+
 }  // namespace
 }  // namespace vj
