@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/ProcessusTest.h"
 #include "util/files/CDiskFile.h"
 
 namespace vj::test {
@@ -31,10 +33,10 @@ namespace {
 
 // CODE (unique key), NOM (key with duplicates), N: no automatic
 // identifier, whose highest value would write the header-info zone at each
-// add (and so the records kept before it).
+// add (and so the records kept before it). No reference held: the table
+// takes it.
 CTableDesc* pclDescGroupe() {
   auto* pcl = new CTableDesc();
-  pcl->dwAddRef();
   pcl->m_sNomLogique = L"CLIENT";
   pcl->m_sNomPhysique = L"client";
   CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
@@ -57,6 +59,7 @@ class AjoutsGroupes : public FichiersQB {
   void Ouvre(int nMode) {
     FichiersQB::SetUp();
     m_pclDesc = pclDescGroupe();
+    m_pclDesc->dwAddRef();  // the test's, given back at its end
     m_pclTable = new CTableQB(W(L"client").c_str(), nMode, 1);
     m_pclTable->_AddRefQBManager(0);
     m_pclTable->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
@@ -307,6 +310,92 @@ TEST_F(AjoutsGroupesPartages, ASharedTablesGroupWritesEachRecordAtOnce) {
   EXPECT_FALSE(bDrapeauIndex());
   m_pclAcces->xFinAjoutsGroupes();
   EXPECT_EQ(Parcours(m_pclAcces2).size(), 3u);
+}
+
+// A process killed inside a group of several blocks' records: the data file
+// holds the records before the group and whole blocks of the group's, each
+// as it was added, none of the block not written; the index is left marked
+// as under change (the open finds it interrupted), and its rebuild keys
+// every record the file holds.
+TEST_F(AjoutsGroupes, KilledInsideAGroupLeavesWholeBlocksAndAnIndexToRebuild) {
+  // The fixture's table given back: each process opens the files anew.
+  TearDown();
+  m_pclAcces = m_pclAcces2 = nullptr;
+  m_pclTable = nullptr;
+  m_pclDesc = nullptr;
+  const std::wstring sChemin = W(L"tue");
+  const int nParBloc = static_cast<int>(CDiskFile::kTailleAttente / m_nS);
+  i64 nAvant = 0;
+  {
+    CTableQBOuverte cl(sChemin, pclDescGroupe(), L"CLIENT", true, CQBFile::HMODE_MONO, true);
+    m_pclDesc = cl.pclTable()->pclGetTableDesc();
+    for (int i = 1; i <= 5; ++i) {
+      m_pclAcces = cl.pclAcces();
+      nAjoute(i);
+    }
+    nAvant = 5;
+    m_pclAcces = nullptr;
+    m_pclDesc = nullptr;
+  }
+  for (int nEssai = 0; nEssai < 4; ++nEssai) {
+    SCOPED_TRACE(nEssai);
+    const int nPremier = static_cast<int>(nAvant) + 1;
+    CProcessusEnfant clEnfant([&] {
+      CTableQBOuverte cl(sChemin, pclDescGroupe(), L"CLIENT", false, CQBFile::HMODE_MONO, true);
+      m_pclDesc = cl.pclTable()->pclGetTableDesc();
+      m_pclAcces = cl.pclAcces();
+      m_pclTable = cl.pclTable();
+      m_pclAcces->xDebutAjoutsGroupes();
+      for (int i = nPremier; i < nPremier + 10 * nParBloc; ++i) {
+        nAjoute(i);
+        CProcessusEnfant::Rapporte(i);
+      }
+      m_pclAcces->xFinAjoutsGroupes();
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    // Killed past its first block, at another point of the next ones each
+    // round.
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<std::size_t>(nParBloc + 1 + nEssai * nParBloc / 3), 120000));
+    clEnfant.Tue();
+    const std::size_t nRapportes = clEnfant.tabRapports().size();
+    // The index's change flag as the kill left it on disk: byte 4 of the
+    // parse header, after the typed header (20 bytes) and the common block.
+    {
+      std::FILE* pf = std::fopen(A("tue.ndx").c_str(), "rb");
+      ASSERT_NE(pf, nullptr);
+      unsigned char by = 0;
+      EXPECT_EQ(std::fseek(pf, 20 + 70 + 4 + 4, SEEK_SET), 0);
+      EXPECT_EQ(std::fread(&by, 1, 1, pf), 1u);
+      std::fclose(pf);
+      EXPECT_EQ(by, 1);
+    }
+    std::unique_ptr<CTableQBOuverte> pcl;
+    const unsigned int nErreur = nErreurDe([&] {
+      pcl = std::make_unique<CTableQBOuverte>(sChemin, pclDescGroupe(), L"CLIENT", false, CQBFile::HMODE_MONO, true);
+    });
+    if (nErreur != 0) {
+      EXPECT_EQ(nErreur, 71502u);
+      pcl = std::make_unique<CTableQBOuverte>(sChemin, pclDescGroupe(), L"CLIENT", false, CQBFile::HMODE_MONO, false);
+    }
+    m_pclTable = pcl->pclTable();
+    m_pclDesc = m_pclTable->pclGetTableDesc();
+    m_pclAcces = pcl->pclAcces();
+    m_pclTable->xHReindexe(m_pclAcces, 0, 0);
+    if (nErreur != 0) pcl->Ouvre();
+    const i64 n = m_pclTable->pclGetFic()->xllGetRecordCountInFile();
+    const i64 nGroupe = n - nAvant;
+    EXPECT_EQ(nGroupe % nParBloc, 0) << nGroupe;
+    EXPECT_GE(nGroupe, static_cast<i64>((nRapportes - 1) / static_cast<std::size_t>(nParBloc)) * nParBloc);
+    EXPECT_LE(nGroupe, static_cast<i64>(10) * nParBloc);
+    for (i64 i = 1; i <= n; i += (i < nAvant ? 1 : 97)) EXPECT_EQ(Lit(m_pclAcces, i), Attendu(static_cast<int>(i))) << i;
+    if (n > 0) EXPECT_EQ(Lit(m_pclAcces, n), Attendu(static_cast<int>(n)));
+    EXPECT_EQ(Parcours(m_pclAcces).size(), static_cast<std::size_t>(n));
+    nAvant = n;
+    m_pclAcces = nullptr;
+    m_pclTable = nullptr;
+    m_pclDesc = nullptr;
+  }
 }
 
 }  // namespace vj::test
