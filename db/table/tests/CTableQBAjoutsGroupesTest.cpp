@@ -7,8 +7,10 @@
 // a duplicate inside the group is refused as ever, the records before it
 // kept; a shared table, or an add reusing a deleted place, writes at once.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -310,6 +312,36 @@ TEST_F(AjoutsGroupesPartages, ASharedTablesGroupWritesEachRecordAtOnce) {
   EXPECT_FALSE(bDrapeauIndex());
   m_pclAcces->xFinAjoutsGroupes();
   EXPECT_EQ(Parcours(m_pclAcces2).size(), 3u);
+}
+
+// The records' write refused at the group's end (the file size limit of
+// the process, as a full disk): the end reports it, the file holds what the
+// write put in it, and the index's flag stays set on disk for the next
+// parse to find the keys of the records lost.
+TEST_F(AjoutsGroupes, AGroupWhoseWriteFailsReportsItAndLeavesTheIndexMarked) {
+  for (int i = 1; i <= 3; ++i) nAjoute(i);
+  const long long nAvant = nTailleDisque();
+  CProcessusEnfant cl([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    m_pclAcces->xDebutAjoutsGroupes();
+    for (int i = 4; i <= 40; ++i) nAjoute(i);
+    struct rlimit st {};
+    ::getrlimit(RLIMIT_FSIZE, &st);
+    st.rlim_cur = static_cast<rlim_t>(nAvant + 10 * m_nS);
+    if (::setrlimit(RLIMIT_FSIZE, &st) != 0) return 9;
+    bool bEchec = false;
+    try {
+      m_pclAcces->xFinAjoutsGroupes();
+    } catch (const CXError&) {
+      bEchec = true;
+    }
+    if (!bEchec) return 1;
+    if (nTailleDisque() > nAvant + 10 * m_nS) return 2;
+    if (!bDrapeauIndex()) return 3;
+    return 0;
+  });
+  ASSERT_TRUE(cl.bLance());
+  EXPECT_EQ(cl.nAttend(), 0);
 }
 
 // A process killed inside a group of several blocks' records: the data file
