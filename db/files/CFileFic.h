@@ -329,6 +329,15 @@ class CFileFic : public CQBFile {
   bool _xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 nOptions, i64 llTaille,
                                  const u32* pnTemps);
   void xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* pnVersion, u32* pnTemps);
+  // While on (a group of adds of the table's, for the add under way, which
+  // writes nothing but its record and its keys), an add whose record goes
+  // at the file's end, the size owned, keeps its record in the disk file's
+  // block with the group's records before it (CQBFile::xbAjouteEnAttente)
+  // instead of its own call; any other write of the file, a read that
+  // reaches them, a flush, a lock of the table's, the one-user mode's end
+  // or a close writes them first. The table turns it on and off around the
+  // add, under its section.
+  void SetAjoutsGroupes(bool b) { m_bAjoutsGroupes = b; }
   void xModify(CDataAccess* pclAccess, CRecordQB* pclDisque, CRecordQB* pclNouveau);
   void xCross(CDataAccess* pclAccess, CRecordQB* pcl);
   void xUncross(CDataAccess* pclAccess, CRecordQB* pcl);
@@ -650,6 +659,10 @@ class CFileFic : public CQBFile {
   struct STPreLoad;
   static void s_PreLoadRecordsThreadRoutine(class CVJThread* pclThread);
   void __xWriteRecordWhole(CRecordQB* pcl);
+  // An add's record kept with the group's (SetAjoutsGroupes); false when
+  // it is to be written by the call.
+  bool __xbEnregistrementEnAttente(CRecordQB* pcl);
+  bool m_bAjoutsGroupes = false;
   void __xWriteRecordAsDeleted(CRecordQB* pcl);
   // bTenu: the record is held against every other writer, and a header
   // that differs from the file's in one byte alone goes by the mapping

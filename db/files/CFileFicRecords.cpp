@@ -480,9 +480,18 @@ void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* p
   m_bInfoChangee = true;
   __xWriteHeaderInfo(pclAccess);
   s_PointEcriture(POINT_AJOUT_ZONE);
-  RecAvecNumero(n, [&] { __xWriteRecordWhole(pcl); });
+  RecAvecNumero(n, [&] {
+    if (!__xbEnregistrementEnAttente(pcl)) __xWriteRecordWhole(pcl);
+  });
   s_PointEcriture(POINT_AJOUT_ENREGISTREMENT);
   __xFlushSecurite(pclAccess);
+}
+
+bool CFileFic::__xbEnregistrementEnAttente(CRecordQB* pcl) {
+  // A record in clear of the file's size, at the file's end (the stream
+  // refuses any other place): kept with the group's records before it.
+  return m_bAjoutsGroupes && pcl->bImageEnClair() && pcl->nGetSizeOnDisk() == m_nS &&
+         xbAjouteEnAttente(pcl->m_oOffset, pcl->pbyGetImage(), m_nS);
 }
 
 void CFileFic::__xCheckRecordWithinLimit(i64 n) const {

@@ -68,6 +68,7 @@ void CFileNdx::ReinitHeader() {
   m_bEnteteVerifie = false;
   m_bSuitePropre = false;
   m_bChangeRetenue = false;
+  m_bDonneesEnAttente = false;
   m_abyEntete[kOFF_OPERATION] = 0;
   const i64 o = -1;
   std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
@@ -458,7 +459,8 @@ void CFileNdx::xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOption
   // again and checked, and so is one read while the file was shared (the
   // file may have been rebuilt elsewhere before this process took it).
   const bool bCourant = m_bEnteteVerifie && pclGetLocks()->bMonoUser() &&
-                        (m_abyEntete[kOFF_OPERATION] == 0 || m_bChangeRetenue) && m_abyEntete[kOFF_PROGRESSION] == 0;
+                        (m_abyEntete[kOFF_OPERATION] == 0 || m_bChangeRetenue || m_bDonneesEnAttente) &&
+                        m_abyEntete[kOFF_PROGRESSION] == 0;
   if (m_nParcoursModif == 0 && !bCourant) {
     m_bEnteteVerifie = false;
     const u32 nVersionAvant = dwGetIndexVersion();
@@ -561,8 +563,9 @@ void CFileNdx::xEndParsing(int eOperation) {
   }
   if (m_nParcoursModif == 0) return;
   if (--m_nParcoursModif != 0) return;
+  if (m_bEchec) m_bDonneesEnAttente = false;
   if (m_bChange || m_bDrapeauEcrit) {
-    if (!m_bEchec && !m_bChangeRetenue) m_abyEntete[kOFF_OPERATION] = 0;
+    if (!m_bEchec && !m_bChangeRetenue && !m_bDonneesEnAttente) m_abyEntete[kOFF_OPERATION] = 0;
     const bool bVersion = m_bChange;
     const u32 nLue = dwGetIndexVersion();  // the version this change read under its lock
     if (m_bChange) __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
@@ -577,9 +580,17 @@ void CFileNdx::xEndParsing(int eOperation) {
       m_bSuitePropre = true;
     }
   } else {
-    if (!m_bChangeRetenue) m_abyEntete[kOFF_OPERATION] = 0;
+    if (!m_bChangeRetenue && !m_bDonneesEnAttente) m_abyEntete[kOFF_OPERATION] = 0;
     m_nVersionEcrite = dwGetIndexVersion();
   }
+}
+
+void CFileNdx::xFinEnregistrementsEnAttente(bool bEcrits) {
+  if (!m_bDonneesEnAttente) return;
+  m_bDonneesEnAttente = false;
+  if (!bEcrits || m_nParcoursModif != 0 || m_bChangeRetenue || m_abyEntete[kOFF_OPERATION] == 0 || m_oH < 0) return;
+  m_abyEntete[kOFF_OPERATION] = 0;
+  __xWriteNdxHeader(m_oH);
 }
 
 void CFileNdx::xThrowIfRebuildBegan() {
@@ -820,6 +831,7 @@ void CFileNdx::xEndReindex() {
   m_abyEntete[kOFF_OPERATION] = 0;
   m_abyEntete[kOFF_PROGRESSION] = 0;
   m_bChangeRetenue = false;
+  m_bDonneesEnAttente = false;
   m_bReindexeur = false;
   xWriteTabBTree();
 }

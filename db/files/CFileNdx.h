@@ -171,6 +171,21 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // change. An emptying or a rebuild of the file clears it.
   void SetChangeHeld(bool b) { m_bChangeRetenue = b; }
   bool bChangeHeld() const { return m_bChangeRetenue; }
+  // The data file keeps records of this file's changes in memory (a group
+  // of adds, CFileFic::SetAjoutsGroupes): from this until
+  // xFinEnregistrementsEnAttente, the end of a change parse leaves the
+  // flag on disk as a change held does, so that a process killed before
+  // the records reach the data file leaves an index that the next open
+  // rebuilds from the records it finds. A change that fails meanwhile ends
+  // the hold: its flag stays as after any failure, and the next parse
+  // reads it again (an interrupted change).
+  void SetEnregistrementsEnAttente() { m_bDonneesEnAttente = true; }
+  // The hold ends. The records written (bEcrits), the flag it kept on
+  // disk is cleared by one header write where nothing else keeps it (a
+  // change held, a parse open); their write failed, the flag stays, and
+  // the next parse reads it as an interrupted change: the keys name
+  // records the data file lost.
+  void xFinEnregistrementsEnAttente(bool bEcrits);
   // The end of an outermost read parse that read nodes or tree headers from
   // a file other processes may rebuild: when a rebuild began meanwhile (the
   // parse header as it stands now, read without a lock: cut, a progress,
@@ -418,6 +433,7 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   bool m_bDrapeauEcrit = false;
   bool m_bEchec = false;
   bool m_bChangeRetenue = false;
+  bool m_bDonneesEnAttente = false;
   // The image was read with its checks by the last outermost parse, the
   // file then held by this process alone.
   bool m_bEnteteVerifie = false;

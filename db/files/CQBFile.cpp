@@ -132,6 +132,17 @@ bool CQBFile::bEcritDeuxDansFenetre(i64 o1, const void* p1, u32 n1, i64 o2, cons
          static_cast<CDiskFile*>(piFlux)->bEcritDeuxDansFenetre(o1, p1, n1, o2, p2, n2);
 }
 
+bool CQBFile::xbAjouteEnAttente(i64 nOffset, const void* p, u32 n) {
+  IXStream* piFlux = _piGetStream();
+  return piFlux != nullptr && typeid(*piFlux) == typeid(CDiskFile) &&
+         static_cast<CDiskFile*>(piFlux)->xbAjouteEnAttente(nOffset, p, n);
+}
+
+void CQBFile::xEcritAttente() {
+  IXStream* piFlux = _piGetStream();
+  if (piFlux != nullptr && typeid(*piFlux) == typeid(CDiskFile)) static_cast<CDiskFile*>(piFlux)->xEcritAttente();
+}
+
 bool CQBFile::bStocke16Projetee(i64 nOffset, const void* p, bool bLignes) {
   CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bStocke16Projetee(nOffset, p, bLignes);

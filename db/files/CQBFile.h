@@ -208,6 +208,15 @@ class CQBFile : public CVJFile {
   // on any other (a read cache's block follows its writes), and the caller
   // writes both by the calls.
   bool bEcritDeuxDansFenetre(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
+  // The size owned: a write of n bytes at the file's end kept with the
+  // adds before it, to reach the system with them by one call before any
+  // other write of the stream or read past what the file holds
+  // (CDiskFile::xbAjouteEnAttente), on a stream that is the disk file
+  // itself; false on any other, and the caller writes by the call.
+  // xEcritAttente writes what is kept (it may throw: the file then holds
+  // what the call wrote).
+  bool xbAjouteEnAttente(i64 nOffset, const void* p, u32 n);
+  void xEcritAttente();
   // The 16 bytes at nOffset stored so, by one store (CDiskFile::bStocke16Projetee).
   bool bStocke16Projetee(i64 nOffset, const void* p, bool bLignes = false);
   // The one byte at nOffset stored so (CDiskFile::bStocke1Projetee).

@@ -387,6 +387,15 @@ class CTable : public CTableE {
   // exist raises the end-of-file exception. The kinds that write answer
   // them; here they are an internal error.
   virtual void xHAjoute(CDataAccess* pclAccess, u64 nOptions);
+  // A group of adds of an access (an SQL INSERT's rows, acknowledged
+  // together when their statement answers): between the begin and the end
+  // the kind may keep the records of the access's adds in memory, to write
+  // them together, at the latest at the end, and before anything else
+  // reads or changes its files. The end writes them (its failure raised:
+  // the records kept then lost); an end without its begin does nothing.
+  // The base keeps nothing.
+  virtual void xDebutAjoutsGroupes(CDataAccess* /*pclAccess*/) {}
+  virtual void xFinAjoutsGroupes(CDataAccess* /*pclAccess*/) {}
   // A fill's add of pclCourant, the access's current record (not its own
   // one: the record its fill installed), made as xHAjoute makes it where
   // the kind places such a record by a road of its own; false, nothing

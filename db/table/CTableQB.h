@@ -611,6 +611,16 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Adds the access's current record: the head of the deleted chain, else
   // the number past the last record; its number and offset are set in it.
   void xHAjoute(CDataAccess* pclAccess, u64 nOptions) override;
+  // One group at a time (a second access's begin, while one is open, keeps
+  // nothing). Inside it an add keeps its record in the data file's block
+  // (CFileFic::SetAjoutsGroupes) only where the file is held by one user,
+  // the access's security level is below 2, and the add writes nothing but
+  // the record and its keys: no memo file, no full-text index, no
+  // transaction, no journal, no replication, no record lock asked. The
+  // index's flag stays set on disk meanwhile (CFileNdx::
+  // SetEnregistrementsEnAttente).
+  void xDebutAjoutsGroupes(CDataAccess* pclAccess) override;
+  void xFinAjoutsGroupes(CDataAccess* pclAccess) override;
   // Writes the current record at n without index upkeep: past the end the
   // gap is filled with deleted records and the record is written with
   // version 1, not indexed; in place it is rewritten with version + 1.
@@ -1170,6 +1180,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // inserts, the number its record will take, so that the duplicate check
   // builds the insert path the key's insert then uses; -1 otherwise.
   i64 m_llAjoutPrevu = -1;
+  // The access whose group of adds is open (xDebutAjoutsGroupes), null
+  // when none: compared, never used; and whether its records hold the
+  // index file's flag (a table with keys, its index open).
+  const CDataAccess* m_pclAccesGroupe = nullptr;
+  bool m_bNdxGroupe = false;
+  // Whether this add of the group's access, not journaled and without
+  // memos, may keep its record with its group's.
+  bool __bAjoutGroupe(CDataAccess* pclAccess, const IQBTransaction* piTransaction, int eDemande);
   // The key values the check and the inserts work out, by tree, each in a
   // buffer the table keeps from one change to the next (CTableQBIndex.cpp:
   // __pCleDansTampon), and which of them the check worked out for the add

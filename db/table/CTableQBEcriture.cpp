@@ -487,6 +487,15 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
         nOptionsAjout |= kOPT_STAMP_AJOUT;
         pcl->InitTime();
       }
+      // The journal's lock says a journaled write (its entries would name
+      // a record the file does not hold yet).
+      if (pclAccess == m_pclAccesGroupe && !bMemos && !clJournal.bActif() &&
+          __bAjoutGroupe(pclAccess, piTransaction, eDemande)) {
+        // Set before the record is kept, cleared at the group's end once
+        // it is written.
+        if (m_bNdxGroupe && m_pclNdx != nullptr) m_pclNdx->SetEnregistrementsEnAttente();
+        m_pclFic->SetAjoutsGroupes(true);
+      }
       __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, static_cast<u32>(nOptionsAjout), [&] {
         // The duplicate check's descents serve the inserts (the number
         // the record takes is known).
@@ -495,9 +504,11 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
           _xInsert(pclAccess, pcl, nOptionsAjout, 0, 0, nullptr);
         } catch (...) {
           __FinAjoutPrevu();
+          m_pclFic->SetAjoutsGroupes(false);
           throw;
         }
         __FinAjoutPrevu();
+        m_pclFic->SetAjoutsGroupes(false);
       });
       bEcrit = true;
       clJournal.xEcrit(pcl->m_llNumero);
@@ -537,6 +548,39 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
       throw;
     }
   });
+}
+
+bool CTableQB::__bAjoutGroupe(CDataAccess* pclAccess, const IQBTransaction* piTransaction, int eDemande) {
+  // The one-user mode is asked again here, and the disk file keeps nothing
+  // once its size is no longer owned.
+  return piTransaction == nullptr && eDemande == 0 && m_pclFic->pclGetLocks()->bMonoUser() &&
+         pclAccess->vnGetSecurityStatus() < CDataAccess::kSECURITE_FLUSH;
+}
+
+void CTableQB::xDebutAjoutsGroupes(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  // What the table's files are does not change while it is open: a table
+  // with a memo file, a full-text index or replication opens no group.
+  if (m_pclAccesGroupe != nullptr || pclAccess == nullptr || m_pclFic == nullptr || !m_pclFic->bIsOpen() ||
+      m_pclMmo != nullptr || m_pclFTX != nullptr || m_pclFic->bGetReplicated())
+    return;
+  m_pclAccesGroupe = pclAccess;
+  m_bNdxGroupe = m_pclNdx != nullptr && __bIndexFile() && m_pclNdx->bIsOpen();
+}
+
+void CTableQB::xFinAjoutsGroupes(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  if (pclAccess == nullptr || pclAccess != m_pclAccesGroupe) return;
+  m_pclAccesGroupe = nullptr;
+  CFileNdx* pclNdx = m_bNdxGroupe && m_pclNdx != nullptr ? m_pclNdx.get() : nullptr;
+  m_bNdxGroupe = false;
+  try {
+    if (m_pclFic != nullptr) m_pclFic->xEcritAttente();
+  } catch (...) {
+    if (pclNdx != nullptr) pclNdx->xFinEnregistrementsEnAttente(false);
+    throw;
+  }
+  if (pclNdx != nullptr) pclNdx->xFinEnregistrementsEnAttente(true);
 }
 
 // ---- Write at a number.

@@ -16,6 +16,9 @@ constexpr int kVERROUS_OPERATION_PARCOURS = 8;
 
 int CTableQB::xeHBloqueNumEnr(CDataAccess* pclAccess, i64 n, int eType) {
   CSectionTable cs(this);
+  // A lock comes after the records a group of adds keeps (their file's
+  // block written first), as every other use of the file does.
+  m_pclFic->xEcritAttente();
   m_pclFic->xValidRecordNumber(n);
   return m_pclFic->xeLockRecord(pclAccess, n, eType, CLocks::LT_AUCUN);
 }
@@ -36,6 +39,7 @@ void CTableQB::__xChangeLockRecNum(CDataAccess* pclAccess, i64 n, int eTenu, int
 
 int CTableQB::xeHBloqueFichier(CDataAccess* pclAccess, int eType) {
   CSectionTable cs(this);
+  m_pclFic->xEcritAttente();
   const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   const bool bQuitteInterdit = m_pclFic->bHInterditModifActive(pclAccess);
   if (bQuitteInterdit) xHFinInterditModif(pclAccess);

@@ -1885,6 +1885,10 @@ class CTableManager : public ITableManager {
   // name, the table manager's reference taken.
   CQueryAccess* __xpclAllocateQueryAccess(const wchar_t* pszNom, const wchar_t* pszTexte, CDataAccess* pclSource);
   void __xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclCible, u32* pnNombre);
+  // An INSERT's rows, from its lists or its source, inside the statement's
+  // transaction where the options ask for one.
+  void __xInsereLignes(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclSource, CDataAccess* pclCible,
+                       u32* pnNombre, u64 nAjout);
   void __xCreateQueryAccessInsertFromCommande(ICommandeSql* piCommande, CDataAccess* pclCible, u32* pnNombre,
                                               u64 nOptionsAjout);
   void __xCreateQueryAccessInsertFromSource(ICommandeSql* piCommande, CDataAccess* pclSource, CDataAccess* pclCible,

@@ -214,6 +214,37 @@ void CTableManager::__xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOp
   pclCible->xPrepareStatutsRequete((nOptions & kSQL_GARDE_STATUTS) != 0, (nOptions & kSQL_GARDE_INTEGRITE) != 0);
   CDataAccess* pclSource = TMRS_pclAcces(piCommande->piGetInsertSource());
   *pnNombre = 0;
+  // The statement's rows are acknowledged together, when it answers: the
+  // target table may keep their records to write them at once at the end
+  // of its group of adds, closed on every road out (a failure's rows added
+  // before it stay added, written then).
+  CTableAccess* pclGroupe = pclCible->vpclCastToTableAccess();
+  if (pclGroupe != nullptr) pclGroupe->xDebutAjoutsGroupes();
+  try {
+    __xInsereLignes(piCommande, nOptions, pclSource, pclCible, pnNombre, nAjout);
+  } catch (...) {
+    if (pclGroupe != nullptr) {
+      try {
+        pclGroupe->xFinAjoutsGroupes();
+      } catch (...) {  // the statement's own failure is the one that goes on
+      }
+    }
+    throw;
+  }
+  if (pclGroupe != nullptr) pclGroupe->xFinAjoutsGroupes();
+  i64 llId = 0;
+  if (pclId != nullptr && TMRS_bIdAuto(pclCible, &llId)) m_pclContext->SetLastIdAuto(llId);
+  if (*pnNombre == 0) return;
+  // The context's own access of the name sees the new record.
+  CDataAccess* pclPropre = pclGetUserDataAccessIfOpened(pclCible->pszGetName());
+  const CRecord* pclCourant = pclCible->vpclGetCurrentRecord();
+  if (pclPropre != nullptr && pclPropre != pclCible && pclCourant != nullptr && !pclPropre->vbNeedOpen(0, true))
+    pclPropre->xHLit(pclCourant->vllGetRecnum(), 0, 0, false);
+}
+
+void CTableManager::__xInsereLignes(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclSource,
+                                    CDataAccess* pclCible, u32* pnNombre, u64 nAjout) {
+  IInsert* piInsert = piCommande->piGetInsert();
   if (pclSource == nullptr && piInsert->nNbListeInsert() <= 1) {
     __xCreateQueryAccessInsertFromCommande(piCommande, pclCible, pnNombre, nAjout);
   } else {
@@ -240,14 +271,6 @@ void CTableManager::__xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOp
       throw;
     }
   }
-  i64 llId = 0;
-  if (pclId != nullptr && TMRS_bIdAuto(pclCible, &llId)) m_pclContext->SetLastIdAuto(llId);
-  if (*pnNombre == 0) return;
-  // The context's own access of the name sees the new record.
-  CDataAccess* pclPropre = pclGetUserDataAccessIfOpened(pclCible->pszGetName());
-  const CRecord* pclCourant = pclCible->vpclGetCurrentRecord();
-  if (pclPropre != nullptr && pclPropre != pclCible && pclCourant != nullptr && !pclPropre->vbNeedOpen(0, true))
-    pclPropre->xHLit(pclCourant->vllGetRecnum(), 0, 0, false);
 }
 
 namespace {

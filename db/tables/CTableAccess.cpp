@@ -499,6 +499,16 @@ void CTableAccess::xHAjoute(u64 nOptions) {
   }
 }
 
+void CTableAccess::xDebutAjoutsGroupes() {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable != nullptr) m_pclTable->xDebutAjoutsGroupes(this);
+}
+
+void CTableAccess::xFinAjoutsGroupes() {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable != nullptr) m_pclTable->xFinAjoutsGroupes(this);
+}
+
 void CTableAccess::_xAjouteRemplissage(u64 nOptions) {
   CDataAccess::CSection cs(this);
   // What xHAjoute's steps find for such an add: its checks return, the

@@ -249,6 +249,11 @@ class CTableAccess : public CDataAccessRoutingTable {
   // The current record is added and becomes the original one too.
   using CDataAccess::xHAjoute;
   void xHAjoute(u64 nOptions);
+  // A group of this access's adds on its table, acknowledged together at
+  // its end (CTable::xDebutAjoutsGroupes): the end writes what the table
+  // kept, and is made on every road out of the group.
+  void xDebutAjoutsGroupes();
+  void xFinAjoutsGroupes();
   // A fill's add of its row: where the current record is the one the fill
   // installed (not the access's own, so no original to make of it) and the
   // checks of xHAjoute each pass at once (a writing access bound to its

@@ -280,6 +280,16 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
 }
 
 void CDiskFile::Close() {
+  if (m_nAttente != 0) {
+    // A close says no error: a block that cannot be written is lost, as
+    // the bytes of a process killed before it.
+    try {
+      __xEcritAttente();
+    } catch (...) {
+    }
+  }
+  m_nAttente = 0;
+  m_pAttente.reset();
   if (m_nDescripteur != -1) {
     __LibereVerrou();
     ::close(m_nDescripteur);  // a failing close is not reported
@@ -361,6 +371,8 @@ bool CDiskFile::__bLitDansLeBloc(void* buffer, u32 n, u32* got) {
 void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   if (n != 0) {
+    // The mapping serves only the bytes the file holds (the owned size
+    // without the adds kept): a read that reaches those goes on below.
     if (const u8* p = __pDansLaFenetre(n, false)) {
       std::memcpy(buffer, p, n);
       m_nOffset += n;
@@ -369,6 +381,7 @@ void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
       return;
     }
   }
+  xEcritAttente();
   if (m_bTailleTenue && n != 0 && n <= kTailleLectureSuivie / 8 && __bLitDansLeBloc(buffer, n, got)) return;
   ssize_t nLu;
   do {
@@ -459,6 +472,7 @@ bool CDiskFile::__bCopieVersFenetre(u8* p, i64 offset, const void* data, u32 n) 
 }
 
 void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
+  xEcritAttente();
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   if (n == 0) {
     if (done != nullptr) *done = 0;
@@ -670,7 +684,7 @@ inline void CopieCourte(u8* pCible, const void* pSource, u32 n) {
 }  // namespace
 
 bool CDiskFile::bEcritDeuxDansFenetre(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
-  if (m_nLecture != 0) return false;
+  if (m_nLecture != 0 || m_nAttente != 0) return false;
   const i64 nFin1 = o1 + static_cast<i64>(n1);
   const i64 nFin2 = o2 + static_cast<i64>(n2);
   if (o1 >= 0 && n1 != 0 && n2 != 0 && nFin1 <= o2) {
@@ -711,6 +725,7 @@ bool CDiskFile::bStocke1Projetee(i64 offset, u8 by) {
 }
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
+  xEcritAttente();
   // The block read ahead, when there is one, follows the write below.
   u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr;
   if (p != nullptr && __bCopieVersFenetre(p, offset, data, n)) {
@@ -723,6 +738,35 @@ void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
   xWrite(data, n, done);
 }
 
+bool CDiskFile::xbAjouteEnAttente(i64 offset, const void* data, u32 n) {
+  if (!m_bTailleTenue || offset != m_nTailleTenue + m_nAttente || n == 0 || n > kTailleAttente) return false;
+  if (n > kTailleAttente - m_nAttente) __xEcritAttente();
+  if (m_pAttente == nullptr) m_pAttente.reset(new u8[kTailleAttente]);
+  std::memcpy(m_pAttente.get() + m_nAttente, data, n);
+  m_nAttente += n;
+  m_nOffset = offset + n;
+  if (m_nTailleStable >= 0 && m_nOffset > m_nTailleStable) m_nTailleStable = m_nOffset;
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  return true;
+}
+
+void CDiskFile::__xEcritAttente() {
+  // The block lies at the file's end: written by the call from there (the
+  // mapping reaches only what the file holds), the position given back.
+  const u32 n = m_nAttente;
+  const i64 nPosition = m_nOffset;
+  m_nAttente = 0;
+  m_nOffset = m_nTailleTenue;
+  try {
+    xWrite(m_pAttente.get(), n, nullptr);
+  } catch (...) {
+    // The write's own account: the owned size is what it put in the file.
+    m_nOffset = nPosition;
+    throw;
+  }
+  m_nOffset = nPosition;
+}
+
 // The position is this object's own: transfers say it to the system (pread,
 // pwrite), so only a move from the end asks the system.
 void CDiskFile::__xDeplace(i64 offset, int whence) {
@@ -733,7 +777,7 @@ void CDiskFile::__xDeplace(i64 offset, int whence) {
     return;
   }
   if (m_bTailleTenue) {
-    const i64 n = m_nTailleTenue + offset;
+    const i64 n = m_nTailleTenue + m_nAttente + offset;
     if (n < 0) __xEchecDeplacement(EINVAL);
     m_nOffset = n;
     return;
@@ -752,6 +796,20 @@ void CDiskFile::__xDeplace(i64 offset, int whence) {
 
 void CDiskFile::xSetSizeOwned(bool b) {
   if (!b || m_nDescripteur == -1) {
+    if (m_nAttente != 0) {
+      // The size is no longer this object's alone: the adds kept go first;
+      // a failure ends the owned size all the same.
+      try {
+        __xEcritAttente();
+      } catch (...) {
+        m_nAttente = 0;
+        m_bTailleTenue = false;
+        m_bEcrituresProjetees = false;
+        __OublieBloc();
+        __LacheFenetre();
+        throw;
+      }
+    }
     m_bTailleTenue = false;
     m_bEcrituresProjetees = false;
     __OublieBloc();
@@ -782,7 +840,7 @@ i64 CDiskFile::xoGetSize() {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   // An owned size is the one the move to the end would give, and the move
   // back would leave the position as it is (an add asks it three times).
-  if (m_bTailleTenue) return m_nTailleTenue;
+  if (m_bTailleTenue) return m_nTailleTenue + m_nAttente;
   const i64 nAvant = m_nOffset;
   __xDeplace(0, SEEK_END);
   const i64 nTaille = m_nOffset;
@@ -797,6 +855,7 @@ i64 CDiskFile::xoGetSizeFast() {
 }
 
 void CDiskFile::xFlush() {
+  xEcritAttente();
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   if (DisqueFsync(m_nDescripteur) == 0) return;
   const int nErrno = errno;
@@ -805,6 +864,7 @@ void CDiskFile::xFlush() {
 }
 
 void CDiskFile::xSetSize(i64 size, eGROW grow) {
+  xEcritAttente();
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   switch (grow) {
     case GROW_TAILLE: __xDeplace(size, SEEK_SET); break;

@@ -276,6 +276,29 @@ class CDiskFile : public IXStream,
     m_nTailleStable = -1;
   }
   bool bGetSharedMappedReads() const { return m_bLecturesPartagees; }
+  // Adds kept together. The size owned, a write of n bytes at the file's
+  // end (offset the owned size) may be kept in this object's block of
+  // kTailleAttente bytes instead of its own call, the owned size and the
+  // position following it as the write would: true when kept, false when
+  // not (the size not owned, another offset, n past the block), and the
+  // caller writes by the call. A block that would overflow is written
+  // first (one call, which may throw). The bytes kept reach the system
+  // together, by one call, before every other write, size change, flush,
+  // the owned size's end or a close of this object, and before a read that
+  // reaches past the bytes the file holds (a read inside them, out of the
+  // mapping, sees nothing of those kept; the size asked and a move answer
+  // as if they were written), or at xEcritAttente: until then they are in
+  // no copy of the file, and a process killed meanwhile leaves the file
+  // without them. A failed write of the block drops its bytes, the owned
+  // size what the write put in the file. Only for an owner whose file
+  // reads as whole without them (the caller's promise: its records
+  // acknowledged together, at the end).
+  static constexpr u32 kTailleAttente = 65536;
+  bool xbAjouteEnAttente(i64 offset, const void* data, u32 n);
+  void xEcritAttente() {
+    if (m_nAttente != 0) __xEcritAttente();
+  }
+  u32 nGetEnAttente() const { return m_nAttente; }
 
   // ---- the forms without exceptions (the stream's own are IXStream's):
   // false with the stream's error filled.
@@ -295,7 +318,9 @@ class CDiskFile : public IXStream,
   CFSPath m_clChemin;                 // absolute, normalised; kept after Close
   int m_nDescripteur = -1;
   i64 m_nOffset = 0;
-  i64 m_nTailleTenue = 0;             // the size, while m_bTailleTenue
+  // The size the file holds, while m_bTailleTenue (the size answered adds
+  // the bytes kept, m_nAttente).
+  i64 m_nTailleTenue = 0;
   // While m_bTailleTenue, the bytes from the start known to have their room
   // on the disk (no hole among them): a write through the mapping below it
   // is the copy alone, one above it a guarded copy (a hole's page may find
@@ -373,6 +398,11 @@ class CDiskFile : public IXStream,
 
   // Gives back this object's use of the process's lock descriptor.
   void __LibereVerrou();
+  // The adds kept (xbAjouteEnAttente): m_nAttente bytes that end at the
+  // owned size, in m_pAttente; written by __xEcritAttente.
+  std::unique_ptr<u8[]> m_pAttente;  // kTailleAttente bytes once asked
+  u32 m_nAttente = 0;
+  void __xEcritAttente();
 
  private:
   // Level 3, module information, system error, the handle's debug text.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "include/IDataAccess.h"
+#include "include/IQBContextExtended.h"
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
 #include "sql/manager/CRequeteManager.h"
@@ -182,6 +183,57 @@ TEST_F(CRequeteManagerModificationsTest, AnInsertReadsItsSourcesRowsAsBeforeTheS
        "1/1/100;11/1/1;12/2/2;13/2/2;14/5/5;2/2/200;3/2/300;4/5/400"},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+// Held by one user, an insertion's records reach the data file together
+// at the statement's end: a source read from the table it adds to reads
+// the rows as before the statement, a statement of more rows than the data
+// file's block of 64 KB writes every one, one ending in an error keeps the
+// rows before it as a shared table does.
+TEST_F(CRequeteManagerModificationsTest, AnInsertHeldByOneUserReadsAndWritesItsOwnTable) {
+  Lignes tabT;
+  std::vector<std::string> tabAttendu;
+  for (int i = 1; i <= 3000; ++i) {
+    tabT.push_back({i, i * 10, i % 7, i});
+    tabAttendu.push_back(std::to_string(i) + "/" + std::to_string(i * 10) + "/" + std::to_string(i % 7) + "/" +
+                         std::to_string(i));
+    tabAttendu.push_back(std::to_string(i + 3000) + "/" + std::to_string(100000 - i * 10) + "/" +
+                         std::to_string(i % 7) + "/" + std::to_string(i));
+  }
+  std::sort(tabAttendu.begin(), tabAttendu.end());
+  std::string sAttendu;
+  for (const std::string& s : tabAttendu) sAttendu += (sAttendu.empty() ? "" : ";") + s;
+  const auto fnUnUtilisateur = [&](const Lignes& tab) {
+    ASSERT_NO_FATAL_FAILURE(Ouvre(tab));
+    m_pclMoteur->pi()->bHFerme(L"*");
+    ASSERT_TRUE(m_pclMoteur->pi()->bHMode(nullptr, L"T", IQBContextExtended::kMODE_MONO,
+                                          IQBContextExtended::kMETHODE_BLOCAGE));
+  };
+  ASSERT_NO_FATAL_FAILURE(fnUnUtilisateur(tabT));
+  EXPECT_EQ(sExecute("INSERT INTO T (id, k, a, b) SELECT id + 3000, 100000 - k, a, b FROM T", 0), "");
+  EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), sAttendu);
+  int nResultat = -1;
+  EXPECT_TRUE(m_pclMoteur->pi()->bHVerifieIndex(&nResultat, L"T", L"*", nullptr));
+  EXPECT_EQ(nResultat, 0);
+  // The source's third row a key the statement added: the error and the
+  // rows a shared table gives.
+  std::string sErreurPartage, sLignesPartage;
+  for (const int nMode : {IQBContextExtended::kMODE_MULTI, IQBContextExtended::kMODE_MONO}) {
+    SCOPED_TRACE(nMode);
+    ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+    m_pclMoteur->pi()->bHFerme(L"*");
+    ASSERT_TRUE(m_pclMoteur->pi()->bHMode(nullptr, L"T", nMode, IQBContextExtended::kMETHODE_BLOCAGE));
+    const std::string sErreur =
+        sExecute("INSERT INTO T (id, k, a, b) SELECT id + 6, 70 + (id - 1) % 2, a, b FROM T", 0);
+    EXPECT_NE(sErreur, "");
+    if (nMode == IQBContextExtended::kMODE_MULTI) {
+      sErreurPartage = sErreur;
+      sLignesPartage = sLignes(L"T", {L"id", L"k", L"a", L"b"});
+      continue;
+    }
+    EXPECT_EQ(sErreur, sErreurPartage);
+    EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), sLignesPartage);
+  }
 }
 
 // A source that reads a view reads the view's rows; a view whose code does

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1171,6 +1173,202 @@ TEST_F(CRequeteModificationsTest, FourProcessesInsertingAtOnceLoseNoRow) {
     EXPECT_EQ(tabLignes[static_cast<std::size_t>(n - 1)],
               std::to_string(n) + "/" + std::to_string(p) + "/" + std::to_string(i));
   }
+}
+
+// ---- An INSERT's rows held by one user, acknowledged together.
+
+// The write calls this process has made so far (the kernel's count).
+long long nAppelsEcriture() {
+  std::FILE* pf = std::fopen("/proc/self/io", "r");
+  if (pf == nullptr) return -1;
+  char sz[512] = {};
+  const std::size_t n = std::fread(sz, 1, sizeof sz - 1, pf);
+  std::fclose(pf);
+  const char* p = n > 0 ? std::strstr(sz, "syscw:") : nullptr;
+  return p != nullptr ? std::atoll(p + 6) : -1;
+}
+
+// "INSERT INTO T (id, a, b) VALUES (nDebut, a, 0), ... (nDebut + nLignes -
+// 1, a, nLignes - 1)".
+std::wstring sInsertion(int nDebut, int nLignes, int a) {
+  std::wstring s = L"INSERT INTO T (id, a, b) VALUES ";
+  for (int j = 0; j < nLignes; ++j) {
+    if (j != 0) s += L", ";
+    s += L"(" + std::to_wstring(nDebut + j) + L", " + std::to_wstring(a) + L", " + std::to_wstring(j) + L")";
+  }
+  return s;
+}
+
+class CRequeteInsertionUnUtilisateurTest : public CRequeteModificationsTest {
+ protected:
+  // T written with the rows (none: empty), closed, then in the mode given
+  // for the next open.
+  void Prepare(const std::vector<std::vector<int>>& tabLignes, int nMode) {
+    m_pclMoteur->pi()->bHFerme(L"*");
+    for (const char* psz : {"t.fic", "t.ndx", "t.mmo"}) std::remove(m_pclMoteur->clDossier().A(psz).c_str());
+    ASSERT_NO_FATAL_FAILURE(Ecrit(tabLignes));
+    m_pclMoteur->pi()->bHFerme(L"*");
+    ASSERT_TRUE(m_pclMoteur->pi()->bHMode(nullptr, L"T", nMode, IQBContextExtended::kMETHODE_BLOCAGE));
+  }
+  // The index checked against the data: 0 when it agrees.
+  int nVerifieIndex() {
+    int n = -1;
+    EXPECT_TRUE(m_pclMoteur->pi()->bHVerifieIndex(&n, L"T", L"*", nullptr));
+    return n;
+  }
+  // The index file's change flag on disk: the byte 4 of the parse header,
+  // which follows the typed header (20 bytes) and the common block (70).
+  int nDrapeauIndex() {
+    std::FILE* pf = std::fopen(m_pclMoteur->clDossier().A("t.ndx").c_str(), "rb");
+    if (pf == nullptr) return -1;
+    unsigned char by = 0;
+    const bool b = std::fseek(pf, 20 + 70 + 4 + 4, SEEK_SET) == 0 && std::fread(&by, 1, 1, pf) == 1;
+    std::fclose(pf);
+    return b ? by : -1;
+  }
+  // Every row of T, "id/a/b", in id's order, for ids nDebut to nFin.
+  static std::vector<std::string> Attendues(int nDebut, int nFin, int a) {
+    std::vector<std::string> tab;
+    for (int i = nDebut; i <= nFin; ++i)
+      tab.push_back(std::to_string(i) + "/" + std::to_string(a) + "/" + std::to_string(i - nDebut));
+    return tab;
+  }
+};
+
+// Held by one user, a statement's records reach the data file by one write
+// call at its end: a statement of 100 rows makes 95 calls fewer at least
+// than the same statement on a shared table (its index's writes aside,
+// which go through its mapping where the process can guard the copies);
+// the rows and the index are the same.
+TEST_F(CRequeteInsertionUnUtilisateurTest, AStatementsRowsHeldByOneUserAreWrittenByOneCall) {
+  long long nAppelsMono = -1;
+  for (const int nMode : {IQBContextExtended::kMODE_MONO, IQBContextExtended::kMODE_MULTI}) {
+    SCOPED_TRACE(nMode);
+    ASSERT_NO_FATAL_FAILURE(Prepare({{1, 7, 7}}, nMode));
+    // The first statement opens the file; the second is measured.
+    ASSERT_EQ(nInsere(sInsertion(100, 100, 1), 0), 0u);
+    const long long nAvant = nAppelsEcriture();
+    ASSERT_EQ(nInsere(sInsertion(200, 100, 2), 0), 0u);
+    const long long nAppels = nAppelsEcriture() - nAvant;
+    if (nMode == IQBContextExtended::kMODE_MONO)
+      nAppelsMono = nAppels;
+    else
+      EXPECT_LE(nAppelsMono + 95, nAppels) << nAppelsMono;
+    std::vector<std::string> tab = {"1/7/7"};
+    for (const auto& s : Attendues(100, 199, 1)) tab.push_back(s);
+    for (const auto& s : Attendues(200, 299, 2)) tab.push_back(s);
+    EXPECT_EQ(Lignes(), tab);
+    EXPECT_EQ(nVerifieIndex(), 0);
+    long long n = 0;
+    EXPECT_TRUE(m_pclMoteur->pi()->bHNbEnr(&n, L"T", 0));
+    EXPECT_EQ(n, 201);
+  }
+}
+
+// The statements that end in an error after some rows leave held by one
+// user the rows and the error they leave shared: the rows before the error
+// added, none after it.
+TEST_F(CRequeteInsertionUnUtilisateurTest, AStatementEndingInAnErrorKeepsTheRowsBeforeItAsShared) {
+  const wchar_t* tabTextes[] = {
+      // A key of the table, the third row.
+      L"INSERT INTO T (id, a, b) VALUES (10, 1, 1), (11, 1, 2), (2, 1, 3), (12, 1, 4)",
+      // A key of the statement's own rows.
+      L"INSERT INTO T (id, a, b) VALUES (20, 1, 1), (21, 1, 2), (22, 1, 3), (21, 1, 4)",
+      // The first row.
+      L"INSERT INTO T (id, a, b) VALUES (3, 1, 1), (30, 1, 2)",
+  };
+  for (const wchar_t* pszTexte : tabTextes) {
+    SCOPED_TRACE(Texte(pszTexte));
+    ASSERT_NO_FATAL_FAILURE(Prepare({{1, 0, 1}, {2, 0, 2}, {3, 0, 3}}, IQBContextExtended::kMODE_MULTI));
+    const unsigned nPartage = nInsere(pszTexte, 0);
+    const std::vector<std::string> tabPartage = Lignes();
+    ASSERT_NO_FATAL_FAILURE(Prepare({{1, 0, 1}, {2, 0, 2}, {3, 0, 3}}, IQBContextExtended::kMODE_MONO));
+    EXPECT_EQ(nInsere(pszTexte, 0), nPartage);
+    EXPECT_EQ(Lignes(), tabPartage);
+    EXPECT_EQ(nVerifieIndex(), 0);
+  }
+}
+
+// A process killed in the middle of its INSERT statements, held by one
+// user: every row of every statement it was told was done is there after
+// the reopen (the index rebuilt where the kill left it marked), the
+// statement cut leaves none of its rows or its first ones, the index
+// agrees with the data and the count with the rows.
+TEST_F(CRequeteInsertionUnUtilisateurTest, KilledInTheMiddleOfItsStatementsLosesNoAcknowledgedRow) {
+  constexpr int kLIGNES = 60;
+  constexpr int kESSAIS = 8;
+  ASSERT_NO_FATAL_FAILURE(Prepare({}, IQBContextExtended::kMODE_MONO));
+  // The child's statements from nPremier, each reported when it starts
+  // (-(s + 1)) and once done (s + 1); with bDuree, three of them, then
+  // the microseconds of the last one.
+  const auto fnEnfant = [&](int nPremier, int nEssai, bool bDuree) {
+    if (!m_pclMoteur->pi()->bHMode(nullptr, L"T", IQBContextExtended::kMODE_MONO,
+                                   IQBContextExtended::kMETHODE_BLOCAGE))
+      return 9;
+    for (int s = 0;; ++s) {
+      test::CProcessusEnfant::Rapporte(-(s + 1));
+      const auto t = std::chrono::steady_clock::now();
+      if (nInsere(sInsertion(nPremier + s * kLIGNES, kLIGNES, nEssai), 0) != 0) return 10;
+      test::CProcessusEnfant::Rapporte(s + 1);
+      if (bDuree && s == 2) {
+        test::CProcessusEnfant::Rapporte(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t).count());
+        return 0;
+      }
+    }
+  };
+  long long nDuree = 0;
+  {
+    test::CProcessusEnfant cl([&] { return fnEnfant(100000, 0, true); });
+    ASSERT_EQ(cl.nAttend(), 0);
+    ASSERT_EQ(cl.tabRapports().size(), 7u);
+    nDuree = cl.tabRapports().back();
+  }
+  m_pclMoteur->pi()->bHFerme(L"*");
+  ASSERT_NO_FATAL_FAILURE(Prepare({}, IQBContextExtended::kMODE_MONO));
+  int nDebut = 1;
+  int nCoupees = 0;
+  int nPartielles = 0;
+  for (int nEssai = 0; nEssai < kESSAIS; ++nEssai) {
+    SCOPED_TRACE(nEssai);
+    m_pclMoteur->pi()->bHFerme(L"*");
+    const int nPremier = nDebut;
+    test::CProcessusEnfant clEnfant([&] { return fnEnfant(nPremier, nEssai, false); });
+    ASSERT_TRUE(clEnfant.bLance());
+    // Killed inside its second statement, at a point of its own each
+    // round, spread over the statement's second half (its rows' adds).
+    ASSERT_TRUE(clEnfant.bAttendRapports(3, 120000));
+    std::this_thread::sleep_for(std::chrono::microseconds(nDuree * (kESSAIS + nEssai) / (2 * kESSAIS)));
+    clEnfant.Tue();
+    // The index's change flag as the kill left it on disk (the parse
+    // header after the typed header and the common block, its byte 4).
+    if (nDrapeauIndex() == 1) ++nCoupees;
+    int nAcquises = 0;
+    for (const std::int64_t n : clEnfant.tabRapports())
+      if (n > 0) nAcquises += kLIGNES;
+    // The reopen repairs an index the kill left marked, from the data.
+    long long n = 0;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHNbEnr(&n, L"T", 0));
+    const int nTrouvees = static_cast<int>(n) - (nPremier - 1);
+    EXPECT_GE(nTrouvees, nAcquises);
+    EXPECT_LE(nTrouvees, nAcquises + kLIGNES);
+    if (nTrouvees != nAcquises) ++nPartielles;
+    EXPECT_EQ(nVerifieIndex(), 0);
+    // The rows of this round, in id's order: whole statements, then the
+    // first rows of the one cut.
+    std::vector<std::string> tabAttendu;
+    for (int i = 0; i < nTrouvees; ++i)
+      tabAttendu.push_back(std::to_string(nPremier + i) + "/" + std::to_string(nEssai) + "/" +
+                           std::to_string(i % kLIGNES));
+    std::vector<std::string> tabRonde;
+    for (const std::string& s : Lignes())
+      if (std::stoi(s) >= nPremier) tabRonde.push_back(s);
+    EXPECT_EQ(tabRonde, tabAttendu);
+    nDebut = nPremier + nTrouvees;
+  }
+  std::printf("a statement of %lld us; %d of %d kills left the index marked, %d a statement's rows\n",
+              nDuree, nCoupees, kESSAIS, nPartielles);
+  EXPECT_GT(nCoupees, 0);
 }
 
 }  // namespace

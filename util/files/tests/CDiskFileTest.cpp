@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CopieProjetee.h"
@@ -253,6 +254,97 @@ TEST_F(DiskFile, OwnedSizeFollowsItsWritesAndCuts) {
   cl.xSetSizeOwned(true);
   cl.Close();
   EXPECT_FALSE(cl.bGetSizeOwned());
+}
+
+// Adds kept together: under an owned size a write at the end may wait in
+// the object's block, the size and the position following it; the system's
+// file grows only when the block is written, by one call, before any other
+// write, a read past the bytes the file holds, a size change, a flush, the
+// owned size's end or a close, or at a block that would overflow (a read
+// of the bytes the file holds writes nothing); a write elsewhere, a block's worth, or a size
+// not owned is refused and written by the caller.
+TEST_F(DiskFile, AddsKeptAtTheEndReachTheFileTogetherBeforeAnyOtherUse) {
+  const auto nSysteme = [&](const char* psz) { return static_cast<i64>(Lit(A(psz)).size()); };
+  struct STCas {
+    const char* pszCas;
+    // The use after "0123" then "ab" and "cd" kept; the file's bytes then.
+    std::function<void(CDiskFile&)> fn;
+    const char* pszApres;
+  };
+  const STCas tab[] = {
+      {"a read by offset", [](CDiskFile& cl) {
+         char sz[3] = {};
+         cl.xRead(5, sz, 2, nullptr);
+         EXPECT_EQ(std::string(sz, 2), "bc");
+       }, "0123abcd"},
+      {"a read at the position", [](CDiskFile& cl) {
+         char sz[2] = {};
+         cl.xSeek(-2, IXStream::SEEK_FIN);
+         cl.xRead(sz, 2, nullptr);
+         EXPECT_EQ(std::string(sz, 2), "cd");
+       }, "0123abcd"},
+      {"a write inside", [](CDiskFile& cl) { cl.xWrite(0, "Z", 1, nullptr); }, "Z123abcd"},
+      {"a write at the end by the call", [](CDiskFile& cl) { cl.xWrite(8, "ef", 2, nullptr); }, "0123abcdef"},
+      {"a cut", [](CDiskFile& cl) { cl.xSetSize(6, IXStream::GROW_TAILLE); }, "0123ab"},
+      {"a flush", [](CDiskFile& cl) { cl.xFlush(); }, "0123abcd"},
+      {"the owned size's end", [](CDiskFile& cl) { cl.xSetSizeOwned(false); }, "0123abcd"},
+      {"a close", [](CDiskFile& cl) { cl.Close(); }, "0123abcd"},
+      {"the block written", [](CDiskFile& cl) { cl.xEcritAttente(); }, "0123abcd"},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    CFichier cl;
+    cl.xOpen(W(L"k.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+             IXStream::FLAG_AUCUN, nullptr);
+    cl.xSetSize(0, IXStream::GROW_TAILLE);
+    cl.xWrite(0, "0123", 4, nullptr);
+    // The size not owned: refused.
+    EXPECT_FALSE(cl.xbAjouteEnAttente(4, "ab", 2));
+    cl.xSetSizeOwned(true);
+    // Elsewhere than at the end, empty, a block's worth: refused.
+    EXPECT_FALSE(cl.xbAjouteEnAttente(3, "ab", 2));
+    EXPECT_FALSE(cl.xbAjouteEnAttente(5, "ab", 2));
+    EXPECT_FALSE(cl.xbAjouteEnAttente(4, "ab", 0));
+    std::vector<u8> tabTrop(CDiskFile::kTailleAttente + 1, 1);
+    EXPECT_FALSE(cl.xbAjouteEnAttente(4, tabTrop.data(), static_cast<u32>(tabTrop.size())));
+    EXPECT_EQ(cl.nGetEnAttente(), 0u);
+    ASSERT_TRUE(cl.xbAjouteEnAttente(4, "ab", 2));
+    ASSERT_TRUE(cl.xbAjouteEnAttente(6, "cd", 2));
+    EXPECT_EQ(cl.nGetEnAttente(), 4u);
+    EXPECT_EQ(cl.xoGetSize(), 8);
+    EXPECT_EQ(cl.oGetOffset(), 8);
+    EXPECT_EQ(nSysteme("k.dat"), 4);
+    // A read of the bytes the file holds sees nothing kept: it writes none.
+    char szDebut[2] = {};
+    cl.xRead(2, szDebut, 2, nullptr);
+    EXPECT_EQ(std::string(szDebut, 2), "23");
+    EXPECT_EQ(cl.nGetEnAttente(), 4u);
+    EXPECT_EQ(nSysteme("k.dat"), 4);
+    cl.xSeek(8, IXStream::SEEK_DEBUT);
+    st.fn(cl);
+    EXPECT_EQ(cl.nGetEnAttente(), 0u);
+    EXPECT_EQ(Lit(A("k.dat")), st.pszApres);
+    if (cl.bIsOpen() && cl.bGetSizeOwned()) EXPECT_EQ(cl.xoGetSize(), nSysteme("k.dat"));
+  }
+  // A block that would overflow is written first: the file then holds
+  // whole blocks, the rest at the end.
+  CFichier cl;
+  cl.xOpen(W(L"b.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.xSetSizeOwned(true);
+  std::string sAttendu;
+  constexpr u32 kMorceau = 1000;
+  const u32 nParBloc = CDiskFile::kTailleAttente / kMorceau;
+  for (u32 i = 0; i < 2 * nParBloc + 3; ++i) {
+    const std::string s(kMorceau, static_cast<char>('a' + i % 26));
+    ASSERT_TRUE(cl.xbAjouteEnAttente(static_cast<i64>(sAttendu.size()), s.data(), kMorceau));
+    sAttendu += s;
+    const u32 nEcrits = (i / nParBloc) * nParBloc;
+    ASSERT_EQ(nSysteme("b.dat"), static_cast<i64>(nEcrits) * kMorceau) << i;
+  }
+  cl.xEcritAttente();
+  EXPECT_EQ(Lit(A("b.dat")), sAttendu);
+  EXPECT_EQ(cl.xoGetSize(), static_cast<i64>(sAttendu.size()));
 }
 
 // Reads that follow one another under an owned size come from a block read

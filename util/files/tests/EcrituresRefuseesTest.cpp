@@ -3,6 +3,7 @@
 // as the road promises them after a failure.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <functional>
@@ -60,6 +61,25 @@ TEST_F(EcrituresRefusees, EveryRoadReportsTheFailure) {
                   IXStream::FLAG_AUCUN, nullptr);
          u32 n = 0;
          cl.xWrite(sGrand.data(), static_cast<u32>(sGrand.size()), &n);
+         return false;
+       }},
+      {"adds kept at the end, written together past the limit", [&] {
+         CFichier cl;
+         cl.xOpen(W(L"k.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                  IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr);
+         cl.xSetSizeOwned(true);
+         cl.xWrite(0, sGrand.data(), 40000, nullptr);
+         for (i64 o = 40000; o < 60000; o += 1000)
+           if (!cl.xbAjouteEnAttente(o, sGrand.data(), 1000)) return false;
+         try {
+           cl.xEcritAttente();
+         } catch (const CXError&) {
+           // Nothing kept any more, the size answered what the write put in
+           // the file.
+           struct stat st {};
+           return ::stat(A("k.dat").c_str(), &st) == 0 && cl.nGetEnAttente() == 0 &&
+                  cl.xoGetSize() == static_cast<i64>(st.st_size) && st.st_size == 50000;
+         }
          return false;
        }},
       {"write at an offset past the limit", [&] {
