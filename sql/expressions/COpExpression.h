@@ -49,6 +49,7 @@ class CExpEvaluable;
 class CHashTableBounce;
 class COpAnalyse;
 class COpColonne;
+class COpSousRequete;
 class CPreFilter;
 class CTStringArray;
 class IDataAccess;
@@ -246,6 +247,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   virtual const wchar_t* pszGetFileName() const;
   // The first column node below, in the operand iteration.
   virtual const COpColonne* vpclGetPremiereColonne() const;
+  // The node as a sub-query node, or null: the cast's answer told by the
+  // node's own class (the sub-query base answers with itself), without the
+  // search of the class tree a walk over every node of a statement made.
+  virtual const COpSousRequete* vpclCommeSousRequete() const { return nullptr; }
   // The operations below marked "passed on" call the same operation on
   // each operand (or on operands 1 and 2 where said) and do nothing
   // themselves; the column, sub-query and function nodes act.

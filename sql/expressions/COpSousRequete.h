@@ -77,6 +77,7 @@ class COpSousRequete : public COpExpression {
                                       signed char bFlag) override;
   bool vbConstant(signed char) const override { return false; }
   bool vbOpDeterministic() const override { return false; }
+  const COpSousRequete* vpclCommeSousRequete() const override { return this; }
   // The tables again from the operands, and those of the enclosing
   // statement the statement reads: a correlated sub-query is evaluated
   // where their records are, which a rewritten condition still says.

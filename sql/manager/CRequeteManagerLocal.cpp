@@ -114,7 +114,7 @@ int CRequeteManager::s_nProfondeurEvaluation(const CRequeteSelect* pclRacine) {
       const int nEtOu = bEtOu ? st.nEtOu + 1 : 0;
       const int n = st.nAuDessus + (!bEtOu ? 2 : (nEtOu <= COpExpression::kNIVEAUX_ET_OU_APPELES ? 1 : 0));
       nMax = std::max(nMax, n);
-      if (const auto* pclSous = dynamic_cast<const COpSousRequete*>(st.pcl))
+      if (const COpSousRequete* pclSous = st.pcl->vpclCommeSousRequete())
         tabRequetes.emplace_back(pclSous->pclGetRequete(), n);
       unsigned int nOperande = 0;
       while (const COpExpression* pcl = st.pcl->vpclGetOperande(nOperande)) tab.push_back({pcl, n, nEtOu});

@@ -3677,8 +3677,17 @@ TEST_F(CRequeteManagerVersionsTest, AStatementsDepthCountsEachLevelOfItsTreesAnd
       sArbreProfond(0, 24),
       sLarge,
       sMembres,
+      // A sub-query node of each class (EXISTS, a single value, ANY), a
+      // deep tree below each: the sub-query's depth counts from its node,
+      // past the limit by the sub-query alone.
+      L"SELECT id FROM C WHERE EXISTS (SELECT id FROM C WHERE ABS(id - 9) > 0)",
+      L"SELECT id FROM C WHERE id = (SELECT MAX(id) FROM C WHERE ABS(id - 9) > 0)",
+      L"SELECT id FROM C WHERE id > ANY (SELECT id FROM C WHERE ABS(id - 9) > 0)",
+      L"SELECT id FROM C WHERE EXISTS (" + sArbreProfond(1, 22) + L")",
+      L"SELECT id FROM C WHERE id = (" + sArbreProfond(1, 22) + L")",
+      L"SELECT id FROM C WHERE id > ANY (" + sArbreProfond(1, 22) + L")",
   };
-  const int tabAttendues[] = {4, 8, 6, 6, 6, 38, 22, 26, 28, 24, 48, 50, 50, 4, 8};
+  const int tabAttendues[] = {4, 8, 6, 6, 6, 38, 22, 26, 28, 24, 48, 50, 50, 4, 8, 10, 12, 10, 52, 54, 52};
   for (std::size_t i = 0; i < std::size(tabTextes); ++i) {
     SCOPED_TRACE(testing::Message() << "text " << i);
     ASSERT_EQ(sParse(tabTextes[i].c_str()), "");
