@@ -694,6 +694,7 @@ void CSnapShotQuery::__FreeHashQueryGroupBy() {
   m_tabGroupesEntiers.clear();
   m_nGroupesEntiers = 0;
   m_eSondeEntiers = kSONDE_A_DECIDER;
+  m_bSondeLue = false;
   m_pstGroupeLu = nullptr;
   m_tabPlisValeurs.clear();
 }
@@ -865,7 +866,9 @@ bool CSnapShotQuery::__bMemesEntiers(const __CQueryGroupBy& st) const {
   return true;
 }
 
-CSnapShotQuery::__CQueryGroupBy* CSnapShotQuery::__pstTrouveEntiers(u64 nMelange) const {
+// In line in both its callers: called, it costs a row as much again.
+[[gnu::always_inline]] inline CSnapShotQuery::__CQueryGroupBy* CSnapShotQuery::__pstTrouveEntiers(
+    u64 nMelange) const {
   if (m_tabGroupesEntiers.empty()) return nullptr;
   const std::size_t nMasque = m_tabGroupesEntiers.size() - 1;
   // At most half the places are taken: a free one ends every search.
@@ -1038,6 +1041,8 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
   *pptabDistinct = nullptr;
   *pbTenu = false;
   m_pstGroupeLu = nullptr;
+  const bool bSondeLue = m_bSondeLue;
+  m_bSondeLue = false;
   if (m_tabGroupes.empty()) {
     *pbNouveau = m_llGroupeUnique == -1;
     // The group made before the fill is read again, as a found group is.
@@ -1061,7 +1066,11 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
       m_eSondeEntiers == kSONDE_ENTIERS || (m_eSondeEntiers == kSONDE_A_DECIDER && __bSondeEntiers());
   u64 nMelange = 0;
   __CQueryGroupBy* pstGroupe = nullptr;
-  if (bEntiers) {
+  if (bEntiers && bSondeLue) {
+    // Read and looked up by this very row's own road (__bPlieLigneEntiers).
+    nMelange = m_nMelangeLu;
+    pstGroupe = m_pstSondeLue;
+  } else if (bEntiers) {
     nMelange = __nLitSondeEntiers();
     pstGroupe = __pstTrouveEntiers(nMelange);
   } else {
@@ -1400,6 +1409,7 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
 void CSnapShotQuery::__ResoudRoutes() {
   m_tabRoutes.assign(m_tabConnexions.size(), kROUTE_VALEUR);
   m_tabPlis.clear();
+  m_pclAccesLigne = nullptr;
   if (!m_bPlieOctets) return;
   for (std::size_t i = 0; i < m_tabConnexions.size(); ++i) {
     const STItemConnection& st = m_tabConnexions[i];
@@ -1429,6 +1439,83 @@ void CSnapShotQuery::__ResoudRoutes() {
     stPli.pclItemSource = st.pclSource != nullptr ? st.pclSource->pclGetItem() : nullptr;
     m_tabPlis.push_back(stPli);
   }
+  // One access holding every value a row reads (a grouping of one table's
+  // columns): its record is asked for once a row.
+  if (m_tabPlis.empty() || m_tabPlis.size() > kPLIS_LIGNE) return;
+  const auto pclAcces = [this](const CItemData* pcl) -> const CDataAccess* {
+    return pcl->pclGetDataAccess() != nullptr ? pcl->pclGetDataAccess() : m_pclSource;
+  };
+  const CDataAccess* pclLigne = nullptr;
+  const auto bMeme = [&](const CItemData* pcl) {
+    if (pcl == nullptr || pcl->pclGetItem() == nullptr) return false;
+    const CDataAccess* pclIci = pclAcces(pcl);
+    if (pclLigne == nullptr) pclLigne = pclIci;
+    return pclIci != nullptr && pclIci == pclLigne;
+  };
+  for (const STGroupItem& st : m_tabGroupes)
+    if (!bMeme(st.pclSource)) return;
+  for (const STPli& st : m_tabPlis)
+    if (st.pclSource != nullptr && !bMeme(st.pclSource)) return;
+  m_pclAccesLigne = pclLigne;
+}
+
+bool CSnapShotQuery::__bPlieLigneEntiers() {
+  // A file record (a memory one is one too) reads its whole numbers by
+  // its own final steps, called without the table of its class.
+  const CRecordQB* pclLu = pclCommeRecordQB(m_pclAccesLigne->vpclGetCurrentRecord());
+  if (pclLu == nullptr) return false;
+  // The probe's values and mix, as __nLitSondeEntiers reads them.
+  const std::size_t nGroupes = m_tabGroupes.size();
+  u64 nDefinis = 0;
+  u64 h = 0;
+  for (std::size_t i = 0; i < nGroupes; ++i) {
+    i64 v = 0;
+    if (pclLu->xbLitEntierDefini(m_tabGroupes[i].pclSource->pclGetItem(), &v))
+      nDefinis |= u64{1} << i;
+    else
+      v = 0;
+    m_tabSondeEntiers[i] = v;
+    h = (h ^ static_cast<u64>(v)) * 0x9E3779B97F4A7C15ull;
+  }
+  m_nSondeDefinis = nDefinis;
+  h ^= nDefinis;
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 29;
+  __CQueryGroupBy* pst = __pstTrouveEntiers(h);
+  if (pst == nullptr || pst->pclTenu == nullptr || !pst->bPlis) {
+    // The general road takes the look-up made (a new group's row, most
+    // of all, is not looked up twice).
+    m_bSondeLue = true;
+    m_nMelangeLu = h;
+    m_pstSondeLue = pst;
+    return false;
+  }
+  // A row one of its values cannot take (out of its item's range) gives
+  // the values folded before it back: the general road then folds it whole.
+  i64* pn = m_tabPlisValeurs.data() + pst->nPlis;
+  const std::size_t n = m_tabPlis.size();
+  i64 anAvant[kPLIS_LIGNE];
+  for (std::size_t i = 0; i < n; ++i) {
+    const STPli& stPli = m_tabPlis[i];
+    anAvant[i] = pn[i];
+    i64 nValeur = 1;
+    if (stPli.pclSource != nullptr) {
+      // As __nPlieValeurs reads it; nothing folds from a missing value.
+      const bool bPresent = stPli.eRoute == kROUTE_SOMME ? pclLu->xbLitEntierDefini(stPli.pclItemSource, &nValeur)
+                                                         : pclLu->vbItemValueDefined(stPli.pclItemSource);
+      if (!bPresent) continue;
+      if (stPli.eRoute == kROUTE_COMPTE) nValeur = 1;
+    }
+    i64 nSomme = 0;
+    if (__builtin_add_overflow(pn[i], nValeur, &nSomme) || (stPli.b4 && (nSomme < INT32_MIN || nSomme > INT32_MAX))) {
+      for (std::size_t j = 0; j < i; ++j) pn[j] = anAvant[j];
+      return false;
+    }
+    pn[i] = nSomme;
+  }
+  m_pstGroupeLu = pst;
+  return true;
 }
 
 void CSnapShotQuery::__ChargePlis(__CQueryGroupBy& st) {
@@ -1522,6 +1609,10 @@ void CSnapShotQuery::_vxReportCurrentSourceRecordInSnapShot() {
     CSnapShot::_vxReportCurrentSourceRecordInSnapShot();
     return;
   }
+  // A row of one table's whole numbers into a held group: its own road.
+  if (m_pclAccesLigne != nullptr && m_eSondeEntiers == kSONDE_ENTIERS && m_tabRoutes.size() == m_tabConnexions.size() &&
+      __bPlieLigneEntiers())
+    return;
   bool bNouveau = false;
   bool bTenu = false;
   std::vector<CHashTableBounce*>* ptabDistinct = nullptr;

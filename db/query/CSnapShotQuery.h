@@ -285,8 +285,17 @@ class CSnapShotQuery final : public CSnapShot {
   // The order of a MIN or MAX value against the group's (<0, 0, >0).
   int __xnCompareMinMax(const CItem* pclItemVue, CAny& v, CAny& clCourant);
   void __xModifieGroupe();
-  // The road of each connection, by the kinds of its items.
+  // The road of each connection, by the kinds of its items; and the one
+  // access a row's GROUP BY values and folded values are all read from,
+  // when they are (m_pclAccesLigne).
   void __ResoudRoutes();
+  // A row of a held group found by its whole numbers, whose every COUNT
+  // and SUM folds as a kept number, folded from the one record of
+  // m_pclAccesLigne read once; false, the kept values as they were, for
+  // any other row (a new group, one not held or not kept as numbers, a
+  // value out of its item's range), which the general road then takes
+  // whole (with the look-up made, when it was made).
+  bool __bPlieLigneEntiers();
   // Folds the connection's value into the group's record on the numbers'
   // bytes; false when it leaves that road (nothing written then).
   bool __bPlieEntier(const STItemConnection& st, u8 eRoute, CRecord* pclRecord) const;
@@ -375,6 +384,17 @@ class CSnapShotQuery final : public CSnapShot {
   };
   std::vector<STPli> m_tabPlis;
   std::vector<i64> m_tabPlisValeurs;
+  // The access whose current record holds every GROUP BY value and every
+  // folded value of m_tabPlis (resolved with the roads), else null.
+  const CDataAccess* m_pclAccesLigne = nullptr;
+  // The look-up __bPlieLigneEntiers made of a row it left to the general
+  // road (m_tabSondeEntiers and m_nSondeDefinis read, their mix, the group
+  // found or null), taken by that road's look-up of the same row.
+  bool m_bSondeLue = false;
+  u64 m_nMelangeLu = 0;
+  __CQueryGroupBy* m_pstSondeLue = nullptr;
+  // The most COUNT and SUM a row folds on __bPlieLigneEntiers' road.
+  static constexpr std::size_t kPLIS_LIGNE = 16;
 };
 
 }  // namespace vj
