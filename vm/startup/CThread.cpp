@@ -105,8 +105,7 @@ CThread::CThread(bool bTacheParallele)
       m_nThreadSysteme(pthread_self()),
       m_bAllocationPileUnique(!bTacheParallele),
       m_bAutoriseIHM(!bTacheParallele),
-      m_nLogID(ms_nNextLogID.fetch_add(1) + 1),
-      m_pclSignalInterne(new CWaitableRefEvent(0, 0)) {}
+      m_nLogID(ms_nNextLogID.fetch_add(1) + 1) {}
 
 CThread::CThread(const wchar_t* pszNom, CThread* pclParent, EType eType, signed char bFlag)
     : m_idThread(),
@@ -114,7 +113,6 @@ CThread::CThread(const wchar_t* pszNom, CThread* pclParent, EType eType, signed 
       m_bAutoriseIHM(m_bAllocationPileUnique),
       m_nLogID(ms_nNextLogID.fetch_add(1) + 1),
       m_pclParent(pclParent),
-      m_pclSignalInterne(new CWaitableRefEvent(0, 0)),
       m_bFlag(bFlag),
       m_eType(eType) {
   if (pszNom != nullptr && pszNom[0] != 0) {
@@ -134,8 +132,7 @@ CThread::~CThread() {
 void CThread::__LibereSignaux() {
   if (m_pclSignalDemarrage != nullptr) m_pclSignalDemarrage->Release();
   m_pclSignalDemarrage = nullptr;
-  if (m_pclSignalInterne != nullptr) m_pclSignalInterne->Release();
-  m_pclSignalInterne = nullptr;
+  if (CWaitableRefEvent* pcl = m_pclSignalInterne.exchange(nullptr, std::memory_order_acq_rel)) pcl->Release();
 }
 
 void CThread::s_Initialise() {
@@ -379,14 +376,31 @@ void CThread::ThreadAttend(int n) {
   }
 }
 
+CWaitableRefEvent* CThread::pclSignalInterne() {
+  CWaitableRefEvent* pcl = m_pclSignalInterne.load(std::memory_order_acquire);
+  if (pcl != nullptr) return pcl;
+  // (The event is set up before it is published: the release of the
+  // exchange orders its making before any other thread's acquire load.)
+  auto* pclNouveau = new CWaitableRefEvent(0, 0);
+  if (m_pclSignalInterne.compare_exchange_strong(pcl, pclNouveau, std::memory_order_acq_rel,
+                                                 std::memory_order_acquire)) {
+    return pclNouveau;
+  }
+  // Another thread installed its own first: that one is the signal.
+  pclNouveau->Release();
+  return pcl;
+}
+
 CWaitableRefEvent* CThread::pclGetSignalInterne() {
-  m_pclSignalInterne->AddRef();
-  return m_pclSignalInterne;
+  CWaitableRefEvent* pcl = pclSignalInterne();
+  pcl->AddRef();
+  return pcl;
 }
 
 void CThread::AttendSignalInterne() {
-  vThreadAttend(m_pclSignalInterne, -1, 0, nullptr, kBLOCAGE_ATTENTE);
-  m_pclSignalInterne->Reset();
+  CWaitableRefEvent* pcl = pclSignalInterne();
+  vThreadAttend(pcl, -1, 0, nullptr, kBLOCAGE_ATTENTE);
+  pcl->Reset();
 }
 
 // ---- Critical sections -------------------------------------------------------------

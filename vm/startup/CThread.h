@@ -212,7 +212,16 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   virtual void vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int nInutilise, int* pnObtenu, int nBlocage);
   // Sleeps n hundredths of a second, with no stop check.
   static void ThreadAttend(int n);
+  // The internal signal (another thread's hand-off wakes the thread by it),
+  // one reference for the caller. Made at its first use, not with the
+  // record: most records (a task run in place, a short thread) never wait
+  // on it. Two threads asking at once get the same one (installed by
+  // compare-exchange); a signal refused to memory throws std::bad_alloc.
   CWaitableRefEvent* pclGetSignalInterne();
+  // The same without the reference (the record holds it until its end).
+  CWaitableRefEvent* pclSignalInterne();
+  // Whether the internal signal was made (the tests read it).
+  bool bSignalInterneFait() const { return m_pclSignalInterne.load(std::memory_order_acquire) != nullptr; }
   // Waits on the internal signal without limit, then resets it.
   void AttendSignalInterne();
   virtual CWaitableRefEvent* vpclGetSignalSynchro() { return nullptr; }
@@ -356,7 +365,7 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   std::atomic<i32> m_nNbFils{0};
   CTString m_strNom;
   CTString m_strNomRecherche;
-  CWaitableRefEvent* m_pclSignalInterne = nullptr;
+  std::atomic<CWaitableRefEvent*> m_pclSignalInterne{nullptr};  // made at its first use
   CWaitableRefEvent* m_pclSignalDemarrage = nullptr;
   signed char m_bFlag = 1;
   EType m_eType = TYPE_PRINCIPAL;

@@ -42,6 +42,11 @@ int CThreadQueue::eEntre(CThread* pclThread) {
   std::lock_guard<CVerrouLegerReentrant> clVerrou(ms_stSectionCritique);
   const pthread_t nThread = pclThread->m_nThreadSysteme;
   if (m_nProprietaire != 0 && !pthread_equal(m_nProprietaire, nThread)) {
+    // The waiter's signal made before it is queued (a record makes it at
+    // its first use): the owner's hand-off then always finds it, and a
+    // signal refused to memory leaves the queue as it was, as a refused
+    // entry does.
+    pclThread->pclSignalInterne();
     pclThread->m_pclFileAttente = this;
     __AjouteThread(pclThread);
     return ENTREE_ATTENTE;

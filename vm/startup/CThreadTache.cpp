@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "util/containers/CTLotBlocs.h"
+
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
@@ -212,6 +214,25 @@ void CThreadTacheWorker::__vStartThread() {
 }
 
 // ---- A task run in place --------------------------------------------------------------------
+
+namespace {
+// (Both kinds add nothing to the wrapper: one size serves them.)
+static_assert(sizeof(CThreadTacheWrapperWorker) == sizeof(CThreadTacheWrapperPrincipal));
+static_assert(alignof(CThreadTacheWrapperWorker) <= 16, "a lot's blocks are aligned on 16 bytes");
+using CLotWrapper = CTLotBlocs<sizeof(CThreadTacheWrapperWorker), CThreadTacheWrapper::kNB_WRAPPER_LOT>;
+}  // namespace
+
+void* CThreadTacheWrapper::operator new(std::size_t n) {
+  return n == sizeof(CThreadTacheWrapperWorker) ? CLotWrapper::Allocate() : ::operator new(n);
+}
+
+void CThreadTacheWrapper::operator delete(void* p, std::size_t n) noexcept {
+  if (n == sizeof(CThreadTacheWrapperWorker)) {
+    CLotWrapper::Free(p);
+  } else {
+    ::operator delete(p);
+  }
+}
 
 void CThread::ExecuteTache(CParallelTask* pclTache) {
   // 1.

@@ -117,6 +117,15 @@ class CThreadTacheWrapper : public CThreadTache, public CZList {
  public:
   CThreadTacheWrapper(const wchar_t* pszNom, EType eType, signed char bFlag) : CThreadTache(pszNom, nullptr, eType, bFlag) {}
   ~CThreadTacheWrapper() override { CZList::Detache(); }
+  // A record's block: from lots of blocks (util/containers/CTLotBlocs.h,
+  // kNB_WRAPPER_LOT a lot) for the two kinds' own size, so that a waiter's
+  // runs in place, one record after another, take the heap's road once a
+  // lot rather than twice a run; any other size is the heap's. A block may
+  // be given back by any thread (a record whose release the threads it
+  // started put off).
+  static constexpr int kNB_WRAPPER_LOT = 16;
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
 };
 
 class CThreadTacheWrapperPrincipal final : public CThreadTacheWrapper {

@@ -853,6 +853,38 @@ TEST_F(CParallelTaskTest, ATaskObjectComesFromTheTaskLotsAndADerivedOneFromTheHe
   pcl->LibereReference(m_vm.pcl());
 }
 
+// The records lent to runs in place (both kinds) come from the lots of
+// wrapper blocks (the thread's current lot hands one out at each); a record
+// of another size is the heap's; each goes back to where it came from,
+// from any thread (the address checker reports a block given to the wrong
+// one).
+TEST(CThreadTacheWrapperTest, ARecordLentToARunComesFromTheWrapperLotsAndAnotherSizeFromTheHeap) {
+  using CLot = CTLotBlocs<sizeof(CThreadTacheWrapperWorker), CThreadTacheWrapper::kNB_WRAPPER_LOT>;
+  class CWrapperPlus final : public CThreadTacheWrapper {
+   public:
+    CWrapperPlus() : CThreadTacheWrapper(L"plus", TYPE_TACHE_AUTRE, 0) {}
+    long m_tabEnPlus[4] = {};
+  };
+  for (int nTour = 0; nTour < 2 * CThreadTacheWrapper::kNB_WRAPPER_LOT; ++nTour) {
+    const int nAvant = CLot::nGetADonnerThread();
+    CThreadTacheWrapper* pclWorker = new CThreadTacheWrapperWorker(L"w");
+    const int nApres = CLot::nGetADonnerThread();
+    EXPECT_EQ(nApres, (nAvant == 0 ? CThreadTacheWrapper::kNB_WRAPPER_LOT : nAvant) - 1) << nTour;
+    EXPECT_EQ(pclWorker->eGetType(), CThread::TYPE_TACHE_AUTRE);
+    CThreadTacheWrapper* pclPrincipal = new CThreadTacheWrapperPrincipal(L"p");
+    EXPECT_EQ(CLot::nGetADonnerThread(), (nApres == 0 ? CThreadTacheWrapper::kNB_WRAPPER_LOT : nApres) - 1) << nTour;
+    EXPECT_EQ(pclPrincipal->eGetType(), CThread::TYPE_TACHE_PRINCIPAL);
+    const int nAvantPlus = CLot::nGetADonnerThread();
+    CThreadTacheWrapper* pclPlus = new CWrapperPlus();
+    EXPECT_EQ(CLot::nGetADonnerThread(), nAvantPlus);
+    // One given back here, one by another thread (a release put off ends
+    // there), the heap's one by its own road.
+    pclWorker->LibereThread();
+    std::thread([pclPrincipal] { pclPrincipal->LibereThread(); }).join();
+    delete pclPlus;
+  }
+}
+
 // A queue gives its tasks oldest first whether they wait among its arrivals
 // or among the entries it already holds, its counts (its own, the shared
 // one) following; a queue ended with entries counts them off the shared

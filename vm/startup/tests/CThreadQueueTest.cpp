@@ -83,6 +83,28 @@ TEST(ThreadQueue, TheOwnerReEnteringGetsZero) {
   EXPECT_EQ(CThreadQueue::ENTREE_OBTENUE, cl.eEntre(&clMeme));
 }
 
+// A record makes its internal signal at its first use: the owner's entry
+// and re-entry make none, a waiter's entry makes the waiter's before it is
+// queued, so the hand-off that wakes it finds it.
+TEST(ThreadQueue, AWaitersSignalIsMadeAsItIsQueuedAndNoOwnersIs) {
+  Records r;
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(r[i].bSignalInterneFait()) << i;
+  CThreadQueue cl;
+  ASSERT_EQ(CThreadQueue::ENTREE_OBTENUE, cl.eEntre(&r[0]));
+  ASSERT_EQ(CThreadQueue::ENTREE_OBTENUE, cl.eEntre(&r[0]));
+  EXPECT_FALSE(r[0].bSignalInterneFait());
+  ASSERT_EQ(CThreadQueue::ENTREE_ATTENTE, cl.eEntre(&r[1]));
+  EXPECT_TRUE(r[1].bSignalInterneFait());
+  EXPECT_FALSE(r[2].bSignalInterneFait());
+  CWaitableRefEvent* pclSignal = r[1].pclSignalInterne();
+  cl.Sort();
+  EXPECT_EQ(pclSignal, r[1].pclSignalInterne());
+  EXPECT_TRUE(bReveille(r[1]));
+  EXPECT_FALSE(r[0].bSignalInterneFait());
+  cl.Sort();
+  EXPECT_EQ(static_cast<pthread_t>(0), cl.nGetProprietaire());
+}
+
 TEST(ThreadQueue, DestroyingAQueueWithWaitersDeletesTheirEntries) {
   Records r;
   auto pcl = std::make_unique<CThreadQueue>();

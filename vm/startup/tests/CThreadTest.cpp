@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "tests/support/PlusieursThreads.h"
 #include "vm/module/CXErrorModule0.h"
@@ -214,6 +215,38 @@ TEST(Thread, StartRunsTheBodyOnANewThreadWithItsIdentityAndGuard) {
   EXPECT_NE(0u, pcl->m_nGarde);
   pcl->m_pclFin->Release();
   delete pcl;
+}
+
+// A record's internal signal is made at its first use, not with the
+// record; threads that ask for it at once all get the same one, and the
+// record gives it back at its end (the sanitizer checks the others').
+TEST(Thread, TheInternalSignalIsMadeOnceAtItsFirstUse) {
+  for (int nEssai = 0; nEssai < 20; ++nEssai) {
+    CThreadUtilisateur cl(L"s", nullptr, CThread::TYPE_UTILISATEUR, 1);
+    ASSERT_FALSE(cl.bSignalInterneFait());
+    constexpr int kNB = 4;
+    CWaitableRefEvent* tab[kNB] = {};
+    std::atomic<int> nPrets{0};
+    std::vector<std::thread> tabThread;
+    for (int i = 0; i < kNB; ++i) {
+      tabThread.emplace_back([&, i] {
+        nPrets.fetch_add(1);
+        while (nPrets.load() < kNB) std::this_thread::yield();
+        tab[i] = cl.pclGetSignalInterne();
+      });
+    }
+    for (std::thread& t : tabThread) t.join();
+    ASSERT_TRUE(cl.bSignalInterneFait());
+    for (int i = 0; i < kNB; ++i) {
+      EXPECT_EQ(tab[0], tab[i]) << i;
+      EXPECT_EQ(tab[0], cl.pclSignalInterne());
+    }
+    // The one signal works: set, it ends the owner's wait once.
+    tab[0]->Signal();
+    cl.AttendSignalInterne();
+    EXPECT_NE(CWaitableObject::ATTENTE_OBTENU, tab[0]->vWaitTimeout(0));
+    for (CWaitableRefEvent* p : tab) p->Release();
+  }
 }
 
 // Unblocking a queued thread takes it out of its queue and ends its wait.
