@@ -12,6 +12,7 @@
 #include "db/tables/CTableDesc.h"
 #include "include/IInfoRubrique.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/platform/GenreExact.h"
 
 namespace vj {
 
@@ -158,6 +159,19 @@ void CQueryAccess::xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptio
                                          bool b) {
   s_xParseTable(m_pclSource, eDirection, nNombre, nOptions, pstOperation, b);
   __PrendEtatsSource();
+}
+
+bool CQueryAccess::xbParseTableAccessDirect(int eDirection, u64 nOptions) {
+  // s_xParseTable's steps for this node and, in xQueryMode_ParseTable, for
+  // its source: a table access of that very kind is no node, and its
+  // xQueryMode_ParseTable's calls are its own class's.
+  if (m_pclSource == nullptr || !bKindExact<CTableAccess>(*m_pclSource)) return false;
+  if (eDirection == CTable::PARSE_PREMIER || eDirection == CTable::PARSE_DERNIER) _vNouveauParcours();
+  auto* pclTable = static_cast<CTableAccess*>(m_pclSource);
+  pclTable->CTableAccess::xHLitxxx(pclTable->CDataAccess::pszGetQueryParseKey(), eDirection, 1,
+                                   nOptions | CTableAccess::kOPT_PARCOURS_REQUETE);
+  __PrendEtatsSource();
+  return true;
 }
 
 void CQueryAccess::xHLitxxx(const wchar_t* /*pszItem*/, int eDirection, i64 nNombre, u64 nOptions) {

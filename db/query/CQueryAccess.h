@@ -142,6 +142,12 @@ class CQueryAccess final : public CQuery {
   // The source's browse, then found as the source, out when not found.
   void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,
                              bool b) override;
+  // A view's fill's step of this node, CQuery::s_xParseTable(this,
+  // eDirection, 1, nOptions, nullptr, b) (b read by no step of a table
+  // access), made without its dispatch when the source is a table access
+  // of that very kind (a view of one table); false, nothing done, for any
+  // other source.
+  bool xbParseTableAccessDirect(int eDirection, u64 nOptions);
   // count records at a time from the direction given; the source put back
   // when nothing is found at the end, and on error.
   void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) override;

@@ -14,6 +14,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/query/CQuery.h"
+#include "db/query/CQueryAccess.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableMemory.h"
 #include "include/ILocalisation.h"
@@ -21,6 +22,7 @@
 #include "include/IVM.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/module/CRecycleurMemoire.h"
+#include "util/platform/GenreExact.h"
 
 namespace vj {
 
@@ -74,10 +76,17 @@ void CSnapShot::vxConstructor(CTable* pclTable, int nRecordKind) {
   if (pclGetTableDesc() != nullptr && nGetNumItemData() == 0) xAddItemDatasToDataAccess(pclGetTableDesc());
 }
 
+void CSnapShot::__SetSource(CDataAccess* pcl) {
+  m_pclSource = pcl;
+  // Told by the place of its kind's name: a source of another kind (a
+  // join's node) is told so without a comparison of names' texts.
+  m_bSourceRequete = pcl != nullptr && bKindExact<CQueryAccess>(*pcl);
+}
+
 void CSnapShot::vSetSourceDataAccess(CDataAccess* pcl) {
   if (pcl != nullptr) pcl->AddTMRef();
   CDataAccess* pclAncienne = m_pclSource;
-  m_pclSource = pcl;
+  __SetSource(pcl);
   m_pclSourceCopie = nullptr;  // what a copy found is found again
   if (pclAncienne != nullptr) pclAncienne->dwTMRelease();
 }
@@ -128,7 +137,7 @@ void CSnapShot::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOrigina
       pclCopie = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nOptions));
     }
     if (pclCopie == nullptr) xThrowError(kSOURCE, 30, kQB_ERREUR_GPF);
-    m_pclSource = pclCopie;  // the copy's own count
+    __SetSource(pclCopie);  // the copy's own count
   }
   CTableAccess::vxCopyContext(pclContexte, pclOriginal, pclCopies, piInfo, nOptions);
   CDataAccess::CSection csOriginal(pclOriginal);

@@ -590,6 +590,8 @@ class CSnapShot : public CTableAccess {
   friend class CSnapshotThread;
   // The source's next record, in any kind of source.
   void __xLitSource(CItemData* pclParse, int eDirection, u32 nFlags);
+  // m_pclSource and m_bSourceRequete set together.
+  void __SetSource(CDataAccess* pcl);
   // Prepares the structure, reserves a worker and returns once the worker
   // holds the fill token.
   void __xStartThread(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags);
@@ -660,6 +662,9 @@ class CSnapShot : public CTableAccess {
   CVJSemNoInit m_semFill;
   i64 m_llCurrentPosition = 1;
   CDataAccess* m_pclSource = nullptr;  // one table-manager reference
+  // m_pclSource is a query node of that very kind (CQueryAccess, a view of
+  // one table or of one node): set with it, by __SetSource alone.
+  bool m_bSourceRequete = false;
   // What __tabCopiesLigne found, and for which source and series.
   CCopiesLigne m_tabCopiesLigne;
   const CDataAccess* m_pclSourceCopie = nullptr;  // null: to find again

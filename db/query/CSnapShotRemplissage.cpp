@@ -69,6 +69,9 @@ void CSnapShot::_AddSubError(CXError* pclErreurs, unsigned int nErreur, const CX
 }
 
 void CSnapShot::__xLitSource(CItemData* pclParse, int eDirection, u32 nFlags) {
+  // A view of one table: its node's step, without the dispatch.
+  if (m_bSourceRequete && static_cast<CQueryAccess*>(m_pclSource)->xbParseTableAccessDirect(eDirection, nFlags))
+    return;
   if (CQuery::s_pclNoeud(m_pclSource) != nullptr) {
     // A fill that starts its source from either end starts it anew: a
     // rule-based outer join that moved on to fewer rows once its unmatched

@@ -432,6 +432,8 @@ class CTableAccess : public CDataAccessRoutingTable {
   void xQueryMode_KeepCurrentRecNum();
   void xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u32 nFlags);
   void xQueryMode_EndOperation();
+  // The options a query's step adds to its table's browse (xHLitxxx).
+  static constexpr u64 kOPT_PARCOURS_REQUETE = 0x40002000;
   void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation, bool b);
   void xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions) {
     xHRetourPosition(pclPosition, nOptions | kPOS_MODE_REQUETE);

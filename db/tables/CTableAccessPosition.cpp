@@ -635,7 +635,7 @@ void CTableAccess::xQueryMode_EndOperation() {
 
 void CTableAccess::xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions,
                                          _stSQLOPERATION* /*pstOperation*/, bool /*b*/) {
-  xHLitxxx(pszGetQueryParseKey(), eDirection, nNombre, nOptions | 0x40002000);
+  xHLitxxx(pszGetQueryParseKey(), eDirection, nNombre, nOptions | kOPT_PARCOURS_REQUETE);
 }
 
 CRecordedPosition* CTableAccess::xQueryMode_pclHSauvePosition(u32 nOptions) {

@@ -331,13 +331,79 @@ int CAny_KLCARW::s_SetFromUTF16(CAny* pclValue, const unsigned short* p, int n) 
 namespace {
 const char kVideA[1] = {0};
 const wchar_t kVideW[1] = {0};
+
+// The block of an owned 8-bit text its thread gave back last, kept for the
+// thread's next such text that fits in it: a program reading a text column
+// value by value makes one of these blocks and frees it at every value
+// (the heap's malloc and free, some 125 instructions a value).
+// One block of at most kBLOC_GARDE_MAX usable bytes a thread, given back to
+// the heap at the thread's end; any block it holds is the heap's, so that
+// whoever takes a text's block over frees it as any other.
+constexpr unsigned long kBLOC_GARDE_MAX = 64;
+// Plain data (a thread's access to it asks no initialisation); the keeper
+// below, made at the thread's first kept block, frees the block at its end.
+struct STBlocTexteGarde {
+  char* psz;
+  unsigned long nTaille;  // its usable bytes
+  unsigned char eGardien;  // the keeper: 0 not made, 1 made, 2 ended (the thread ending)
+};
+thread_local STBlocTexteGarde tl_stBlocTexteGarde = {nullptr, 0, 0};
+struct CGardienBlocTexte {
+  CGardienBlocTexte() = default;
+  CGardienBlocTexte(const CGardienBlocTexte&) = delete;
+  CGardienBlocTexte& operator=(const CGardienBlocTexte&) = delete;
+  ~CGardienBlocTexte() {
+    XMALLOC_Del_(tl_stBlocTexteGarde.psz);
+    tl_stBlocTexteGarde.psz = nullptr;
+    tl_stBlocTexteGarde.nTaille = 0;
+    // A text freed by a later end of the thread's objects is not kept.
+    tl_stBlocTexteGarde.eGardien = 2;
+  }
+};
+[[gnu::noinline]] void FaitGardienBlocTexte() {
+  thread_local CGardienBlocTexte tl_clGardien;
+  (void)&tl_clGardien;
+  tl_stBlocTexteGarde.eGardien = 1;
+}
+
+// __pszCopie(p, n, n) of an owned 8-bit text (n >= 1), in the kept block
+// when it has the room: the same bytes and zero; an allocation refused on
+// demand refuses it as it refuses the heap's.
+char* __pszCopieTexteA(const char* p, unsigned long n) {
+  STBlocTexteGarde& st = tl_stBlocTexteGarde;
+  if (st.psz == nullptr || n >= st.nTaille) return __pszCopie(p, n, n);
+  if (xmalloc::bRefuse()) return nullptr;
+  char* psz = st.psz;
+  st.psz = nullptr;
+  std::memcpy(psz, p, n);
+  psz[n] = 0;
+  return psz;
+}
+
+// An owned 8-bit text's block given back: kept when the thread keeps none
+// and it is small, else freed.
+void __RendTexteA(char* psz) {
+  if (psz == nullptr) return;
+  STBlocTexteGarde& st = tl_stBlocTexteGarde;
+  if (st.psz == nullptr && st.eGardien != 2) {
+    const unsigned long n = XMALLOC_nTaille_(psz);
+    if (n <= kBLOC_GARDE_MAX) {
+      if (st.eGardien == 0) FaitGardienBlocTexte();
+      st.psz = psz;
+      st.nTaille = n;
+      return;
+    }
+  }
+  XMALLOC_Del_(psz);
+}
+
 }  // namespace
 
 CAny_KLPSTRA::~CAny_KLPSTRA() { __DeleteStr(); }
 
 void CAny_KLPSTRA::__DeleteStr() {
   char*& psz = __Valeur<char*>();
-  XMALLOC_Del_(psz);
+  __RendTexteA(psz);
   psz = nullptr;
 }
 int CAny_KLPSTRA::__CreateStr(const char* psz) { return __CreateStr(psz, ULONG_MAX); }
@@ -346,7 +412,7 @@ int CAny_KLPSTRA::__CreateStr(const char* psz, unsigned long n) {
   const unsigned long nLong = __nLongueurMax(psz, n);
   char* pszNouveau = nullptr;
   if (nLong > 0) {
-    pszNouveau = __pszCopie(psz, nLong, nLong);
+    pszNouveau = __pszCopieTexteA(psz, nLong);
     if (pszNouveau == nullptr) return STRMEM_ERR_MEMOIRE;
   }
   __DeleteStr();

@@ -191,6 +191,64 @@ TEST_F(FeuilleRequete, TheRoutingSlotHoldsTheTablesRecordNumberAndReadingItBackP
   EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAIRE");
 }
 
+// A view's fill steps a node of one table access of these very kinds by
+// the node's road of its own: each step leaves the node's and the table's
+// marks and the table's current and original records as the dispatched
+// step (CQuery::s_xParseTable) leaves them; a node over another node
+// declines, nothing done.
+TEST_F(FeuilleRequete, AFillsStepOfANodeOfOneTableLeavesWhatTheDispatchedStepLeaves) {
+  CQueryAccess& cl = *m_pclFeuille;
+  struct STEtat {
+    bool bTrouve, bEnDehors, bTableTrouve, bTableEnDehors;
+    i64 nCourant, nOriginal;
+    std::string sNom;
+    bool operator==(const STEtat&) const = default;
+  };
+  const auto Etat = [&] {
+    const CRecord* pclCourant = m_pclAcces->vpclGetCurrentRecord();
+    const CRecord* pclOriginal = m_pclAcces->vpclGetOriginalRecord();
+    return STEtat{cl.bGetHTrouve(), cl.bGetHEnDehors(), m_pclAcces->bGetHTrouve(), m_pclAcces->bGetHEnDehors(),
+                  pclCourant != nullptr ? pclCourant->vllGetRecnum() : -2,
+                  pclOriginal != nullptr ? pclOriginal->vllGetRecnum() : -2,
+                  pclCourant != nullptr ? Nom(pclCourant) : std::string()};
+  };
+  const std::vector<int> tabPas = {CTable::PARSE_PREMIER,   CTable::PARSE_SUIVANT,   CTable::PARSE_SUIVANT,
+                                   CTable::PARSE_SUIVANT,   CTable::PARSE_DERNIER,   CTable::PARSE_PRECEDENT,
+                                   CTable::PARSE_PRECEDENT, CTable::PARSE_PRECEDENT, CTable::PARSE_PREMIER};
+  const auto Script = [&](bool bDirect) {
+    std::vector<STEtat> tab;
+    for (const int e : tabPas) {
+      if (bDirect) {
+        EXPECT_TRUE(cl.xbParseTableAccessDirect(e, kFEUILLE_LIRE));
+      } else {
+        CQuery::s_xParseTable(&cl, e, 1, kFEUILLE_LIRE, nullptr,
+                              e == CTable::PARSE_PREMIER || e == CTable::PARSE_DERNIER);
+      }
+      tab.push_back(Etat());
+    }
+    return tab;
+  };
+  const std::vector<STEtat> tabDirect = Script(true);
+  const std::vector<STEtat> tabAppels = Script(false);
+  ASSERT_EQ(tabDirect.size(), tabAppels.size());
+  for (std::size_t i = 0; i < tabDirect.size(); ++i) EXPECT_TRUE(tabDirect[i] == tabAppels[i]) << "step " << i;
+  std::vector<i64> tabTrouves;
+  for (const STEtat& st : tabDirect) {
+    tabTrouves.push_back(st.bTrouve ? st.nCourant : -1);
+    if (st.bTrouve) EXPECT_EQ(st.nOriginal, st.nCourant);
+  }
+  EXPECT_EQ(tabTrouves,
+            (std::vector<i64>{m_nAnne, m_nBruno, m_nClaire, -1, m_nClaire, m_nBruno, m_nAnne, -1, m_nAnne}));
+
+  // A node over a node: declined, neither moved.
+  auto* pclHaut = new CQueryAccess(L"REQ2", L"SELECT * FROM REQ", m_pclFeuille, nullptr, nullptr);
+  const STEtat stAvant = Etat();
+  EXPECT_FALSE(pclHaut->xbParseTableAccessDirect(CTable::PARSE_SUIVANT, kFEUILLE_LIRE));
+  EXPECT_TRUE(Etat() == stAvant);
+  EXPECT_FALSE(pclHaut->bGetHTrouve());
+  delete pclHaut;
+}
+
 TEST_F(FeuilleRequete, ASelectionOnASelectionNestsItsPositionsAndGoesBackToThem) {
   auto* pclHaut = new CQueryAccess(L"REQ2", L"SELECT * FROM REQ", m_pclFeuille, nullptr, nullptr);
   CFakeEnumInfoRubrique clEnum;

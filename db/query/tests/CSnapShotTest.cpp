@@ -366,10 +366,14 @@ TEST_F(Vues, AViewOfASelectionOnATableKeepsTheTableRecordNumberEightBytesAtTheOf
   ASSERT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
   const u8 tabDeux[kVUE_ROUTAGE] = {2, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp((*m_pclTableVue->pclGetRecord(2))[0], tabDeux, kVUE_ROUTAGE), 0);
+  // A node of one table of these very kinds, stepped by its road of its
+  // own: each row routed with its table's record number (a node has no
+  // record of its own: no original number).
   for (i64 n = 1; n <= 5; ++n) {
     i64 ll = 0;
     std::memcpy(&ll, (*m_pclTableVue->pclGetRecord(n))[0], 8);
     EXPECT_EQ(ll, n);
+    EXPECT_EQ(m_pclTableVue->pclGetRecord(n)->vllGetOriginalRecNum(), -1);
   }
   // A new record: -1.
   CRecord* pclRecord = pclVue->vpclGetCurrentRecord();
@@ -907,6 +911,14 @@ TEST_F(Vues, AFillOfASelectionWithAConditionFiltersItsTableThroughItAndLeavesNoF
   pclVue->__xFill(L"NOM >= 'C' AND NOM <= 'D'", 0);
   EXPECT_EQ(pclTable->m_sCondition, L"NOM >= 'C' AND NOM <= 'D'");
   EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"C", "D"}));
+  // A node over a table access of a derived kind takes the dispatched
+  // roads: the same routing and original numbers.
+  for (i64 n = 1; n <= 2; ++n) {
+    i64 ll = 0;
+    std::memcpy(&ll, (*m_pclTableVue->pclGetRecord(n))[0], 8);
+    EXPECT_EQ(ll, n + 2);
+    EXPECT_EQ(m_pclTableVue->pclGetRecord(n)->vllGetOriginalRecNum(), -1);
+  }
   const CItemData* pclNom = pclTable->pclGetItemData(L"NOM");
   EXPECT_FALSE(pclNom->pclGetLastItem() != nullptr && pclNom->pclGetLastItem()->bFilterActive());
 }

@@ -7,13 +7,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/support/EchecAllocation.h"
 #include "tests/support/FakeInfoLocale.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "util/any/CAny.h"
 #include "util/any/CAnyKinds.h"
+#include "util/platform/XMalloc.h"
 #include "util/strings/CXYString.h"
 #include "util/values/CDateTimeBase.h"
 
@@ -385,6 +388,122 @@ TEST_F(AnyTextKindsTest, AnOwnedTextOfAtMostNBytesStopsAtItsFirstZeroAndReadsNoF
       }
     }
   }
+}
+
+// The block an owned 8-bit text's value gives back is kept by its thread
+// for its next owned text that fits in it (one block, of at most 64 usable
+// bytes); every text reads as the heap's road gives it, and a refusal of
+// the heap on demand still refuses. Each case runs on a thread of its own,
+// which starts keeping no block (its end gives the kept block back: the
+// sanitizers' leak check of the tests' build holds it).
+namespace {
+const char* BlocTexteA(const CAny& v) { return *static_cast<const char* const*>(v.pGetValeur()); }
+void FixeTexteA(CAny& v, const std::string& s) {
+  ASSERT_EQ(v.__SetType(18, 0), 0);
+  ASSERT_EQ(v.pclGetKind()->SetValue(s.data(), static_cast<unsigned long>(s.size())), 0);
+}
+template <class F>
+void SurUnFil(F f) {
+  std::thread cl(f);
+  cl.join();
+}
+}  // namespace
+
+TEST_F(AnyTextKindsTest, AnOwnedTextsBlockGivenBackServesItsThreadsNextTextThatFitsIt) {
+  struct STCas {
+    unsigned long nPremier, nSuivant;  // the lengths of the text given back, then of the next one
+  };
+  // 0: the usable bytes of the first text's block less one (the longest
+  // text it holds with its zero); 1: one more than that.
+  constexpr unsigned long kPlein = 1000, kTropLong = 1001;
+  for (const STCas st : std::vector<STCas>{{8, 8}, {8, 1}, {8, kPlein}, {8, kTropLong}, {1, 20}, {20, 20},
+                                           {40, 40}, {70, 5}, {200, 5}}) {
+    SurUnFil([&] {
+      SCOPED_TRACE(testing::Message() << st.nPremier << " then " << st.nSuivant);
+      const char* pBloc = nullptr;
+      unsigned long nUtiles = 0;
+      {
+        CAny v;
+        FixeTexteA(v, std::string(st.nPremier, 'p'));
+        pBloc = BlocTexteA(v);
+        nUtiles = XMALLOC_nTaille_(const_cast<char*>(pBloc));
+      }
+      const unsigned long n = st.nSuivant == kPlein ? nUtiles - 1 : st.nSuivant == kTropLong ? nUtiles : st.nSuivant;
+      std::string s(n, 'x');
+      for (unsigned long i = 0; i < n; ++i) s[i] = static_cast<char>('a' + i % 26);
+      CAny v;
+      FixeTexteA(v, s);
+      EXPECT_EQ(TexteA(v), s);
+      EXPECT_EQ(Longueur(v), n);
+      EXPECT_EQ(BlocTexteA(v)[n], 0);
+      EXPECT_EQ(BlocTexteA(v) == pBloc, nUtiles <= 64 && n < nUtiles);
+    });
+  }
+}
+
+TEST_F(AnyTextKindsTest, AThreadKeepsOneGivenBackBlockAndARefusalOfTheHeapStillRefusesItsText) {
+  SurUnFil([] {
+    const char* pPremier = nullptr;
+    const char* pSecond = nullptr;
+    CAny clRefus;
+    FixeTexteA(clRefus, "avant");
+    {
+      auto pclA = std::make_unique<CAny>();
+      auto pclB = std::make_unique<CAny>();
+      FixeTexteA(*pclA, "premier");
+      FixeTexteA(*pclB, "second");
+      pPremier = BlocTexteA(*pclA);
+      pSecond = BlocTexteA(*pclB);
+      pclA.reset();  // kept
+      pclB.reset();  // freed: the thread keeps one block
+    }
+    // An empty text makes no block and leaves the kept one.
+    CAny clVide;
+    FixeTexteA(clVide, "");
+    EXPECT_EQ(BlocTexteA(clVide), nullptr);
+    // Refused on demand, the text is not set, the value as it was, the
+    // block still kept.
+    {
+      test::CEchecAllocation clEchec(0);
+      EXPECT_EQ(clRefus.pclGetKind()->SetValue("refus", 5), STRMEM_ERR_MEMOIRE);
+    }
+    EXPECT_EQ(TexteA(clRefus), "avant");
+    CAny clUn;
+    FixeTexteA(clUn, "un");
+    EXPECT_EQ(BlocTexteA(clUn), pPremier);
+    EXPECT_EQ(TexteA(clUn), "un");
+    // None kept now: the next text is the heap's (not the second block, which the heap
+    // may give again, nor the first, which clUn holds).
+    CAny clDeux;
+    FixeTexteA(clDeux, "deux");
+    EXPECT_NE(BlocTexteA(clDeux), pPremier);
+    EXPECT_EQ(TexteA(clDeux), "deux");
+    (void)pSecond;
+  });
+}
+
+TEST_F(AnyTextKindsTest, ABlockKeptByOneThreadIsNotAnothersAndATextGivenBackAsAThreadEndsIsFreed) {
+  const char* pAutre = nullptr;
+  std::thread clA([&pAutre] {
+    // A value held by an object of the thread made before its first kept
+    // block ends after the keeper: its text is freed then, not kept (the
+    // sanitizers' leak check holds it).
+    thread_local CAny tl_clTenu;
+    {
+      CAny v;
+      FixeTexteA(v, "du fil A");
+      pAutre = BlocTexteA(v);
+    }  // kept by thread A while it lives
+    SurUnFil([pAutre] {
+      CAny v;
+      FixeTexteA(v, "du fil B");
+      EXPECT_NE(BlocTexteA(v), pAutre);
+    });
+    FixeTexteA(tl_clTenu, "tenu jusqu'au bout");
+    CAny v;
+    FixeTexteA(v, "dernier");
+  });
+  clA.join();
 }
 
 TEST_F(AnyTextKindsTest, SettersAcceptTheValuesOwnText) {
