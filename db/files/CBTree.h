@@ -275,6 +275,22 @@ class CBTree : public CVJCacheAccess {
   u32 nGetDepth() const { return m_abyEntete[9]; }
   u32 nGetMaxKeys() const;
   u32 nGetKeyLength() const { return m_nLongueurCle; }
+  // The item the tree was made for (the description's own, for the tree's
+  // life).
+  const CItem* pclGetItem() const { return m_pclItem; }
+  // Whether the tree's item was found a plain whole number keyed over nCle
+  // bytes by its table's rule (a browse asks at each step; the item's kind
+  // and sizes are the description's, fixed while the tree lives): the
+  // length of the last yes kept, a no asked again each time (its rule
+  // answers it at its first test). Kept and read under the table's section,
+  // as the browse's steps that ask it.
+  bool bCleEntiereConnue(u32 nCle) const { return nCle != 0 && nCle == m_nCleEntiere; }
+  void RetientCleEntiere(u32 nCle, bool b) const {
+    if (b && nCle <= 0xFFFF)
+      m_nCleEntiere = static_cast<u16>(nCle);
+    else if (nCle == m_nCleEntiere)
+      m_nCleEntiere = 0;
+  }
   u32 nGetFullKeyLength() const { return m_nLongueurComplete; }
   i64 oGetRoot() const;
   i64 oGetFirstFree() const;
@@ -378,6 +394,9 @@ class CBTree : public CVJCacheAccess {
   u32 m_nLongueurComplete = 0;
   bool m_bIdAuto = false;
   bool m_bDescendant = false;
+  // See bCleEntiereConnue (0: none kept); in the room before the next
+  // field (a key's length is 16 bits in the header).
+  mutable u16 m_nCleEntiere = 0;
   u32 m_nVersionVue = 0;
   // The entry of the file's table of roots (-1: none known), and the
   // file's count of roots reads when the tree took its offset there.

@@ -254,6 +254,16 @@ bool CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const
 
 namespace {
 
+// CTableGeneric::bIntegerKeyItem for the tree's own item, its answer kept
+// by the tree for the key length asked (every step of a browse asks it).
+[[gnu::always_inline]] inline bool bCleEntiereDeLArbre(const CBTree* pclArbre, const CItem* pclItem, u32 nCle) {
+  const bool bPropre = pclItem == pclArbre->pclGetItem();
+  if (bPropre && pclArbre->bCleEntiereConnue(nCle)) return true;
+  const bool b = CTableGeneric::bIntegerKeyItem(pclItem, nCle);
+  if (bPropre) pclArbre->RetientCleEntiere(nCle, b);
+  return b;
+}
+
 // CTableQB::__bEntreeVautEnregistrement's rule, in both its callers.
 [[gnu::always_inline]] inline bool bEntreeVautEnregistrement(const CDataAccess* pclAccess, const CItemData* pclCle,
                                                              const CLastItemKeyBTree* pclEtat,
@@ -275,7 +285,7 @@ namespace {
     return false;
   const u32 nCle = pclArbre->nGetKeyLength();
   if (pclEtat->nGetFullKeyLength() < nCle || pclEtat->tabGetStart().size() > nCle ||
-      pclEtat->tabGetEnd().size() > nCle || !CTableGeneric::bIntegerKeyItem(pclItem, nCle))
+      pclEtat->tabGetEnd().size() > nCle || !bCleEntiereDeLArbre(pclArbre, pclItem, nCle))
     return false;
   const CRecordQB* pclQB = pclCommeRecordQB(pclAccess->vpclGetCurrentRecord());
   return pclQB != nullptr && static_cast<u64>(pclItem->nGetOffset(0)) + nCle <= pclQB->nGetDataSize() &&

@@ -239,6 +239,29 @@ TEST_F(ArbreQB, NewTreeOnDisk) {
   EXPECT_EQ(CBTree::nMaxKeysFor(8), 67u);
 }
 
+// The answer a table keeps on a tree for its item's integer key, asked at
+// each browse step: a yes known for the key length it was kept for only,
+// never for a length of 0 nor one past the header's 16 bits, a no not
+// kept and taking back a yes of its length, the last yes replacing the
+// one before.
+TEST_F(ArbreQB, AnIntegerKeysAnswerKeptByTheTreeStandsForItsOwnKeyLengthOnly) {
+  CBTree clArbre(&m_clItem);
+  EXPECT_EQ(clArbre.pclGetItem(), &m_clItem);
+  EXPECT_FALSE(clArbre.bCleEntiereConnue(4));
+  EXPECT_FALSE(clArbre.bCleEntiereConnue(0));
+  const struct {
+    u32 nCle;
+    bool bOui;
+    u32 nConnue;  // the length known after it, 0 for none
+  } cas[] = {{4, true, 4}, {8, false, 4}, {8, true, 8}, {8, false, 0}, {0, true, 0},
+             {2, true, 2}, {0x10000, true, 2}, {0x10004, true, 2}, {2, false, 0}};
+  for (const auto& c : cas) {
+    clArbre.RetientCleEntiere(c.nCle, c.bOui);
+    for (const u32 n : {0u, 2u, 4u, 8u, 0x10000u, 0x10004u})
+      EXPECT_EQ(clArbre.bCleEntiereConnue(n), n != 0 && n == c.nConnue) << c.nCle << " " << c.bOui << " " << n;
+  }
+}
+
 TEST_F(ArbreQB, EqualKeysOrderedByRecordNumberBytes) {
   Cree(4);
   const std::vector<u8> k = tabCleEntier(7);
