@@ -628,7 +628,15 @@ void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndic
   }
   // A whole number, a real or a plain 8-bit text straight from its bytes (no
   // flag changes what such an item reads), else through the item's general
-  // reading.
+  // reading. A data file's record (a view's, a table's: nearly every read)
+  // is told once by its own answer and read by its class's final calls.
+  if (const CRecordQB* pclQB = const_cast<CRecord*>(pcl)->vpclCommeRecordQB()) {
+    if (!pclQB->xbLitNombreFixeQB(pclValeur, m_pclItem, nIndice) &&
+        !pclQB->xbLitTexteAnsiQB(pclValeur, m_pclItem, nIndice))
+      m_pclItem->CopyValueTo(pclValeur, pcl, nIndice, nFlag);
+    if (!pclQB->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);
+    return;
+  }
   if (!pcl->xbLitNombreFixe(pclValeur, m_pclItem, nIndice) && !pcl->xbLitTexteAnsi(pclValeur, m_pclItem, nIndice))
     m_pclItem->CopyValueTo(pclValeur, pcl, nIndice, nFlag);
   if (!pcl->vbItemValueDefined(m_pclItem)) pclValeur->SetNull(true);

@@ -274,12 +274,14 @@ bool RecordNombreFixe(u16 wTypeKL, u32 n) {
   }
 }
 
-}  // namespace
-
 // In line in the item value's read, its one caller, where the build
 // compiles both in one unit: out of line, a whole number's read paid a call
-// and its frame, 49 instructions a range row more for its two numbers.
-[[gnu::always_inline]] bool CRecord::xbLitNombreFixe(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+// and its frame, 49 instructions a range row more for its two numbers. Of
+// the record's class R: a data file's record (CRecordQB, whose place and
+// null flag are final) reads its bytes without the record's dispatch.
+template <class R>
+[[gnu::always_inline]] bool RecordLitNombreFixe(const R& clRecord, CAny* pclValeur, const CItem* pclItem,
+                                                       int nElement) {
   // The kinds GetItemValue reads before a fixed number, and an array's
   // element, take its road.
   switch (pclItem->m_nType) {
@@ -296,10 +298,10 @@ bool RecordNombreFixe(u16 wTypeKL, u32 n) {
   // __xVerifiePlace's test for an item of one element (element 0 or the
   // whole item, the same bytes), in line; its error the same.
   const u32 nDebut = pclItem->nGetOffset(0);
-  if (static_cast<u64>(nDebut) + nTaille > m_nTailleDonnees) xThrowError(22, 6, kQB_ERREUR_GPF);
+  if (static_cast<u64>(nDebut) + nTaille > clRecord.nGetDataSize()) xThrowError(22, 6, kQB_ERREUR_GPF);
   // The fixed kinds' sizes, each copied by a move of its own size rather
   // than the library's copy of a counted length.
-  const u8* pby = (*this)[nDebut];
+  const u8* pby = clRecord[nDebut];
   u64 nOctets = 0;
   switch (nTaille) {
     case 1: nOctets = *pby; break;
@@ -317,7 +319,9 @@ bool RecordNombreFixe(u16 wTypeKL, u32 n) {
 // reason: a plain 8-bit text's read otherwise crossed the item's copy, the
 // record's read, its place and size and the bytes' read over every other
 // kind, some 120 instructions a text of a range's row.
-[[gnu::always_inline]] bool CRecord::xbLitTexteAnsi(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+template <class R>
+[[gnu::always_inline]] bool RecordLitTexteAnsi(const R& clRecord, CAny* pclValeur, const CItem* pclItem,
+                                                      int nElement) {
   constexpr u16 kTEXTE_ANSI = 18;
   if (pclItem->m_nType != CItem::TYPE_TEXTE || pclItem->wGetKLType() != kTEXTE_ANSI) return false;
   const u32 nTaille = pclItem->nGetItemSize();
@@ -328,12 +332,30 @@ bool RecordNombreFixe(u16 wTypeKL, u32 n) {
   if (nAvant != 0 && nAvant != kTEXTE_ANSI) return false;
   // __xVerifiePlace's test for an item of one element, its error the same.
   const u32 nDebut = pclItem->nGetOffset(0);
-  if (static_cast<u64>(nDebut) + nTaille > m_nTailleDonnees) xThrowError(22, 6, kQB_ERREUR_GPF);
+  if (static_cast<u64>(nDebut) + nTaille > clRecord.nGetDataSize()) xThrowError(22, 6, kQB_ERREUR_GPF);
   if (nAvant == 0) pclValeur->__SetType(kTEXTE_ANSI);
   // At most the item's bytes, up to their first zero, as they lie.
-  pclValeur->pclGetKind()->SetValue((*this)[nDebut], nTaille);
+  pclValeur->pclGetKind()->SetValue(clRecord[nDebut], nTaille);
   pclValeur->SetNull(false);
   return true;
+}
+
+}  // namespace
+
+[[gnu::always_inline]] bool CRecord::xbLitNombreFixe(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+  return RecordLitNombreFixe(*this, pclValeur, pclItem, nElement);
+}
+
+[[gnu::always_inline]] bool CRecord::xbLitTexteAnsi(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+  return RecordLitTexteAnsi(*this, pclValeur, pclItem, nElement);
+}
+
+[[gnu::always_inline]] bool CRecordQB::xbLitNombreFixeQB(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+  return RecordLitNombreFixe(*this, pclValeur, pclItem, nElement);
+}
+
+[[gnu::always_inline]] bool CRecordQB::xbLitTexteAnsiQB(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+  return RecordLitTexteAnsi(*this, pclValeur, pclItem, nElement);
 }
 
 void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags) {

@@ -116,6 +116,12 @@ class CRecordQB : public CRecord {
   void vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndiceMemo) final;
   // True for a composed key (and beyond the bitmap), else the item's bit.
   bool vbItemValueDefined(const CItem* pclItem) const final;
+  // CRecord::xbLitNombreFixe and xbLitTexteAnsi on this class's image: the
+  // same reads, answers and errors, the place and bytes taken by this
+  // class's final calls rather than through the record's dispatch (an item
+  // value's read of a data file's record, rows by the thousand).
+  bool xbLitNombreFixeQB(CAny* pclValeur, const CItem* pclItem, int nElement) const;
+  bool xbLitTexteAnsiQB(CAny* pclValeur, const CItem* pclItem, int nElement) const;
   // The record's fold of a whole number in place (CRecord::xbAjouteEntier)
   // on the image: the place, the item's bit and its key value's mark read
   // and written where they lie, as the three steps above (final, so that

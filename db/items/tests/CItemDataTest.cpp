@@ -21,6 +21,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CLastItemLight.h"
+#include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/items/tests/CleItemTest.h"
@@ -1245,6 +1246,80 @@ TEST_F(ItemDataAcces, AnAnsiTextReadFromItsBytesIsTheGeneralReadingsValue) {
       CAny clDehors = Avant(c.eAvant);
       EXPECT_EQ(test::nErreurDe([&] { pclData->vxGetValue(&clDehors, nullptr, c.nIndice, 0); }), kQB_ERREUR_GPF);
       EXPECT_EQ(test::nErreurDe([&] { pclItem->CopyValueTo(&clDehors, pclRecord, c.nIndice, 0); }), kQB_ERREUR_GPF);
+      pclData->dwRelease();
+      pclItem->dwRelease();
+    }
+  }
+}
+
+// A data file's record, of its own class or a view's (which derives from
+// it), is read by its class's final calls: the same kind, flags and bytes
+// as the record's general dispatch gives for the same item (a whole number
+// of each size, a real, a plain 8-bit text, an empty one, an undefined
+// value, an array's element, a kind the direct reads leave to the item's
+// general reading), and a place past the record's data refused alike.
+TEST_F(ItemDataAcces, ADataFileRecordOfEitherClassReadsWhatTheRecordsDispatchReads) {
+  struct {
+    u16 nType;
+    u16 wKL;
+    u16 nTaille;
+    u8 nDimension;
+    int nIndice;
+    bool bDefini;
+  } const tabCas[] = {
+      {4, 2, 1, 1, 0, true},  {4, 3, 2, 1, 0, true},  {4, 8, 4, 1, -1, true}, {4, 9, 8, 1, 0, true},
+      {4, 12, 8, 1, 0, true}, {4, 8, 4, 1, 0, false}, {4, 8, 4, 2, 1, true},  {CItem::TYPE_TEXTE, 18, 6, 1, 0, true},
+      {CItem::TYPE_TEXTE, 18, 6, 1, 0, false}, {CItem::TYPE_TEXTE, 18, 6, 2, 1, true},
+      {CItem::TYPE_TEXTE, 19, 6, 1, 0, true},  {CItem::TYPE_ENUMERATION, 8, 4, 1, 0, true},
+  };
+  const u8 abyOctets[16] = {'a', 'b', 'c', 0, 0x95, 0x06, 0xA7, 0x38, 0xC9, 0x0A, 0x5B, 0xEC, 0x1D, 0x7E, 0x0F, 0xB0};
+  // The kind, flags and bytes of a value (an 8-bit text's characters).
+  const auto Valeur = [](const CAny& cl) {
+    std::string s = std::to_string(cl.nGetType()) + ":";
+    if (cl.nGetTypeCode() == 18) {
+      const char* psz = *static_cast<const char* const*>(cl.pGetValeur());
+      s += psz != nullptr ? std::string(psz) : std::string("(none)");
+    } else if (nTailleKindFixe(cl.nGetTypeCode()) != 0) {
+      s += std::string(static_cast<const char*>(cl.pGetValeur()), CAny_Intern::kTAILLE_VALEUR);
+    }
+    return s;
+  };
+  for (const auto& c : tabCas) {
+    for (const bool bVue : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.nType << "/" << c.wKL << " size " << c.nTaille << "x" << int{c.nDimension}
+                                      << " element " << c.nIndice << (c.bDefini ? "" : " undefined")
+                                      << (bVue ? " view's record" : " table's record"));
+      auto* pclItem = new CItem(L"N", c.nType, c.nTaille, c.nDimension);
+      pclItem->m_wTypeKL = c.wKL;
+      pclItem->m_nOffset = 0;
+      pclItem->AddRef();
+      CDataAccess clAcces(L"A", nullptr, nullptr);
+      clAcces.SetCurrentRecord(bVue ? new CRecordGeneric(16, 1) : new CRecordQB(16, 1, 0));
+      CRecord* pclRecord = clAcces.vpclGetCurrentRecord();
+      ASSERT_NE(pclRecord->vpclCommeRecordQB(), nullptr);
+      std::memcpy((*pclRecord)[0], abyOctets, sizeof abyOctets);
+      pclRecord->vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+      if (!c.bDefini) {
+        pclRecord->vItemValueDefined(pclItem, false, static_cast<u32>(-1));
+        std::memcpy((*pclRecord)[0], abyOctets, sizeof abyOctets);
+      }
+      auto* pclData = new CItemData(&clAcces, pclItem);
+      pclData->AddRef();
+      // An enumeration read by its code (no description to convert it).
+      const u32 nFlag = c.nType == CItem::TYPE_ENUMERATION ? CRecord::kVALEUR_CODE : 0;
+      // The record's dispatch: its base class's reads, then the item's.
+      const CRecord& clBase = *pclRecord;
+      CAny clAttendu;
+      if (!clBase.xbLitNombreFixe(&clAttendu, pclItem, c.nIndice) && !clBase.xbLitTexteAnsi(&clAttendu, pclItem, c.nIndice))
+        pclItem->CopyValueTo(&clAttendu, pclRecord, c.nIndice, static_cast<int>(nFlag));
+      if (!clBase.vbItemValueDefined(pclItem)) clAttendu.SetNull(true);
+      CAny clLu;
+      pclData->vxGetValue(&clLu, nullptr, c.nIndice, static_cast<int>(nFlag));
+      EXPECT_EQ(Valeur(clLu), Valeur(clAttendu));
+      EXPECT_EQ(clLu.bEstNull(), !c.bDefini);
+      pclItem->m_nOffset = 16 - c.nTaille * static_cast<u32>(c.nIndice < 0 ? 1 : c.nIndice + 1) + 1;
+      CAny clDehors;
+      EXPECT_EQ(test::nErreurDe([&] { pclData->vxGetValue(&clDehors, nullptr, c.nIndice, static_cast<int>(nFlag)); }), kQB_ERREUR_GPF);
       pclData->dwRelease();
       pclItem->dwRelease();
     }
