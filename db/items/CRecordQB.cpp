@@ -170,12 +170,8 @@ bool CRecordQB::xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero
   return true;
 }
 
-void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
-  if ((pData == nullptr && nTaille != 0) || pclItem->m_nType == CItem::TYPE_TEXTE ||
-      pclItem->m_nType == CItem::TYPE_UNICODE || pclItem->m_nType == CItem::TYPE_BINAIRE) {
-    CRecord::vxSetItemValue(pclItem, eFormat, pData, nTaille, nElement);
-    return;
-  }
+__attribute__((always_inline)) inline void CRecordQB::__xEcritFixe(const CItem* pclItem, const void* pData,
+                                                                u32 nElement) {
   __xVerifiePlace(pclItem, static_cast<int>(nElement));
   const u32 nTailleElement = pclItem->nGetItemSize();
   u8* pby = m_tabImage.data() + nGetFirstCodedByte() + pclItem->nGetOffset(static_cast<int>(nElement));
@@ -193,6 +189,19 @@ void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pD
   const int nOctet = __nOctetDefini(pclItem, &nBit);
   if (nOctet >= 0) m_tabImage[static_cast<std::size_t>(nOctet)] |= nBit;
   __MarqueCleARecalculer(pclItem);
+}
+
+void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
+  if ((pData == nullptr && nTaille != 0) || pclItem->m_nType == CItem::TYPE_TEXTE ||
+      pclItem->m_nType == CItem::TYPE_UNICODE || pclItem->m_nType == CItem::TYPE_BINAIRE) {
+    CRecord::vxSetItemValue(pclItem, eFormat, pData, nTaille, nElement);
+    return;
+  }
+  __xEcritFixe(pclItem, pData, nElement);
+}
+
+void CRecordQB::xEcritOctetsFixe(const CItem* pclItem, const void* pData, u32 nElement) {
+  __xEcritFixe(pclItem, pData, nElement);
 }
 
 bool CRecordQB::xbLitEntierDefini(const CItem* pclItem, i64* pn) const {

@@ -128,6 +128,9 @@ class CRecordQB : public CRecord {
   // text and binary types by the record's own steps.
   using CRecord::vxSetItemValue;
   void vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) final;
+  // Its road of an item of neither text nor binary type given its data:
+  // the element's bytes copied, the item's bit set, its key value marked.
+  void xEcritOctetsFixe(const CItem* pclItem, const void* pData, u32 nElement);
   void InitFresh();
   void SetAllPresent();
 
@@ -435,6 +438,8 @@ class CRecordQB : public CRecord {
   bool __bDefini(const CItem* pclItem) const;
   // The item's key value marked to recompute (vxUndefineKeyValue's step).
   void __MarqueCleARecalculer(const CItem* pclItem);
+  // vxSetItemValue's road of an item of neither text nor binary type.
+  void __xEcritFixe(const CItem* pclItem, const void* pData, u32 nElement);
 
   CImageRecord m_tabImage;  // a short one in place (see CImageRecord)
   u32 m_nNbNull;
