@@ -382,13 +382,7 @@ bool CDataAccess::vbEcritLigneParOctets(IItemData* const* tabItems, const void* 
   CRecordQB* pclQB = pclCommeRecordQB(pclRecord);
   int i = 0;
   try {
-    for (; i < n; ++i) {
-      // The engine hands its own holders to the SQL engine.
-      auto* pclItem = static_cast<CItemData*>(tabItems[i]);
-      if (pclQB == nullptr || pclItem->pclGetDataAccess() != this) break;
-      pclQB->xEcritOctetsFixe(pclItem->pclGetItem(), tabDonnees[i],
-                              static_cast<u32>(tabIndices[i] < 0 ? 0 : tabIndices[i]));
-    }
+    if (pclQB != nullptr) i = pclQB->xnEcritOctetsFixes(this, tabItems, tabDonnees, tabIndices, n);
   } catch (CXError& e) {
     return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
   } catch (...) {

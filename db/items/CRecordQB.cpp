@@ -11,6 +11,7 @@
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/SommeEntierEnPlace.h"
 #include "db/module/ErreursQB.h"
 #include "util/files/CXFile.h"
@@ -202,6 +203,18 @@ void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pD
 
 void CRecordQB::xEcritOctetsFixe(const CItem* pclItem, const void* pData, u32 nElement) {
   __xEcritFixe(pclItem, pData, nElement);
+}
+
+int CRecordQB::xnEcritOctetsFixes(const CDataAccess* pclAcces, IItemData* const* tabItems,
+                                  const void* const* tabDonnees, const int* tabIndices, int n) {
+  int i = 0;
+  for (; i < n; ++i) {
+    // The engine hands its own holders to the SQL engine.
+    const auto* pclItem = static_cast<const CItemData*>(tabItems[i]);
+    if (pclItem->pclGetDataAccess() != pclAcces) break;
+    __xEcritFixe(pclItem->pclGetItem(), tabDonnees[i], static_cast<u32>(tabIndices[i] < 0 ? 0 : tabIndices[i]));
+  }
+  return i;
 }
 
 bool CRecordQB::xbLitEntierDefini(const CItem* pclItem, i64* pn) const {

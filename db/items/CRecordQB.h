@@ -38,7 +38,9 @@
 
 namespace vj {
 
+class CDataAccess;
 class CXFile;
+class IItemData;
 
 class CRecordQB : public CRecord {
  public:
@@ -131,6 +133,12 @@ class CRecordQB : public CRecord {
   // Its road of an item of neither text nor binary type given its data:
   // the element's bytes copied, the item's bit set, its key value marked.
   void xEcritOctetsFixe(const CItem* pclItem, const void* pData, u32 nElement);
+  // The same of a row's values in order, value i of holder tabItems[i]
+  // (an item value of the engine's, of a kind by bytes) into its element
+  // tabIndices[i] (-1 as 0), up to the first holder not of pclAcces: the
+  // count written.
+  int xnEcritOctetsFixes(const CDataAccess* pclAcces, IItemData* const* tabItems, const void* const* tabDonnees,
+                         const int* tabIndices, int n);
   void InitFresh();
   void SetAllPresent();
 
