@@ -92,6 +92,13 @@ class IDataAccess : public IDataAccessSqlOp {
   virtual void vRemplitTabItemDataRestant() = 0;
   virtual void vxResetFilter(bool bFlag) = 0;
   virtual void vInitTelemetry() = 0;
+  // A row's values, value i of the kind its holder tabItems[i] of this
+  // access takes by its bytes (IItemData::vnGenreParOctets), its bytes
+  // tabDonnees[i], into element tabIndices[i] (-1 as 0) of the current
+  // record, in order: what each holder's vbEcritParOctets writes. False
+  // with the error at the first refused (the values before it written).
+  virtual bool vbEcritLigneParOctets(IItemData* const* tabItems, const void* const* tabDonnees,
+                                     const int* tabIndices, int n, CXError* pclErreur) = 0;
 };
 
 }  // namespace vj

@@ -50,6 +50,15 @@ class IItemData {
   // A write without the holder's checks, but for composed keys, computed
   // columns and time-stamp items.
   virtual bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) = 0;
+  // The kind (a CAny type code of fixed size) whose values, not null,
+  // vbSetValueFast writes by their bytes as they lie, without conversion
+  // nor check: 0 when the holder takes no value so. It depends on the
+  // item's description alone: a writer of many rows asks it once.
+  virtual unsigned short vnGenreParOctets() = 0;
+  // A value of that kind, its bytes pData (the kind's fixed size), into
+  // element nIndice (-1 as 0) of the access's current record: what
+  // vbSetValueFast writes of it.
+  virtual bool vbEcritParOctets(const void* pData, int nIndice, CXError* pclErreur) = 0;
 
  protected:
   ~IItemData() = default;

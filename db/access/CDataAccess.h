@@ -758,6 +758,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void SetFiltreJoin(IExpEvaluable* /*pi*/) override {}
   void StopFilling() override {}
   void vInitTelemetry() override {}
+  bool vbEcritLigneParOctets(IItemData* const* tabItems, const void* const* tabDonnees, const int* tabIndices, int n,
+                             CXError* pclErreur) override;
   // Nothing is explained of the base; the kinds explain themselves.
   void vExplain(INoeudXML* /*piNoeud*/) override {}
   // Copies for another context come with the kinds (72326 here, and no

@@ -12,6 +12,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
 #include "db/manager/CNomCompare.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/ErreursQB.h"
@@ -362,6 +363,35 @@ void CDataAccess::vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* 
 }
 
 IItemData* CDataAccess::piGetItemData(const wchar_t* pszNom) const { return pclGetItemData(pszNom); }
+
+namespace {
+// The item value's file number of its errors: a row's write by bytes
+// refuses as each holder's vbEcritParOctets would.
+constexpr unsigned kDA_ITEMDATA_FICHIER = 14;
+}  // namespace
+
+bool CDataAccess::vbEcritLigneParOctets(IItemData* const* tabItems, const void* const* tabDonnees,
+                                        const int* tabIndices, int n, CXError* pclErreur) {
+  // The current record found once for the row. Each holder's write is
+  // vbEcritParOctets's: into a record of this engine's layout, its item's
+  // bytes written in place (a holder of a kind by bytes is of no text nor
+  // binary type, its value's data never null: the record's own road of
+  // vxSetItemValue); else, or for a holder of another access, by the
+  // holder itself.
+  CRecord* pclRecord = vpclGetCurrentRecord();
+  CRecordQB* pclQB = pclCommeRecordQB(pclRecord);
+  int i = 0;
+  try {
+    if (pclQB != nullptr) i = pclQB->xnEcritOctetsFixes(this, tabItems, tabDonnees, tabIndices, n);
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  } catch (...) {
+    return bSetGPFForKL_And_RetFALSE(kDA_ITEMDATA_FICHIER, 34, pclErreur);
+  }
+  for (; i < n; ++i)
+    if (!tabItems[i]->vbEcritParOctets(tabDonnees[i], tabIndices[i], pclErreur)) return false;
+  return true;
+}
 
 IItemData* CDataAccess::piGetItemDataIndice(int i) const {
   return i >= 0 ? pclGetNItemData(static_cast<u32>(i)) : nullptr;

@@ -193,5 +193,8 @@ bool CFakeExpressionCache::CFakeItemData::bSetValueRecord(IRecord*, CAny*, int, 
 bool CFakeExpressionCache::CFakeItemData::vbSetValueFast(const CAny*, int, CXError* pclErreur) {
   return FEC_bRefuse(pclErreur);
 }
+bool CFakeExpressionCache::CFakeItemData::vbEcritParOctets(const void*, int, CXError* pclErreur) {
+  return FEC_bRefuse(pclErreur);
+}
 
 }  // namespace vj

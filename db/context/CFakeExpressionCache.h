@@ -57,6 +57,9 @@ class CFakeExpressionCache final : public IDataAccessSqlOp {
     bool bGetValueRecord(IRecord*, CAny*, int, CXError* pclErreur) override;
     bool bSetValueRecord(IRecord*, CAny*, int, unsigned, CXError* pclErreur) override;
     bool vbSetValueFast(const CAny*, int, CXError* pclErreur) override;
+    // Takes no value by its bytes: every write goes by vbSetValueFast.
+    unsigned short vnGenreParOctets() override { return 0; }
+    bool vbEcritParOctets(const void*, int, CXError* pclErreur) override;
 
    private:
     CItem* __pclGetItem() const;

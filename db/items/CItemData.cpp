@@ -1130,6 +1130,38 @@ bool CItemData::vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclE
   }
 }
 
+unsigned short CItemData::vnGenreParOctets() {
+  // vbSetValueFast's refusals and its road of the value's bytes, told by
+  // the item alone.
+  if (m_pclItem == nullptr || m_pclItem->bComposedKey() || m_pclItem->bIsComputed() || m_pclItem->vbIsTimestamp() ||
+      m_bMemo || m_pclItem->m_nType == CItem::TYPE_ENUMERATION || m_pclItem->m_nType == CItem::TYPE_COMBINAISON ||
+      m_pclItem->m_nType == CItem::TYPE_DECIMAL || m_pclItem->m_nType == CItem::TYPE_TEXTE ||
+      m_pclItem->m_nType == CItem::TYPE_UNICODE || m_pclItem->m_nType == CItem::TYPE_BINAIRE)
+    return 0;
+  // Those left: the record's own road of fixed items (CRecordQB::xEcritOctetsFixe).
+  const u16 nKind = m_pclItem->wGetKLType();
+  return nTailleKindFixe(nKind) != 0 ? nKind : 0;
+}
+
+bool CItemData::vbEcritParOctets(const void* pData, int nIndice, CXError* pclErreur) {
+  return bEcritParOctetsDans(m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr, pData, nIndice,
+                             pclErreur);
+}
+
+bool CItemData::bEcritParOctetsDans(CRecord* pclRecord, const void* pData, int nIndice, CXError* pclErreur) {
+  try {
+    // __pclRecordCourant's refusal of no record.
+    if (pclRecord == nullptr) xThrowError(kITEMDATA_FICHIER, 34, kQB_ERREUR_GPF);
+    __xEcritOctetsItem(pclRecord, pData, static_cast<u32>(nTailleKindFixe(m_pclItem->wGetKLType())),
+                       static_cast<u32>(nIndice < 0 ? 0 : nIndice), 0);
+    return true;
+  } catch (CXError& e) {
+    return bSetErrorForKL_And_RetFALSE(&e, pclErreur);
+  } catch (...) {
+    return bSetGPFForKL_And_RetFALSE(kITEMDATA_FICHIER, 34, pclErreur);
+  }
+}
+
 bool CItemData::bSetValue(const IItemData* piSource, CXError* pclErreur) {
   return ItemDataB(pclErreur, 52, false, [&] {
     // The engine hands its own holders to the SQL engine.

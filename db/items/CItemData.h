@@ -155,6 +155,11 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   bool bGetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, CXError* pclErreur) override;
   bool bSetValueRecord(IRecord* piRecord, CAny* pclValeur, int nIndice, unsigned nMode, CXError* pclErreur) override;
   bool vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclErreur) override;
+  unsigned short vnGenreParOctets() override;
+  bool vbEcritParOctets(const void* pData, int nIndice, CXError* pclErreur) override;
+  // vbEcritParOctets into the current record of the holder's access,
+  // already found (null: none, the internal error).
+  bool bEcritParOctetsDans(CRecord* pclRecord, const void* pData, int nIndice, CXError* pclErreur);
   IItemData* vxpiCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                              unsigned nOptions) override;
   bool bGetInterfaceHashReference(IItemData** ppiCopie, CHashTableBounce* pclCopies, unsigned nOptions) override;

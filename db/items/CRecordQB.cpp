@@ -11,6 +11,7 @@
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/SommeEntierEnPlace.h"
 #include "db/module/ErreursQB.h"
 #include "util/files/CXFile.h"
@@ -170,12 +171,8 @@ bool CRecordQB::xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero
   return true;
 }
 
-void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
-  if ((pData == nullptr && nTaille != 0) || pclItem->m_nType == CItem::TYPE_TEXTE ||
-      pclItem->m_nType == CItem::TYPE_UNICODE || pclItem->m_nType == CItem::TYPE_BINAIRE) {
-    CRecord::vxSetItemValue(pclItem, eFormat, pData, nTaille, nElement);
-    return;
-  }
+__attribute__((always_inline)) inline void CRecordQB::__xEcritFixe(const CItem* pclItem, const void* pData,
+                                                                u32 nElement) {
   __xVerifiePlace(pclItem, static_cast<int>(nElement));
   const u32 nTailleElement = pclItem->nGetItemSize();
   u8* pby = m_tabImage.data() + nGetFirstCodedByte() + pclItem->nGetOffset(static_cast<int>(nElement));
@@ -193,6 +190,31 @@ void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pD
   const int nOctet = __nOctetDefini(pclItem, &nBit);
   if (nOctet >= 0) m_tabImage[static_cast<std::size_t>(nOctet)] |= nBit;
   __MarqueCleARecalculer(pclItem);
+}
+
+void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
+  if ((pData == nullptr && nTaille != 0) || pclItem->m_nType == CItem::TYPE_TEXTE ||
+      pclItem->m_nType == CItem::TYPE_UNICODE || pclItem->m_nType == CItem::TYPE_BINAIRE) {
+    CRecord::vxSetItemValue(pclItem, eFormat, pData, nTaille, nElement);
+    return;
+  }
+  __xEcritFixe(pclItem, pData, nElement);
+}
+
+void CRecordQB::xEcritOctetsFixe(const CItem* pclItem, const void* pData, u32 nElement) {
+  __xEcritFixe(pclItem, pData, nElement);
+}
+
+int CRecordQB::xnEcritOctetsFixes(const CDataAccess* pclAcces, IItemData* const* tabItems,
+                                  const void* const* tabDonnees, const int* tabIndices, int n) {
+  int i = 0;
+  for (; i < n; ++i) {
+    // The engine hands its own holders to the SQL engine.
+    const auto* pclItem = static_cast<const CItemData*>(tabItems[i]);
+    if (pclItem->pclGetDataAccess() != pclAcces) break;
+    __xEcritFixe(pclItem->pclGetItem(), tabDonnees[i], static_cast<u32>(tabIndices[i] < 0 ? 0 : tabIndices[i]));
+  }
+  return i;
 }
 
 bool CRecordQB::xbLitEntierDefini(const CItem* pclItem, i64* pn) const {

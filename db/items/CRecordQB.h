@@ -38,7 +38,9 @@
 
 namespace vj {
 
+class CDataAccess;
 class CXFile;
+class IItemData;
 
 class CRecordQB : public CRecord {
  public:
@@ -134,6 +136,15 @@ class CRecordQB : public CRecord {
   // text and binary types by the record's own steps.
   using CRecord::vxSetItemValue;
   void vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) final;
+  // Its road of an item of neither text nor binary type given its data:
+  // the element's bytes copied, the item's bit set, its key value marked.
+  void xEcritOctetsFixe(const CItem* pclItem, const void* pData, u32 nElement);
+  // The same of a row's values in order, value i of holder tabItems[i]
+  // (an item value of the engine's, of a kind by bytes) into its element
+  // tabIndices[i] (-1 as 0), up to the first holder not of pclAcces: the
+  // count written.
+  int xnEcritOctetsFixes(const CDataAccess* pclAcces, IItemData* const* tabItems, const void* const* tabDonnees,
+                         const int* tabIndices, int n);
   void InitFresh();
   void SetAllPresent();
 
@@ -441,6 +452,8 @@ class CRecordQB : public CRecord {
   bool __bDefini(const CItem* pclItem) const;
   // The item's key value marked to recompute (vxUndefineKeyValue's step).
   void __MarqueCleARecalculer(const CItem* pclItem);
+  // vxSetItemValue's road of an item of neither text nor binary type.
+  void __xEcritFixe(const CItem* pclItem, const void* pData, u32 nElement);
 
   CImageRecord m_tabImage;  // a short one in place (see CImageRecord)
   u32 m_nNbNull;

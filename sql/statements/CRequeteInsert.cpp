@@ -312,14 +312,41 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
   // columns' places in the statement (the element written of each item).
   if (nListe == 0 || piAcces != m_piAccesItems || m_tabItems.size() != static_cast<std::size_t>(m_nParListe)) {
     m_tabItems.assign(static_cast<std::size_t>(m_nParListe), nullptr);
+    m_tabGenres.assign(static_cast<std::size_t>(m_nParListe), 0);
     m_tabIndices.resize(static_cast<std::size_t>(m_nParListe));
-    for (int k = 0; k < m_nParListe; ++k) m_tabIndices[static_cast<std::size_t>(k)] = m_pclRequete->nGetIndiceSelect(k);
+    m_tabElements.resize(static_cast<std::size_t>(m_nParListe));
+    m_tabDonnees.resize(static_cast<std::size_t>(m_nParListe));
+    for (int k = 0; k < m_nParListe; ++k) {
+      const int nIndice = m_pclRequete->nGetIndiceSelect(k);
+      m_tabIndices[static_cast<std::size_t>(k)] = nIndice;
+      m_tabElements[static_cast<std::size_t>(k)] = nIndice > 0 ? nIndice - 1 : -1;
+    }
+    m_bLigneParOctets = false;
     m_piAccesItems = piAcces;
   }
   // The list's own statement gives the source (the engine hands it back):
   // its items are given to the values of the first list only.
   IDataAccess* piSource = m_bPremiereFois ? m_pclRequete->piGetInsertSource() : nullptr;
   CInfoInsertion* const* ppclValeurs = m_tab.data() + static_cast<std::size_t>(nListe) * m_nParListe;
+  if (m_bLigneParOctets && piSource == nullptr) {
+    // Each value written as the loop below would write it, in its order,
+    // when every one is a bare literal of its item's kind by bytes.
+    int k = 0;
+    for (; k < m_nParListe; ++k) {
+      const CAny* pclLitteral = ppclValeurs[k]->pclGetValeurLitterale();
+      if (pclLitteral == nullptr || pclLitteral->nGetTypeCode() != m_tabGenres[static_cast<std::size_t>(k)] ||
+          pclLitteral->bEstNull())
+        break;
+      m_tabDonnees[static_cast<std::size_t>(k)] = pclLitteral->pGetValeur();
+    }
+    if (k == m_nParListe) {
+      if (!piAcces->vbEcritLigneParOctets(m_tabItems.data(), m_tabDonnees.data(), m_tabElements.data(), m_nParListe,
+                                          pclErreur))
+        return false;
+      m_bPremiereFois = false;
+      return true;
+    }
+  }
   for (int k = 0; k < m_nParListe; ++k) {
     CInfoInsertion* pclValeur = ppclValeurs[k];
     IItemData*& piItem = m_tabItems[static_cast<std::size_t>(k)];
@@ -333,12 +360,20 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
           pclErreur->Copy(_CXErrorModule28(nullptr, ERRSQL_INTERNE, pszItem != nullptr ? pszItem : L""));
         return false;
       }
+      m_tabGenres[static_cast<std::size_t>(k)] = piItem->vnGenreParOctets();
     }
     const int nIndice = m_tabIndices[static_cast<std::size_t>(k)];
     const int nElement = nIndice > 0 ? nIndice - 1 : -1;
     if (piSource == nullptr) {
-      // A bare literal: the value its node's evaluation would copy.
+      // A bare literal: the value its node's evaluation would copy; one of
+      // the kind its item takes by its bytes (told once a statement) is
+      // written by them, as vbSetValueFast would write it.
       if (CAny* pclLitteral = pclValeur->pclGetValeurLitterale()) {
+        const unsigned short nGenre = m_tabGenres[static_cast<std::size_t>(k)];
+        if (nGenre != 0 && pclLitteral->nGetTypeCode() == nGenre && !pclLitteral->bEstNull()) {
+          if (!piItem->vbEcritParOctets(pclLitteral->pGetValeur(), nElement, pclErreur)) return false;
+          continue;
+        }
         if (!piItem->vbSetValueFast(pclLitteral, nElement, pclErreur)) return false;
         continue;
       }
@@ -375,6 +410,11 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
     CAny clValeur;
     pclExpression->Evalue(&clValeur);
     if (!piItem->vbSetValueFast(&clValeur, nElement, pclErreur)) return false;
+  }
+  // Every item found by now: the rows that follow may go by their bytes.
+  if (!m_bLigneParOctets) {
+    m_bLigneParOctets = true;
+    for (unsigned short nGenre : m_tabGenres) m_bLigneParOctets = m_bLigneParOctets && nGenre != 0;
   }
   m_bPremiereFois = false;
   return true;

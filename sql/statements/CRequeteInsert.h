@@ -168,6 +168,15 @@ class CTableauInsertion : public IInsert {
   IDataAccess* m_piAccesItems = nullptr;
   std::vector<IItemData*> m_tabItems;
   std::vector<int> m_tabIndices;  // each column's place in the statement, with the items
+  // Each item's kind of values written by their bytes (IItemData::vnGenreParOctets),
+  // asked with the item.
+  std::vector<unsigned short> m_tabGenres;
+  // Every item found takes values by their bytes: a row whose values are
+  // all bare literals of those kinds is written by one call of its access,
+  // each value's bytes (m_tabDonnees) into its element (m_tabElements).
+  bool m_bLigneParOctets = false;
+  std::vector<const void*> m_tabDonnees;
+  std::vector<int> m_tabElements;
   CInfoToken m_clPosition;
   int m_nParListe = 0;
   int m_nFinListePrecedente = 0;

@@ -100,6 +100,8 @@ class CItemDataScripte final : public IItemData {
   bool bGetValueRecord(IRecord*, CAny*, int, CXError*) override { return {}; }
   bool bSetValueRecord(IRecord*, CAny*, int, unsigned, CXError*) override { return {}; }
   bool vbSetValueFast(const CAny*, int, CXError*) override { return {}; }
+  unsigned short vnGenreParOctets() override { return {}; }
+  bool vbEcritParOctets(const void*, int, CXError*) override { return {}; }
 
   CItemScripte m_clItem;
   // [0] the whole item, [i + 1] element i.
@@ -215,6 +217,7 @@ class CAccesDonneesScripte final : public IDataAccess {
   void vRemplitTabItemDataRestant() override {}
   void vxResetFilter(bool) override {}
   void vInitTelemetry() override {}
+  bool vbEcritLigneParOctets(IItemData* const*, const void* const*, const int*, int, CXError*) override { return {}; }
 
   std::wstring m_sNom;
   std::wstring m_sAlias;

@@ -87,6 +87,10 @@ class CAccesRelais : public IDataAccess {
   void vRemplitTabItemDataRestant() override { m_pi->vRemplitTabItemDataRestant(); }
   void vxResetFilter(bool b) override { m_pi->vxResetFilter(b); }
   void vInitTelemetry() override { m_pi->vInitTelemetry(); }
+  bool vbEcritLigneParOctets(IItemData* const* tab, const void* const* tabDonnees, const int* tabIndices, int n,
+                             CXError* pclErreur) override {
+    return m_pi->vbEcritLigneParOctets(tab, tabDonnees, tabIndices, n, pclErreur);
+  }
 
   IDataAccess* m_pi;
 };

@@ -1387,6 +1387,128 @@ TEST_F(ItemDataAcces, AValueOfTheItemsOwnTypeIsWrittenAsItsCopyWouldBe) {
   }
 }
 
+// A holder tells once the kind it takes by its bytes: its machine type's,
+// of fixed size, for an item vbSetValueFast writes without conversion; none
+// for the kinds and options that refuse or convert. A row of such values
+// written by bytes, holder by holder or by the access in one call, leaves
+// the image vbSetValueFast leaves (elements of an array, a holder of
+// another access among them), and refuses where it refuses: an element past
+// the record's end, no current record.
+TEST_F(ItemDataAcces, AValueWrittenByItsBytesIsWrittenAsTheFastRoadWritesIt) {
+  const auto Genre = [](u16 nType, u16 wKL, u32 nTaille, const std::function<void(CItem*)>& fReglage) {
+    auto* pclItem = new CItem(L"N", nType, nTaille);
+    pclItem->m_wTypeKL = wKL;
+    if (fReglage) fReglage(pclItem);
+    pclItem->AddRef();
+    CDataAccess clAcces(L"A", nullptr, nullptr);
+    clAcces.SetCurrentRecord(new CRecordQB(16, 1, 0));
+    auto* pcl = new CItemData(&clAcces, pclItem);
+    pcl->AddRef();
+    const unsigned short n = static_cast<IItemData*>(pcl)->vnGenreParOctets();
+    pcl->dwRelease();
+    pclItem->dwRelease();
+    return n;
+  };
+  EXPECT_EQ(Genre(4, 8, 4, nullptr), 8);
+  EXPECT_EQ(Genre(4, 9, 8, nullptr), 9);
+  EXPECT_EQ(Genre(4, 12, 8, nullptr), 12);
+  EXPECT_EQ(Genre(4, 6, 1, nullptr), 6);
+  EXPECT_EQ(Genre(4, 16, 8, nullptr), 0);  // a wide text: no fixed size
+  EXPECT_EQ(Genre(4, 8, 4, [](CItem* p) { p->m_wCle |= CItem::kCLE_COMPOSEE; }), 0);
+  EXPECT_EQ(Genre(4, 8, 4, [](CItem* p) { p->m_sExpression = L"1"; }), 0);
+  EXPECT_EQ(Genre(4, 8, 4, [](CItem* p) { p->m_nOptions |= CItem::kOPTION_TIMESTAMP_INSERTION; }), 0);
+  for (u16 nType : {CItem::TYPE_TEXTE, CItem::TYPE_UNICODE, CItem::TYPE_BINAIRE, CItem::TYPE_DECIMAL,
+                   CItem::TYPE_ENUMERATION, CItem::TYPE_COMBINAISON, CItem::TYPE_MEMO_TEXTE})
+    EXPECT_EQ(Genre(nType, 8, 4, nullptr), 0) << static_cast<int>(nType);
+
+  // Items A (4 bytes), B (an array of three of 8 bytes) and C (8 bytes, a
+  // real) in one layout; the same row written three ways.
+  const auto Nouveau = [](const wchar_t* psz, u16 wKL, u32 nTaille, u32 nDimension, u32 nOffset, u32 nPhysique) {
+    auto* pcl = new CItem(psz, 4, static_cast<u16>(nTaille), static_cast<u8>(nDimension));
+    pcl->m_wTypeKL = wKL;
+    pcl->m_nOffset = nOffset;
+    pcl->m_nIndicePhysique = static_cast<u16>(nPhysique);
+    pcl->AddRef();
+    return pcl;
+  };
+  CItem* tabItems[] = {Nouveau(L"A", 8, 4, 1, 0, 0), Nouveau(L"B", 9, 8, 3, 4, 1), Nouveau(L"C", 12, 8, 1, 28, 2)};
+  const i64 tabN[] = {-70000, 1LL << 40, 0x400921FB54442D18};
+  const int tabIndices[] = {-1, 2, 0};
+  CAny tabValeurs[3];
+  for (int i = 0; i < 3; ++i) {
+    tabValeurs[i].__SetType(tabItems[i]->m_wTypeKL);
+    std::memcpy(tabValeurs[i].pGetValeur(), &tabN[i], nTailleKindFixe(tabItems[i]->m_wTypeKL));
+    tabValeurs[i].SetFlags(0);
+  }
+  CDataAccess clRapide(L"R", nullptr, nullptr), clUn(L"U", nullptr, nullptr), clLigne(L"L", nullptr, nullptr),
+      clAutre(L"O", nullptr, nullptr);
+  std::vector<CItemData*> tabHolders;
+  const auto Holder = [&](CDataAccess* pclAcces, CItem* pclItem) {
+    auto* pcl = new CItemData(pclAcces, pclItem);
+    pcl->AddRef();
+    tabHolders.push_back(pcl);
+    return pcl;
+  };
+  for (CDataAccess* pcl : {&clRapide, &clUn, &clLigne, &clAutre}) {
+    pcl->SetCurrentRecord(new CRecordQB(36, 3, 0));
+    std::memset((*pcl->vpclGetCurrentRecord())[0], 0x5A, 36);
+  }
+  CXError clErreur(nullptr);
+  IItemData* tabLigne[3];
+  const void* tabDonnees[3];
+  for (int i = 0; i < 3; ++i) {
+    IItemData* piRapide = Holder(&clRapide, tabItems[i]);
+    IItemData* piUn = Holder(&clUn, tabItems[i]);
+    ASSERT_EQ(piUn->vnGenreParOctets(), tabItems[i]->m_wTypeKL);
+    ASSERT_TRUE(piRapide->vbSetValueFast(&tabValeurs[i], tabIndices[i], &clErreur));
+    ASSERT_TRUE(piUn->vbEcritParOctets(tabValeurs[i].pGetValeur(), tabIndices[i], &clErreur));
+    // B's holder is of another access of the same layout: it writes there.
+    tabLigne[i] = Holder(i == 1 ? &clAutre : &clLigne, tabItems[i]);
+    tabDonnees[i] = tabValeurs[i].pGetValeur();
+  }
+  ASSERT_TRUE(clLigne.vbEcritLigneParOctets(tabLigne, tabDonnees, tabIndices, 3, &clErreur));
+  const auto Image = [](CDataAccess& cl) {
+    const auto* pcl = static_cast<const CRecordQB*>(cl.vpclGetCurrentRecord());
+    return std::string(reinterpret_cast<const char*>(pcl->pbyGetImage()), pcl->nGetSizeOnDisk());
+  };
+  EXPECT_EQ(Image(clUn), Image(clRapide));
+  // The row's access holds A and C as the fast road wrote them, B's
+  // element 2 in the other access.
+  std::string sLigne = Image(clLigne), sAutre = Image(clAutre), sRapide = Image(clRapide);
+  const std::size_t nEntete = sRapide.size() - 36;
+  EXPECT_EQ(sLigne.substr(nEntete, 4), sRapide.substr(nEntete, 4));
+  EXPECT_EQ(sLigne.substr(nEntete + 28, 8), sRapide.substr(nEntete + 28, 8));
+  EXPECT_EQ(sLigne.substr(nEntete + 4, 24), std::string(24, '\x5A'));
+  EXPECT_EQ(sAutre.substr(nEntete + 20, 8), sRapide.substr(nEntete + 20, 8));
+  EXPECT_TRUE(clLigne.vpclGetCurrentRecord()->vbItemValueDefined(tabItems[0]));
+  EXPECT_TRUE(clLigne.vpclGetCurrentRecord()->vbItemValueDefined(tabItems[2]));
+  EXPECT_TRUE(clAutre.vpclGetCurrentRecord()->vbItemValueDefined(tabItems[1]));
+
+  // Refusals: C's element 1 lies past the record's end; no record at all.
+  CXError clRapideErr(nullptr), clUnErr(nullptr), clLigneErr(nullptr);
+  const int tabHors[] = {-1, 2, 1};
+  IItemData* tabMeme[] = {tabHolders[1], tabHolders[4], tabHolders[7]};  // the holders of clUn
+  EXPECT_FALSE(static_cast<IItemData*>(tabHolders[6])->vbSetValueFast(&tabValeurs[2], 1, &clRapideErr));
+  EXPECT_FALSE(static_cast<IItemData*>(tabHolders[7])->vbEcritParOctets(tabDonnees[2], 1, &clUnErr));
+  EXPECT_FALSE(clUn.vbEcritLigneParOctets(tabMeme, tabDonnees, tabHors, 3, &clLigneErr));
+  EXPECT_NE(clRapideErr.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clUnErr.nGetUserErrorCode(), clRapideErr.nGetUserErrorCode());
+  EXPECT_EQ(clLigneErr.nGetUserErrorCode(), clRapideErr.nGetUserErrorCode());
+  EXPECT_EQ(clLigneErr.nGetDetailId(), clRapideErr.nGetDetailId());
+  CDataAccess clVide(L"V", nullptr, nullptr);
+  IItemData* piVide = Holder(&clVide, tabItems[0]);
+  CXError clVideRapide(nullptr), clVideUn(nullptr), clVideLigne(nullptr);
+  EXPECT_FALSE(piVide->vbSetValueFast(&tabValeurs[0], -1, &clVideRapide));
+  EXPECT_FALSE(piVide->vbEcritParOctets(tabDonnees[0], -1, &clVideUn));
+  EXPECT_FALSE(clVide.vbEcritLigneParOctets(&piVide, tabDonnees, tabIndices, 1, &clVideLigne));
+  EXPECT_NE(clVideRapide.nGetUserErrorCode(), 0u);  // the internal error, as the language numbers it
+  EXPECT_EQ(clVideUn.nGetUserErrorCode(), clVideRapide.nGetUserErrorCode());
+  EXPECT_EQ(clVideLigne.nGetUserErrorCode(), clVideRapide.nGetUserErrorCode());
+  EXPECT_EQ(clVideLigne.nGetDetailId(), clVideRapide.nGetDetailId());
+  for (CItemData* pcl : tabHolders) pcl->dwRelease();
+  for (CItem* pcl : tabItems) pcl->dwRelease();
+}
+
 // The fast road writes a fixed kind's bytes from the start of the value's
 // storage, as many as its fixed size: for every kind of fixed size, what
 // the kind's own answers (QBMISC_DonneesValeur) give; a value of each

@@ -61,6 +61,12 @@ constexpr int kTRANSACTION = 0x60000;
 // The answer of a refused write: the engine's cast error (71002) as the
 // language numbers it.
 constexpr const char* kREFUS = "70500";
+// A unique key's duplicate, as the language numbers it.
+constexpr const char* kDOUBLON = "70907";
+// A NULL written into an item that takes none.
+constexpr const char* kNULL_REFUSE = "70409";
+// Rows of different lengths in one VALUES list.
+constexpr const char* kLONGUEURS = "28000002";
 
 class CRequeteManagerPlageEntierTest : public CTestArbresSQL {
  protected:
@@ -398,6 +404,48 @@ TEST_F(CRequeteManagerPlageEntierTest, AValuesListsColumnTakesEachRowsValueOfIts
   Verifie(sMelange, L"u2", "", "1:1;2:2;3:3;4:41;5:51;6:61;7:71");
   Verifie("INSERT INTO P (id, u2) VALUES (4, 4), (5, '70000'), (6, 6)", L"u2", kREFUS, "1:1;2:2;3:3;4:4", {}, nullptr,
           {0});
+}
+
+// The rows after a VALUES list's first whose values are all whole numbers
+// of their items' own kinds go by their bytes; a row holding any other
+// value (a NULL, DEFAULT, a text, a real, a number of another size) goes
+// value by value as the first did, in any order of rows, and the rows
+// after it by bytes again. The values stored, a key's duplicate met at a
+// row by bytes (the rows before it kept without a transaction) and the
+// rows of another length are as they were.
+TEST_F(CRequeteManagerPlageEntierTest, TheRowsOfAValuesListsOwnKindsGoByTheirBytes) {
+  const std::string sEntiers = "INSERT INTO P (id, i4) VALUES (4, 40), (5, 50), (6, -60), (7, 2147483647)";
+  Verifie(sEntiers, L"id", "", "1:1;2:2;3:3;4:4;5:5;6:6;7:7");
+  Verifie(sEntiers, L"i4", "", "1:1;2:2;3:3;4:40;5:50;6:-60;7:2147483647");
+  Verifie("INSERT INTO P (i4, id) VALUES (40, 4), (50, 5)", L"i4", "", "1:1;2:2;3:3;4:40;5:50");
+  const std::string sMelange = "INSERT INTO P (id, i4, i8) VALUES (4, 40, 41), (5, DEFAULT, 51), (6, 60, 61), "
+                               "(7, '70', 71), (8, 80.0, 81), (9, 90, 5000000000), (10, 100, 101)";
+  Verifie(sMelange, L"id", "", "1:1;2:2;3:3;4:4;5:5;6:6;7:7;8:8;9:9;10:10");
+  Verifie(sMelange, L"i4", "", "1:1;2:2;3:3;4:40;5:0;6:60;7:70;8:80;9:90;10:100");
+  Verifie(sMelange, L"i8", "", "1:1;2:2;3:3;4:41;5:51;6:61;7:71;8:81;9:5000000000;10:101");
+  // A NULL into an item that takes none, a key's duplicate, each after
+  // rows by bytes (the refusals name the table), and rows of 2 and 3
+  // values, without the statement's transaction and in it.
+  const struct {
+    const char* pszTexte;
+    int nMode;
+    const char* pszErreur;
+    const char* pszLignes;
+  } tabRefus[] = {
+      {"INSERT INTO P (id, i4) VALUES (4, 40), (5, 50), (6, NULL), (7, 70)", 0, kNULL_REFUSE, "1:1;2:2;3:3;4:40;5:50"},
+      {"INSERT INTO P (id, i4) VALUES (4, 40), (5, 50), (6, NULL), (7, 70)", kTRANSACTION, kNULL_REFUSE, "1:1;2:2;3:3"},
+      {"INSERT INTO P (id, i4) VALUES (4, 40), (5, 50), (2, 20), (6, 60)", 0, kDOUBLON, "1:1;2:2;3:3;4:40;5:50"},
+      {"INSERT INTO P (id, i4) VALUES (4, 40), (5, 50), (2, 20), (6, 60)", kTRANSACTION, kDOUBLON, "1:1;2:2;3:3"},
+      {"INSERT INTO P (id, i4) VALUES (4, 40), (5, 50, 51), (6, 60)", 0, kLONGUEURS, "1:1;2:2;3:3"},
+      {"INSERT INTO P (id, i4) VALUES (4, 40), (5), (6, 60)", 0, kLONGUEURS, "1:1;2:2;3:3"},
+  };
+  for (const auto& c : tabRefus) {
+    SCOPED_TRACE(testing::Message() << c.pszTexte << " mode 0x" << std::hex << c.nMode);
+    ASSERT_NO_FATAL_FAILURE(Ouvre());
+    EXPECT_EQ(sExecute(c.pszTexte, c.nMode), c.pszErreur);
+    if (std::string(c.pszErreur) != kLONGUEURS) EXPECT_NE(m_sMessage.find(L"P"), std::wstring::npos);
+    EXPECT_EQ(sLignes(L"i4"), c.pszLignes);
+  }
 }
 
 // A statement refused at a row keeps the engine's rule for the rows
