@@ -189,29 +189,66 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
                                      nRGXProduit(nAtomesLegers, nOptionnelles, nPlafond), nPlafond);
     if (st.bVide || nOptionnelles > 0) st.nFinVide = st.nOptionnelsLegers;
   };
-  // A count of an interval, held at 1,000,000 (the compiler refuses more
-  // than 32,767).
-  const auto bNombre = [&](std::size_t& j, u64& v) {
-    const std::size_t nDebut = j;
+  // A comma of an interval as the compiler reads it: ',' or "\,", the
+  // backslash standing for the character; its length, 0 when none.
+  const auto nVirgule = [&](std::size_t j) -> std::size_t {
+    if (j < n && psz[j] == ',') return 1;
+    return j + 1 < n && psz[j] == '\\' && psz[j + 1] == ',' ? 2 : 0;
+  };
+  // A count of an interval as the compiler reads it, up to a comma or the
+  // closing brace, where j then stands: digits, "\0" one of them (the
+  // compiler takes a backslashed character for the character, and only
+  // "\1" to "\9" for something else), held at 1,000,000 (the compiler
+  // refuses more than 32,767). False when anything else comes first or the
+  // pattern ends (the compiler refuses the interval); bChiffres whether
+  // there was a digit.
+  const auto bNombre = [&](std::size_t& j, u64& v, bool& bChiffres) {
     v = 0;
-    for (; j < n && psz[j] >= '0' && psz[j] <= '9'; ++j) v = v >= 1000000 ? v : v * 10 + static_cast<u64>(psz[j] - '0');
-    return j > nDebut;
+    bChiffres = false;
+    while (j < n && psz[j] != '}' && nVirgule(j) == 0) {
+      std::size_t nLongueur = 1;
+      char c = psz[j];
+      if (c == '\\' && j + 1 < n && psz[j + 1] == '0') {
+        nLongueur = 2;
+        c = '0';
+      }
+      if (c < '0' || c > '9') return false;
+      v = v >= 1000000 ? v : v * 10 + static_cast<u64>(c - '0');
+      bChiffres = true;
+      j += nLongueur;
+    }
+    return j < n;
   };
   STRGXPoids stUn{1, 0, 0, false, false, 1, 0};
   stUn.bVide = false;
   STRGXPoids stAncre{1, 8, 0, false, false, 1, 1};
   stAncre.nFinVide = 1;
+  // An anchor: the compiler repeats none, and reads a repetition right
+  // after one as a character (an interval's text then as characters each).
+  const auto Ancre = [&]() {
+    Element(stAncre);
+    tabGroupe.back().bDernier = false;
+  };
   std::size_t i = 0;
+  // Whether a '^' here is an anchor: first, right after '(' or '|';
+  // elsewhere it is a character.
+  bool bDebut = true;
   while (i < n) {
     const char c = psz[i];
+    const bool bDebutIci = bDebut;
+    bDebut = false;
     if (c == '\\') {
       // A word boundary or a buffer's end is an anchor as '^' and '$' are.
       const bool bAncre = i + 1 < n && std::strchr("bB<>`'", psz[i + 1]) != nullptr;
       const bool bRetour = i + 1 < n && psz[i + 1] >= '1' && psz[i + 1] <= '9';
       i += 2;
-      STRGXPoids st = bAncre ? stAncre : stUn;
-      st.bRetour = bRetour;
-      Element(st);
+      if (bAncre) {
+        Ancre();
+      } else {
+        STRGXPoids st = stUn;
+        st.bRetour = bRetour;
+        Element(st);
+      }
     } else if (c == '[') {
       // A list: a first ']' (after a '^') is a member; "[:", "[." and "[="
       // open a class, a collating element or an equivalence ending with the
@@ -236,6 +273,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       tabGroupe.emplace_back();
       tabGroupe.back().nVideAvant = nAvant;
       ++i;
+      bDebut = true;
     } else if (c == ')' && tabGroupe.size() > 1) {
       const STGroupe& g = tabGroupe.back();
       STRGXPoids st = Courante(g);
@@ -274,6 +312,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       g.stDernier = STRGXPoids{};
       g.bDernier = false;
       ++i;
+      bDebut = true;
     } else if ((c == '*' || c == '?' || c == '+' || c == '{') && !tabGroupe.back().bDernier) {
       // Nothing to repeat (the start of the pattern, of a group or of an
       // alternative): the compiler takes the character itself, which the
@@ -287,34 +326,39 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       ++i;
       Repete(1, 1, true);
     } else if (c == '{') {
-      // An interval {m}, {m,}, {,n} or {m,n}; anything else is a brace.
+      // An interval {m}, {m,}, {,n}, {m,n} or {,} (a star). Anything else
+      // the compiler refuses (and the brace is counted as a character).
       std::size_t j = i + 1;
       u64 nMin = 0;
       u64 nMaxi = 0;
-      const bool bMin = bNombre(j, nMin);
-      bool bValide = bMin;
+      bool bMin = false;
+      bool bMaxi = false;
+      bool bValide = bNombre(j, nMin, bMin);
       u64 nOptionnelles = 0;
       bool bBoucle = false;
-      if (j < n && psz[j] == ',') {
-        ++j;
-        const bool bMaxi = bNombre(j, nMaxi);
-        bValide = bMin || bMaxi;
+      const std::size_t nLongueurVirgule = bValide ? nVirgule(j) : 0;
+      if (nLongueurVirgule > 0) {
+        j += nLongueurVirgule;
+        bValide = bNombre(j, nMaxi, bMaxi) && psz[j] == '}';
         nOptionnelles = !bMaxi ? 1 : nMaxi > nMin ? nMaxi - nMin : 0;
         bBoucle = !bMaxi;
+      } else {
+        bValide = bValide && bMin;  // "{}" is refused
       }
-      if (bValide && j < n && psz[j] == '}') {
+      if (bValide) {
         i = j + 1;
         Repete(nMin, nOptionnelles, bBoucle);
       } else {
         ++i;
         Element(stUn);
       }
-    } else if (c == '^' || c == '$') {
+    } else if ((c == '^' && bDebutIci) || (c == '$' && (i + 1 == n || psz[i + 1] == '|' || psz[i + 1] == ')'))) {
       // An anchor matches no character: its copies weigh on the closures
       // more than optional atoms do (($){100} 15 MB, ($){200} 100 MB,
-      // ($){510} 1.6 GB): eight each.
+      // ($){510} 1.6 GB): eight each. '$' is one last, or before a '|' or
+      // a ')' (even one that closes no group); elsewhere a character.
       ++i;
-      Element(stAncre);
+      Ancre();
     } else {
       ++i;
       Element(stUn);

@@ -176,6 +176,63 @@ TEST(RegExp, RepetitionsCopiedPastTheBoundDoNotCompile) {
   EXPECT_FALSE(cl.bMatch(std::string(99, 'a').c_str()));
 }
 
+// The guard reads an interval as the compiler does: "{,}" is a star, a
+// backslashed comma a comma and a backslashed zero a digit, and after an
+// anchor a brace, a star, a plus or a question mark is a character (the
+// compiler repeats no anchor), so that the characters an interval's text
+// makes there are counted; '^' is an anchor only first, after '(' or '|',
+// and '$' only last or before '|' or ')'. Without it "q{,}{22223}" took
+// 3 GB to compile, "(q{\,3\0\0}){3\0\0}" 1.4 GB and "(^{0...0}){100}",
+// 60,000 zeros, 1.2 GB.
+TEST(RegExp, IntervalsReadAsTheCompilerReadsThem) {
+  struct Cas {
+    std::string sMotif;
+    bool bCompile;
+    std::string sTexte;  // matched whole when it compiles
+    bool bMatch;
+  } tab[] = {
+      {"q{,}{2000}", false, "", false},        // a star copied 2,000 times
+      {"q{\\,}{2000}", false, "", false},
+      {"q{\\,2\\0\\0\\0}", false, "", false},  // {0,2000}
+      {"q{1\\,}{2\\0\\0\\0}", false, "", false},
+      {"(q{3\\0\\0}){3\\0\\0}", false, "", false},  // 90,000 atoms
+      {"((q{3\\0}){3\\0}){1\\0\\0}", false, "", false},
+      {"(^{" + std::string(1000, '0') + "}){100}", false, "", false},  // 100,000 characters
+      {"(\\b{" + std::string(1000, '0') + "}){100}", false, "", false},
+      {"(x|\\'{" + std::string(1000, '0') + "}){100}", false, "", false},
+      {"q{,}", true, "qqq", true},
+      {"q{\\,}", true, "", true},
+      {"q{\\,3}", true, "qqqq", false},
+      {"q{2\\,}", true, "q", false},
+      {"q{1\\0}", true, "qqqqqqqqqq", true},
+      {"q{\\0\\03}", true, "qqq", true},
+      {"q{,}{2}", true, "qq", true},
+      {"^{2}", true, "{2}", true},
+      {"^{2}{3}", true, "{2}}}", true},  // the brace repeated, not the anchor
+      {"^{2}{30000}", true, "{2" + std::string(30000, '}'), true},
+      {"^*{1000}", true, std::string(1000, '*'), true},
+      {"(^+)", true, "+", true},
+      {"x\\b*", true, "x*", true},
+      {"a|^?", true, "?", true},
+      {"a^*", true, "a^^", true},             // '^' inside is a character
+      {"a$*b", true, "a$$b", true},           // so is '$'
+      {"(a$)", true, "a", true},
+      {"q{}", false, "", false},
+      {"q{,,}", false, "", false},
+      {"q{2,3,}", false, "", false},
+      {"q{ 2}", false, "", false},
+      {"q{1\\1}", false, "", false},        // a back reference is no digit
+      {"q{2\\}", false, "", false},         // nor is a backslashed brace a brace
+      {"q{32768}", false, "", false},
+      {"q{0000000000000000000000000000007}", true, "qqqqqqq", true},
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    EXPECT_EQ(cl.nCompile(c.sMotif.c_str()) == 0, c.bCompile) << c.sMotif;
+    if (c.bCompile) EXPECT_EQ(cl.bMatch(c.sTexte.c_str()), c.bMatch) << c.sMotif;
+  }
+}
+
 // A loop over what may match the empty text compiles only when at most
 // kMAX_AVANT_BOUCLE atoms a match may pass over come right before it with
 // no character read between: "(a?){1000}(a?)*" took six seconds to
