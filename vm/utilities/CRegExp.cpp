@@ -99,7 +99,19 @@ struct STRGXPoids {
   bool bVide = true;
   u64 nFinVide = 0;
   bool bBoucleVide = false;   // holds a loop over what may match the empty text
-  bool bBoucleChere = false;  // one with too many optional atoms before it
+  // One with too many optional atoms before it, or too many such loops
+  // after an anchor.
+  bool bBoucleChere = false;
+  // Loops over what may match the empty text: the most an empty match of
+  // it passes through (0 when it may not match the empty text), the most
+  // a way into it passes through before a character, and one more than the
+  // most between an anchor in it and its end with no character read (0:
+  // no anchor there). The compiler's closures from an anchor through such
+  // loops cost twice as much for each ("^((a?)*){20}" 4 s, "^((a?)*){16}"
+  // 0.27 s, "((a?)*){20}$" and "^x((a?)*){20}" a millisecond).
+  u64 nBouclesVides = 0;
+  u64 nBouclesDebut = 0;
+  u64 nBouclesApresAncre = 0;
 };
 
 STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
@@ -114,18 +126,37 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
     st.bBoucleVide = st.bBoucleVide || stPlus.bBoucleVide;
     st.bBoucleChere = st.bBoucleChere || stPlus.bBoucleChere;
   };
+  const auto nMax = [](u64 a, u64 b) { return a > b ? a : b; };
+  const auto Borne = [](STRGXPoids& st, u64 nApresAncre) {
+    if (nApresAncre > u64{CRegExpBase::kMAX_BOUCLES_APRES_ANCRE} + 1) st.bBoucleChere = true;
+  };
   // stPlus after st, and stPlus as another alternative of st.
   const auto Suite = [&](STRGXPoids& st, const STRGXPoids& stPlus) {
     const u64 nFin = stPlus.bVide ? nRGXSomme(st.nFinVide, stPlus.nOptionnelsLegers, nPlafond) : stPlus.nFinVide;
+    const u64 nVides = st.bVide && stPlus.bVide ? nRGXSomme(st.nBouclesVides, stPlus.nBouclesVides, nPlafond) : 0;
+    const u64 nDebut = st.bVide ? nMax(st.nBouclesDebut, nRGXSomme(st.nBouclesVides, stPlus.nBouclesDebut, nPlafond))
+                                : st.nBouclesDebut;
+    const u64 nVersPlus =
+        st.nBouclesApresAncre == 0 ? 0 : nRGXSomme(st.nBouclesApresAncre, stPlus.nBouclesDebut, nPlafond);
+    const u64 nTraversePlus =
+        st.nBouclesApresAncre == 0 ? 0 : nRGXSomme(st.nBouclesApresAncre, stPlus.nBouclesVides, nPlafond);
+    const u64 nApres = stPlus.bVide ? nMax(stPlus.nBouclesApresAncre, nTraversePlus) : stPlus.nBouclesApresAncre;
     Ajoute(st, stPlus);
+    Borne(st, nVersPlus);
     st.bVide = st.bVide && stPlus.bVide;
     st.nFinVide = nFin;
+    st.nBouclesVides = nVides;
+    st.nBouclesDebut = nDebut;
+    st.nBouclesApresAncre = nApres;
   };
   const auto Alterne = [&](STRGXPoids& st, const STRGXPoids& stPlus) {
     const u64 nFin = st.nFinVide > stPlus.nFinVide ? st.nFinVide : stPlus.nFinVide;
     Ajoute(st, stPlus);
     st.bVide = st.bVide || stPlus.bVide;
     st.nFinVide = nFin;
+    st.nBouclesVides = nMax(st.nBouclesVides, stPlus.nBouclesVides);
+    st.nBouclesDebut = nMax(st.nBouclesDebut, stPlus.nBouclesDebut);
+    st.nBouclesApresAncre = nMax(st.nBouclesApresAncre, stPlus.nBouclesApresAncre);
   };
   // An open group: its alternatives closed so far, what the current one
   // holds before its last element, and that element (what a repetition
@@ -177,6 +208,25 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       if (nAvant > CRegExpBase::kMAX_AVANT_BOUCLE) st.bBoucleChere = true;
       if (bBoucle) st.bBoucleVide = true;
     }
+    if (nCopies + nOptionnelles > 0) {
+      // The loops an empty match passes through: each copy's, and the
+      // looped one's own when its body may match the empty text; from an
+      // anchor in the first copy, through the copies after it (and around
+      // the loop when it is the only one).
+      const u64 nToutes = nRGXSomme(nCopies, nOptionnelles, nPlafond);
+      const u64 nBoucle = bBoucle && st.bVide ? 1 : 0;
+      const u64 nCopie = st.bVide ? st.nBouclesVides : 0;
+      const u64 nSuivantes = nRGXProduit(nCopie, nToutes - 1, nPlafond);
+      if (st.nBouclesApresAncre > 0) {
+        st.nBouclesApresAncre = nRGXSomme(
+            nRGXSomme(st.nBouclesApresAncre, nSuivantes, nPlafond), nBoucle > 0 && nToutes == 1 ? nCopie + 1 : nBoucle,
+            nPlafond);
+        Borne(st, st.nBouclesApresAncre);
+      }
+      st.nBouclesDebut = nRGXSomme(st.nBouclesDebut, st.bVide ? nRGXSomme(nSuivantes, nBoucle, nPlafond) : 0, nPlafond);
+      const u64 nVides = nRGXSomme(nRGXProduit(nCopie, nToutes, nPlafond), nBoucle, nPlafond);
+      st.nBouclesVides = st.bVide || nCopies == 0 ? nVides : 0;
+    }
     if (nCopies == 0) st.bVide = true;
     if (nCopies + nOptionnelles == 0) return;  // the element dropped: counted as it is
     const u64 nAtomes = st.nAtomes;
@@ -223,6 +273,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
   stUn.bVide = false;
   STRGXPoids stAncre{1, 8, 0, false, false, 1, 1};
   stAncre.nFinVide = 1;
+  stAncre.nBouclesApresAncre = 1;
   // An anchor: the compiler repeats none, and reads a repetition right
   // after one as a character (an interval's text then as characters each).
   const auto Ancre = [&]() {
@@ -241,8 +292,18 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       // A word boundary or a buffer's end is an anchor as '^' and '$' are.
       const bool bAncre = i + 1 < n && std::strchr("bB<>`'", psz[i + 1]) != nullptr;
       const bool bRetour = i + 1 < n && psz[i + 1] >= '1' && psz[i + 1] <= '9';
+      const bool bMot = i + 1 < n && (psz[i + 1] == 'b' || psz[i + 1] == 'B');
       i += 2;
-      if (bAncre) {
+      if (bMot) {
+        // A word boundary is two anchors, either of which the closures
+        // pass: it weighs on them as a loop more ("((\\b)*){10}" 2 s,
+        // "((^)*){10}" 9 ms).
+        Ancre();
+        STRGXPoids& st = tabGroupe.back().stDernier;
+        st.nBouclesVides = 1;
+        st.nBouclesDebut = 1;
+        st.nBouclesApresAncre = 2;
+      } else if (bAncre) {
         Ancre();
       } else {
         STRGXPoids st = stUn;
@@ -367,8 +428,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
   STRGXPoids stTotal;
   for (const STGroupe& g : tabGroupe) {
     Ajoute(stTotal, g.stAlternatives);
-    Ajoute(stTotal, g.stAvant);
-    Ajoute(stTotal, g.stDernier);
+    Ajoute(stTotal, Courante(g));
   }
   return stTotal;
 }

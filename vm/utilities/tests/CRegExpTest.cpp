@@ -280,6 +280,47 @@ TEST(RegExp, LoopsAfterManyOptionalAtomsDoNotCompile) {
   EXPECT_FALSE(cl.bMatch("aaaabc"));
 }
 
+// A pattern where more than kMAX_BOUCLES_APRES_ANCRE loops over what may
+// match the empty text come after an anchor with no character read between
+// does not compile: the compiler's closures from the anchor double with each
+// ("^((a?)*){20}" four seconds, "^.*.*>?{,}{44}", found by the PATINDEX fuzz
+// target, without end); the same loops before the anchor, or after a
+// character, cost nothing.
+TEST(RegExp, LoopsAfterAnAnchorDoNotCompile) {
+  struct Cas {
+    const char* pszMotif;
+    bool bCompile;
+  } tab[] = {
+      {"^((a?)*){11}", false},
+      {"\\b((a?)+){10}", false},      // a word boundary is two anchors
+      {"((\\b)*){10}", false},          // anchors inside the loops
+      {"\\b(\\b(a?)+){6}", false},
+      {"(a|^)((a?)*){11}", false},      // an anchor in an alternative
+      {"($)((a?)*){11}", false},
+      {"^(((a?)*){11}x)", false},       // the loops before a character, inside a group
+      {"(^(a?)*){11}", false},          // each copy's anchor before the copies after it
+      {"^.*.*>?{,}{11}", false},
+      {"^((a?)*){5}((b|)*){6}", false},
+      {"^((a?)*){10}", true},
+      {"\\b((a?)+){9}", true},
+      {"((^)*){10}", true},
+      {"\\bfoo\\b|\\b(bar|baz)*\\b", true},
+      {"((a?)*){20}$", true},           // after the loops
+      {"^x((a?)*){20}", true},          // a character between
+      {"^((a?)*){5}x((a?)*){10}", true},
+      {"^(a*){64}", true},              // loops whose bodies read a character
+      {"^((a?)(b?)){64}", true},        // no loop
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    EXPECT_EQ(cl.nCompile(c.pszMotif) == 0, c.bCompile) << c.pszMotif;
+  }
+  CRegExp cl;
+  ASSERT_EQ(cl.nCompile("^((a?)*){10}b"), 0);
+  EXPECT_TRUE(cl.bMatch("aab"));
+  EXPECT_FALSE(cl.bMatch("aac"));
+}
+
 // A back reference under a repetition does not compile: the matcher
 // overflowed its stack on "(|)(\1\1)*" whatever the text, and took tens of
 // seconds on "((a*)\2*)*" over forty letters. Back references elsewhere
