@@ -127,8 +127,14 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
     st.bBoucleChere = st.bBoucleChere || stPlus.bBoucleChere;
   };
   const auto nMax = [](u64 a, u64 b) { return a > b ? a : b; };
+  // The weight of a loop in the counts of loops below; an optional over
+  // what may already match the empty text ("(a*)?", "(a?){0,n}"'s copies,
+  // "(a*|)") weighs a fifth of one: two ways around it with no character
+  // read ("^((a?)?){200}" 1.9 GB, "^((a?)?){50}" 50 MB and 40 ms).
+  constexpr u64 kPOIDS_BOUCLE = 10;
+  constexpr u64 kPOIDS_OPTIONNEL = 2;
   const auto Borne = [](STRGXPoids& st, u64 nApresAncre) {
-    if (nApresAncre > u64{CRegExpBase::kMAX_BOUCLES_APRES_ANCRE} + 1) st.bBoucleChere = true;
+    if (nApresAncre > u64{CRegExpBase::kMAX_BOUCLES_APRES_ANCRE} * kPOIDS_BOUCLE + 1) st.bBoucleChere = true;
   };
   // stPlus after st, and stPlus as another alternative of st.
   const auto Suite = [&](STRGXPoids& st, const STRGXPoids& stPlus) {
@@ -151,11 +157,12 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
   };
   const auto Alterne = [&](STRGXPoids& st, const STRGXPoids& stPlus) {
     const u64 nFin = st.nFinVide > stPlus.nFinVide ? st.nFinVide : stPlus.nFinVide;
+    const u64 nDouble = st.bVide && stPlus.bVide ? kPOIDS_OPTIONNEL : 0;
     Ajoute(st, stPlus);
     st.bVide = st.bVide || stPlus.bVide;
     st.nFinVide = nFin;
-    st.nBouclesVides = nMax(st.nBouclesVides, stPlus.nBouclesVides);
-    st.nBouclesDebut = nMax(st.nBouclesDebut, stPlus.nBouclesDebut);
+    st.nBouclesVides = nRGXSomme(nMax(st.nBouclesVides, stPlus.nBouclesVides), nDouble, nPlafond);
+    st.nBouclesDebut = nRGXSomme(nMax(st.nBouclesDebut, stPlus.nBouclesDebut), nDouble, nPlafond);
     st.nBouclesApresAncre = nMax(st.nBouclesApresAncre, stPlus.nBouclesApresAncre);
   };
   // An open group: its alternatives closed so far, what the current one
@@ -214,17 +221,18 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       // anchor in the first copy, through the copies after it (and around
       // the loop when it is the only one).
       const u64 nToutes = nRGXSomme(nCopies, nOptionnelles, nPlafond);
-      const u64 nBoucle = bBoucle && st.bVide ? 1 : 0;
+      const u64 nBoucle = bBoucle && st.bVide ? kPOIDS_BOUCLE : 0;
       const u64 nCopie = st.bVide ? st.nBouclesVides : 0;
-      const u64 nSuivantes = nRGXProduit(nCopie, nToutes - 1, nPlafond);
+      const u64 nDoubles = st.bVide ? nRGXProduit(nOptionnelles - (bBoucle ? 1 : 0), kPOIDS_OPTIONNEL, nPlafond) : 0;
+      const u64 nSuivantes = nRGXSomme(nRGXProduit(nCopie, nToutes - 1, nPlafond), nDoubles, nPlafond);
       if (st.nBouclesApresAncre > 0) {
-        st.nBouclesApresAncre = nRGXSomme(
-            nRGXSomme(st.nBouclesApresAncre, nSuivantes, nPlafond), nBoucle > 0 && nToutes == 1 ? nCopie + 1 : nBoucle,
-            nPlafond);
+        st.nBouclesApresAncre = nRGXSomme(nRGXSomme(st.nBouclesApresAncre, nSuivantes, nPlafond),
+                                          nBoucle > 0 && nToutes == 1 ? nCopie + nBoucle : nBoucle, nPlafond);
         Borne(st, st.nBouclesApresAncre);
       }
       st.nBouclesDebut = nRGXSomme(st.nBouclesDebut, st.bVide ? nRGXSomme(nSuivantes, nBoucle, nPlafond) : 0, nPlafond);
-      const u64 nVides = nRGXSomme(nRGXProduit(nCopie, nToutes, nPlafond), nBoucle, nPlafond);
+      const u64 nVides =
+          nRGXSomme(nRGXSomme(nRGXProduit(nCopie, nToutes, nPlafond), nBoucle, nPlafond), nDoubles, nPlafond);
       st.nBouclesVides = st.bVide || nCopies == 0 ? nVides : 0;
     }
     if (nCopies == 0) st.bVide = true;
@@ -271,7 +279,10 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
   };
   STRGXPoids stUn{1, 0, 0, false, false, 1, 0};
   stUn.bVide = false;
-  STRGXPoids stAncre{1, 8, 0, false, false, 1, 1};
+  // Eight atoms as well, so that an optional or a loop over it, which
+  // counts the atoms under it as optional, keeps its weight ("(($)?){255}"
+  // took 1.9 GB, "((a$|){255})*" 1.5 GB).
+  STRGXPoids stAncre{8, 8, 0, false, false, 1, 1};
   stAncre.nFinVide = 1;
   stAncre.nBouclesApresAncre = 1;
   // An anchor: the compiler repeats none, and reads a repetition right
@@ -300,9 +311,9 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
         // "((^)*){10}" 9 ms).
         Ancre();
         STRGXPoids& st = tabGroupe.back().stDernier;
-        st.nBouclesVides = 1;
-        st.nBouclesDebut = 1;
-        st.nBouclesApresAncre = 2;
+        st.nBouclesVides = kPOIDS_BOUCLE;
+        st.nBouclesDebut = kPOIDS_BOUCLE;
+        st.nBouclesApresAncre = kPOIDS_BOUCLE + 1;
       } else if (bAncre) {
         Ancre();
       } else {

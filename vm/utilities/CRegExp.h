@@ -65,7 +65,9 @@ class CRegExpBase {
   // an anchor with no character read between (^((a?)*){10} compiles,
   // ^((a?)*){11} does not, nor \b((a?)+){10}: a word boundary is two
   // anchors and weighs as one loop more): the compiler's closures from the
-  // anchor through them double with each.
+  // anchor through them double with each. An optional over what may
+  // already match the empty text counts a fifth of a loop there
+  // (^((a?)?){50} compiles, ^((a?)?){51} does not).
   static constexpr u32 kMAX_BOUCLES_APRES_ANCRE = 10;
 
   CRegExpBase();

@@ -152,6 +152,9 @@ TEST(RegExp, RepetitionsCopiedPastTheBoundDoNotCompile) {
       {"((a|){255}){255}", false},       // overflowed the compiler's stack
       {"(ab|cd|ef){100}", true},
       {"(\\<){200}", false},             // a word boundary weighs as an anchor
+      {"(($)?){255}", false},             // an anchor under an optional keeps its weight: 1.9 GB
+      {"((a$|){255})*", false},           // under a loop: 1.5 GB
+      {"((a$)?){100}", true},
       {"(()|a)*b", true},
       {"((((((((((((((((a*)*)*)*)*)*)*)*)*)*)*)*)*)*)*)*)*", false},  // repetitions 17 deep
       {"((a*)*)*", true},
@@ -301,6 +304,12 @@ TEST(RegExp, LoopsAfterAnAnchorDoNotCompile) {
       {"(^(a?)*){11}", false},          // each copy's anchor before the copies after it
       {"^.*.*>?{,}{11}", false},
       {"^((a?)*){5}((b|)*){6}", false},
+      {"\\>?{,}?{888}", false},          // an optional over what may match the empty text, 888 times
+      {"^((a?)?){51}", false},
+      {"^(a?){0,51}", false},
+      {"^(a*|){51}", false},
+      {"^((a?)?){50}", true},
+      {"^(a?){0,50}x(a?){0,300}", true},   // a character between
       {"^((a?)*){10}", true},
       {"\\b((a?)+){9}", true},
       {"((^)*){10}", true},
