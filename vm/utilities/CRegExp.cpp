@@ -99,7 +99,19 @@ struct STRGXPoids {
   bool bVide = true;
   u64 nFinVide = 0;
   bool bBoucleVide = false;   // holds a loop over what may match the empty text
-  bool bBoucleChere = false;  // one with too many optional atoms before it
+  // One with too many optional atoms before it, or too many such loops
+  // after an anchor.
+  bool bBoucleChere = false;
+  // Loops over what may match the empty text: the most an empty match of
+  // it passes through (0 when it may not match the empty text), the most
+  // a way into it passes through before a character, and one more than the
+  // most between an anchor in it and its end with no character read (0:
+  // no anchor there). The compiler's closures from an anchor through such
+  // loops cost twice as much for each ("^((a?)*){20}" 4 s, "^((a?)*){16}"
+  // 0.27 s, "((a?)*){20}$" and "^x((a?)*){20}" a millisecond).
+  u64 nBouclesVides = 0;
+  u64 nBouclesDebut = 0;
+  u64 nBouclesApresAncre = 0;
 };
 
 STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
@@ -114,18 +126,44 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
     st.bBoucleVide = st.bBoucleVide || stPlus.bBoucleVide;
     st.bBoucleChere = st.bBoucleChere || stPlus.bBoucleChere;
   };
+  const auto nMax = [](u64 a, u64 b) { return a > b ? a : b; };
+  // The weight of a loop in the counts of loops below; an optional over
+  // what may already match the empty text ("(a*)?", "(a?){0,n}"'s copies,
+  // "(a*|)") weighs a fifth of one: two ways around it with no character
+  // read ("^((a?)?){200}" 1.9 GB, "^((a?)?){50}" 50 MB and 40 ms).
+  constexpr u64 kPOIDS_BOUCLE = 10;
+  constexpr u64 kPOIDS_OPTIONNEL = 2;
+  const auto Borne = [](STRGXPoids& st, u64 nApresAncre) {
+    if (nApresAncre > u64{CRegExpBase::kMAX_BOUCLES_APRES_ANCRE} * kPOIDS_BOUCLE + 1) st.bBoucleChere = true;
+  };
   // stPlus after st, and stPlus as another alternative of st.
   const auto Suite = [&](STRGXPoids& st, const STRGXPoids& stPlus) {
     const u64 nFin = stPlus.bVide ? nRGXSomme(st.nFinVide, stPlus.nOptionnelsLegers, nPlafond) : stPlus.nFinVide;
+    const u64 nVides = st.bVide && stPlus.bVide ? nRGXSomme(st.nBouclesVides, stPlus.nBouclesVides, nPlafond) : 0;
+    const u64 nDebut = st.bVide ? nMax(st.nBouclesDebut, nRGXSomme(st.nBouclesVides, stPlus.nBouclesDebut, nPlafond))
+                                : st.nBouclesDebut;
+    const u64 nVersPlus =
+        st.nBouclesApresAncre == 0 ? 0 : nRGXSomme(st.nBouclesApresAncre, stPlus.nBouclesDebut, nPlafond);
+    const u64 nTraversePlus =
+        st.nBouclesApresAncre == 0 ? 0 : nRGXSomme(st.nBouclesApresAncre, stPlus.nBouclesVides, nPlafond);
+    const u64 nApres = stPlus.bVide ? nMax(stPlus.nBouclesApresAncre, nTraversePlus) : stPlus.nBouclesApresAncre;
     Ajoute(st, stPlus);
+    Borne(st, nVersPlus);
     st.bVide = st.bVide && stPlus.bVide;
     st.nFinVide = nFin;
+    st.nBouclesVides = nVides;
+    st.nBouclesDebut = nDebut;
+    st.nBouclesApresAncre = nApres;
   };
   const auto Alterne = [&](STRGXPoids& st, const STRGXPoids& stPlus) {
     const u64 nFin = st.nFinVide > stPlus.nFinVide ? st.nFinVide : stPlus.nFinVide;
+    const u64 nDouble = st.bVide && stPlus.bVide ? kPOIDS_OPTIONNEL : 0;
     Ajoute(st, stPlus);
     st.bVide = st.bVide || stPlus.bVide;
     st.nFinVide = nFin;
+    st.nBouclesVides = nRGXSomme(nMax(st.nBouclesVides, stPlus.nBouclesVides), nDouble, nPlafond);
+    st.nBouclesDebut = nRGXSomme(nMax(st.nBouclesDebut, stPlus.nBouclesDebut), nDouble, nPlafond);
+    st.nBouclesApresAncre = nMax(st.nBouclesApresAncre, stPlus.nBouclesApresAncre);
   };
   // An open group: its alternatives closed so far, what the current one
   // holds before its last element, and that element (what a repetition
@@ -177,6 +215,26 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       if (nAvant > CRegExpBase::kMAX_AVANT_BOUCLE) st.bBoucleChere = true;
       if (bBoucle) st.bBoucleVide = true;
     }
+    if (nCopies + nOptionnelles > 0) {
+      // The loops an empty match passes through: each copy's, and the
+      // looped one's own when its body may match the empty text; from an
+      // anchor in the first copy, through the copies after it (and around
+      // the loop when it is the only one).
+      const u64 nToutes = nRGXSomme(nCopies, nOptionnelles, nPlafond);
+      const u64 nBoucle = bBoucle && st.bVide ? kPOIDS_BOUCLE : 0;
+      const u64 nCopie = st.bVide ? st.nBouclesVides : 0;
+      const u64 nDoubles = st.bVide ? nRGXProduit(nOptionnelles - (bBoucle ? 1 : 0), kPOIDS_OPTIONNEL, nPlafond) : 0;
+      const u64 nSuivantes = nRGXSomme(nRGXProduit(nCopie, nToutes - 1, nPlafond), nDoubles, nPlafond);
+      if (st.nBouclesApresAncre > 0) {
+        st.nBouclesApresAncre = nRGXSomme(nRGXSomme(st.nBouclesApresAncre, nSuivantes, nPlafond),
+                                          nBoucle > 0 && nToutes == 1 ? nCopie + nBoucle : nBoucle, nPlafond);
+        Borne(st, st.nBouclesApresAncre);
+      }
+      st.nBouclesDebut = nRGXSomme(st.nBouclesDebut, st.bVide ? nRGXSomme(nSuivantes, nBoucle, nPlafond) : 0, nPlafond);
+      const u64 nVides =
+          nRGXSomme(nRGXSomme(nRGXProduit(nCopie, nToutes, nPlafond), nBoucle, nPlafond), nDoubles, nPlafond);
+      st.nBouclesVides = st.bVide || nCopies == 0 ? nVides : 0;
+    }
     if (nCopies == 0) st.bVide = true;
     if (nCopies + nOptionnelles == 0) return;  // the element dropped: counted as it is
     const u64 nAtomes = st.nAtomes;
@@ -189,29 +247,80 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
                                      nRGXProduit(nAtomesLegers, nOptionnelles, nPlafond), nPlafond);
     if (st.bVide || nOptionnelles > 0) st.nFinVide = st.nOptionnelsLegers;
   };
-  // A count of an interval, held at 1,000,000 (the compiler refuses more
-  // than 32,767).
-  const auto bNombre = [&](std::size_t& j, u64& v) {
-    const std::size_t nDebut = j;
+  // A comma of an interval as the compiler reads it: ',' or "\,", the
+  // backslash standing for the character; its length, 0 when none.
+  const auto nVirgule = [&](std::size_t j) -> std::size_t {
+    if (j < n && psz[j] == ',') return 1;
+    return j + 1 < n && psz[j] == '\\' && psz[j + 1] == ',' ? 2 : 0;
+  };
+  // A count of an interval as the compiler reads it, up to a comma or the
+  // closing brace, where j then stands: digits, "\0" one of them (the
+  // compiler takes a backslashed character for the character, and only
+  // "\1" to "\9" for something else), held at 1,000,000 (the compiler
+  // refuses more than 32,767). False when anything else comes first or the
+  // pattern ends (the compiler refuses the interval); bChiffres whether
+  // there was a digit.
+  const auto bNombre = [&](std::size_t& j, u64& v, bool& bChiffres) {
     v = 0;
-    for (; j < n && psz[j] >= '0' && psz[j] <= '9'; ++j) v = v >= 1000000 ? v : v * 10 + static_cast<u64>(psz[j] - '0');
-    return j > nDebut;
+    bChiffres = false;
+    while (j < n && psz[j] != '}' && nVirgule(j) == 0) {
+      std::size_t nLongueur = 1;
+      char c = psz[j];
+      if (c == '\\' && j + 1 < n && psz[j + 1] == '0') {
+        nLongueur = 2;
+        c = '0';
+      }
+      if (c < '0' || c > '9') return false;
+      v = v >= 1000000 ? v : v * 10 + static_cast<u64>(c - '0');
+      bChiffres = true;
+      j += nLongueur;
+    }
+    return j < n;
   };
   STRGXPoids stUn{1, 0, 0, false, false, 1, 0};
   stUn.bVide = false;
-  STRGXPoids stAncre{1, 8, 0, false, false, 1, 1};
+  // Eight atoms as well, so that an optional or a loop over it, which
+  // counts the atoms under it as optional, keeps its weight ("(($)?){255}"
+  // took 1.9 GB, "((a$|){255})*" 1.5 GB).
+  STRGXPoids stAncre{8, 8, 0, false, false, 1, 1};
   stAncre.nFinVide = 1;
+  stAncre.nBouclesApresAncre = 1;
+  // An anchor: the compiler repeats none, and reads a repetition right
+  // after one as a character (an interval's text then as characters each).
+  const auto Ancre = [&]() {
+    Element(stAncre);
+    tabGroupe.back().bDernier = false;
+  };
   std::size_t i = 0;
+  // Whether a '^' here is an anchor: first, right after '(' or '|';
+  // elsewhere it is a character.
+  bool bDebut = true;
   while (i < n) {
     const char c = psz[i];
+    const bool bDebutIci = bDebut;
+    bDebut = false;
     if (c == '\\') {
       // A word boundary or a buffer's end is an anchor as '^' and '$' are.
       const bool bAncre = i + 1 < n && std::strchr("bB<>`'", psz[i + 1]) != nullptr;
       const bool bRetour = i + 1 < n && psz[i + 1] >= '1' && psz[i + 1] <= '9';
+      const bool bMot = i + 1 < n && (psz[i + 1] == 'b' || psz[i + 1] == 'B');
       i += 2;
-      STRGXPoids st = bAncre ? stAncre : stUn;
-      st.bRetour = bRetour;
-      Element(st);
+      if (bMot) {
+        // A word boundary is two anchors, either of which the closures
+        // pass: it weighs on them as a loop more ("((\\b)*){10}" 2 s,
+        // "((^)*){10}" 9 ms).
+        Ancre();
+        STRGXPoids& st = tabGroupe.back().stDernier;
+        st.nBouclesVides = kPOIDS_BOUCLE;
+        st.nBouclesDebut = kPOIDS_BOUCLE;
+        st.nBouclesApresAncre = kPOIDS_BOUCLE + 1;
+      } else if (bAncre) {
+        Ancre();
+      } else {
+        STRGXPoids st = stUn;
+        st.bRetour = bRetour;
+        Element(st);
+      }
     } else if (c == '[') {
       // A list: a first ']' (after a '^') is a member; "[:", "[." and "[="
       // open a class, a collating element or an equivalence ending with the
@@ -236,6 +345,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       tabGroupe.emplace_back();
       tabGroupe.back().nVideAvant = nAvant;
       ++i;
+      bDebut = true;
     } else if (c == ')' && tabGroupe.size() > 1) {
       const STGroupe& g = tabGroupe.back();
       STRGXPoids st = Courante(g);
@@ -274,6 +384,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       g.stDernier = STRGXPoids{};
       g.bDernier = false;
       ++i;
+      bDebut = true;
     } else if ((c == '*' || c == '?' || c == '+' || c == '{') && !tabGroupe.back().bDernier) {
       // Nothing to repeat (the start of the pattern, of a group or of an
       // alternative): the compiler takes the character itself, which the
@@ -287,34 +398,39 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
       ++i;
       Repete(1, 1, true);
     } else if (c == '{') {
-      // An interval {m}, {m,}, {,n} or {m,n}; anything else is a brace.
+      // An interval {m}, {m,}, {,n}, {m,n} or {,} (a star). Anything else
+      // the compiler refuses (and the brace is counted as a character).
       std::size_t j = i + 1;
       u64 nMin = 0;
       u64 nMaxi = 0;
-      const bool bMin = bNombre(j, nMin);
-      bool bValide = bMin;
+      bool bMin = false;
+      bool bMaxi = false;
+      bool bValide = bNombre(j, nMin, bMin);
       u64 nOptionnelles = 0;
       bool bBoucle = false;
-      if (j < n && psz[j] == ',') {
-        ++j;
-        const bool bMaxi = bNombre(j, nMaxi);
-        bValide = bMin || bMaxi;
+      const std::size_t nLongueurVirgule = bValide ? nVirgule(j) : 0;
+      if (nLongueurVirgule > 0) {
+        j += nLongueurVirgule;
+        bValide = bNombre(j, nMaxi, bMaxi) && psz[j] == '}';
         nOptionnelles = !bMaxi ? 1 : nMaxi > nMin ? nMaxi - nMin : 0;
         bBoucle = !bMaxi;
+      } else {
+        bValide = bValide && bMin;  // "{}" is refused
       }
-      if (bValide && j < n && psz[j] == '}') {
+      if (bValide) {
         i = j + 1;
         Repete(nMin, nOptionnelles, bBoucle);
       } else {
         ++i;
         Element(stUn);
       }
-    } else if (c == '^' || c == '$') {
+    } else if ((c == '^' && bDebutIci) || (c == '$' && (i + 1 == n || psz[i + 1] == '|' || psz[i + 1] == ')'))) {
       // An anchor matches no character: its copies weigh on the closures
       // more than optional atoms do (($){100} 15 MB, ($){200} 100 MB,
-      // ($){510} 1.6 GB): eight each.
+      // ($){510} 1.6 GB): eight each. '$' is one last, or before a '|' or
+      // a ')' (even one that closes no group); elsewhere a character.
       ++i;
-      Element(stAncre);
+      Ancre();
     } else {
       ++i;
       Element(stUn);
@@ -323,8 +439,7 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
   STRGXPoids stTotal;
   for (const STGroupe& g : tabGroupe) {
     Ajoute(stTotal, g.stAlternatives);
-    Ajoute(stTotal, g.stAvant);
-    Ajoute(stTotal, g.stDernier);
+    Ajoute(stTotal, Courante(g));
   }
   return stTotal;
 }

@@ -61,6 +61,14 @@ class CRegExpBase {
   // ((a?){64}(b?)* compiles, (a?){65}(b?)* and ((a?){65})+ do not): the
   // compiler's closures through such a loop cost the cube of their number.
   static constexpr u32 kMAX_AVANT_BOUCLE = 64;
+  // The most loops over what may match the empty text that may come after
+  // an anchor with no character read between (^((a?)*){10} compiles,
+  // ^((a?)*){11} does not, nor \b((a?)+){10}: a word boundary is two
+  // anchors and weighs as one loop more): the compiler's closures from the
+  // anchor through them double with each. An optional over what may
+  // already match the empty text counts a fifth of a loop there
+  // (^((a?)?){50} compiles, ^((a?)?){51} does not).
+  static constexpr u32 kMAX_BOUCLES_APRES_ANCRE = 10;
 
   CRegExpBase();
   CRegExpBase(const CRegExpBase&) = delete;

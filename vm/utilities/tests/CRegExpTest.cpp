@@ -152,6 +152,9 @@ TEST(RegExp, RepetitionsCopiedPastTheBoundDoNotCompile) {
       {"((a|){255}){255}", false},       // overflowed the compiler's stack
       {"(ab|cd|ef){100}", true},
       {"(\\<){200}", false},             // a word boundary weighs as an anchor
+      {"(($)?){255}", false},             // an anchor under an optional keeps its weight: 1.9 GB
+      {"((a$|){255})*", false},           // under a loop: 1.5 GB
+      {"((a$)?){100}", true},
       {"(()|a)*b", true},
       {"((((((((((((((((a*)*)*)*)*)*)*)*)*)*)*)*)*)*)*)*)*", false},  // repetitions 17 deep
       {"((a*)*)*", true},
@@ -174,6 +177,63 @@ TEST(RegExp, RepetitionsCopiedPastTheBoundDoNotCompile) {
   ASSERT_EQ(cl.nCompile("(a{10}){10}"), 0);
   EXPECT_TRUE(cl.bMatch(std::string(100, 'a').c_str()));
   EXPECT_FALSE(cl.bMatch(std::string(99, 'a').c_str()));
+}
+
+// The guard reads an interval as the compiler does: "{,}" is a star, a
+// backslashed comma a comma and a backslashed zero a digit, and after an
+// anchor a brace, a star, a plus or a question mark is a character (the
+// compiler repeats no anchor), so that the characters an interval's text
+// makes there are counted; '^' is an anchor only first, after '(' or '|',
+// and '$' only last or before '|' or ')'. Without it "q{,}{22223}" took
+// 3 GB to compile, "(q{\,3\0\0}){3\0\0}" 1.4 GB and "(^{0...0}){100}",
+// 60,000 zeros, 1.2 GB.
+TEST(RegExp, IntervalsReadAsTheCompilerReadsThem) {
+  struct Cas {
+    std::string sMotif;
+    bool bCompile;
+    std::string sTexte;  // matched whole when it compiles
+    bool bMatch;
+  } tab[] = {
+      {"q{,}{2000}", false, "", false},        // a star copied 2,000 times
+      {"q{\\,}{2000}", false, "", false},
+      {"q{\\,2\\0\\0\\0}", false, "", false},  // {0,2000}
+      {"q{1\\,}{2\\0\\0\\0}", false, "", false},
+      {"(q{3\\0\\0}){3\\0\\0}", false, "", false},  // 90,000 atoms
+      {"((q{3\\0}){3\\0}){1\\0\\0}", false, "", false},
+      {"(^{" + std::string(1000, '0') + "}){100}", false, "", false},  // 100,000 characters
+      {"(\\b{" + std::string(1000, '0') + "}){100}", false, "", false},
+      {"(x|\\'{" + std::string(1000, '0') + "}){100}", false, "", false},
+      {"q{,}", true, "qqq", true},
+      {"q{\\,}", true, "", true},
+      {"q{\\,3}", true, "qqqq", false},
+      {"q{2\\,}", true, "q", false},
+      {"q{1\\0}", true, "qqqqqqqqqq", true},
+      {"q{\\0\\03}", true, "qqq", true},
+      {"q{,}{2}", true, "qq", true},
+      {"^{2}", true, "{2}", true},
+      {"^{2}{3}", true, "{2}}}", true},  // the brace repeated, not the anchor
+      {"^{2}{30000}", true, "{2" + std::string(30000, '}'), true},
+      {"^*{1000}", true, std::string(1000, '*'), true},
+      {"(^+)", true, "+", true},
+      {"x\\b*", true, "x*", true},
+      {"a|^?", true, "?", true},
+      {"a^*", true, "a^^", true},             // '^' inside is a character
+      {"a$*b", true, "a$$b", true},           // so is '$'
+      {"(a$)", true, "a", true},
+      {"q{}", false, "", false},
+      {"q{,,}", false, "", false},
+      {"q{2,3,}", false, "", false},
+      {"q{ 2}", false, "", false},
+      {"q{1\\1}", false, "", false},        // a back reference is no digit
+      {"q{2\\}", false, "", false},         // nor is a backslashed brace a brace
+      {"q{32768}", false, "", false},
+      {"q{0000000000000000000000000000007}", true, "qqqqqqq", true},
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    EXPECT_EQ(cl.nCompile(c.sMotif.c_str()) == 0, c.bCompile) << c.sMotif;
+    if (c.bCompile) EXPECT_EQ(cl.bMatch(c.sTexte.c_str()), c.bMatch) << c.sMotif;
+  }
 }
 
 // A loop over what may match the empty text compiles only when at most
@@ -221,6 +281,53 @@ TEST(RegExp, LoopsAfterManyOptionalAtomsDoNotCompile) {
   ASSERT_EQ(cl.nCompile("(a?){3}(b?)*c"), 0);
   EXPECT_TRUE(cl.bMatch("aabbbc"));
   EXPECT_FALSE(cl.bMatch("aaaabc"));
+}
+
+// A pattern where more than kMAX_BOUCLES_APRES_ANCRE loops over what may
+// match the empty text come after an anchor with no character read between
+// does not compile: the compiler's closures from the anchor double with each
+// ("^((a?)*){20}" four seconds, "^.*.*>?{,}{44}", found by the PATINDEX fuzz
+// target, without end); the same loops before the anchor, or after a
+// character, cost nothing.
+TEST(RegExp, LoopsAfterAnAnchorDoNotCompile) {
+  struct Cas {
+    const char* pszMotif;
+    bool bCompile;
+  } tab[] = {
+      {"^((a?)*){11}", false},
+      {"\\b((a?)+){10}", false},      // a word boundary is two anchors
+      {"((\\b)*){10}", false},          // anchors inside the loops
+      {"\\b(\\b(a?)+){6}", false},
+      {"(a|^)((a?)*){11}", false},      // an anchor in an alternative
+      {"($)((a?)*){11}", false},
+      {"^(((a?)*){11}x)", false},       // the loops before a character, inside a group
+      {"(^(a?)*){11}", false},          // each copy's anchor before the copies after it
+      {"^.*.*>?{,}{11}", false},
+      {"^((a?)*){5}((b|)*){6}", false},
+      {"\\>?{,}?{888}", false},          // an optional over what may match the empty text, 888 times
+      {"^((a?)?){51}", false},
+      {"^(a?){0,51}", false},
+      {"^(a*|){51}", false},
+      {"^((a?)?){50}", true},
+      {"^(a?){0,50}x(a?){0,300}", true},   // a character between
+      {"^((a?)*){10}", true},
+      {"\\b((a?)+){9}", true},
+      {"((^)*){10}", true},
+      {"\\bfoo\\b|\\b(bar|baz)*\\b", true},
+      {"((a?)*){20}$", true},           // after the loops
+      {"^x((a?)*){20}", true},          // a character between
+      {"^((a?)*){5}x((a?)*){10}", true},
+      {"^(a*){64}", true},              // loops whose bodies read a character
+      {"^((a?)(b?)){64}", true},        // no loop
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    EXPECT_EQ(cl.nCompile(c.pszMotif) == 0, c.bCompile) << c.pszMotif;
+  }
+  CRegExp cl;
+  ASSERT_EQ(cl.nCompile("^((a?)*){10}b"), 0);
+  EXPECT_TRUE(cl.bMatch("aab"));
+  EXPECT_FALSE(cl.bMatch("aac"));
 }
 
 // A back reference under a repetition does not compile: the matcher
