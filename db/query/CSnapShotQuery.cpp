@@ -110,6 +110,19 @@ u32 dwDjb(const u8* p, u32 n) {
   return h;
 }
 
+
+// The whole-number probe's mix: each value folded in turn, then the
+// defined values' mask, spread so that neighbouring values fall on
+// different places' low bits.
+inline u64 nMelangeValeurSonde(u64 h, i64 v) { return (h ^ static_cast<u64>(v)) * 0x9E3779B97F4A7C15ull; }
+inline u64 nMelangeFinSonde(u64 h, u64 nDefinis) {
+  h ^= nDefinis;
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 29;
+  return h;
+}
+
 }  // namespace
 
 CSnapShotQuery::CSnapShotQuery() = default;
@@ -828,15 +841,10 @@ u64 CSnapShotQuery::__nLitSondeEntiers() {
     else
       v = 0;
     m_tabSondeEntiers[i] = v;
-    h = (h ^ static_cast<u64>(v)) * 0x9E3779B97F4A7C15ull;
+    h = nMelangeValeurSonde(h, v);
   }
   m_nSondeDefinis = nDefinis;
-  // Neighbouring values spread over the places' low bits.
-  h ^= nDefinis;
-  h ^= h >> 31;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 29;
-  return h;
+  return nMelangeFinSonde(h, nDefinis);
 }
 
 bool CSnapShotQuery::__bMemesEntiers(const __CQueryGroupBy& st) const {
@@ -1475,13 +1483,10 @@ bool CSnapShotQuery::__bPlieLigneEntiers() {
     else
       v = 0;
     m_tabSondeEntiers[i] = v;
-    h = (h ^ static_cast<u64>(v)) * 0x9E3779B97F4A7C15ull;
+    h = nMelangeValeurSonde(h, v);
   }
   m_nSondeDefinis = nDefinis;
-  h ^= nDefinis;
-  h ^= h >> 31;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 29;
+  h = nMelangeFinSonde(h, nDefinis);
   __CQueryGroupBy* pst = __pstTrouveEntiers(h);
   if (pst == nullptr || pst->pclTenu == nullptr || !pst->bPlis) {
     // The general road takes the look-up made (a new group's row, most

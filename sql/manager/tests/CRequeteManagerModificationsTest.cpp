@@ -80,6 +80,27 @@ constexpr int kTRANSACTION = 0x60000;
 constexpr int kDIRECT = 0x08;
 constexpr int kREMPLISSAGE_DIFFERE = 0x01000000;
 
+// T of 3,000 rows (id, k, a, b), and the rows T reads once "INSERT INTO T
+// (id, k, a, b) SELECT id + 3000, 100000 - k, a, b FROM T" has run.
+struct STTableEtCopie {
+  Lignes tabT;
+  std::string sAttendu;
+};
+STTableEtCopie stTableEtSaCopie() {
+  STTableEtCopie st;
+  std::vector<std::string> tabAttendu;
+  for (int i = 1; i <= 3000; ++i) {
+    st.tabT.push_back({i, i * 10, i % 7, i});
+    tabAttendu.push_back(std::to_string(i) + "/" + std::to_string(i * 10) + "/" + std::to_string(i % 7) + "/" +
+                         std::to_string(i));
+    tabAttendu.push_back(std::to_string(i + 3000) + "/" + std::to_string(100000 - i * 10) + "/" +
+                         std::to_string(i % 7) + "/" + std::to_string(i));
+  }
+  std::sort(tabAttendu.begin(), tabAttendu.end());
+  for (const std::string& s : tabAttendu) st.sAttendu += (st.sAttendu.empty() ? "" : ";") + s;
+  return st;
+}
+
 struct STCas {
   const char* pszTexte;
   int nModeEnPlus;   // or'ed into every mode tried
@@ -191,18 +212,9 @@ TEST_F(CRequeteManagerModificationsTest, AnInsertReadsItsSourcesRowsAsBeforeTheS
 // file's block of 64 KB writes every one, one ending in an error keeps the
 // rows before it as a shared table does.
 TEST_F(CRequeteManagerModificationsTest, AnInsertHeldByOneUserReadsAndWritesItsOwnTable) {
-  Lignes tabT;
-  std::vector<std::string> tabAttendu;
-  for (int i = 1; i <= 3000; ++i) {
-    tabT.push_back({i, i * 10, i % 7, i});
-    tabAttendu.push_back(std::to_string(i) + "/" + std::to_string(i * 10) + "/" + std::to_string(i % 7) + "/" +
-                         std::to_string(i));
-    tabAttendu.push_back(std::to_string(i + 3000) + "/" + std::to_string(100000 - i * 10) + "/" +
-                         std::to_string(i % 7) + "/" + std::to_string(i));
-  }
-  std::sort(tabAttendu.begin(), tabAttendu.end());
-  std::string sAttendu;
-  for (const std::string& s : tabAttendu) sAttendu += (sAttendu.empty() ? "" : ";") + s;
+  const STTableEtCopie stCopie = stTableEtSaCopie();
+  const Lignes& tabT = stCopie.tabT;
+  const std::string& sAttendu = stCopie.sAttendu;
   const auto fnUnUtilisateur = [&](const Lignes& tab) {
     ASSERT_NO_FATAL_FAILURE(Ouvre(tab));
     m_pclMoteur->pi()->bHFerme(L"*");
@@ -253,18 +265,9 @@ TEST_F(CRequeteManagerModificationsTest, AnInsertsSourceReadsAView) {
 // A source of many rows, which a fill beside the insertion would still be
 // reading while the first ones are added.
 TEST_F(CRequeteManagerModificationsTest, AnInsertFromItsOwnTableWaitsForTheWholeSource) {
-  Lignes tabT;
-  std::vector<std::string> tabAttendu;
-  for (int i = 1; i <= 3000; ++i) {
-    tabT.push_back({i, i * 10, i % 7, i});
-    tabAttendu.push_back(std::to_string(i) + "/" + std::to_string(i * 10) + "/" + std::to_string(i % 7) + "/" +
-                         std::to_string(i));
-    tabAttendu.push_back(std::to_string(i + 3000) + "/" + std::to_string(100000 - i * 10) + "/" +
-                         std::to_string(i % 7) + "/" + std::to_string(i));
-  }
-  std::sort(tabAttendu.begin(), tabAttendu.end());
-  std::string sAttendu;
-  for (const std::string& s : tabAttendu) sAttendu += (sAttendu.empty() ? "" : ";") + s;
+  const STTableEtCopie stCopie = stTableEtSaCopie();
+  const Lignes& tabT = stCopie.tabT;
+  const std::string& sAttendu = stCopie.sAttendu;
   ASSERT_NO_FATAL_FAILURE(Ouvre(tabT));
   EXPECT_EQ(sExecute("INSERT INTO T (id, k, a, b) SELECT id + 3000, 100000 - k, a, b FROM T", 0), "");
   EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), sAttendu);
