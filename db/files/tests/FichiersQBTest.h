@@ -77,11 +77,10 @@ inline CTableDesc* pclDescriptionTest(u8 nCrypt = 0) {
 }
 
 // A table with keys: CODE a unique text key, NOM a text key with
-// duplicates, ID a 4-byte automatic identifier, and, if asked, N a 4-byte
-// number. Holds a reference of the caller's.
-inline CTableDesc* pclDescClesTest(bool bReplique, bool bAvecN) {
+// duplicates, unless left out ID a 4-byte automatic identifier, and, if
+// asked, N a 4-byte number. No reference held: a table given it takes it.
+inline CTableDesc* pclDescClesSansReference(bool bReplique, bool bAvecN, bool bAvecId = true) {
   auto* pcl = new CTableDesc();
-  pcl->dwAddRef();  // the test's, given back at its end
   pcl->m_sNomLogique = L"CLIENT";
   pcl->m_sNomPhysique = L"client";
   pcl->m_bReplique = bReplique;
@@ -93,12 +92,21 @@ inline CTableDesc* pclDescClesTest(bool bReplique, bool bAvecN) {
   pclNom->m_bCle = true;
   pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
   pclNom->m_nTailleCle = 10;
-  CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
-  pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  if (bAvecId) {
+    CItem* pclId = pcl->pclAddItem(new CItem(L"ID", 4, 4));
+    pclId->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+  }
   if (bAvecN) pcl->pclAddItem(new CItem(L"N", 4, 4));
   pcl->ReComputeRecordSize();
   pcl->__UpdateTabKey();
   pcl->__UpdateTabMemo();
+  return pcl;
+}
+
+// The same with ID, holding a reference of the caller's.
+inline CTableDesc* pclDescClesTest(bool bReplique, bool bAvecN) {
+  CTableDesc* pcl = pclDescClesSansReference(bReplique, bAvecN);
+  pcl->dwAddRef();  // the test's, given back at its end
   return pcl;
 }
 

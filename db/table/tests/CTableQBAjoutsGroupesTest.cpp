@@ -37,24 +37,7 @@ namespace {
 // identifier, whose highest value would write the header-info zone at each
 // add (and so the records kept before it). No reference held: the table
 // takes it.
-CTableDesc* pclDescGroupe() {
-  auto* pcl = new CTableDesc();
-  pcl->m_sNomLogique = L"CLIENT";
-  pcl->m_sNomPhysique = L"client";
-  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 10));
-  pclCode->m_bCle = true;
-  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-  pclCode->m_nTailleCle = 10;
-  CItem* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
-  pclNom->m_bCle = true;
-  pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-  pclNom->m_nTailleCle = 10;
-  pcl->pclAddItem(new CItem(L"N", 4, 4));
-  pcl->ReComputeRecordSize();
-  pcl->__UpdateTabKey();
-  pcl->__UpdateTabMemo();
-  return pcl;
-}
+CTableDesc* pclDescGroupe() { return pclDescClesSansReference(false, true, false); }
 
 class AjoutsGroupes : public FichiersQB {
  public:  // the cases' functions use the fixture
