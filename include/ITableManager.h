@@ -146,6 +146,14 @@ class ITableManager {
   // the statement opens the table its checks found. A table manager may
   // keep nothing.
   virtual void vSQL_RetientTablesTrouvees(signed char bDebut) = 0;
+  // What a statement's placement asks of each table it reads, in one call:
+  // the three answers vSQL_bExistingQueryOrSnapShot, vbSQL_IsTypeNative
+  // and xpiGetConnectionDescription give for the name, asked in that order
+  // (the connection with its one external reference for the caller, or
+  // null). A failure throws as the question that failed would, the answers
+  // before it written.
+  virtual void vxSQL_GetPlacementTable(const wchar_t* pszNom, signed char* pbRequete, signed char* pbNative,
+                                       INAConnectionDescription** ppiConnexion) = 0;
 
  protected:
   ITableManager() = default;

@@ -611,6 +611,8 @@ class CTableManager : public ITableManager {
                                   const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
                                   signed char bFlag, CXError* pclErreur) override;
   void vSQL_RetientTablesTrouvees(signed char bDebut) override;
+  void vxSQL_GetPlacementTable(const wchar_t* pszNom, signed char* pbRequete, signed char* pbNative,
+                               INAConnectionDescription** ppiConnexion) override;
 
   // ---- Directory substitutions (CTableManagerRepertoires.cpp).
   // Declares that pszSubstitut replaces pszRepertoire; an empty or null
@@ -1257,6 +1259,10 @@ class CTableManager : public ITableManager {
   // The description that applies to a table in this context, one
   // reference for the caller, or null.
   CNAQBConnectionDescription* __xpclGetCorrespondingConnection(const wchar_t* pszNom, const CTableDesc* pclDesc);
+  // The same, the program's choice for the name (pclGetHChangeConnectionDesc)
+  // already asked under the section held: pclChoisie.
+  CNAQBConnectionDescription* __xpclGetCorrespondingConnection(const wchar_t* pszNom, const CTableDesc* pclDesc,
+                                                               CNAQBConnectionDescription* pclChoisie);
   CNAQBConnectionDescription* xpclGetNAQBConnectionDescription(CDataAccess* pclAcces);
   CNAQBConnectionDescription* xpclGetNAQBConnectionDescription(const wchar_t* pszNom);
   CNAQBConnectionDescription* __xpclGetConnectionDescriptionFromViewAndDefinition(const wchar_t* pszNom);
@@ -1938,6 +1944,11 @@ class CTableManager : public ITableManager {
   CDataAccess* __pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const;
   bool xbItemInTable(const wchar_t* pszTable, const wchar_t* pszRubrique);
   bool _bIsTypeNative(const wchar_t* pszNom, const CTableDesc* pclDesc, bool bXBase, bool bLocal);
+  // _bIsTypeNative's two answers: by the connection the program chose for
+  // the name (not null), else by the description that applies (may be
+  // null).
+  static bool s_bChoixNatif(const CNAQBConnectionDescription* pclChoisie, bool bXBase, bool bLocal);
+  static bool s_bDescriptionNative(const CTableDesc* pclDesc, bool bXBase);
   bool bIsTypeNative(const wchar_t* pszNom) { return _bIsTypeNative(pszNom, nullptr, false, false); }
 
  private:

@@ -121,9 +121,15 @@ CNAQBConnectionDescription* CTableManager::pclGetHChangeConnectionDesc(const wch
 CNAQBConnectionDescription* CTableManager::__xpclGetCorrespondingConnection(const wchar_t* pszNom,
                                                                             const CTableDesc* pclDesc) {
   const CSection cs(this);
-  if (CNAQBConnectionDescription* pcl = pclGetHChangeConnectionDesc(pszNom)) {
-    pcl->dwAddRef();
-    return pcl;
+  return __xpclGetCorrespondingConnection(pszNom, pclDesc, pclGetHChangeConnectionDesc(pszNom));
+}
+
+CNAQBConnectionDescription* CTableManager::__xpclGetCorrespondingConnection(const wchar_t* /*pszNom*/,
+                                                                            const CTableDesc* pclDesc,
+                                                                            CNAQBConnectionDescription* pclChoisie) {
+  if (pclChoisie != nullptr) {
+    pclChoisie->dwAddRef();
+    return pclChoisie;
   }
   CNAQBConnectionDescription* pclTable = pclDesc != nullptr ? pclDesc->pclGetConnection() : nullptr;
   if (pclTable == nullptr) return nullptr;
@@ -183,6 +189,63 @@ INAConnectionDescription* CTableManager::xpiGetConnectionDescription(const wchar
   pcl->ExternalAddRef();
   pcl->dwRelease();
   return pcl;
+}
+
+void CTableManager::vxSQL_GetPlacementTable(const wchar_t* pszNom, signed char* pbRequete, signed char* pbNative,
+                                            INAConnectionDescription** ppiConnexion) {
+  // The three questions under one hold of the section, where the base's
+  // took it for each: nothing they read changes in between. A name of no
+  // declared access and no view of the analysis asks the program's
+  // connection choice and the description once for both last answers (each
+  // a look-up that changes nothing it answers from; a description the
+  // analysis makes at its first ask is kept and found again); a failed
+  // look-up of the description is made again by the connection's road, as
+  // it was.
+  const CSection cs(this);
+  *pbRequete = 0;
+  *pbNative = 0;
+  *ppiConnexion = nullptr;
+  *pbRequete = vSQL_bExistingQueryOrSnapShot(pszNom) ? 1 : 0;
+  const bool bDeclaree = __pclGetSQLDeclaredDataAccess(pszNom) != nullptr;
+  const bool bVue = m_pclAnalysis != nullptr && !TMT_bVide(pszNom) && m_pclAnalysis->bVueExists(pszNom);
+  if (bDeclaree || bVue) {
+    *pbNative = vbSQL_IsTypeNative(pszNom) ? 1 : 0;
+    *ppiConnexion = xpiGetConnectionDescription(pszNom);
+    return;
+  }
+  // _bIsTypeNative's road, its description kept.
+  CNAQBConnectionDescription* pclChoisie = nullptr;
+  bool bChoisieLue = false;
+  const CTableDesc* pclDesc = nullptr;
+  bool bDescLue = false;
+  try {
+    pclChoisie = pclGetHChangeConnectionDesc(pszNom);
+    bChoisieLue = true;
+    if (pclChoisie != nullptr) {
+      *pbNative = s_bChoixNatif(pclChoisie, false, false) ? 1 : 0;
+    } else {
+      pclDesc = xpclGetTableDesc(pszGetOriginalName(pszNom), nullptr);
+      bDescLue = true;
+      *pbNative = s_bDescriptionNative(pclDesc, false) ? 1 : 0;
+    }
+  } catch (...) {
+    *pbNative = 0;
+  }
+  // __xpclGetConnectionDescriptionFromViewAndDefinition's road past the
+  // view, then xpiGetConnectionDescription's reference.
+  if (!bDescLue) {
+    try {
+      pclDesc = xpclGetTableDesc(pszGetOriginalName(pszNom), nullptr);
+    } catch (...) {
+      return;
+    }
+  }
+  CNAQBConnectionDescription* pcl = bChoisieLue ? __xpclGetCorrespondingConnection(pszNom, pclDesc, pclChoisie)
+                                                : __xpclGetCorrespondingConnection(pszNom, pclDesc);
+  if (pcl == nullptr) return;
+  pcl->ExternalAddRef();
+  pcl->dwRelease();
+  *ppiConnexion = pcl;
 }
 
 bool CTableManager::bIsClientServeur(const wchar_t* pszNom) {

@@ -420,19 +420,25 @@ bool CTableManager::vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszC
   });
 }
 
+bool CTableManager::s_bChoixNatif(const CNAQBConnectionDescription* pclChoisie, bool bXBase, bool bLocal) {
+  switch (pclChoisie->eGetProvider()) {
+    case CNAQBConnectionDescription::kPROVIDER_LOCAL: return bLocal;
+    case CNAQBConnectionDescription::kPROVIDER_XBASE: return bXBase;
+    case CNAQBConnectionDescription::kPROVIDER_SERVEUR: return false;
+    default: return true;
+  }
+}
+
+bool CTableManager::s_bDescriptionNative(const CTableDesc* pclDesc, bool bXBase) {
+  if (pclDesc == nullptr || pclDesc->m_eTypeDonnees != kTMMS_NATIF) return false;
+  return bXBase || pclDesc->eGetDataType() != kTMMS_TYPE_XBASE;
+}
+
 bool CTableManager::_bIsTypeNative(const wchar_t* pszNom, const CTableDesc* pclDesc, bool bXBase, bool bLocal) {
   try {
-    if (CNAQBConnectionDescription* pcl = pclGetHChangeConnectionDesc(pszNom)) {
-      switch (pcl->eGetProvider()) {
-        case CNAQBConnectionDescription::kPROVIDER_LOCAL: return bLocal;
-        case CNAQBConnectionDescription::kPROVIDER_XBASE: return bXBase;
-        case CNAQBConnectionDescription::kPROVIDER_SERVEUR: return false;
-        default: return true;
-      }
-    }
+    if (CNAQBConnectionDescription* pcl = pclGetHChangeConnectionDesc(pszNom)) return s_bChoixNatif(pcl, bXBase, bLocal);
     if (pclDesc == nullptr) pclDesc = xpclGetTableDesc(pszGetOriginalName(pszNom), nullptr);
-    if (pclDesc == nullptr || pclDesc->m_eTypeDonnees != kTMMS_NATIF) return false;
-    return bXBase || pclDesc->eGetDataType() != kTMMS_TYPE_XBASE;
+    return s_bDescriptionNative(pclDesc, bXBase);
   } catch (...) {
     return false;
   }

@@ -158,6 +158,18 @@ class CCorrecteurSql {
   virtual bool bIsTableExt(const wchar_t*) const { return false; }
   virtual CTString clGetNomBaseExt(const wchar_t*) const;
   virtual INAConnectionDescription* xpiGetDescriptionTableCS(const wchar_t*) const { return nullptr; }
+  // What a statement's placement asks of a FROM entry's table, the three
+  // above in their order: the query or snapshot, the external database,
+  // its connection's description (one reference for the caller, null when
+  // none). A failure throws as the question that failed, the answers
+  // before it written.
+  virtual void vxPlacementTable(const wchar_t* pszNom, bool* pbRequete, bool* pbExterne,
+                                INAConnectionDescription** ppiConnexion) {
+    *ppiConnexion = nullptr;
+    *pbRequete = vbRequeteOuSnapshot(pszNom);
+    *pbExterne = bIsTableExt(pszNom);
+    *ppiConnexion = xpiGetDescriptionTableCS(pszNom);
+  }
   // Elements of an array column (1 for a plain one).
   virtual int nGetDimension(const wchar_t*, const wchar_t*, ICommandeForOp*) const { return 1; }
   virtual bool bEstCleComposee(const wchar_t*, const wchar_t*) const { return false; }

@@ -190,6 +190,25 @@ INAConnectionDescription* CCorrecteurSqlQBExec::xpiGetDescriptionTableCS(const w
   return m_piTableManager != nullptr ? m_piTableManager->xpiGetConnectionDescription(pszNom) : nullptr;
 }
 
+void CCorrecteurSqlQBExec::vxPlacementTable(const wchar_t* pszNom, bool* pbRequete, bool* pbExterne,
+                                            INAConnectionDescription** ppiConnexion) {
+  *pbRequete = false;
+  *pbExterne = false;
+  *ppiConnexion = nullptr;
+  if (m_piTableManager == nullptr) return;
+  signed char bRequete = 0;
+  signed char bNative = 0;
+  try {
+    m_piTableManager->vxSQL_GetPlacementTable(pszNom, &bRequete, &bNative, ppiConnexion);
+  } catch (...) {
+    *pbRequete = bRequete != 0;
+    *pbExterne = bNative != 0;
+    throw;
+  }
+  *pbRequete = bRequete != 0;
+  *pbExterne = bNative != 0;
+}
+
 CTString CCorrecteurSqlQBExec::clGetNomBaseExt(const wchar_t* pszNom) const {
   INAConnectionDescription* piConnexion = nullptr;
   try {

@@ -70,6 +70,10 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
                  signed char bEcriture, tagRECT stColonne) override;
   int nGetDimension(const wchar_t* pszTable, const wchar_t* pszColonne, ICommandeForOp* piCommande) const override;
   INAConnectionDescription* xpiGetDescriptionTableCS(const wchar_t* pszNom) const override;
+  // The table manager's one call for the three (its description and
+  // connection choice asked once).
+  void vxPlacementTable(const wchar_t* pszNom, bool* pbRequete, bool* pbExterne,
+                        INAConnectionDescription** ppiConnexion) override;
   bool bEstCleComposee(const wchar_t* pszTable, const wchar_t* pszColonne) const override;
   u16 wGetKeyType(const wchar_t* pszTable, const wchar_t* pszColonne) override;
 

@@ -800,9 +800,9 @@ bool CCommandeSqlRub::_bVerifiePlacement(CCorrecteurSql* pclCorrecteur, CQuiExec
     CConnexionEntree clCnx;
     const bool bErreurAvant = pclErreur != nullptr && pclErreur->bErreurLevee();
     try {
-      bRequete = pclCorrecteur->vbRequeteOuSnapshot(pszNom);
-      bExterne = pclCorrecteur->bIsTableExt(pszNom);
-      clCnx.SetExterne(pclCorrecteur->xpiGetDescriptionTableCS(pszNom));
+      INAConnectionDescription* piConnexion = nullptr;
+      pclCorrecteur->vxPlacementTable(pszNom, &bRequete, &bExterne, &piConnexion);
+      clCnx.SetExterne(piConnexion);
     } catch (...) {
       return false;
     }

@@ -71,6 +71,14 @@ class CTableManagerNeutre : public ITableManager {
   bool vbSQLSetTransactionIsolation(int, CXError*) override { return false; }
   bool bCreateQueryAccess(IDataAccess**, ICommandeSql*, const wchar_t*, const wchar_t*, unsigned int, IDataAccess*, signed char, CXError*) override { return false; }
   void vSQL_RetientTablesTrouvees(signed char) override {}
+  // The three questions it stands for, asked of this manager (a test's
+  // manager may answer any of them).
+  void vxSQL_GetPlacementTable(const wchar_t* pszNom, signed char* pbRequete, signed char* pbNative,
+                               INAConnectionDescription** ppiConnexion) override {
+    *pbRequete = vSQL_bExistingQueryOrSnapShot(pszNom) ? 1 : 0;
+    *pbNative = vbSQL_IsTypeNative(pszNom) ? 1 : 0;
+    *ppiConnexion = xpiGetConnectionDescription(pszNom);
+  }
 };
 
 }  // namespace vj::test

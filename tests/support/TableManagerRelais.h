@@ -71,6 +71,14 @@ class CTableManagerRelais : public ITableManager {
   bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) override { return m_pi->vbSQLSetTransactionIsolation(nNiveau, pclErreur); }
   bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource, signed char bFlag, CXError* pclErreur) override { return m_pi->bCreateQueryAccess(ppiSortie, piCommande, pszNom, pszTexte, nMode, piSource, bFlag, pclErreur); }
   void vSQL_RetientTablesTrouvees(signed char bDebut) override { m_pi->vSQL_RetientTablesTrouvees(bDebut); }
+  // The three questions it stands for, asked of this relay (a test's relay
+  // may answer any of them itself).
+  void vxSQL_GetPlacementTable(const wchar_t* pszNom, signed char* pbRequete, signed char* pbNative,
+                               INAConnectionDescription** ppiConnexion) override {
+    *pbRequete = vSQL_bExistingQueryOrSnapShot(pszNom) ? 1 : 0;
+    *pbNative = vbSQL_IsTypeNative(pszNom) ? 1 : 0;
+    *ppiConnexion = xpiGetConnectionDescription(pszNom);
+  }
 
  protected:
   ITableManager* m_pi;

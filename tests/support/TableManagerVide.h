@@ -72,6 +72,14 @@ class CTableManagerVide : public ITableManager {
   bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) override { return {}; }
   bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource, signed char bFlag, CXError* pclErreur) override { return {}; }
   void vSQL_RetientTablesTrouvees(signed char bDebut) override {}
+  // The three questions it stands for, asked of this manager (a test's
+  // manager may answer any of them).
+  void vxSQL_GetPlacementTable(const wchar_t* pszNom, signed char* pbRequete, signed char* pbNative,
+                               INAConnectionDescription** ppiConnexion) override {
+    *pbRequete = vSQL_bExistingQueryOrSnapShot(pszNom) ? 1 : 0;
+    *pbNative = vbSQL_IsTypeNative(pszNom) ? 1 : 0;
+    *ppiConnexion = xpiGetConnectionDescription(pszNom);
+  }
 };
 
 }  // namespace vj::test

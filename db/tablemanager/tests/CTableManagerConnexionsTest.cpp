@@ -432,6 +432,90 @@ TEST_F(Connexions, TheSQLLibraryGetsOneExternalReference) {
   EXPECT_EQ(m_pclTM->xpiGetConnectionDescription(L"VueLocale"), nullptr);
 }
 
+TEST_F(Connexions, APlacementsOneCallAnswersAsItsThreeQuestions) {
+  // Each name's three answers asked one by one, then by the one call, under
+  // the connections the program chose for none, then for some names: the
+  // same query flag, kind and connection (a clone of another context's is
+  // a new one each time: compared by what it holds), one external reference
+  // each.
+  struct STReponse {
+    bool bRequete = false;
+    bool bNative = false;
+    bool bConnexion = false;
+    std::wstring sIdentification, sNom;
+    int eProvider = -1;
+    int nExternes = 0;
+    unsigned int nRefs = 0;
+  };
+  const auto Lit = [](STReponse& st, bool bRequete, bool bNative, INAConnectionDescription* pi) {
+    st.bRequete = bRequete;
+    st.bNative = bNative;
+    st.bConnexion = pi != nullptr;
+    if (pi == nullptr) return;
+    auto* pcl = static_cast<CNAQBConnectionDescription*>(pi);
+    st.sIdentification = pcl->pszGetIdentification();
+    st.sNom = pcl->pszGetName();
+    st.eProvider = pcl->eGetProvider();
+    st.nExternes = pcl->nGetExternalRefCount();
+    st.nRefs = pcl->dwGetRefCount();
+    pi->nExternalRelease();
+  };
+  const wchar_t* const tabNoms[] = {L"Client", L"CL",        L"client",    L"Commande", L"Produit", L"Article",
+                                    L"Fournisseur", L"VueServeur", L"VueLocale", L"Rien",     L""};
+  ITableManager* pi = m_pclTM;
+  CDataAccess* pclOuverte = pclOuvreTable(L"Fournisseur");
+  ASSERT_NE(pclOuverte, nullptr);
+  // A table is native by the native connection the program chose for its
+  // name (the abbreviation's parameters are its own); a server's choice
+  // makes none native.
+  const wchar_t* const tabNatives[] = {L"", L"Client client ", L"Client client Produit "};
+  const wchar_t* const tabConnexions[] = {
+      L"Commande:3Serveur Produit:3Serveur Article:3Oracle VueServeur:3Serveur ",
+      L"Client:3Oracle client:3Oracle Commande:3Serveur Produit:3Serveur Article:3Oracle Fournisseur:3Serveur "
+      L"VueServeur:3Serveur ",
+      L"Client:3Oracle client:3Oracle Commande:3Serveur Produit:3Oracle Article:3Serveur Fournisseur:3Serveur "
+      L"VueServeur:3Serveur "};
+  for (int nEtat = 0; nEtat < 3; ++nEtat) {
+    if (nEtat == 1) {
+      m_pclTM->xHChangeConnexion(L"Client", L"Oracle");
+      m_pclTM->xHChangeConnexion(L"Fournisseur", L"Serveur");
+    } else if (nEtat == 2) {
+      m_pclTM->xHChangeConnexion(L"Article", L"Serveur");
+      m_pclTM->xHChangeConnexion(L"Produit", L"Oracle");
+    }
+    std::wstring sNatives, sConnexions;
+    for (const wchar_t* pszNom : tabNoms) {
+      SCOPED_TRACE(testing::Message() << "state " << nEtat << ", name "
+                                      << std::string(pszNom, pszNom + std::wcslen(pszNom)));
+      STReponse stSeule, stUne;
+      const bool bRequete = pi->vSQL_bExistingQueryOrSnapShot(pszNom);
+      const bool bNative = pi->vbSQL_IsTypeNative(pszNom);
+      Lit(stSeule, bRequete, bNative, pi->xpiGetConnectionDescription(pszNom));
+      signed char bR = 7, bN = 7;
+      INAConnectionDescription* piCnx = reinterpret_cast<INAConnectionDescription*>(1);
+      pi->vxSQL_GetPlacementTable(pszNom, &bR, &bN, &piCnx);
+      EXPECT_TRUE(bR == 0 || bR == 1);
+      EXPECT_TRUE(bN == 0 || bN == 1);
+      Lit(stUne, bR != 0, bN != 0, piCnx);
+      EXPECT_EQ(stUne.bRequete, stSeule.bRequete);
+      EXPECT_EQ(stUne.bNative, stSeule.bNative);
+      EXPECT_EQ(stUne.bConnexion, stSeule.bConnexion);
+      EXPECT_EQ(stUne.sIdentification, stSeule.sIdentification);
+      EXPECT_EQ(stUne.sNom, stSeule.sNom);
+      EXPECT_EQ(stUne.eProvider, stSeule.eProvider);
+      EXPECT_EQ(stUne.nExternes, stSeule.nExternes);
+      EXPECT_EQ(stUne.nRefs, stSeule.nRefs);
+      if (stSeule.bConnexion) EXPECT_EQ(stUne.nExternes, 1);
+      if (stSeule.bNative) sNatives += std::wstring(pszNom) + L" ";
+      if (stSeule.bConnexion) sConnexions += std::wstring(pszNom) + L":" + stSeule.sIdentification + L" ";
+    }
+    // The cases are those meant: the kinds and connections each state
+    // gives, the choices of the program first.
+    EXPECT_EQ(sNatives, tabNatives[nEtat]) << nEtat;
+    EXPECT_EQ(sConnexions, tabConnexions[nEtat]) << nEtat;
+  }
+}
+
 TEST_F(Connexions, TheNativeDriverVersionOfATableWithoutDescriptionStaysUnknown) {
   int nDriver = 0;
   unsigned int nVersion = 0;
