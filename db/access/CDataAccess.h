@@ -427,7 +427,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The same, the lists' rooms kept for the thread's next access with the
   // room of clNoms's list (the table of names taken out of the access, its
   // values let go, ended after).
-  void __FreeTabItemData(CNomsItemData& clNoms);
+  // With bNomsAussi, each value of the list of all item values gives back
+  // the table of names' use with its own. REQUIRES then: the table held
+  // the list's values, place by place, and its uses are not given back.
+  void __FreeTabItemData(CNomsItemData& clNoms, bool bNomsAussi = false);
   // An access whose lists are all empty and hold no room takes the rooms
   // kept by the thread's last access emptied.
   void __PrendSallesItemData() noexcept;

@@ -219,7 +219,9 @@ void CDataAccess::_FreeTabItemData() {
   __FreeTabItemData(clNoms);
 }
 
-void CDataAccess::__FreeTabItemData(CNomsItemData& clNoms) {
+// Out of line, as it was before its second argument: the engine's link
+// order places it (db/vj210qb.ordre).
+[[gnu::noinline]] void CDataAccess::__FreeTabItemData(CNomsItemData& clNoms, bool bNomsAussi) {
   ++m_nSerieItemData;
   // Taken out first, given back after: a release may end the value.
   std::vector<CItemData*> tabMemo;
@@ -230,7 +232,11 @@ void CDataAccess::__FreeTabItemData(CNomsItemData& clNoms) {
   tab.swap(m_tabItemData);
   for (CItemData* pcl : tabMemo) pcl->dwRelease();
   for (CItemData* pcl : tabCle) pcl->dwRelease();
-  for (CItemData* pcl : tab) pcl->dwRelease();
+  if (bNomsAussi) {
+    for (CItemData* pcl : tab) pcl->RelacheUtilisations(2);
+  } else {
+    for (CItemData* pcl : tab) pcl->dwRelease();
+  }
   // The rooms for the thread's next access (an access emptied again, at
   // its destruction after its termination, has none to give).
   if (tab.capacity() != 0) tg_clSallesItemData.Rend(tabMemo, tabCle, tab, clNoms.tabSalle());
@@ -262,8 +268,18 @@ void CDataAccess::_FreeDataAccessItemData() {
   m_pclItemFiltre2 = nullptr;
   CNomsItemData clNoms;
   clNoms.Swap(m_clNomsItemData);
-  for (const CNomsItemData::STEntree& st : clNoms) st.pcl->dwRelease();
-  __FreeTabItemData(clNoms);
+  // The table holds the list's values in the list's order (every value
+  // added to both at once, nearly always): each value's two uses go back
+  // together at the list's turn, where its last one went. The table's
+  // came first and were never the last (the list's came after), so the
+  // contents and the objects still go at the same release, in the same
+  // order, with one release a value fewer.
+  const std::size_t n = clNoms.nGetCount();
+  bool bEnsemble = n == m_tabItemData.size();
+  for (std::size_t i = 0; bEnsemble && i < n; ++i) bEnsemble = clNoms[i].pcl == m_tabItemData[i];
+  if (!bEnsemble)
+    for (const CNomsItemData::STEntree& st : clNoms) st.pcl->dwRelease();
+  __FreeTabItemData(clNoms, bEnsemble);
 }
 
 CItemData* CDataAccess::pclGetItemDataByNAME(const wchar_t* pszNOM) const {

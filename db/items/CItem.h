@@ -86,7 +86,11 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
       Libere();
       return *this;
     }
-    ~CCollateur() { Libere(); }
+    // Most holders never made one: their end is a read, neither a call
+    // nor the exchange (no other thread reaches a holder that ends).
+    ~CCollateur() {
+      if (m_pi.load(std::memory_order_acquire) != nullptr) Libere();
+    }
     ILocale* pi() const { return m_pi.load(std::memory_order_acquire); }
     // Keeps pi unless one is there; the one kept.
     ILocale* piGarde(ILocale* pi);
@@ -121,7 +125,10 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
       if (this != &cl) Set(cl.m_pcl);
       return *this;
     }
-    ~CCleLiee() { Set(nullptr); }
+    // Nearly every item holds none: its end is no call either.
+    ~CCleLiee() {
+      if (m_pcl != nullptr || !m_tabTenues.empty()) Set(nullptr);
+    }
     CItem* pcl() const { return m_pcl; }
     void Set(CItem* pcl);
 

@@ -232,6 +232,11 @@ u32 CItemData::dwRelease() {
   return static_cast<u32>(nExternalRelease());
 }
 
+void CItemData::RelacheUtilisations(int n) {
+  if (m_nUtilisations.fetch_sub(n, std::memory_order_acq_rel) == n) __Free();
+  if (m_nObjets.fetch_sub(n, std::memory_order_acq_rel) == n) delete this;
+}
+
 int CItemData::nExternalRelease() {
   const int n = m_nObjets.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (n == 0) delete this;

@@ -96,6 +96,10 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   // ---- Counts.
   void AddRef();
   u32 dwRelease();
+  // n of the caller's uses given back at once (n > 0), what n releases in
+  // a row give: the contents go when the use count reaches 0, the object
+  // when the object count does.
+  void RelacheUtilisations(int n);
   int nExternalRelease() override;
   void ExternalAddRef() override { m_nObjets.fetch_add(1, std::memory_order_relaxed); }
 

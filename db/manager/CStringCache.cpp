@@ -89,8 +89,13 @@ void CStringCache::ReleaseString(const wchar_t* pszCache) {
   // mark either went down before (the block is freed there) or fails here.
   for (std::int32_t n = clCompte.load(std::memory_order_relaxed); (n & kMASQUE_COMPTE) > 1 || n == (kMARQUE_GARDE | 1);)
     if (clCompte.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return;
+  __RelacheSousMutex(pszCache);
+}
+
+void CStringCache::__RelacheSousMutex(const wchar_t* pszCache) {
   // The last one of a block outside the slots as far as this thread saw:
   // under the mutex, where a look-up may have taken another meanwhile.
+  std::atomic_ref<std::int32_t> clCompte = __clCompte(pszCache);
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   const std::int32_t n = clCompte.fetch_sub(1, std::memory_order_acq_rel);
   if ((n & kMASQUE_COMPTE) > 1 || (n & kMARQUE_GARDE) != 0) return;

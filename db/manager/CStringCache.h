@@ -77,6 +77,10 @@ class CStringCache : public CHashTableBounce {
   // The block of a text without a use leaves the table and is freed.
   // REQUIRES: the mutex.
   void __Libere(const wchar_t* pszCache);
+  // ReleaseString's road for what may be a block's last reference, out of
+  // line: the release of one of several (a statement's names given back at
+  // its end, many a statement) saves no registers for the mutex's road.
+  [[gnu::noinline]] void __RelacheSousMutex(const wchar_t* pszCache);
   mutable std::recursive_mutex m_mutex;
   const bool m_bGarde;                                 // the case-sensitive cache keeps blocks
   std::array<const wchar_t*, kGARDES> m_tabGardes{};  // kept blocks, each in one slot (null: free)

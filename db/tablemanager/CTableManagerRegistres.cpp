@@ -416,7 +416,11 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   CDataAccessParameters* pclParametres = nullptr;
   std::wstring sParametres;
   if (pclAcces->vbQuery() || pclAcces->vbSnapShot()) {
-    CDataAccessParameters* pcl = __pclFindParameters(pclAcces->pszGetName());
+    // Found where the making kept them last, as the table would answer
+    // (the set of a query's or a view's name is kept at its making).
+    const wchar_t* pszNom = pclAcces->pszGetName();
+    CDataAccessParameters* pcl =
+        pszNom != nullptr && *pszNom != 0 ? __pclParametresRetenus(pszNom) : nullptr;
     if (pcl != nullptr && pcl == pclAcces->pclGetParameters()) {
       pclParametres = pcl;
       sParametres = pclAcces->pszGetName();

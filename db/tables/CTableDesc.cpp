@@ -15,6 +15,7 @@
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/containers/CListesRendues.h"
 #include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringLocale.h"
 
@@ -55,6 +56,11 @@ std::size_t TDescPartition(std::vector<CItem*>& tab, std::size_t n, FnArriere bA
   }
 }
 
+// The rooms of the lists of items, keys and memos of the descriptions the
+// thread ended, for its next ones: a statement makes two descriptions of
+// its own and ends them, each list a block of the heap made and freed.
+thread_local CListesRendues<4, 64, CItem*, CItem*, CItem*> tg_clSallesDescription;
+
 bool TDescEnumCombiType(const CItem* pcl) {
   return pcl->m_nTypeAnalyse == CItem::QBTYPE_ENUMERATION || pcl->m_nTypeAnalyse == CItem::QBTYPE_COMBINAISON;
 }
@@ -72,12 +78,21 @@ void CTableDesc::operator delete(void* p) noexcept { clRecycleurDe<CTableDesc, k
 CTableDesc::~CTableDesc() {
   if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
   for (CItem* pcl : m_tabItems) pcl->dwRelease();
+  // Emptied, the lists' rooms go to the thread's next description (one
+  // that never held an item has none to give).
+  if (m_tabItems.capacity() != 0) tg_clSallesDescription.Rend(m_tabItems, m_tabCles, m_tabMemos);
   for (CFTDesc* pcl : m_tabFT) delete pcl;
   delete m_pclLog;
   if (m_pclConnexion != nullptr) m_pclConnexion->dwRelease();
 }
 
+void CTableDesc::__PrendSalles() noexcept {
+  if (m_tabItems.capacity() == 0 && m_tabCles.capacity() == 0 && m_tabMemos.capacity() == 0)
+    tg_clSallesDescription.Prend(m_tabItems, m_tabCles, m_tabMemos);
+}
+
 CItem* CTableDesc::pclAddItem(CItem* pcl) {
+  __PrendSalles();
   pcl->m_nIndicePhysique = static_cast<u16>(m_tabItems.size());
   // Room for eight at once: a description built item by item (a query's, a
   // view's) made its list again at its second, third and fifth item.
@@ -245,6 +260,7 @@ void CTableDesc::__OrderItem() {
 }
 
 void CTableDesc::xAddItem(CItem* pcl, bool bLectureSeule, bool bSansTaille) {
+  __PrendSalles();
   pcl->bSetReadOnly(bLectureSeule);
   m_tabItems.push_back(pcl);
   pcl->AddRef();

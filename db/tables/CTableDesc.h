@@ -637,6 +637,10 @@ class CTableDesc final : public IQBDataSourceDescription,
   std::vector<CItem*> m_tabItems;
   std::vector<CItem*> m_tabCles;   // borrowed
   std::vector<CItem*> m_tabMemos;  // borrowed
+  // A description a statement makes (its query's, its view's) takes at its
+  // first item the rooms of the three lists the thread's last description
+  // ended gave back, when its own three hold none.
+  void __PrendSalles() noexcept;
   // Alias (mapped for comparison) -> the name of the item it stands for.
   std::unordered_map<std::wstring, std::wstring> m_tabAlias;
   // The items found by their compared names without mapping every item's

@@ -397,6 +397,79 @@ TEST_F(TableAccesRubriquesParNom, AnAccessTakesTheRoomsOfTheListsOfTheLastAccess
   for (CItem* pcl : tabItems) pcl->dwRelease();
 }
 
+// An access's item values let go at its end, whatever their lists and its
+// table of names held: a value held by the access alone ends with it (the
+// sanitizer sees a leak or a double end otherwise), one the test also uses
+// keeps its contents and its use, one the test holds as an object keeps its
+// object alone. The table of names holds the list's values in their order
+// (the uses of both go back together), or not: a value added twice, two
+// items whose names compare equal (the table keeps the first), an access
+// of none.
+TEST_F(TableAccesRubriquesParNom, AnAccessEndedGivesBackEveryUseOfItsItemValuesAndTheirHoldersKeepTheirs) {
+  const auto bCle = [](int i) { return i % 3 == 0; };
+  const auto bMemo = [](int i) { return i % 5 == 4; };
+  const struct {
+    std::vector<const wchar_t*> tabNoms;  // the items' names, one value each
+    int nDeuxFois;                        // the value added a second time (-1: none)
+  } tab[] = {
+      {{L"A", L"B", L"C", L"D", L"E", L"F", L"G"}, -1},
+      {{L"A", L"B", L"C", L"D", L"E", L"F"}, 4},
+      {{L"NOM", L"Pr\u00e9nom", L"PRENOM", L"Valeur", L"X"}, -1},
+      {{L"SEUL"}, -1},
+      {{}, -1},
+  };
+  for (std::size_t k = 0; k < std::size(tab); ++k) {
+    SCOPED_TRACE(k);
+    const int n = static_cast<int>(tab[k].tabNoms.size());
+    std::vector<CItem*> tabItems;
+    for (int i = 0; i < n; ++i) {
+      auto* pcl = new CItem(tab[k].tabNoms[static_cast<std::size_t>(i)],
+                            bMemo(i) ? CItem::TYPE_MEMO_TEXTE : CItem::TYPE_TEXTE, 10);
+      if (bCle(i)) pcl->m_wCle = CItem::kCLE_COMPOSEE;
+      pcl->AddRef();
+      tabItems.push_back(pcl);
+    }
+    CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+    pclAcces->_FreeDataAccessItemData();
+    std::vector<CItemData*> tabValeurs;
+    for (int i = 0; i < n; ++i) {
+      auto* pcl = new CItemData(pclAcces, tabItems[static_cast<std::size_t>(i)]);
+      pcl->AddRef();
+      pclAcces->xAddItemData(pcl);
+      if (i == tab[k].nDeuxFois) pclAcces->xAddItemData(pcl);
+      pcl->dwRelease();  // the lists hold it now
+      tabValeurs.push_back(pcl);
+    }
+    EXPECT_EQ(pclAcces->nGetNumItemData(), static_cast<u32>(n + (tab[k].nDeuxFois >= 0 ? 1 : 0)));
+    // Every third value used by the test too, every third after it held as
+    // an object alone.
+    for (int i = 0; i < n; ++i) {
+      if (i % 3 == 1) tabValeurs[static_cast<std::size_t>(i)]->AddRef();
+      if (i % 3 == 2) tabValeurs[static_cast<std::size_t>(i)]->ExternalAddRef();
+    }
+    pclAcces->_FreeDataAccessItemData();
+    EXPECT_EQ(pclAcces->nGetNumItemData(), 0u);
+    EXPECT_EQ(pclAcces->pclGetItemData(L"A"), nullptr);
+    for (int i = 0; i < n; ++i) {
+      CItemData* pcl = tabValeurs[static_cast<std::size_t>(i)];
+      if (i % 3 == 1) {
+        EXPECT_EQ(pcl->nGetUseCount(), 1) << i;
+        EXPECT_EQ(pcl->nGetObjectCount(), 1) << i;
+        EXPECT_EQ(pcl->pclGetItem(), tabItems[static_cast<std::size_t>(i)]) << i;
+        pcl->dwRelease();
+      } else if (i % 3 == 2) {
+        EXPECT_EQ(pcl->nGetUseCount(), 0) << i;
+        EXPECT_EQ(pcl->nGetObjectCount(), 1) << i;
+        EXPECT_EQ(pcl->pclGetItem(), nullptr) << i;
+        EXPECT_EQ(pcl->nExternalRelease(), 0) << i;
+      }
+    }
+    delete pclAcces;
+    // Every value let its item go: the test's is the last use.
+    for (CItem* pcl : tabItems) EXPECT_EQ(pcl->dwRelease(), 0u);
+  }
+}
+
 // Two threads looking names up through one access at once, as the
 // statements of two threads read a context's access without its critical
 // section: each asks names that change the last answer kept and the

@@ -3,8 +3,11 @@
 // derives from its items.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/tables/CTableDesc.h"
@@ -138,6 +141,101 @@ TEST(TableDescReferences, TheDescriptionLivesUntilBothCountsEnd) {
   EXPECT_EQ(pclSeul->nExternalRelease(), 0u);  // none held: nothing released
   EXPECT_EQ(pclSeul->dwGetRefCount(), 1u);
   pclSeul->dwRelease();
+}
+
+// Descriptions made and ended one after the other on a thread, as a
+// statement's own are: each holds its own items, keys and memos alone, in
+// their order, whichever description ended before it; its item list is
+// the room the last one ended gave back while it fits (not after one whose
+// list passed 64 items, nor after one of none, nor one of another
+// thread's).
+TEST(TableDescListes, EachDescriptionMadeAfterAnotherEndedHoldsItsOwnItemsKeysAndMemos) {
+  // A key at every third item, a memo at every fifth.
+  const auto bCle = [](int i) { return i % 3 == 0; };
+  const auto bMemo = [](int i) { return i % 5 == 4; };
+  const struct {
+    int n;               // items of the description
+    bool bParAjout;      // added by the description's own add (else pclAddItem, the lists made after)
+    bool bSalleReprise;  // its item list in the room the last description ended gave back (not outgrown)
+  } tab[] = {
+      {4, true, false}, {4, false, true},  {20, true, false}, {3, true, true}, {70, true, false}, {5, false, false},
+      {0, true, false}, {17, false, false}, {1, true, true},  {4, true, true}, {9, false, true},  {4, true, true},
+  };
+  std::thread thTest([&] {
+    const void* pAvant = nullptr;  // the item list's room the last description gave back
+    for (std::size_t k = 0; k < std::size(tab); ++k) {
+      SCOPED_TRACE(k);
+      const int n = tab[k].n;
+      auto* pcl = new CTableDesc();
+      pcl->AddRef();
+      std::vector<CItem*> tabAttendus;
+      for (int i = 0; i < n; ++i) {
+        const std::wstring sNom = L"D" + std::to_wstring(k) + L"R" + std::to_wstring(i);
+        auto* pclItem = new CItem(sNom.c_str(), bMemo(i) ? CItem::TYPE_MEMO_TEXTE : CItem::TYPE_TEXTE, 10);
+        if (bCle(i)) pclItem->m_wCle = CItem::kCLE_COMPOSEE;
+        if (tab[k].bParAjout)
+          pcl->xAddItem(pclItem, false, false);
+        else
+          pcl->pclAddItem(pclItem);
+        tabAttendus.push_back(pclItem);
+      }
+      if (!tab[k].bParAjout) {
+        pcl->__UpdateTabKey();
+        pcl->__UpdateTabMemo();
+      }
+      const std::vector<CItem*>& tabItems = pcl->tabGetItems();
+      EXPECT_EQ(tabItems, tabAttendus);
+      int nCles = 0;
+      int nMemos = 0;
+      for (int i = 0; i < n; ++i) {
+        CItem* pclItem = tabAttendus[static_cast<std::size_t>(i)];
+        if (bCle(i)) {
+          ASSERT_LT(nCles, pcl->nGetKeyListSize()) << i;
+          EXPECT_EQ(pcl->pclGetKey(nCles), pclItem) << i;
+          EXPECT_EQ(pclItem->m_nIndiceCle, nCles++) << i;
+        }
+        if (bMemo(i)) {
+          ASSERT_LT(nMemos, pcl->nGetMemoListSize()) << i;
+          EXPECT_EQ(pcl->pclGetMemo(nMemos++), pclItem) << i;
+        }
+      }
+      EXPECT_EQ(pcl->nGetKeyListSize(), nCles);
+      EXPECT_EQ(pcl->nGetMemoListSize(), nMemos);
+      // Each item is held by its test and by this description alone.
+      for (CItem* pclItem : tabAttendus) {
+        pclItem->AddRef();
+        EXPECT_EQ(pclItem->dwRelease(), 1u);
+      }
+      if (n > 0) {
+        EXPECT_EQ(tabItems.data() == pAvant, tab[k].bSalleReprise) << n;
+        // A list past 64 items keeps its room; one of none gives none.
+        pAvant = tabItems.capacity() <= 64 ? tabItems.data() : nullptr;
+      }
+      // Held by a copy of one of its items after the description's end.
+      CItem* pclGarde = n > 0 ? tabAttendus[0] : nullptr;
+      if (pclGarde != nullptr) pclGarde->AddRef();
+      pcl->dwRelease();
+      if (pclGarde != nullptr) {
+        EXPECT_EQ(std::wstring(pclGarde->pszGetName()), L"D" + std::to_wstring(k) + L"R0");
+        EXPECT_EQ(pclGarde->dwRelease(), 0u);
+      }
+      if (k == 9) {
+        // A description of another thread takes none of this thread's
+        // rooms; the next one here takes this one's.
+        const void* pAutre = nullptr;
+        std::thread th([&] {
+          auto* pclAutre = new CTableDesc();
+          pclAutre->AddRef();
+          pclAutre->pclAddItem(new CItem(L"AUTRE", CItem::TYPE_TEXTE, 10));
+          pAutre = pclAutre->tabGetItems().data();
+          pclAutre->dwRelease();
+        });
+        th.join();
+        EXPECT_NE(pAutre, pAvant);
+      }
+    }
+  });
+  thTest.join();
 }
 
 }  // namespace
