@@ -37,6 +37,10 @@ class CVerrouLeger {
   void unlock() noexcept {
     if (m_nEtat.exchange(kLIBRE, std::memory_order_release) == kATTENDU) [[unlikely]] m_nEtat.notify_one();
   }
+  // Whether some thread holds it, the word read in the single total order
+  // of sequentially consistent operations; read free, whoever gave it back
+  // last has its writes seen by the reader.
+  bool bTenu() const noexcept { return m_nEtat.load(std::memory_order_seq_cst) != kLIBRE; }
 
  private:
   static constexpr int kLIBRE = 0;

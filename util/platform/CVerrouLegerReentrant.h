@@ -31,6 +31,19 @@ class CVerrouLegerReentrant {
   bool try_lock() noexcept { return _bEssaie([] {}); }
   // REQUIRES: the calling thread holds the lock.
   void unlock() noexcept { _Rend([] {}); }
+  // Returns once no other thread is inside a hold that began before the
+  // call: at once when the caller holds the lock or its word reads free,
+  // else after one taking and giving back. A thread that publishes a word
+  // by a sequentially consistent change, then waits here, knows that every
+  // holder that reads the word after a sequentially consistent fence in its
+  // hold either saw the change or has left, its writes seen: what such
+  // holders read through the old value may then be reused.
+  void AttendSortie() noexcept {
+    if (m_idTenant.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;
+    if (!m_clVerrou.bTenu()) return;
+    lock();
+    unlock();
+  }
 
  protected:
   // The takings and the giving back, for a lock that does more at the

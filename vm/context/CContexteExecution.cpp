@@ -58,6 +58,7 @@ CContexteExecution::CContexteExecution() = default;
 
 CContexteExecution::~CContexteExecution() {
   _LibereContexteThread();
+  __LiberePostes();
   // The library files go back to the loader; their code goes with the
   // code block.
   const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);

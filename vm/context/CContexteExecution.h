@@ -761,9 +761,34 @@ class CContexteExecution : public CContexteClient {
   // The record of the thread; without one, one taking a reference on the
   // machine. Expects the thread section held.
   CContexteThread* pstNouveauThread_SansSC(CThread* pclThread, CVM* pclVM);
+  // The thread's record: the table's, else the one its run keeps in a post
+  // (below); none.
   CContexteThread* __pclChercheContexteThread_SansSC(CThread* pclThread);
-  // The index of the thread's record, -1 without.
+  // The index of the thread's record in the table, -1 without (a post's
+  // record has none).
   int __nChercheContexteThread_SansSC(CThread* pclThread);
+  // A task's run (one at a time on a thread record): its record here, with
+  // a reference on the machine (not null), made without the thread section
+  // in a post of the context that the run's system thread takes until the
+  // run's end, where the table's would need the section twice a task, for
+  // every thread that runs tasks here. A post's record is a record as the
+  // table's are, one a thread: the look-ups, the thread ends and the
+  // context's end read the posts under the section beside the table, and
+  // one of them may take the record out before the run ends. It is not
+  // counted on the thread (its run's end always takes it). A thread with
+  // records counted in the tables, a system thread whose post already
+  // holds a run (a run inside a run), and a process of one language thread
+  // go by the table (pstNouveauThread_SansSC, the section taken when
+  // several threads run), so that a thread never has two records here.
+  CContexteThread* pstNouveauThreadTache(CThread* pclThread, CVM* pclVM);
+  // That run's end: the record that holds the machine goes, from the
+  // system thread's post (given back), else from the table
+  // (__LibereContexteThread).
+  void LibereThreadTache(CThread* pclThread, CVM* pclVM);
+  // The posts: one a system thread that runs a task here at the same time
+  // as others, pushed on a list that lasts as long as the context (a post
+  // is reused by the next run that finds it free, never freed before).
+  struct CPosteThread;
   // The database context of the nearest ancestor of the thread (from its
   // parent up) that has a record with one; none.
   CContexteQB* __piGetQBContext_SansSC(CThread* pclThread);
@@ -979,6 +1004,22 @@ class CContexteExecution : public CContexteClient {
   // read out of it: a thread's end finds a context without records there
   // without taking the section (__LibereContexteThread).
   std::atomic<i32> m_nNbContexteThread{0};
+  // The posts, the last pushed first (pstNouveauThreadTache); the context's
+  // number of its own, never given to another, tells a system thread's
+  // post kept for its next run from a post of a context made since at the
+  // same address.
+  std::atomic<CPosteThread*> m_pclPostes{nullptr};
+  static inline std::atomic<u64> ms_nNextSerie{1};
+  const u64 m_nSerie = ms_nNextSerie.fetch_add(1, std::memory_order_relaxed);
+  // A post for the thread's run: its system thread's last one when free,
+  // else the first free one, else a new one pushed (std::bad_alloc).
+  CPosteThread* __pclPrendPoste(CThread* pclThread);
+  // A post's record taken out, under the section, by another than its run
+  // (a thread's end, the context's end): its copy, or false when the run's
+  // end took it first.
+  static bool __s_bRetirePoste(CPosteThread* pcl, CContexteThread& stSortie);
+  // The context's end: the posts freed.
+  void __LiberePostes();
   CContexteQB* m_pclContexteQBPropre = nullptr;  // one reference
   CStockage m_clStockage;
   CTableauDescComposant m_tabDescComposant;

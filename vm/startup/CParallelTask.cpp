@@ -741,7 +741,7 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
   // not. A record the thread had before the run (another machine's) stays.
   if (pclMachine != nullptr && pclThread != nullptr) {
     if (CContexteExecution* pclContexte = pclMachine->pclGetContexteExecution()) {
-      pclContexte->__LibereContexteThread(pclThread, pclMachine);
+      pclContexte->LibereThreadTache(pclThread, pclMachine);
     }
   }
   LibereReference(pclMachine != nullptr ? pclMachine : pclParent);
@@ -805,12 +805,7 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
     if (pclThread != nullptr) pclThread->m_pclVMCourante = pclVM;
     // 2.
     if (CContexteExecution* pclContexte = pclVM->pclGetContexteExecution(); pclContexte != nullptr && pclThread != nullptr) {
-      if (bMTEnCours()) {
-        std::lock_guard<CVerrouLegerReentrant> clSection(CMainVM::ms_stSectionCritiqueThread);
-        pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
-      } else {
-        pclContexte->pstNouveauThread_SansSC(pclThread, pclVM);
-      }
+      pclContexte->pstNouveauThreadTache(pclThread, pclVM);
     }
     // 3. The copy is the thread's context here too (its record holds a
     // reference); without the database component the procedure is not run.

@@ -181,6 +181,14 @@ void CThreadTacheWorker::Reveille(bool bArret) {
 }
 
 bool CThreadTacheWorker::bAttendReveil() {
+  // An idle worker is most often handed its next task within microseconds
+  // while a thread starts many: it looks at its semaphore a few times,
+  // giving its core to any thread ready to run, before it sleeps on it, so
+  // that the start's post then finds no sleeper to wake.
+  for (int i = 0; i < kNB_ESSAI_REVEIL; ++i) {
+    if (m_clSemaphore.TryWait() == CVJSemNoInit::SEM_OK) return !m_bArret.load();
+    std::this_thread::yield();
+  }
   m_clSemaphore.Wait();
   return !m_bArret.load();
 }

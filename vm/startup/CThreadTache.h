@@ -79,8 +79,10 @@ class CThreadTacheWorker final : public CThreadTache, public CZList {
   void __vStartThread() override;
   // The loop without the final destruction.
   void __ExecuteTache();
-  // Waits on the semaphore; true unless the stop flag is set.
+  // Waits on the semaphore (looked at kNB_ESSAI_REVEIL times, the core
+  // yielded between, before the sleep); true unless the stop flag is set.
   bool bAttendReveil();
+  static constexpr int kNB_ESSAI_REVEIL = 64;
   // The machine this worker kept from its last task, for a task of
   // pclParent: taken out when it serves it (CVMTache::bRepriseParTache),
   // else ended; null when none is kept or it was ended (the task makes its

@@ -375,6 +375,13 @@ TEST(MachineDuThread, AThreadsEndFindsItsRecordAfterEveryChangeOfTheTable) {
 // thread section taken twice over (it is reentrant), while the others'
 // records come and go: every end finds its own record, every machine is
 // given back, and the table ends empty.
+// Records of n threads of no name and no parent.
+std::vector<std::unique_ptr<CThread>> tabThreadsAnonymes(int n) {
+  std::vector<std::unique_ptr<CThread>> tab;
+  for (int t = 0; t < n; ++t) tab.push_back(std::make_unique<CThread>(L"", nullptr, CThread::TYPE_UTILISATEUR, 1));
+  return tab;
+}
+
 TEST(MachineDuThread, ThreadsAddingAndEndingTheirRecordsAtOnceEachFindTheirOwn) {
   test::CPlusieursThreads clMT;
   test::CEnvironnementVM env;
@@ -382,10 +389,7 @@ TEST(MachineDuThread, ThreadsAddingAndEndingTheirRecordsAtOnceEachFindTheirOwn) 
   CContexteExecution& ctx = env.m_clContexte;
   constexpr int kNB_THREAD = 4;
   constexpr int kNB_TOUR = 200;
-  std::vector<std::unique_ptr<CThread>> tabThread;
-  for (int t = 0; t < kNB_THREAD; ++t) {
-    tabThread.push_back(std::make_unique<CThread>(L"", nullptr, CThread::TYPE_UTILISATEUR, 1));
-  }
+  std::vector<std::unique_ptr<CThread>> tabThread = tabThreadsAnonymes(kNB_THREAD);
   const int nReferences = vm->nGetNbReference();
   std::atomic<int> nEchecs{0};
   {
@@ -551,6 +555,175 @@ TEST(MachineDuThread, AThreadsEndNoticeReachesEveryRecordItsCountSays) {
   EXPECT_EQ(pclNouveau->nGetNbRecordContexte(), 0);
   pclNouveau->~CThread();
   ctx._LibereContexteThread();
+}
+
+
+// A task's run keeps its record in a post of the context, made and ended
+// without the thread section: found by the look-ups as a table's record
+// (one a thread: the table's road finds it and adds none), holding the
+// run's machine; it goes by the run's end, by a thread's end there
+// (naming no machine, or the run's), or by the context's end, each once,
+// the run's end then leaving it as it is; an end naming another machine
+// leaves it. The post serves the system thread's next run. A thread with
+// a record counted in the tables, and a run inside a run on the same
+// system thread, go by the table.
+// A thread's record in a context, looked up in the thread section.
+CContexteExecution::CContexteThread* pstChercheEnSection(CContexteExecution& ctx, CThread* pclThread) {
+  CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+  return ctx.__pclChercheContexteThread_SansSC(pclThread);
+}
+
+TEST(MachineDuThread, ATaskRunsRecordInAPostIsARecordAsTheTablesAreAndGoesOnce) {
+  test::CPlusieursThreads clMT;
+  struct SCas {
+    const char* pszNom;
+    int nFin;  // 0 the run's end, 1 the thread's end, 2 naming the run's machine, 3 the context's end
+  };
+  const SCas tabCas[] = {{"the run's end", 0}, {"the thread's end", 1}, {"an end naming its machine", 2},
+                         {"the context's end", 3}};
+  for (const SCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    test::CEnvironnementVM env;
+    test::CVMTenue vm(env.pclCreeProjet());
+    CContexteExecution& ctx = env.m_clContexte;
+    CThread clA(L"A", nullptr, CThread::TYPE_UTILISATEUR, 1);
+    test::CVMTenue autre(CVM::s_pclCreeVM_Thread(vm.pcl(), &clA));
+    auto pstCherche = [&](CThread* pcl) { return pstChercheEnSection(ctx, pcl); };
+    std::atomic<int> nDetruits{0};
+    const int nReferences = vm->nGetNbReference();
+    CContexteExecution::CContexteThread* pst = ctx.pstNouveauThreadTache(&clA, vm.pcl());
+    ASSERT_NE(pst, nullptr);
+    EXPECT_EQ(pst->pclThread, &clA);
+    EXPECT_EQ(pst->pclVM, vm.pcl());
+    EXPECT_EQ(vm->nGetNbReference(), nReferences + 1);
+    EXPECT_EQ(pstCherche(&clA), pst);
+    EXPECT_EQ(ctx.__nChercheContexteThread_SansSC(&clA), -1);
+    EXPECT_EQ(clA.nGetNbRecordContexte(), 0);
+    EXPECT_EQ(ctx.pclGetMainVMThread(&clA), vm.pcl());
+    {
+      CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+      EXPECT_EQ(ctx.pstNouveauThread_SansSC(&clA, autre.pcl()), pst);
+      pst->pclContexteQB = new CContexteQBCompte(nDetruits);
+    }
+    EXPECT_EQ(ctx.__nChercheContexteThread_SansSC(&clA), -1);
+    // Another machine named: it stays.
+    ctx.__LibereContexteThread(&clA, autre.pcl());
+    ctx.LibereThreadTache(&clA, autre.pcl());
+    EXPECT_EQ(pstCherche(&clA), pst);
+    EXPECT_EQ(nDetruits.load(), 0);
+    switch (cas.nFin) {
+      case 1: ctx.__LibereContexteThread(&clA); break;
+      case 2: ctx.__LibereContexteThread(&clA, vm.pcl()); break;
+      case 3: ctx._LibereContexteThread(); break;
+      default: break;
+    }
+    if (cas.nFin != 0) {
+      EXPECT_EQ(pstCherche(&clA), nullptr);
+      EXPECT_EQ(nDetruits.load(), 1);
+      EXPECT_EQ(vm->nGetNbReference(), nReferences);
+    }
+    ctx.LibereThreadTache(&clA, vm.pcl());
+    EXPECT_EQ(pstCherche(&clA), nullptr);
+    EXPECT_EQ(nDetruits.load(), 1);
+    EXPECT_EQ(vm->nGetNbReference(), nReferences);
+    // The next run takes the same post, its record as new.
+    CContexteExecution::CContexteThread* pst2 = ctx.pstNouveauThreadTache(&clA, vm.pcl());
+    EXPECT_EQ(pst2, pst);
+    EXPECT_EQ(pst2->pclContexteQB, nullptr);
+    // A run inside it, by another thread record on this system thread, goes
+    // by the table, and its end takes that record alone.
+    CThread clEnPlace(L"P", nullptr, CThread::TYPE_UTILISATEUR, 1);
+    CContexteExecution::CContexteThread* pstDedans = ctx.pstNouveauThreadTache(&clEnPlace, autre.pcl());
+    EXPECT_NE(pstDedans, pst);
+    EXPECT_EQ(ctx.__nChercheContexteThread_SansSC(&clEnPlace), 0);
+    ctx.LibereThreadTache(&clEnPlace, autre.pcl());
+    EXPECT_EQ(pstCherche(&clEnPlace), nullptr);
+    EXPECT_EQ(pstCherche(&clA), pst);
+    ctx.LibereThreadTache(&clA, vm.pcl());
+    EXPECT_EQ(vm->nGetNbReference(), nReferences);
+    // A thread with a record counted in a table goes by the table.
+    CThread clB(L"B", nullptr, CThread::TYPE_UTILISATEUR, 1);
+    {
+      CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+      env.m_clMain.pstNouveauThread_SansSC(&clB, nullptr);
+    }
+    ASSERT_EQ(clB.nGetNbRecordContexte(), 1);
+    ctx.pstNouveauThreadTache(&clB, vm.pcl());
+    EXPECT_EQ(ctx.__nChercheContexteThread_SansSC(&clB), 0);
+    ctx.LibereThreadTache(&clB, vm.pcl());
+    EXPECT_EQ(pstCherche(&clB), nullptr);
+    EXPECT_EQ(clB.nGetNbRecordContexte(), 1);
+    env.m_clMain.__LibereContexteThread(&clB);
+    EXPECT_EQ(vm->nGetNbReference(), nReferences);
+    ctx._LibereContexteThread();
+  }
+}
+
+// Task runs on several system threads making and ending their records in
+// posts, in two contexts at once, each run giving its record an engine
+// context under the section, while another thread looks their records up,
+// ends their threads there and ends one context's records now and then:
+// every look-up finds a record of the thread it asked for holding the
+// run's machine, every engine context given is ended once, every machine's
+// reference comes back, and no record is left.
+TEST(MachineDuThread, TaskRunsRecordsInPostsComeAndGoWhileEndsAndLookUpsWalkTheContext) {
+  test::CPlusieursThreads clMT;
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  CContexteExecution* tabContexte[2] = {&env.m_clContexte, &env.m_clMain};
+  constexpr int kNB_THREAD = 4;
+  constexpr int kNB_TOUR = 10000;
+  std::vector<std::unique_ptr<CThread>> tabThread = tabThreadsAnonymes(kNB_THREAD);
+  const int nReferences = vm->nGetNbReference();
+  std::atomic<int> nDetruits{0}, nDonnes{0}, nEchecs{0}, nFinis{0};
+  {
+    std::vector<std::thread> tab;
+    for (int t = 0; t < kNB_THREAD; ++t) {
+      tab.emplace_back([&, t] {
+        CThread* pclThread = tabThread[static_cast<std::size_t>(t)].get();
+        CContexteExecution& ctx = *tabContexte[t % 2];
+        for (int i = 0; i < kNB_TOUR; ++i) {
+          CContexteExecution::CContexteThread* pst = ctx.pstNouveauThreadTache(pclThread, vm.pcl());
+          if (pst == nullptr || pst->pclVM != vm.pcl()) ++nEchecs;
+          if (i % 4 == 0) {
+            CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+            // (Gone already when another end took it.)
+            if (CContexteExecution::CContexteThread* p = ctx.__pclChercheContexteThread_SansSC(pclThread)) {
+              if (p->pclContexteQB == nullptr) {
+                p->pclContexteQB = new CContexteQBCompte(nDetruits);
+                ++nDonnes;
+              }
+            }
+          }
+          ctx.LibereThreadTache(pclThread, vm.pcl());
+        }
+        ++nFinis;
+      });
+    }
+    tab.emplace_back([&] {
+      for (int n = 0; nFinis.load() < kNB_THREAD; ++n) {
+        for (int t = 0; t < kNB_THREAD; ++t) {
+          CThread* pclThread = tabThread[static_cast<std::size_t>(t)].get();
+          CContexteExecution& ctx = *tabContexte[t % 2];
+          {
+            CSectionSiMT cl(CMainVM::ms_stSectionCritiqueThread);
+            const CContexteExecution::CContexteThread* p = ctx.__pclChercheContexteThread_SansSC(pclThread);
+            if (p != nullptr && (p->pclThread != pclThread || p->pclVM != vm.pcl())) ++nEchecs;
+          }
+          if (n % 7 == t) ctx.__LibereContexteThread(pclThread);
+        }
+        if (n % 50 == 0) tabContexte[0]->_LibereContexteThread();
+      }
+    });
+    for (std::thread& th : tab) th.join();
+  }
+  EXPECT_EQ(nEchecs.load(), 0);
+  EXPECT_GT(nDonnes.load(), 0);
+  EXPECT_EQ(nDetruits.load(), nDonnes.load());
+  for (CContexteExecution* pcl : tabContexte) {
+    for (const auto& p : tabThread) EXPECT_EQ(pcl->__pclChercheContexteThread_SansSC(p.get()), nullptr);
+  }
+  EXPECT_EQ(vm->nGetNbReference(), nReferences);
 }
 
 }  // namespace
