@@ -2,6 +2,7 @@
 
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 
