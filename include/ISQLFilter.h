@@ -103,6 +103,10 @@ class ISQLFilter : public IStdVersion {
   // (the order set to 1011 when reversed).
   virtual bool vbParseKeyHasSameOrder(IItemData* piCle, IItem* piTri, int* peOrdre) = 0;
   virtual void vRemplitTabItemDataRestant() = 0;
+  // A mark of the parse key's characters (pszGetParseKey) that no other
+  // write of any filter's key gives: the same mark says the same
+  // characters. 0: no mark, the characters alone tell.
+  virtual u64 nGetMarqueCle() = 0;
 
  protected:
   ~ISQLFilter() = default;

@@ -1558,12 +1558,28 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     u32 nEcritures = 0;
   };
   STCleDesBornes m_stCleDesBornes;
-  // The kept item value when it stands for the parse key that pszCle
-  // names, else null.
-  CItemData* __pclCleDesBornesGardee(const wchar_t* pszCle) const;
+  // The kept item value when it stands for the parse key that the filter's
+  // key names, else null.
+  CItemData* __pclCleDesBornesDuFiltre() const;
   // Whether the kept item value stands for the parse key as it is now.
   bool __bCleDesBornesValable() const;
   CItemData* __pclCleParcoursGardee(const wchar_t* pszNom) const;
+  // xSetQueryParseKey's test of a known key but for its name: the parse key
+  // known among the item values of this series, under this count of their
+  // changes and this locale.
+  bool __bCleParcoursConnue() const;
+  // The mark of the filter's key (ISQLFilter::nGetMarqueCle) whose
+  // characters the parse key took or was found to have, known among the
+  // item values, with that filter and that count of the parse key's writes;
+  // 0: none. While they stand, the filter's key and the parse key have the
+  // same characters: a join's inner side sets its key from the filter's at
+  // each outer record, and its first bound compares them again.
+  u64 m_nMarqueCleDuFiltre = 0;
+  const ISQLFilter* m_piFiltreDeLaMarque = nullptr;
+  u32 m_nEcrituresCleDuFiltre = 0;
+  bool __bCleDuFiltreEnPlace() const;
+  // xSetQueryParseKey of the filter's key and order, the mark noted.
+  void __xSetQueryParseKeyDuFiltre();
   // xbFilter_SetNextBounds once the parse key is set and its item value
   // pclCle found, with a bound or at an edge: the key marked, the bound
   // laid as its key range; *ppclItem takes pclDonne.

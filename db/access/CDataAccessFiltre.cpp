@@ -197,7 +197,7 @@ bool CDataAccess::bActiveFilter(const CItemData* pclItem) const {
 void CDataAccess::vxResetFilter(bool bFlag) {
   if (m_piFiltre == nullptr) return;
   m_piFiltre->xReset(bFlag);
-  xSetQueryParseKey(m_piFiltre->pszGetParseKey(), m_piFiltre->eGetOrder());
+  __xSetQueryParseKeyDuFiltre();
   m_pclItemFiltre = nullptr;
   // Values taken from another record (a join's outer one) may give the
   // filter ranges it had not when it was set: a record met in two of them
@@ -358,7 +358,7 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   // taken as kept, the known key's order set as its setting would; the
   // full-text searches asked as below, any of them takes the road below.
   if (bBord && piBorne != nullptr) {
-    if (CItemData* pclGarde = __pclCleDesBornesGardee(m_piFiltre->pszGetParseKey())) {
+    if (CItemData* pclGarde = __pclCleDesBornesDuFiltre()) {
       // The filter's key has the kept key's characters.
       const wchar_t* pszCle = m_sCleParcours.c_str();
       const int eOrdre = m_piFiltre->eGetOrder();
@@ -413,13 +413,41 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   return false;
 }
 
+bool CDataAccess::__bCleParcoursConnue() const {
+  return m_bCleParcours && m_bCleParcoursItem && m_nSerieCleParcours == m_nSerieItemData &&
+         m_nChangementsCleParcours == CItemData::s_nGetChangementsItem() && m_pLocaleCleParcours == &STR_InfoLocale();
+}
+
 bool CDataAccess::__bCleDesBornesValable() const {
   const STCleDesBornes& st = m_stCleDesBornes;
   // xSetQueryParseKey's test of a known key, on a key unwritten since the
   // item value was kept: the same item values, names and locale.
-  return st.pclCle != nullptr && st.nEcritures == m_nEcrituresCleParcours && m_bCleParcours && m_bCleParcoursItem &&
-         m_nSerieCleParcours == m_nSerieItemData && m_nChangementsCleParcours == CItemData::s_nGetChangementsItem() &&
-         m_pLocaleCleParcours == &STR_InfoLocale();
+  return st.pclCle != nullptr && st.nEcritures == m_nEcrituresCleParcours && __bCleParcoursConnue();
+}
+
+bool CDataAccess::__bCleDuFiltreEnPlace() const {
+  // A mark is drawn once for one write of one filter's key: the same
+  // filter and mark, the same characters, which the parse key, unwritten
+  // since, still has.
+  return m_nMarqueCleDuFiltre != 0 && m_piFiltreDeLaMarque == m_piFiltre &&
+         m_nEcrituresCleDuFiltre == m_nEcrituresCleParcours && m_piFiltre->nGetMarqueCle() == m_nMarqueCleDuFiltre;
+}
+
+void CDataAccess::__xSetQueryParseKeyDuFiltre() {
+  const int eOrdre = m_piFiltre->eGetOrder();
+  // What xSetQueryParseKey's known road does for the same name, the name
+  // told the same by the mark.
+  if (__bCleDuFiltreEnPlace() && __bCleParcoursConnue()) {
+    m_eOrdre = eOrdre;
+    return;
+  }
+  xSetQueryParseKey(m_piFiltre->pszGetParseKey(), eOrdre);
+  // Known among the item values, the parse key has the name's very
+  // characters: the known road found them equal one by one, the others
+  // copied them.
+  m_nMarqueCleDuFiltre = m_bCleParcoursItem ? m_piFiltre->nGetMarqueCle() : 0;
+  m_piFiltreDeLaMarque = m_piFiltre;
+  m_nEcrituresCleDuFiltre = m_nEcrituresCleParcours;
 }
 
 CItemData* CDataAccess::__pclCleParcoursGardee(const wchar_t* pszNom) const {
@@ -429,9 +457,12 @@ CItemData* CDataAccess::__pclCleParcoursGardee(const wchar_t* pszNom) const {
   return m_stCleDesBornes.pclCle;
 }
 
-CItemData* CDataAccess::__pclCleDesBornesGardee(const wchar_t* pszCle) const {
+CItemData* CDataAccess::__pclCleDesBornesDuFiltre() const {
   const STCleDesBornes& st = m_stCleDesBornes;
-  if (pszCle == nullptr || !__bCleDesBornesValable()) return nullptr;
+  if (!__bCleDesBornesValable()) return nullptr;
+  if (__bCleDuFiltreEnPlace()) return st.pclCle;
+  const wchar_t* pszCle = m_piFiltre->pszGetParseKey();
+  if (pszCle == nullptr) return nullptr;
   const wchar_t* psz = m_sCleParcours.c_str();
   while (*psz != L'\0' && *psz == *pszCle) {
     ++psz;

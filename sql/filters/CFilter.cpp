@@ -35,6 +35,13 @@
 
 namespace vj {
 
+u64 CCleFiltre::s_nMarqueNeuve() noexcept {
+  // Marks are only compared for equality: their order and the threads that
+  // draw them do not matter, only that each is drawn once.
+  static std::atomic<u64> s_nMarques{0};
+  return s_nMarques.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void* CFilter::operator new(std::size_t nTaille) { return pAlloueRecycleOuTas<CFilter, kMAX_FILTRES_LIBRES>(nTaille); }
 
 void CFilter::operator delete(void* p, std::size_t nTaille) noexcept {
@@ -796,7 +803,7 @@ void CFilter::__AjouteInfoPlageEnCours() {
   }
   STInfoPlageRef st;
   st.nPlage = n;
-  st.sCle = m_sCle;
+  st.sCle = m_sCle.sGet();
   for (ISQLInterval* pi : m_tabIntervalles) {
     Prend(pi);
     st.tabIntervalles.push_back(pi);

@@ -39,6 +39,31 @@ struct STInfoFichier;
 template <typename T>
 class CTTableau;
 
+// A filter's parse key: its name and a mark that every write gives anew,
+// drawn from one count of the process, so that no two writes of any
+// filter's key share a mark. The engine, which compares the key's name with
+// its own at each outer record of a join, tells it unchanged by the mark.
+class CCleFiltre {
+ public:
+  CCleFiltre() noexcept : m_nMarque(s_nMarqueNeuve()) {}
+  CCleFiltre(const CCleFiltre&) = delete;
+  CCleFiltre& operator=(const CCleFiltre& cl) { return *this = cl.m_s; }
+  CCleFiltre& operator=(const CXYString<wchar_t>& s) {
+    m_s = s;
+    m_nMarque = s_nMarqueNeuve();
+    return *this;
+  }
+  const wchar_t* pszGet() const noexcept { return m_s.pszGet(); }
+  bool bEstVide() const noexcept { return m_s.bEstVide(); }
+  const CXYString<wchar_t>& sGet() const noexcept { return m_s; }
+  u64 nGetMarque() const noexcept { return m_nMarque; }
+
+ private:
+  static u64 s_nMarqueNeuve() noexcept;
+  CXYString<wchar_t> m_s;
+  u64 m_nMarque;
+};
+
 class CFilter : public ISQLFilter {
  public:
   static constexpr int kORDRE_ASCENDANT = 1010;
@@ -96,6 +121,7 @@ class CFilter : public ISQLFilter {
   void GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* piAcces) override;
   int vnIgnoreCondition(IDataAccess* piAcces) override;
   void vRemplitTabItemDataRestant() override;
+  u64 nGetMarqueCle() override { return m_sCle.nGetMarque(); }
   IHFilter* piGetHFilter() override;
   int nGetNbInterval() override { return static_cast<int>(m_tabIntervalles.size()); }
   void xChangePlage(int nPlage) override;
@@ -224,7 +250,7 @@ class CFilter : public ISQLFilter {
   // thread's next array, the array deleted.
   void __LibereConditions() noexcept;
   stTabInterval m_stTab;
-  CXYString<wchar_t> m_sCle;
+  CCleFiltre m_sCle;
   int m_eOrdre = kORDRE_ASCENDANT;
   IDataAccess* m_piAcces = nullptr;
   std::vector<std::pair<IItemData*, int>> m_tabItems;

@@ -141,6 +141,7 @@ class CFakeSQLFilter final : public ISQLFilter {
   }
   int vnIgnoreCondition(IDataAccess* /*piAcces*/) override { return m_nIgnore; }
   void vRemplitTabItemDataRestant() override { ++m_nRemplissages; }
+  u64 nGetMarqueCle() override { return m_nMarqueCle; }
   IHFilter* piGetHFilter() override { return m_piHFilter; }
   bool bAucunEnreg() override {
     return m_nPlage < nGetNbPlage() && m_tabAucunEnreg[static_cast<std::size_t>(m_nPlage)];
@@ -253,6 +254,9 @@ class CFakeSQLFilter final : public ISQLFilter {
   bool m_bCopieEchoue = false;
 
   std::wstring m_sCle;
+  // The mark the test gives the key's characters (0: none); a test that
+  // writes m_sCle gives it another.
+  u64 m_nMarqueCle = 0;
   int m_eOrdre = 1010;
   int m_nRef = 0;
   int m_nProchaine = 0;

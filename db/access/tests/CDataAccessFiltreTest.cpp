@@ -377,6 +377,88 @@ TEST_F(DataAccessFiltre, SettingTheSameFilterAgainDoesNothing) {
   cl._vTerminate();
 }
 
+TEST_F(DataAccessFiltre, AResetTakesTheFiltersKeyByItsMarkWhileNeitherKeyWasWrittenSince) {
+  // Each row: the filter's key and its mark as the reset finds them, or
+  // the access's own parse key written before it; the parse key and the
+  // order after. A mark stands for one writing of the key's characters.
+  struct STCas {
+    const wchar_t* pszCle;
+    u64 nMarque;
+    int eOrdre;
+    const wchar_t* pszEcritAvant;  // set on the access before the reset
+    const wchar_t* pszAttendu;
+  };
+  const STCas tab[] = {
+      {L"K", 7, CDataAccess::kHORDRE_ASCENDANT, nullptr, L"K"},
+      // The same mark: the known key, the filter's order taken.
+      {L"K", 7, CDataAccess::kHORDRE_DESCENDANT, nullptr, L"K"},
+      // The access's key written meanwhile: the filter's set again.
+      {L"K", 7, CDataAccess::kHORDRE_ASCENDANT, L"", L"K"},
+      {L"K", 7, CDataAccess::kHORDRE_DESCENDANT, L"k", L"K"},
+      // The filter's key written again, in other letters: found among the
+      // item values by the comparison that ignores case, its characters
+      // taken.
+      {L"k", 8, CDataAccess::kHORDRE_ASCENDANT, nullptr, L"k"},
+      {L"k", 8, CDataAccess::kHORDRE_DESCENDANT, nullptr, L"k"},
+      // No mark: the names compared.
+      {L"K", 0, CDataAccess::kHORDRE_ASCENDANT, nullptr, L"K"},
+      {L"K", 0, CDataAccess::kHORDRE_DESCENDANT, nullptr, L"K"},
+      // A name of no item value: the default browse item, ascending, which
+      // the next reset of the same mark sets again.
+      {L"Z", 9, CDataAccess::kHORDRE_DESCENDANT, nullptr, nullptr},
+      {L"Z", 9, CDataAccess::kHORDRE_DESCENDANT, nullptr, nullptr},
+      {L"K", 10, CDataAccess::kHORDRE_DESCENDANT, nullptr, L"K"},
+  };
+  test::CFakeSQLFilter clFiltre(L"K");
+  CAccesFiltre cl(kASC);
+  CAccesFiltre clTemoin(kASC);
+  cl.vxSetFilter(&clFiltre);
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(testing::Message() << (&st - tab));
+    clFiltre.m_sCle = st.pszCle;
+    clFiltre.m_nMarqueCle = st.nMarque;
+    clFiltre.m_eOrdre = st.eOrdre;
+    if (st.pszEcritAvant != nullptr) cl.xSetQueryParseKey(st.pszEcritAvant, CDataAccess::kHORDRE_ASCENDANT);
+    cl.vxResetFilter(true);
+    // What setting the filter's key and order gives an access of its own.
+    clTemoin.xSetQueryParseKey(st.pszCle, st.eOrdre);
+    const wchar_t* pszTemoin = clTemoin.pszGetQueryParseKey();
+    const wchar_t* psz = cl.pszGetQueryParseKey();
+    EXPECT_EQ(std::wstring(psz != nullptr ? psz : L"-"), std::wstring(pszTemoin != nullptr ? pszTemoin : L"-"));
+    if (st.pszAttendu != nullptr) {
+      ASSERT_NE(psz, nullptr);
+      EXPECT_STREQ(psz, st.pszAttendu);
+    }
+    EXPECT_EQ(cl.eGetBrowseOrder(), clTemoin.eGetBrowseOrder());
+  }
+  // A first bound of the filter's key after such resets lays its range on
+  // the key, the mark standing.
+  clFiltre.m_sCle = L"K";
+  clFiltre.m_nMarqueCle = 11;
+  clFiltre.m_eOrdre = CDataAccess::kHORDRE_ASCENDANT;
+  DataAccessFiltreTroisIntervalles(&clFiltre);
+  for (int i = 0; i < 3; ++i) {
+    cl.vxResetFilter(true);
+    CItemData* pclItem = nullptr;
+    EXPECT_TRUE(cl.xbFilter_SetNextBounds(0, &pclItem, nullptr, 0));
+    EXPECT_EQ(pclItem, cl.pclGetItemData(L"K"));
+    ASSERT_EQ(cl.m_tab.size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(cl.m_tab.back().sMin, "A");
+    EXPECT_EQ(cl.m_tab.back().sMax, "B");
+  }
+  // Another filter giving the same mark (another copy of the library's
+  // count) is no filter of that mark: its key is set by its characters.
+  test::CFakeSQLFilter clAutre(L"k");
+  clAutre.m_nMarqueCle = clFiltre.m_nMarqueCle;
+  cl.vxSetFilter(&clAutre, false, true);
+  cl.vxResetFilter(true);
+  ASSERT_NE(cl.pszGetQueryParseKey(), nullptr);
+  EXPECT_STREQ(cl.pszGetQueryParseKey(), L"k");
+  cl.ReleaseFilter(true);
+  cl._vTerminate();
+  clTemoin._vTerminate();
+}
+
 TEST_F(DataAccessFiltre, TheCurrentRecordIsTestedByTheFilterOutsideTheOutOfFileState) {
   test::CFakeSQLFilter clFiltre(L"K");
   CAccesFiltre cl(kASC);

@@ -334,10 +334,14 @@ TEST_F(FilterTest, AJoinsIntervalMadeAgainFromEachOuterValueLeavesSavedPositions
   pi2->xParseFirst(piX, 0);
   pcl->xReset(true);
   EXPECT_EQ(Intervalles(), V{"[4,4]"});
+  // The key's mark stands while the refresh leaves the key's name as it is.
+  const u64 nMarque = pcl->nGetMarqueCle();
+  EXPECT_NE(nMarque, 0u);
   // Each outer record's value, the next taken in place of the one before.
   pi2->xParseNext(piX, 1, 0);
   pcl->xReset(true);
   EXPECT_EQ(Intervalles(), V{"[7,7]"});
+  EXPECT_EQ(pcl->nGetMarqueCle(), nMarque);
   // A saved position holds the interval: the next value is a new one's.
   const int n7 = pcl->xnSauvePosition();
   pi2->xParseNext(piX, 1, 0);
@@ -404,8 +408,15 @@ TEST_F(FilterTest, AJoinsIntervalMadeAgainFromEachOuterValueLeavesSavedPositions
   // A key forced by its name, as written or in other letters (no choice
   // of the key made at the reset: the bound's column compared by name),
   // still takes each outer value in place.
+  // Each write of the key, even of the same characters, draws a mark of
+  // its own, which the refreshes after it keep.
+  std::vector<u64> tabMarques{nMarque};
   for (const wchar_t* psz : {L"C", L"c"}) {
     pcl->xSetParseKey(psz);
+    EXPECT_STREQ(pcl->pszGetParseKey(), psz);
+    const u64 n = pcl->nGetMarqueCle();
+    EXPECT_EQ(std::count(tabMarques.begin(), tabMarques.end(), n), 0);
+    tabMarques.push_back(n);
     pi2->xParseFirst(piX, 0);
     pcl->xReset(true);
     EXPECT_EQ(Intervalles(), V{"[4,4]"});
@@ -414,7 +425,14 @@ TEST_F(FilterTest, AJoinsIntervalMadeAgainFromEachOuterValueLeavesSavedPositions
     pcl->xReset(true);
     EXPECT_EQ(Intervalles(), V{"[7,7]"});
     EXPECT_EQ(pcl->pclGetTabInterval()->ppiIntervalles[0], piAvant);
+    EXPECT_EQ(pcl->nGetMarqueCle(), n);
   }
+  // Another filter's key, of the same characters, has a mark of its own.
+  CFilter* pclAutre = new CFilter(nullptr, m_pclAcces.get());
+  pclAutre->AddRef();
+  pclAutre->xSetParseKey(L"c");
+  EXPECT_EQ(std::count(tabMarques.begin(), tabMarques.end(), pclAutre->nGetMarqueCle()), 0);
+  pclAutre->Release();
 }
 
 TEST_F(FilterTest, ACompositeKeyServesASortOnItsSecondComponentWhenTheFirstIsFixed) {
