@@ -1374,8 +1374,8 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
       // search would find: a browse step reads its neighbour from there.
       int nIndex = pclState->nGetNodeIndex();
       bool bTenue = nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) &&
-                    cl->__oGetKeyOffset(nIndex) == pclState->nGetRecord() &&
-                    std::memcmp(cl->pGetEntry(nIndex), pclState->pGetFullKey(), m_nLongueurComplete) == 0;
+                    cl->oGetKeyOffsetEnLigne(nIndex) == pclState->nGetRecord() &&
+                    CNode::s_bOctetsEgaux(cl->pGetEntry(nIndex), pclState->pGetFullKey(), m_nLongueurComplete);
       if (!bTenue) {
         nIndex = -1;
         cl->bSearch(&m_stComparaison, &o, &nIndex, pclState->pGetFullKey(), m_nLongueurComplete, true, 0);

@@ -54,10 +54,36 @@ class CNode final : public CVJBlock {
   static constexpr u32 kPOIDS_FIXE = 144;
   static constexpr unsigned int kSOURCE = 20;  // internal references 20.<point>
 
+ private:
+  // s_bOctetsEgaux for sizeof(T) <= n <= 2 sizeof(T).
+  template <typename T>
+  [[gnu::always_inline]] static bool __bMotsEgaux(const u8* a, const u8* b, u32 n) {
+    T x0;
+    T y0;
+    T x1;
+    T y1;
+    std::memcpy(&x0, a, sizeof(T));
+    std::memcpy(&y0, b, sizeof(T));
+    std::memcpy(&x1, a + n - sizeof(T), sizeof(T));
+    std::memcpy(&y1, b + n - sizeof(T), sizeof(T));
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+
+ public:
+
   // The order of the bytes, as memcmp gives it (the sign alone counts): the
   // plain comparison of a tree, which the node's searches run inline.
   static int nCompareBytes(const STComparaisonArbre* /*pTree*/, const u8* a, const u8* b, u32 n) {
     return __nCompareBytes(a, b, n);
+  }
+  // Whether the n bytes at a and at b are the same: a full key of 4 to 16
+  // bytes (a whole number's and its record's, which a browse step checks at
+  // every step) by the two words that cover them, the first and the last,
+  // in line; others by the library.
+  [[gnu::always_inline]] static bool s_bOctetsEgaux(const u8* a, const u8* b, u32 n) {
+    if (n >= 8 && n <= 16) return __bMotsEgaux<u64>(a, b, n);
+    if (n >= 4 && n < 8) return __bMotsEgaux<u32>(a, b, n);
+    return std::memcmp(a, b, n) == 0;
   }
   static int __nCompareBytes(const u8* a, const u8* b, u32 n) {
     // Eight bytes at a time, read as big-endian numbers.
@@ -147,6 +173,12 @@ class CNode final : public CVJBlock {
 
   // ---- Fields.
   i64 __oGetKeyOffset(int nIndex) const;
+  // The same in line for an offset of 4 or 8 bytes (a browse step checks its
+  // entry's at every step), else by __oGetKeyOffset.
+  [[gnu::always_inline]] i64 oGetKeyOffsetEnLigne(int nIndex) const {
+    if (m_nTailleOffset != 4 && m_nTailleOffset != 8) return __oGetKeyOffset(nIndex);
+    return s_oLitOffset48(pGetEntry(nIndex) + m_nLongueurCle, m_nTailleOffset == 8);
+  }
   void __SetKeyOffset(int nIndex, i64 o);
   double __oGetKeyInfo(int nIndex) const;
   void __SetKeyInfo(int nIndex, double d);

@@ -340,7 +340,8 @@ class CSnapShot : public CTableAccess {
   void _xReadTableRecord(CItemData* pclParse, int eDirection, u32 nFlags, CXError* pclErreurs);
   void _ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs);
   virtual void _vxReportCurrentSourceRecordInSnapShot();
-  void __CopyRecordFromTAToSS();
+  // The view's current record, which the copy wrote (null: none).
+  CRecord* __CopyRecordFromTAToSS();
   // The options of a fill's add into the view's own table: a memory table
   // of a view that checks no duplicates is told so, decided once a fill at
   // its second add (and again if the view's table changed), instead of

@@ -323,12 +323,13 @@ u64 CSnapShot::__nOptionsAjoutRemplissage() {
 
 namespace {
 
-// A fill's add of its row: only a memory view told that it checks no
-// duplicates has a road of its own for it (CTableMemory's
-// xbAjouteRemplissage), any other add is the access's.
-inline void AjouteLigneRemplie(CSnapShot& cl, u64 nOptions) {
+// A fill's add of its row, pclCourant the view's current record the copy
+// of the row wrote: only a memory view told that it checks no duplicates
+// has a road of its own for it (CTableMemory's xbAjouteRemplissage), any
+// other add is the access's.
+inline void AjouteLigneRemplie(CSnapShot& cl, u64 nOptions, CRecord* pclCourant) {
   if ((nOptions & CTableMemory::kOPT_AJOUT_SANS_DOUBLONS) != 0)
-    cl._xAjouteRemplissage(nOptions);
+    cl._xAjouteRemplissage(nOptions, pclCourant);
   else
     cl.CTableAccess::xHAjoute(nOptions);
 }
@@ -336,22 +337,24 @@ inline void AjouteLigneRemplie(CSnapShot& cl, u64 nOptions) {
 }  // namespace
 
 void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
-  __CopyRecordFromTAToSS();
+  // The current record asked once for the copy and the add: neither changes
+  // which record it is (the fill's, on its thread).
+  CRecord* pclCourant = __CopyRecordFromTAToSS();
   try {
     if (m_pclDistinct != nullptr)
       __xAddDistinct();
     else
-      AjouteLigneRemplie(*this, __nOptionsAjoutRemplissage());
+      AjouteLigneRemplie(*this, __nOptionsAjoutRemplissage(), pclCourant);
   } catch (const CXError& e) {
     // The memory of memory tables ran out: the rows go to the view's data
     // file, and this one after them.
     if (e.nGetUserErrorCode() != kREMPLIR_MEMOIRE || !_bViewMayBeTransferredToDisk()) throw;
     _xTransfertToDisk(true, true);
-    __CopyRecordFromTAToSS();
+    pclCourant = __CopyRecordFromTAToSS();
     if (m_pclDistinct != nullptr)
       __xAddDistinct();
     else
-      AjouteLigneRemplie(*this, __nOptionsAjoutRemplissage());
+      AjouteLigneRemplie(*this, __nOptionsAjoutRemplissage(), pclCourant);
   }
 }
 
@@ -420,9 +423,9 @@ void CSnapShot::__PlanifieMouvements() {
   m_bMouvementsPlanifies = true;
 }
 
-void CSnapShot::__CopyRecordFromTAToSS() {
+CRecord* CSnapShot::__CopyRecordFromTAToSS() {
   CRecord* pclCible = vpclGetCurrentRecord();
-  if (pclCible == nullptr || m_pclSource == nullptr) return;
+  if (pclCible == nullptr || m_pclSource == nullptr) return pclCible;
   // The items of one access follow each other: its current record is
   // asked once for those its bytes' copies take (they change no record of
   // any access); after a copy through a dynamic value (a computed column
@@ -496,6 +499,7 @@ void CSnapShot::__CopyRecordFromTAToSS() {
       pclItemData->xCopyValueFrom(pclCible, pclSource, pclRecord, static_cast<int>(kREMPLIR_COPIE_VALEUR), 0, 0);
   }
   _vxSaveRecordRouting(pclCible);
+  return pclCible;
 }
 
 void CSnapShot::_xTermFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, u64 nDebut,

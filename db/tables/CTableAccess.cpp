@@ -511,9 +511,13 @@ void CTableAccess::xFinAjoutsGroupes() {
 
 void CTableAccess::_xAjouteRemplissage(u64 nOptions) {
   CDataAccess::CSection cs(this);
+  _xAjouteRemplissage(nOptions, vpclGetCurrentRecord());
+}
+
+void CTableAccess::_xAjouteRemplissage(u64 nOptions, CRecord* pclCourant) {
+  CDataAccess::CSection cs(this);
   // What xHAjoute's steps find for such an add: its checks return, the
   // table's add makes the record active, and the record is no original's.
-  CRecord* pclCourant = vpclGetCurrentRecord();
   if (m_pclTable != nullptr && pclCourant != nullptr && pclCourant != CDataAccess::vpclGetCurrentRecord() &&
       (nOptions & (kOPT_GARDER_POSITIONS | kOPT_IDAUTO_DONNE)) == 0 &&
       (m_eAcces == IXStream::ACCESS_ECRITURE || m_eAcces == IXStream::ACCESS_LECTURE_ECRITURE) &&

@@ -261,6 +261,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   // places it by its own road (CTable::xbAjouteRemplissage) if it has
   // one; any other add is xHAjoute's.
   void _xAjouteRemplissage(u64 nOptions);
+  // The same, pclCourant the current record as the caller just had it from
+  // vpclGetCurrentRecord with nothing changed since (a fill's copy of its
+  // row into it).
+  void _xAjouteRemplissage(u64 nOptions, CRecord* pclCourant);
   // Record n (0: the original's) takes the current record's values.
   using CDataAccess::xHModifie;
   void xHModifie(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_MODIFICATION, n, nOptions); }
@@ -696,11 +700,16 @@ class CTableAccess : public CDataAccessRoutingTable {
   static int s_eCodeJournalParcours(int eDirection);
   // One journaled read: the journal locked first (when the access journals
   // reads), the record read journaled once found, the lock given back when
-  // nothing was read or the read failed.
+  // nothing was read or the read failed. A description that keeps no journal
+  // (most) is read here, without the access's call, whose every kind then
+  // answers that it locks none.
   class CJournalLecture {
    public:
     CJournalLecture(CTableAccess* pcl, int eCode)
-        : m_pcl(pcl), m_eCode(eCode), m_bVerrou(eCode >= 0 && pcl->vxbLockJournal(eCode, -1)) {}
+        : m_pcl(pcl),
+          m_eCode(eCode),
+          m_bVerrou(eCode >= 0 && pcl->pclGetTableDesc() != nullptr && pcl->pclGetTableDesc()->m_nMethodeLog != 0 &&
+                    pcl->vxbLockJournal(eCode, -1)) {}
     ~CJournalLecture();
     CJournalLecture(const CJournalLecture&) = delete;
     CJournalLecture& operator=(const CJournalLecture&) = delete;

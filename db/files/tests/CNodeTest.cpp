@@ -164,10 +164,38 @@ TEST_F(NoeudsQB, DamagedHeaders) {
 TEST_F(NoeudsQB, OffsetsOfAllOnesReadMinusOne) {
   CNode* pcl = pclNoeud(0);
   pcl->InsertLast(&kARBRE_MEMCMP, kCLE_A, 0xFFFFFFFFll);
+  pcl->InsertLast(&kARBRE_MEMCMP, kCLE_B, 0x7FFFFFFFll);
   EXPECT_EQ(pcl->__oGetKeyOffset(0), -1);
+  EXPECT_EQ(pcl->oGetKeyOffsetEnLigne(0), -1);
+  EXPECT_EQ(pcl->oGetKeyOffsetEnLigne(1), 0x7FFFFFFFll);
   pcl->__SetKeyOffset(0, 42);
   EXPECT_EQ(pcl->__oGetKeyOffset(0), 42);
+  EXPECT_EQ(pcl->oGetKeyOffsetEnLigne(0), 42);
   pcl->dwRelease();
+}
+
+// Two runs of n bytes are the same exactly where memcmp finds them so, for
+// every length up to 20, the two words' lengths and their edges among them:
+// alike, and told apart by one byte at each place.
+TEST(CNodeOctets, TwoRunsOfBytesAreTheSameWhereTheLibraryFindsThemSo) {
+  u8 a[20];
+  u8 b[20];
+  for (u32 n = 0; n <= 20; ++n) {
+    SCOPED_TRACE(n);
+    for (u32 i = 0; i < 20; ++i) a[i] = b[i] = static_cast<u8>(0x30 + i);
+    EXPECT_TRUE(CNode::s_bOctetsEgaux(a, b, n));
+    for (u32 i = 0; i < n; ++i) {
+      b[i] ^= 0x80;
+      EXPECT_FALSE(CNode::s_bOctetsEgaux(a, b, n)) << i;
+      EXPECT_FALSE(CNode::s_bOctetsEgaux(b, a, n)) << i;
+      b[i] ^= 0x80;
+    }
+    // A byte past the n compared changes nothing.
+    if (n < 20) {
+      b[n] ^= 0xFF;
+      EXPECT_TRUE(CNode::s_bOctetsEgaux(a, b, n));
+    }
+  }
 }
 
 TEST_F(NoeudsQB, EqualKeysOrderedByOffsetBytes) {
