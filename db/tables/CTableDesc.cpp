@@ -17,6 +17,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/containers/CListesRendues.h"
 #include "util/module/CRecycleurMemoire.h"
+#include "util/platform/GenreExact.h"
 #include "util/strings/StringLocale.h"
 
 namespace vj {
@@ -60,6 +61,59 @@ std::size_t TDescPartition(std::vector<CItem*>& tab, std::size_t n, FnArriere bA
 // thread ended, for its next ones: a statement makes two descriptions of
 // its own and ends them, each list a block of the heap made and freed.
 thread_local CListesRendues<4, 64, CItem*, CItem*, CItem*> tg_clSallesDescription;
+
+// Whether the n bytes are all zero (eight at a time).
+bool TDescZeros(const u8* p, std::size_t n) {
+  u64 nOu = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u64 n8 = 0;
+    std::memcpy(&n8, p + i, 8);
+    nOu |= n8;
+  }
+  for (; i < n; ++i) nOu |= p[i];
+  return nOu == 0;
+}
+
+// Whether writing an element's default (a value neither null nor empty of
+// kind) into the record would leave it as it stands: a record of the local
+// layout with no key value computed yet, an element inside its data whose
+// bytes are zero there, of an item neither decimal, enumeration nor
+// combination, and a value its kind needs no cast to (the write's own
+// rule) whose bytes are zero: an empty text for a text or binary item (its
+// element written zero), a number of zero bytes for another. The write's
+// general road would write those zeros over zeros, set the item's defined
+// bit (which the walk's vItemValueDefined then sets or clears whatever it
+// held) and mark the item's key to compute, none being kept. Any question
+// that does not answer so leaves the write to that road, which raises its
+// own errors.
+bool TDescDefautSansEffet(const CItem* pclItem, const CAny* pclDefaut, const CRecordQB& clRecord, u32 nElement) {
+  const u16 nType = pclItem->m_nType;
+  const u32 nTaille = pclItem->nGetItemSize();
+  const u16 nCible = pclItem->wGetKLType();
+  const u16 nSource = pclDefaut->nGetTypeCode();
+  const auto bAnsi = [](u16 n) { return n == 18 || n == 19; };
+  const auto bUnicode = [](u16 n) { return n == 16 || n == 110; };
+  if (nSource != nCible && !(bAnsi(nSource) && bAnsi(nCible)) && !(bUnicode(nSource) && bUnicode(nCible)))
+    return false;
+  if (nTaille == 0 || nType == CItem::TYPE_DECIMAL || pclItem->bEnumerationOrCombination() ||
+      clRecord.nGetKeyTableSize() != 0 || nElement >= pclItem->nGetDimension() ||
+      static_cast<u64>(pclItem->nGetOffset(static_cast<int>(nElement))) + nTaille > clRecord.nGetDataSize())
+    return false;
+  unsigned long nValeur = 0;
+  const CAny_Intern* pclKind = pclDefaut->pclGetKind();
+  if (pclKind->nGetUtilDataSize(&nValeur) >= 100) return false;
+  if (nType == CItem::TYPE_TEXTE || nType == CItem::TYPE_UNICODE || nType == CItem::TYPE_BINAIRE) {
+    if (nValeur != 0) return false;
+  } else {
+    constexpr unsigned long kVALEUR_MAX = 16;
+    if (nValeur > kVALEUR_MAX) return false;
+    u64 an[(kVALEUR_MAX + 4) / 8 + 1] = {};
+    if (nValeur != 0 && (pclKind->nFillUtilDataBuffer(an) >= 100 || !TDescZeros(reinterpret_cast<const u8*>(an), nValeur)))
+      return false;
+  }
+  return TDescZeros(clRecord[pclItem->nGetOffset(static_cast<int>(nElement))], nTaille);
+}
 
 bool TDescEnumCombiType(const CItem* pcl) {
   return pcl->m_nTypeAnalyse == CItem::QBTYPE_ENUMERATION || pcl->m_nTypeAnalyse == CItem::QBTYPE_COMBINAISON;
@@ -543,6 +597,10 @@ void CTableDesc::xCreateDefaultRecord() {
 void CTableDesc::xInitDefaultRecord(CRecord* pcl) const {
   u16 nRang = 0;
   u32 nMemo = 0;
+  // A record of the local layout: its elements whose default writes zero
+  // bytes over zero bytes are left as they are (a new record's, the usual
+  // empty defaults of numbers).
+  const CRecordQB* pclQB = bKindExact<CRecordQB>(*pcl) ? static_cast<const CRecordQB*>(pcl) : nullptr;
   for (CItem* pclItem : m_tabItems) {
     if (!pclItem->bStocke()) continue;
     const u16 nPhysique = pclItem->m_nIndicePhysique;
@@ -558,8 +616,9 @@ void CTableDesc::xInitDefaultRecord(CRecord* pcl) const {
           for (int i = 0; i < pclItem->m_nDimension; ++i) {
             // An element without a default (an empty value, as a longer
             // dimension leaves the new ones) keeps its zeros.
-            const CAny* pclDefaut = pclItem->pclDefaultValue(i);
-            if (pclDefaut != nullptr && !pclDefaut->bEstNull() && pclDefaut->nGetTypeCode() != 0)
+            const CAny* pclDefaut = i == 0 ? pclDefaut0 : pclItem->pclDefaultValue(i);
+            if (pclDefaut != nullptr && !pclDefaut->bEstNull() && pclDefaut->nGetTypeCode() != 0 &&
+                (pclQB == nullptr || !TDescDefautSansEffet(pclItem, pclDefaut, *pclQB, static_cast<u32>(i))))
               pcl->vxSetItemValue(pclItem, pclDefaut, static_cast<u32>(i), static_cast<u32>(-1));
           }
         pcl->vItemValueDefined(pclItem, bPresent, static_cast<u32>(-1));

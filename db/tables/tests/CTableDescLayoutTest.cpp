@@ -11,6 +11,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
@@ -382,6 +383,112 @@ TEST_F(TableDescDefaut, TheDefaultRecordHoldsTheDefaultsAndGivesThemBack) {
   EXPECT_EQ(nLu, 9);
   ASSERT_NE(pclN->pclDefaultValue(0), nullptr);
   EXPECT_TRUE(pclN->pclDefaultValue(0)->bEstNull());
+}
+
+// A record of the local layout that is not of that very class: the
+// default record's walk writes every default into it by the general road.
+class CRecordTemoin final : public CRecordQB {
+ public:
+  using CRecordQB::CRecordQB;
+};
+
+struct STDefautCas {
+  const wchar_t* pszNom;
+  u16 eType;  // the engine's type
+  u32 nTaille;
+  int nDimension;
+  // The defaults of the elements (none: the item's empty one).
+  std::vector<CAny> tabDefauts;
+  bool bNull = false;
+};
+
+// Every kind of element default a walk meets: the empty ones of numbers,
+// texts and decimals, numbers and texts that are not empty, an array of
+// zeros and a value, a null.
+std::vector<STDefautCas> tabDefautCas() {
+  std::vector<STDefautCas> tab;
+  tab.push_back({L"ZERO", 5, 4, 1, {}});
+  tab.push_back({L"MOINS3", 5, 4, 1, {test::AnyEntier32(-3)}});
+  tab.push_back({L"ZERO8", 25, 8, 1, {}});
+  tab.push_back({L"HUIT", 25, 8, 1, {test::AnyEntier(9, 0x0102030405060708ull)}});
+  tab.push_back({L"TEXTE", 2, 20, 1, {}});
+  tab.push_back({L"AB", 2, 20, 1, {test::AnyTexte(CXYString<char>("ab"))}});
+  tab.push_back({L"UNICODE", CItem::QBTYPE_UNICODE, 20, 1, {}});
+  tab.push_back({L"TABLEAU", 5, 4, 3, {test::AnyEntier32(0), test::AnyEntier32(5), test::AnyEntier32(0)}});
+  tab.push_back({L"DECIMAL", CItem::kANALYSE_DECIMAL, 18, 1, {}});
+  tab.push_back({L"NUL", 5, 4, 1, {}, true});
+  return tab;
+}
+
+CTableDesc* pclDefautTable() {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  int i = 0;
+  for (STDefautCas& st : tabDefautCas()) {
+    auto* pclItem = new CItem(st.pszNom, L"", st.pszNom, -1, i, i, -1, st.nDimension, st.nTaille, 0, st.eType, nullptr);
+    ++i;
+    pclItem->xSetEmptyDefaultValue();
+    for (std::size_t j = 0; j < st.tabDefauts.size(); ++j) pclItem->xSetDefaultValue(st.tabDefauts[j], static_cast<int>(j));
+    if (st.bNull) {
+      CAny cl = test::AnyEntier32(0);
+      cl.SetNull(true);
+      pclItem->xSetDefaultValue(cl, 0);
+    }
+    pcl->pclAddItem(pclItem);
+  }
+  pcl->ReComputeRecordSize();
+  return pcl;
+}
+
+std::vector<u8> tabImage(const CRecordQB& cl) {
+  return std::vector<u8>(cl.pbyGetImage(), cl.pbyGetImage() + cl.nGetSizeOnDisk());
+}
+
+TEST_F(TableDescDefaut, ADefaultThatWritesZerosOverZerosLeavesTheRecordTheWritesWouldHaveMade) {
+  CTableDesc* pclDesc = pclDefautTable();
+  const std::vector<CItem*>& tabItems = pclDesc->tabGetItems();
+  ASSERT_EQ(tabItems.size(), tabDefautCas().size());
+  const u32 nDonnees = pclDesc->nGetDiskRecordSize();
+  const auto nNull = static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic());
+  const auto nCles = static_cast<u32>(pclDesc->nGetNumKeys());
+  pclDesc->xCreateDefaultRecord();
+  const auto* pclDefaut = dynamic_cast<const CRecordQB*>(pclDesc->pclGetDefaultRecord());
+  ASSERT_NE(pclDefaut, nullptr);
+  // Into a new record, then into one whose every byte is 0xAB: the record
+  // of the local layout ends as the general road's, byte for byte (the
+  // header's defined flags with the data).
+  for (const u8 byFond : {u8{0}, u8{0xAB}}) {
+    SCOPED_TRACE(static_cast<int>(byFond));
+    CRecordQB clRecord(nDonnees, nNull, nCles);
+    CRecordTemoin clTemoin(nDonnees, nNull, nCles);
+    if (byFond != 0) {
+      std::memset(clRecord.pbyGetImage() + clRecord.nGetFirstCodedByte(), byFond, nDonnees);
+      std::memset(clTemoin.pbyGetImage() + clTemoin.nGetFirstCodedByte(), byFond, nDonnees);
+    }
+    pclDesc->xInitDefaultRecord(&clRecord);
+    pclDesc->xInitDefaultRecord(&clTemoin);
+    EXPECT_EQ(tabImage(clRecord), tabImage(clTemoin));
+    if (byFond == 0) EXPECT_EQ(tabImage(*pclDefaut), tabImage(clTemoin));
+  }
+  // Known answers: the zeros and the values at their places, the null's
+  // flag.
+  const auto Octets = [&](const wchar_t* pszNom, int nElement, u32 n) {
+    const CItem* pcl = pclDesc->pclGetItem(pszNom);
+    const u8* p = (*pclDefaut)[pcl->nGetOffset(nElement)];
+    return std::vector<u8>(p, p + n);
+  };
+  EXPECT_EQ(Octets(L"ZERO", 0, 4), std::vector<u8>(4, 0));
+  EXPECT_EQ(Octets(L"MOINS3", 0, 4), (std::vector<u8>{0xFD, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(Octets(L"ZERO8", 0, 8), std::vector<u8>(8, 0));
+  EXPECT_EQ(Octets(L"HUIT", 0, 8), (std::vector<u8>{8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(Octets(L"TEXTE", 0, 20), std::vector<u8>(20, 0));
+  EXPECT_EQ(Octets(L"AB", 0, 3), (std::vector<u8>{'a', 'b', 0}));
+  EXPECT_EQ(Octets(L"UNICODE", 0, 20), std::vector<u8>(20, 0));
+  EXPECT_EQ(Octets(L"TABLEAU", 0, 12), (std::vector<u8>{0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(pclDefaut->vbItemValueDefined(pclDesc->pclGetItem(L"ZERO")));
+  EXPECT_TRUE(pclDefaut->vbItemValueDefined(pclDesc->pclGetItem(L"TEXTE")));
+  EXPECT_FALSE(pclDefaut->vbItemValueDefined(pclDesc->pclGetItem(L"NUL")));
+  pclDesc->dwRelease();
 }
 
 }  // namespace
