@@ -50,14 +50,14 @@ void PrendVerrouFile(CVerrouLeger& clVerrou) noexcept {
 // ---- Queues ---------------------------------------------------------------------------------
 
 CParallelTaskQueue::~CParallelTaskQueue() {
-  const int n = nGetNb();
+  const int n = m_nNb.load(std::memory_order_acquire);
   if (m_pnComptePartage != nullptr && n > 0) m_pnComptePartage->fetch_sub(n, std::memory_order_acq_rel);
 }
 
 void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
   pclTache->AddRefDouble();
-  m_nAjoutees.fetch_add(1, std::memory_order_seq_cst);
-  if (m_pnComptePartageAjout != nullptr) m_pnComptePartageAjout->fetch_add(1, std::memory_order_seq_cst);
+  m_nNb.fetch_add(1, std::memory_order_seq_cst);
+  if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_add(1, std::memory_order_seq_cst);
   CParallelTask* pclTete = m_pclArrivee.load(std::memory_order_relaxed);
   do {
     pclTache->m_pclSuivantFile = pclTete;
@@ -70,7 +70,7 @@ CParallelTask* CParallelTaskQueue::pclRetire() {
   {
     PrendVerrouFile(m_clMutex);
     std::lock_guard<CVerrouLeger> clVerrou(m_clMutex, std::adopt_lock);
-    pclTache = m_pclTenue.load(std::memory_order_relaxed);
+    pclTache = m_pclTenue;
     if (pclTache == nullptr) {
       // The arrivals, newest first, turned round into the (empty) held
       // list: every one of them came after every entry taken before.
@@ -83,14 +83,14 @@ CParallelTask* CParallelTaskQueue::pclRetire() {
       }
       if (pclTache == nullptr) return nullptr;
     }
-    m_pclTenue.store(pclTache->m_pclSuivantFile, std::memory_order_relaxed);
+    m_pclTenue = pclTache->m_pclSuivantFile;
   }
   // Out of the lock: the entry left the queue, its link is no other
   // taker's to read, and the counts, lowered after the entry left, still
   // never say less than the entries a taker may find (a look that finds
   // them one too high looks again).
   pclTache->m_pclSuivantFile = nullptr;
-  m_nRetirees.fetch_add(1, std::memory_order_acq_rel);
+  m_nNb.fetch_sub(1, std::memory_order_acq_rel);
   if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_sub(1, std::memory_order_acq_rel);
   return pclTache;
 }
@@ -117,14 +117,7 @@ bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
 }
 
 CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
-  // (Not the counts: the appended one lies on the appenders' line, which
-  // a take that finds held entries need not read. A look that misses an
-  // entry appended meanwhile is made good as a stale count's is: a worker
-  // looks at the counts under the scheduler mutex before it goes idle.)
-  if (m_pclTenue.load(std::memory_order_relaxed) == nullptr &&
-      m_pclArrivee.load(std::memory_order_relaxed) == nullptr) {
-    return nullptr;
-  }
+  if (bVide()) return nullptr;
   // The task leaves the queue under the queue's lock alone: a task's start
   // holds the task's lock and then takes the queue's.
   while (CParallelTask* pclTache = pclRetire()) {

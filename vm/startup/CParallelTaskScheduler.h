@@ -58,13 +58,6 @@ class CVMTache;
 // lists. The mutex is never taken twice by one thread (pclRetire alone
 // takes it, and calls nothing that queues): a light lock (CVerrouLeger),
 // its few instructions of a hold taken inline by every worker's take.
-//
-// The appenders' words (the arrivals and the count of entries appended)
-// and the takers' (the mutex, the held list and the count of entries
-// taken) lie on cache lines of their own: a thread that hands out tasks
-// one after the other, while the workers take them, writes no line that
-// they write at each take, and a take that finds held entries reads none
-// of the appenders' (their line is read when the held list ran out).
 class CParallelTaskQueue {
  public:
   // Who takes: the queue's owner, or another taker (a thief, or a worker
@@ -80,10 +73,7 @@ class CParallelTaskQueue {
   // A count shared by several queues (the scheduler's count of tasks in
   // workers' queues), changed with this queue's own under its mutex; set
   // while the queue is empty, before its first entry.
-  void SetComptePartage(std::atomic<int>* pnCompte) {
-    m_pnComptePartage = pnCompte;
-    m_pnComptePartageAjout = pnCompte;
-  }
+  void SetComptePartage(std::atomic<int>* pnCompte) { m_pnComptePartage = pnCompte; }
 
   // Both counts of the task +1, then appended (counted first, so that the
   // counts never say less than the entries a taker may find).
@@ -91,8 +81,6 @@ class CParallelTaskQueue {
   // The oldest task still in state 3 whose parent machine runs, now in
   // state 5; tasks found otherwise are dropped (state 3 of a stopping
   // application becomes 8), each giving back the queue's object count.
-  // Its first look, at the held list and then the arrivals, may be stale
-  // at once, as bVide's.
   CParallelTask* pclGetTache(ETache eTache);
   // The oldest entry taken out as it stands (null when empty), under the
   // queue's mutex alone: a thief holding the scheduler mutex takes no
@@ -107,29 +95,15 @@ class CParallelTaskQueue {
   // without locking them.
   // (seq_cst: a worker going idle reads them after counting itself out of
   // the busy, see CParallelTaskScheduler::AjouteTache_DansSection.)
-  // (The entries: those appended less those taken, the taken read first,
-  // so that a look racing with takes and appends never says less than the
-  // entries it may find; both counts wrap round alike.)
-  bool bVide() const { return nGetNb() == 0; }
-  int nGetNb() const {
-    const unsigned nRetirees = m_nRetirees.load(std::memory_order_seq_cst);
-    return static_cast<int>(m_nAjoutees.load(std::memory_order_seq_cst) - nRetirees);
-  }
+  bool bVide() const { return m_nNb.load(std::memory_order_seq_cst) == 0; }
+  int nGetNb() const { return m_nNb.load(std::memory_order_seq_cst); }
 
  private:
-  // The takers' side.
   CVerrouLeger m_clMutex;
-  // The oldest entries, oldest first: changed under the mutex, read
-  // without it by a take's first look.
-  std::atomic<CParallelTask*> m_pclTenue{nullptr};
-  std::atomic<unsigned> m_nRetirees{0};  // entries taken out
-  std::atomic<int>* m_pnComptePartage = nullptr;
-  // The appenders' side, a cache line away from either neighbour.
-  [[maybe_unused]] unsigned char m_abyEcartAvant[64] = {};
+  CParallelTask* m_pclTenue = nullptr;  // under the mutex: the oldest entries, oldest first
   std::atomic<CParallelTask*> m_pclArrivee{nullptr};  // the arrivals, newest first
-  std::atomic<unsigned> m_nAjoutees{0};  // entries appended, arrivals counted in
-  std::atomic<int>* m_pnComptePartageAjout = nullptr;  // the shared count, as each side reads it
-  [[maybe_unused]] unsigned char m_abyEcartApres[64] = {};
+  std::atomic<int> m_nNb{0};  // entries, arrivals counted in
+  std::atomic<int>* m_pnComptePartage = nullptr;
 };
 
 // What eParcourtThreadActif shows each active task thread to.
