@@ -1000,6 +1000,52 @@ TEST(CParallelTaskQueueTest, AQueueGivesItsTasksOldestFirstAcrossArrivalsAndHeld
   }
 }
 
+// A take finds its task wherever it waits: among the arrivals alone, among
+// the held entries alone (the arrivals empty since the last turn), or
+// among the held ones while new ones arrive; an empty queue gives none. A
+// task no longer in state 3 is dropped on the way, giving back the
+// queue's object unit; a task taken is in state 5 and keeps the queue's
+// units for its run.
+TEST(CParallelTaskQueueTest, ATakeFindsItsTaskAmongArrivalsOrHeldEntriesAndDropsOneNoLongerQueued) {
+  std::vector<test::CFakeParallelTask*> tab;
+  for (int i = 0; i < 4; ++i) {
+    tab.push_back(new test::CFakeParallelTask(i, nullptr));
+    std::lock_guard<CParallelTask::CMutex> cl(tab.back()->clGetMutex());
+    tab.back()->SetEtat_DansSection(CParallelTask::ETAT_FILE);
+  }
+  auto eEtat = [](CParallelTask* pcl) {
+    std::lock_guard<CParallelTask::CMutex> cl(pcl->clGetMutex());
+    return pcl->nGetEtat_DansSection();
+  };
+  CParallelTaskQueue clFile;
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE), nullptr);
+  clFile.Ajoute(tab[0]);
+  EXPECT_EQ(clFile.nGetNb(), 1);
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE), tab[0]);
+  EXPECT_EQ(eEtat(tab[0]), CParallelTask::ETAT_EXECUTION);
+  EXPECT_EQ(tab[0]->nGetObjet(), 2);
+  clFile.Ajoute(tab[1]);
+  clFile.Ajoute(tab[2]);
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_AUTRE), tab[1]);
+  // tab[2] is held alone now; it is cancelled, and tab[3] arrives.
+  {
+    std::lock_guard<CParallelTask::CMutex> cl(tab[2]->clGetMutex());
+    tab[2]->SetEtat_DansSection(CParallelTask::ETAT_ANNULE);
+  }
+  clFile.Ajoute(tab[3]);
+  EXPECT_EQ(clFile.nGetNb(), 2);
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE), tab[3]);
+  EXPECT_EQ(tab[2]->nGetObjet(), 1);
+  EXPECT_EQ(eEtat(tab[2]), CParallelTask::ETAT_ANNULE);
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_AUTRE), nullptr);
+  EXPECT_TRUE(clFile.bVide());
+  EXPECT_EQ(clFile.nGetNb(), 0);
+  for (test::CFakeParallelTask* pcl : tab) {
+    if (pcl != tab[2]) pcl->LibereReferenceSansLiberation();
+    pcl->LibereReference(static_cast<CVM*>(nullptr));
+  }
+}
+
 // Several threads append at once while one takes: every task comes out
 // once, each thread's in the order it appended them.
 TEST(CParallelTaskQueueTest, ThreadsAppendingAtOnceWhileOneTakesLoseAndReorderNothing) {
