@@ -130,6 +130,8 @@ void CParallelTask::operator delete(void* p, std::size_t n) noexcept {
   }
 }
 
+void CParallelTask::s_VideReserveLots() noexcept { CLotTache::s_VideReserve(); }
+
 CParallelTask::CParallelTask(CDelegue* pclProcedure, u32 nOptions)
     : m_nIdentifiant(ms_nIDSuivant.fetch_add(1, std::memory_order_seq_cst) + 1),
       m_pclProcedure(pclProcedure),

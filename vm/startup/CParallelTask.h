@@ -248,11 +248,14 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // A task object's block: from the lots of task blocks (util/containers/
   // CTLotBlocs.h, kNB_TACHE_LOT a lot) for this class's own size, so that a
   // program's many tasks, alive at once and given back in turn, take the
-  // heap's slow road once a lot; any other size (a derived class) is the
-  // heap's.
+  // heap's slow road once a lot, and a lot done with is kept in the lots'
+  // reserve for the next tasks (its pages stay mapped); any other size (a
+  // derived class) is the heap's.
   static constexpr int kNB_TACHE_LOT = 16;
   static void* operator new(std::size_t n);
   static void operator delete(void* p, std::size_t n) noexcept;
+  // Gives the task lots' reserve back to the heap (the scheduler's stop).
+  static void s_VideReserveLots() noexcept;
 
  protected:
   // A task in state 1 holding the procedure (a reference taken; may be

@@ -138,7 +138,10 @@ CParallelTaskScheduler* CParallelTaskScheduler::s_Demarre() {
       ms_pclScheduler.store(pcl, std::memory_order_release);
     }
   }
-  ActiveMTEnCours();
+  // Stored only when not set: every task's start comes here, and the flag
+  // is read by every count of every thread, whose copies of its line a
+  // store would take back each time, even of the same value.
+  if (!bMTEnCours()) ActiveMTEnCours();
   return pcl;
 }
 
@@ -160,6 +163,10 @@ void CParallelTaskScheduler::s_Arrete() {
   }
   // (The workers' kept machines ended with their loops.)
   pcl->__FinitVMEnPlace();
+  // The task lots kept for the next tasks go back to the heap (a task
+  // still alive keeps its own lot, which is given back, or kept again, by
+  // its last block).
+  CParallelTask::s_VideReserveLots();
   ms_pclScheduler.store(nullptr, std::memory_order_release);
   if (CThreadTacheWorker::ms_nNbVivant.load() == 0) delete pcl;
 }

@@ -834,6 +834,86 @@ TEST_F(CParallelTaskTest, TasksStartedIntoAFullPoolWhileItsWorkersGoIdleAreAllRu
   EXPECT_EQ(nSecondes, kPAIRES);
 }
 
+// Three threads start tasks at once into a full pool of two workers (the
+// global queue's appenders racing each other and the workers' takes, the
+// workers going idle between bursts): every task is run once, by a worker,
+// with its own parameters, and the queue's count is back to 0. The task
+// lots are given back to their reserve with the round's last tasks, and
+// the next round's threads take every lot they need from it.
+TEST_F(CParallelTaskTest, TasksStartedByThreeThreadsAtOnceIntoAFullPoolRunOnceAndTheNextRoundReusesTheirLots) {
+  using CLot = CTLotBlocs<sizeof(CParallelTask), CParallelTask::kNB_TACHE_LOT>;
+  m_pclScheduler->SetMaximum(2);
+  constexpr int kTHREADS = 3;
+  constexpr int kLOTS_PAR_THREAD = 40;
+  constexpr int kPAR_THREAD = kLOTS_PAR_THREAD * CParallelTask::kNB_TACHE_LOT;
+  static_assert(kTHREADS * kLOTS_PAR_THREAD <= CLot::kNB_RESERVE_MAX);
+  CDelegue* pclSomme = pclProcedure(L"SOMME");
+  ASSERT_NE(pclSomme, nullptr);
+  CParallelTask::s_VideReserveLots();
+  constexpr int kLOTS = kTHREADS * kLOTS_PAR_THREAD;
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    SCOPED_TRACE(nTour);
+    const int nReserve = CLot::nGetNbLotsReserve();
+    if (nTour == 1) EXPECT_GE(nReserve, kLOTS);
+    std::vector<std::vector<CParallelTask*>> tab(kTHREADS);
+    std::atomic<int> nPrets{0};
+    std::vector<std::thread> tabThread;
+    for (int k = 0; k < kTHREADS; ++k) {
+      tabThread.emplace_back([&, k] {
+        nPrets.fetch_add(1);
+        while (nPrets.load() < kTHREADS) std::this_thread::yield();
+        for (int i = 0; i < kPAR_THREAD; ++i) {
+          CSLevel tabParam[2];
+          tabParam[0].SetTypeSimple(8, false);
+          tabParam[0].Ecrit<i32>(k * kPAR_THREAD + i);
+          tabParam[1].SetTypeSimple(8, false);
+          tabParam[1].Ecrit<i32>(1);
+          CConstruitParametrePile clParam(tabParam, 2);
+          _CXErrorModule0 clErreur;
+          CParallelTask* pcl = CParallelTask::s_pclConstruit(pclSomme, clParam, 0, m_vm.pcl(), &clErreur);
+          if (pcl == nullptr || !pcl->bExecute(m_vm.pcl(), &clErreur)) {
+            ADD_FAILURE() << "task " << i << " of thread " << k << " not started";
+            if (pcl != nullptr) pcl->LibereReference(m_vm.pcl());
+            return;
+          }
+          tab[static_cast<std::size_t>(k)].push_back(pcl);
+          if (i % 64 == 63) std::this_thread::sleep_for(std::chrono::microseconds(20 + 10 * k));
+        }
+      });
+    }
+    for (std::thread& t : tabThread) t.join();
+    // The threads' lots (each handed out whole) came from the reserve while
+    // it held some: in the second round, which the first filled, all of
+    // them.
+    const int nPrisReserve = std::min(nReserve, kLOTS);
+    EXPECT_EQ(CLot::nGetNbLotsReserve(), nReserve - nPrisReserve);
+    int nBonnes = 0;
+    for (int k = 0; k < kTHREADS; ++k) {
+      for (int i = 0; i < kPAR_THREAD; ++i) {
+        CParallelTask* pcl = tab[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)];
+        CSLevel cl;
+        _CXErrorModule0 clErreur;
+        // (With a limit: no task is run in place by this waiter.)
+        if (pcl->bAttendFin(&cl, 500, &m_env.m_clThread, &clErreur) && cl.Lit<i32>() == k * kPAR_THREAD + i + 1) {
+          ++nBonnes;
+        }
+        cl.PurgeEtVide(nullptr);
+      }
+    }
+    EXPECT_EQ(nBonnes, kTHREADS * kPAR_THREAD);
+    EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), 0);
+    EXPECT_TRUE(m_pclScheduler->clGetFileGlobale().bVide());
+    for (std::vector<CParallelTask*>& t : tab) {
+      for (CParallelTask* pcl : t) pcl->LibereReference(m_vm.pcl());
+    }
+    // (A task's last unit may be its worker's, given back just after the
+    // end this thread saw.)
+    EXPECT_TRUE(bAttendQue([&] { return CLot::nGetNbLotsReserve() == nReserve - nPrisReserve + kLOTS; }))
+        << CLot::nGetNbLotsReserve();
+  }
+  pclSomme->Release();
+}
+
 // A task object of the class's own size comes from the lots of task blocks
 // (the thread's current lot hands one out); a derived class's, of another
 // size, is the heap's, and each goes back to where it came from (the
@@ -916,6 +996,52 @@ TEST(CParallelTaskQueueTest, AQueueGivesItsTasksOldestFirstAcrossArrivalsAndHeld
   EXPECT_EQ(nPartage.load(), 0);
   for (test::CFakeParallelTask* pcl : tab) {
     pcl->LibereReferenceSansLiberation();
+    pcl->LibereReference(static_cast<CVM*>(nullptr));
+  }
+}
+
+// A take finds its task wherever it waits: among the arrivals alone, among
+// the held entries alone (the arrivals empty since the last turn), or
+// among the held ones while new ones arrive; an empty queue gives none. A
+// task no longer in state 3 is dropped on the way, giving back the
+// queue's object unit; a task taken is in state 5 and keeps the queue's
+// units for its run.
+TEST(CParallelTaskQueueTest, ATakeFindsItsTaskAmongArrivalsOrHeldEntriesAndDropsOneNoLongerQueued) {
+  std::vector<test::CFakeParallelTask*> tab;
+  for (int i = 0; i < 4; ++i) {
+    tab.push_back(new test::CFakeParallelTask(i, nullptr));
+    std::lock_guard<CParallelTask::CMutex> cl(tab.back()->clGetMutex());
+    tab.back()->SetEtat_DansSection(CParallelTask::ETAT_FILE);
+  }
+  auto eEtat = [](CParallelTask* pcl) {
+    std::lock_guard<CParallelTask::CMutex> cl(pcl->clGetMutex());
+    return pcl->nGetEtat_DansSection();
+  };
+  CParallelTaskQueue clFile;
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE), nullptr);
+  clFile.Ajoute(tab[0]);
+  EXPECT_EQ(clFile.nGetNb(), 1);
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE), tab[0]);
+  EXPECT_EQ(eEtat(tab[0]), CParallelTask::ETAT_EXECUTION);
+  EXPECT_EQ(tab[0]->nGetObjet(), 2);
+  clFile.Ajoute(tab[1]);
+  clFile.Ajoute(tab[2]);
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_AUTRE), tab[1]);
+  // tab[2] is held alone now; it is cancelled, and tab[3] arrives.
+  {
+    std::lock_guard<CParallelTask::CMutex> cl(tab[2]->clGetMutex());
+    tab[2]->SetEtat_DansSection(CParallelTask::ETAT_ANNULE);
+  }
+  clFile.Ajoute(tab[3]);
+  EXPECT_EQ(clFile.nGetNb(), 2);
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE), tab[3]);
+  EXPECT_EQ(tab[2]->nGetObjet(), 1);
+  EXPECT_EQ(eEtat(tab[2]), CParallelTask::ETAT_ANNULE);
+  EXPECT_EQ(clFile.pclGetTache(CParallelTaskQueue::TACHE_AUTRE), nullptr);
+  EXPECT_TRUE(clFile.bVide());
+  EXPECT_EQ(clFile.nGetNb(), 0);
+  for (test::CFakeParallelTask* pcl : tab) {
+    if (pcl != tab[2]) pcl->LibereReferenceSansLiberation();
     pcl->LibereReference(static_cast<CVM*>(nullptr));
   }
 }
