@@ -255,6 +255,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // holds it (its one reference given to the caller; null: none): the next
   // step may read into it rather than make a record.
   virtual CRecord* vpclTakeFreeNextRecord() { return nullptr; }
+  // The same for a read of a table that reads into it (the kinds that keep
+  // a record for their original apart: that one stays theirs).
+  virtual CRecord* vpclTakeRecordToReadInto() { return vpclTakeFreeNextRecord(); }
   // Copies the current record into the access's source record (accesses
   // that have one: views); nothing here.
   virtual void vxCopyCurrentRecordIntoSource() {}
@@ -678,6 +681,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // reference).
   void _xReinitRecordOf(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle, CRecord** ppcl);
   void _xReinitCurrentAndOriginal(const CTableDesc* pclAncienne, const CTableDesc* pclNouvelle) {
+    // A kind that puts off its original's copy makes it first, of the old
+    // description.
+    (void)vpclGetOriginalRecord();
     _xReinitRecordOf(pclAncienne, pclNouvelle, &m_pclCourant);
     _xReinitRecordOf(pclAncienne, pclNouvelle, &m_pclOriginal);
   }

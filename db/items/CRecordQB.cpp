@@ -284,6 +284,39 @@ bool CRecordQB::s_bCloneLuEnDeux(const CRecord* pclLu, CRecord* pclCourant, CRec
   return true;
 }
 
+bool CRecordQB::s_bCloneLuOriginalDiffere(const CRecord* pclLu, CRecord* pclCourant, const CRecord* pclOriginal) {
+  if (pclLu == nullptr || pclCourant == nullptr || pclOriginal == nullptr || typeid(*pclLu) != typeid(CRecordQB) ||
+      typeid(*pclCourant) != typeid(CRecordQB) || typeid(*pclOriginal) != typeid(CRecordQB))
+    return false;
+  const auto& clLu = static_cast<const CRecordQB&>(*pclLu);
+  auto& clCourant = static_cast<CRecordQB&>(*pclCourant);
+  const auto& clOriginal = static_cast<const CRecordQB&>(*pclOriginal);
+  if (clLu.m_nTailleDonnees != clCourant.m_nTailleDonnees || clLu.m_nNbNull != clCourant.m_nNbNull ||
+      clLu.m_nTailleDonnees != clOriginal.m_nTailleDonnees || clLu.m_nNbNull != clOriginal.m_nNbNull ||
+      !clLu.m_tabMemo.empty() || !clCourant.m_tabMemo.empty() || clLu.dwGetRefCount() != 1 ||
+      clLu.m_nUtilisationsCache != 0)
+    return false;
+  clCourant.__CopieImage(clLu, kCLONE_MEMOS | kCLONE_POSITION | kCLONE_DONNEES);
+  clCourant.CRecordQB::vxUndefineAllKeyValue();
+  return true;
+}
+
+void CRecordQB::s_xCopieOriginalDiffere(const CRecordQB* pclLu, CRecord* pclOriginal) {
+  if (pclOriginal == nullptr) return;
+  if (typeid(*pclLu) == typeid(CRecordQB) && typeid(*pclOriginal) == typeid(CRecordQB)) {
+    auto& clOriginal = static_cast<CRecordQB&>(*pclOriginal);
+    if (pclLu->m_nTailleDonnees == clOriginal.m_nTailleDonnees && pclLu->m_nNbNull == clOriginal.m_nNbNull &&
+        pclLu->m_tabMemo.empty()) {
+      clOriginal.__CopieImage(*pclLu, kCLONE_POSITION | kCLONE_DONNEES);
+      clOriginal.CRecordQB::vxUndefineAllKeyValue();
+      return;
+    }
+  }
+  CRecordQB* pclQB = pclCommeRecordQB(pclOriginal);
+  if (pclQB == nullptr) xThrowError(22, 1, 72133);
+  pclQB->vxClone(pclLu, kCLONE_POSITION | kCLONE_DONNEES);
+}
+
 void CRecordQB::__xCloneAvecMemos(const CRecordQB& cl, u32 nFlags) {
   // The memos are copied first, so that one that cannot be (of a kind no
   // memo file knows) changes nothing.

@@ -232,6 +232,16 @@ class CRecordQB : public CRecord {
   // (so that the clone is the image's alone); else false, nothing changed
   // (the two clones are the caller's).
   static bool s_bCloneLuEnDeux(const CRecord* pclLu, CRecord* pclCourant, CRecord* pclOriginal);
+  // The current record's half of s_bCloneLuEnDeux, where the original's
+  // copy may be put off: the same records, and the step's record a plain
+  // one its caller alone holds, by no cache, so that it stays as it is
+  // until s_CopieOriginalDiffere makes the original of it. Else false,
+  // nothing changed.
+  static bool s_bCloneLuOriginalDiffere(const CRecord* pclLu, CRecord* pclCourant, const CRecord* pclOriginal);
+  // The original's half, put off: pclOriginal as vxClone(pclLu,
+  // kCLONE_POSITION | kCLONE_DONNEES) leaves it (that clone itself where
+  // the records are no longer the ones s_bCloneLuOriginalDiffere took).
+  static void s_xCopieOriginalDiffere(const CRecordQB* pclLu, CRecord* pclOriginal);
   // Sizes equal, null flags equal when asked, data equal byte for byte.
   bool bSameContent(const CRecord* pcl, bool bAvecNull) const override;
   // Whether a read may go into this record in place of a new one of a

@@ -145,7 +145,7 @@ void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
     // (their key values) under the table's section: the reader, which
     // copies its record after leaving that section, gets a copy of its own,
     // made in the one of its step before when it is free again.
-    CRecordQB* pclCopie = pcl->xpclGetCloneInto(pclAccess->vpclTakeFreeNextRecord(), 7);
+    CRecordQB* pclCopie = pcl->xpclGetCloneInto(pclAccess->vpclTakeRecordToReadInto(), 7);
     pclAccess->vSetNextCurrentRecord(pclCopie);
     pclCopie->dwRelease();
   }

@@ -61,7 +61,7 @@ void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecor
   // The record the access read ahead at its step before, free again, is
   // read into rather than a new one made (a browse's every step).
   CRecordQB* pclLibre =
-      pclDonne != nullptr ? pclDonne : m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
+      pclDonne != nullptr ? pclDonne : m_pclFic->pclReadableRecord(pclAccess->vpclTakeRecordToReadInto());
   CRecordQB* pcl = nullptr;
   try {
     pcl = m_pclFic->__xReadRecord(pclAccess, n, pclLibre, nOptions);
@@ -117,7 +117,7 @@ void CTableQB::__LitEnAvance(CDataAccess* pclAccess, CItemData* pclCle, i64 n, i
 
 bool CTableQB::__bLitLuEnAvance(CDataAccess* pclAccess, i64 n) {
   if (!m_pclFic->bLuEnAvance(n) || (m_pclMmo != nullptr && m_pclMmo->bIsOpen())) return false;
-  CRecordQB* pcl = m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
+  CRecordQB* pcl = m_pclFic->pclReadableRecord(pclAccess->vpclTakeRecordToReadInto());
   if (pcl == nullptr) pcl = m_pclFic->xpclCreateNewRecord();
   if (!m_pclFic->bPrendLuEnAvance(n, pcl)) {
     pcl->dwRelease();
@@ -133,7 +133,7 @@ bool CTableQB::__bLitSansVerrou(CDataAccess* pclAccess, i64 n, CRecordQB** ppclL
   // The memos are read by the locked road, with the record; a file of one
   // user's too, the locked read taking the free record itself.
   if ((m_pclMmo != nullptr && m_pclMmo->bIsOpen()) || m_pclFic->bLectureAvanceExclue()) return false;
-  CRecordQB* pcl = m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
+  CRecordQB* pcl = m_pclFic->pclReadableRecord(pclAccess->vpclTakeRecordToReadInto());
   if (pcl == nullptr) pcl = m_pclFic->xpclCreateNewRecord();
   if (!m_pclFic->bLitSansVerrou(n, pcl)) {
     // The locked read that follows reads into it.

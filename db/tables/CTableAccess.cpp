@@ -105,7 +105,10 @@ STNomsTrouvesFil* pstNomsTrouvesFil() {
 
 }  // namespace
 
-CTableAccess::~CTableAccess() { _vTerminate(); }
+CTableAccess::~CTableAccess() {
+  _vTerminate();
+  __OublieOriginalDiffere();
+}
 
 void* CTableAccess::operator new(std::size_t nTaille) {
   return pAlloueRecycleOuTas<CTableAccess, kMAX_ACCES_LIBRES>(nTaille);
@@ -288,9 +291,50 @@ void CTableAccess::vSetNextCurrentRecord(CRecord* pcl) {
 
 CRecord* CTableAccess::vpclTakeFreeNextRecord() {
   CDataAccess::CSection cs(this);
+  // The record the last step read, when it was kept for the original.
+  if (CRecord* pcl = __xpclFaitOriginalDiffere()) return pcl;
   CRecord* pcl = m_pclSuivantLibre;
   m_pclSuivantLibre = nullptr;
   return pcl;
+}
+
+CRecord* CTableAccess::vpclTakeRecordToReadInto() {
+  CDataAccess::CSection cs(this);
+  CRecord* pcl = m_pclSuivantLibre;
+  m_pclSuivantLibre = nullptr;
+  return pcl;
+}
+
+void CTableAccess::__GardeLibre(CRecord* pcl) {
+  if (m_pclSuivantLibre == nullptr && pcl->dwGetRefCount() == 1)
+    m_pclSuivantLibre = pcl;
+  else
+    pcl->dwRelease();
+}
+
+CRecord* CTableAccess::__xpclFaitOriginalDiffere() {
+  CDataAccess::CSection cs(this);
+  CRecordQB* pclLu = m_pclOriginalDiffere.load(std::memory_order_relaxed);
+  if (pclLu == nullptr) return nullptr;
+  // Nobody but the access has held the record since its step, nor could
+  // the original have been asked for, written or replaced without this.
+  CRecordQB::s_xCopieOriginalDiffere(pclLu, CDataAccess::vpclGetOriginalRecord());
+  m_pclOriginalDiffere.store(nullptr, std::memory_order_release);
+  return pclLu;
+}
+
+void CTableAccess::__xFaitOriginalDiffereLu() {
+  CDataAccess::CSection cs(this);
+  if (CRecord* pcl = __xpclFaitOriginalDiffere()) __GardeLibre(pcl);
+}
+
+CRecord* CTableAccess::__pclOriginalFait() const {
+  const_cast<CTableAccess*>(this)->__xFaitOriginalDiffere();
+  return CDataAccess::vpclGetOriginalRecord();
+}
+
+void CTableAccess::__OublieOriginalDiffereLu() {
+  if (CRecordQB* pcl = m_pclOriginalDiffere.exchange(nullptr, std::memory_order_acq_rel)) pcl->dwRelease();
 }
 
 void CTableAccess::__KeepFreeNextRecord() {
@@ -312,22 +356,44 @@ void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime, bool bE
   };
   try {
     if (bGarderSupprime || !m_pclSuivant->bIsDeleted()) {
-      // A browse's step: both copies in one call where the records allow
-      // it (the original asked before the current record's copy rather
-      // than after: a getter, which the copy does not move).
-      if (bEchange ||
-          !CRecordQB::s_bCloneLuEnDeux(m_pclSuivant, CDataAccess::vpclGetCurrentRecord(), vpclGetOriginalRecord())) {
+      // A browse's step: the current record's copy alone, the record read
+      // kept for the original's copy, put off, where the records allow it.
+      const bool bPremier = !m_bUnPasCopie;
+      m_bUnPasCopie = true;
+      if (!bEchange && !bPremier &&
+          CRecordQB::s_bCloneLuOriginalDiffere(m_pclSuivant, CDataAccess::vpclGetCurrentRecord(),
+                                               CDataAccess::vpclGetOriginalRecord())) {
+        CRecordQB* pclAvant =
+            m_pclOriginalDiffere.exchange(static_cast<CRecordQB*>(m_pclSuivant), std::memory_order_acq_rel);
+        m_pclSuivant = nullptr;
+        if (pclAvant != nullptr) __GardeLibre(pclAvant);
+        return;
+      }
+      // Else both copies in one call where the records allow it (the
+      // original asked before the current record's copy rather than after:
+      // a getter, which the copy does not move); a whole copy over the
+      // original gives up the one put off, which a refusal leaves waiting.
+      if (!bEchange && CRecordQB::s_bCloneLuEnDeux(m_pclSuivant, CDataAccess::vpclGetCurrentRecord(),
+                                                   CDataAccess::vpclGetOriginalRecord())) {
+        __OublieOriginalDiffere();
+      } else {
         Copie(CDataAccess::vpclGetCurrentRecord(), 7);
         // The current record's copy done, the next current record is read
         // no more: the original may take its image rather than a copy.
-        CRecordQB* pclOriginal = bEchange ? pclCommeRecordQB(vpclGetOriginalRecord()) : nullptr;
+        CRecordQB* pclOriginal = bEchange ? pclCommeRecordQB(CDataAccess::vpclGetOriginalRecord()) : nullptr;
         CRecordQB* pclLu = bEchange ? pclCommeRecordQB(m_pclSuivant) : nullptr;
-        if (pclOriginal == nullptr || pclLu == nullptr || !pclOriginal->bTakeImageOf(*pclLu))
-          Copie(vpclGetOriginalRecord(), 6);
+        if (pclOriginal != nullptr && pclLu != nullptr && pclOriginal->bTakeImageOf(*pclLu)) {
+          __OublieOriginalDiffere();
+        } else {
+          __xFaitOriginalDiffere();
+          Copie(CDataAccess::vpclGetOriginalRecord(), 6);
+        }
       }
     } else {
+      // The original keeps its data: the copy put off is made first.
+      __xFaitOriginalDiffere();
       Copie(CDataAccess::vpclGetCurrentRecord(), CRecordQB::kCLONE_POSITION);
-      Copie(vpclGetOriginalRecord(), CRecordQB::kCLONE_POSITION);
+      Copie(CDataAccess::vpclGetOriginalRecord(), CRecordQB::kCLONE_POSITION);
     }
   } catch (...) {
     __FreeNextCurrentRecord();
@@ -1450,6 +1516,10 @@ void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
   CDataAccess::CSection cs(this);
   n = _xllGetRealRecNum(n);
   (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
+  // A read by number (a statement's one or two after its search) reads
+  // into the record the search kept for its original, that copy made,
+  // rather than into a new one.
+  if (m_pclSuivantLibre == nullptr) __xFaitOriginalDiffere();
   // A journaled read is journaled once read; a failed one gives the
   // journal's lock back.
   const bool bJournal = vxbLockJournal(kJOURNAL_LECTURE, n);

@@ -198,10 +198,29 @@ class CTableAccess : public CDataAccessRoutingTable {
   // thread that installed it alone: a reader of the rows already filled
   // reads its own record meanwhile), else the access's own.
   CRecord* vpclGetCurrentRecord() const override;
+  // The original record; where the last step put off its copy of the
+  // record it read (_vxCopyAndFreeNextCurrentRecord), that copy is made
+  // first, so that every reader and writer of the original, asking for it
+  // here, finds the record that step read.
+  CRecord* vpclGetOriginalRecord() const override {
+    if (m_pclOriginalDiffere.load(std::memory_order_acquire) != nullptr) return __pclOriginalFait();
+    return CDataAccess::vpclGetOriginalRecord();
+  }
+  // In place of CDataAccess's: an original put in place (or none) leaves
+  // no copy put off to be made over it.
+  void SetOriginalRecord(CRecord* pcl) {
+    __OublieOriginalDiffere();
+    CDataAccess::SetOriginalRecord(pcl);
+  }
   CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
   // Null releases it.
   void vSetNextCurrentRecord(CRecord* pcl) override;
+  // The record the last step read, once the original's copy it put off is
+  // made; else the record kept free.
   CRecord* vpclTakeFreeNextRecord() override;
+  // The record kept free alone: a read of a table steps into it, the
+  // record a step's original waits for left as it is.
+  CRecord* vpclTakeRecordToReadInto() override;
   CRecord* pclGetFillRecord() const { return m_pclRemplissage.load(std::memory_order_acquire); }
   // A filling kind installs the record its thread fills (not counted here).
   void SetFillRecord(CRecord* pcl) {
@@ -211,6 +230,11 @@ class CTableAccess : public CDataAccessRoutingTable {
   // After a read step: the next current record becomes current (a full
   // copy) and original (without memo list); a deleted one gives only its
   // header and position unless its values are kept. Then it is released.
+  // A step's plain record that the access alone holds is kept instead, as
+  // it was read, and the original's copy of it put off until the original
+  // is asked for (vpclGetOriginalRecord), the free record taken, or the
+  // next step replaces it; the record the step before kept so is then
+  // the free one.
   // With bEchange (a read by number), the original takes the next current
   // record's image by an exchange where both records allow it
   // (CRecordQB::bTakeImageOf), the one kept free then holding the
@@ -904,6 +928,24 @@ class CTableAccess : public CDataAccessRoutingTable {
   // The end of a write on record n of the current record: marks applied.
   void __MarqueEcrit(i64 n, int eEtat);
   void __FreeNextCurrentRecord() { __Remplace(&m_pclSuivant, nullptr); }
+  // The original's copy a step put off, made (nothing if none); the
+  // record it was made of is kept free.
+  void __xFaitOriginalDiffere() {
+    if (m_pclOriginalDiffere.load(std::memory_order_relaxed) != nullptr) __xFaitOriginalDiffereLu();
+  }
+  void __xFaitOriginalDiffereLu();
+  // The same, the record it was made of handed to the caller (its
+  // reference; null: no copy was put off).
+  CRecord* __xpclFaitOriginalDiffere();
+  // The original, its copy put off made (the getter's road out of line).
+  [[gnu::noinline]] CRecord* __pclOriginalFait() const;
+  // The copy put off given up, the original replaced whole.
+  void __OublieOriginalDiffere() {
+    if (m_pclOriginalDiffere.load(std::memory_order_relaxed) != nullptr) __OublieOriginalDiffereLu();
+  }
+  void __OublieOriginalDiffereLu();
+  // A record the access alone holds kept free, else released.
+  void __GardeLibre(CRecord* pcl);
   // The next current record, once copied: kept free for the next step's
   // read when nobody else holds it, else released.
   void __KeepFreeNextRecord();
@@ -933,6 +975,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   std::atomic<std::thread::id> m_idRemplissage{};     // the thread that installed it
   IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;
   u8 m_byEtat = kETAT_NOUVEAU;
+  // A step's copies made once: the steps after it may put off the
+  // original's (a first step alone, a search's, keeps both, its record
+  // then free for the read by number that often follows).
+  bool m_bUnPasCopie = false;
   CRecord* m_pclConflitLu = nullptr;      // one reference each
   CRecord* m_pclFichier = nullptr;
   CRecord* m_pclConflitPropre = nullptr;
@@ -954,6 +1000,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   CJournalSaveTable* m_pclJournal = nullptr;  // owned
   int m_eCodeJournal = -1;  // the operation whose journal is locked
   i64 m_nJournal = -1;
+  // One reference: the record the last step read, unchanged, of which the
+  // original is a copy not made yet (null: the original is made).
+  std::atomic<CRecordQB*> m_pclOriginalDiffere{nullptr};
   // The access as the linked records of a cascade see it. They live within
   // one operation of the context, whose table manager holds the access:
   // their holds on it are not counted. The cascade's writes take no record
