@@ -63,9 +63,7 @@ class TableAccesLectureNumero : public TableAccesLocale {
  protected:
   void SetUp() override {
     TableAccesLocale::SetUp();
-    CTableDesc* pcl = pclDescriptionTest();
-    pcl->dwAddRef();  // the fixture's, given back at its end
-    Prepare(pcl, L"client");
+    PrepareClients();
   }
   // A read by number, the access's own or the road of two copies.
   void Lit(CTableAccess* pcl, bool bEchange, i64 n, int eLock, bool bGarde) {

@@ -25,10 +25,7 @@ class TableAccesOriginalDiffere : public TableAccesLocale {
  protected:
   void SetUp() override {
     TableAccesLocale::SetUp();
-    CTableDesc* pcl = pclDescriptionTest();
-    pcl->dwAddRef();  // the fixture's, given back at its end
-    Prepare(pcl, L"client");
-    for (const char* psz : {"ALICE", "BRUNO", "CLARA", "DENIS", "EMILE"}) Ajoute(psz);
+    PrepareClients({"ALICE", "BRUNO", "CLARA", "DENIS", "EMILE"});
   }
   // Three steps by name: the current record CLARA (3), the last two steps'
   // originals put off; the original the access holds is then still the one

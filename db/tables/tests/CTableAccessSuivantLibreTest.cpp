@@ -20,10 +20,7 @@ class TableAccesSuivantLibre : public TableAccesLocale {
  protected:
   void SetUp() override {
     TableAccesLocale::SetUp();
-    CTableDesc* pcl = pclDescriptionTest();
-    pcl->dwAddRef();  // the fixture's, given back at its end
-    Prepare(pcl, L"client");
-    for (const char* psz : {"ALICE", "BRUNO", "CLARA", "DENIS"}) Ajoute(psz);
+    PrepareClients({"ALICE", "BRUNO", "CLARA", "DENIS"});
   }
   std::string sCourant() const { return Nom(m_pclEcrivain->vpclGetCurrentRecord()); }
 };

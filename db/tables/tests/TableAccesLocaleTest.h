@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -49,6 +50,14 @@ class TableAccesLocale : public FichiersQB {
     // opens without closing first.
     m_pclEcrivain->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
     m_pclAcces = pclAcces(nullptr);
+  }
+  // The test description's files at client, the writer adding a record of
+  // each text given, in order.
+  void PrepareClients(std::initializer_list<const char*> tabNoms = {}) {
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->dwAddRef();  // the fixture's, given back at its end
+    Prepare(pcl, L"client");
+    for (const char* psz : tabNoms) Ajoute(psz);
   }
   void TearDown() override {
     delete m_pclAcces;
