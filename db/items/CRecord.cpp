@@ -499,11 +499,9 @@ void CRecord::vxSetItemValue(const CItem* pclItem, const CAny* pclValeur, u32 nE
   }
   const u16 nCible = pclItem->wGetKLType();
   const u16 nSource = pclValeur->nGetTypeCode();
-  const auto bAnsi = [](u16 n) { return n == 18 || n == 19; };
-  const auto bUnicode = [](u16 n) { return n == 16 || n == 110; };
   CAny clCast;
   const CAny* pcl = pclValeur;
-  if (nSource != nCible && !(bAnsi(nSource) && bAnsi(nCible)) && !(bUnicode(nSource) && bUnicode(nCible))) {
+  if (!s_bEcritSansConversion(nSource, nCible)) {
     clCast = *pclValeur;
     if (clCast.__nCastTo(nCible, nullptr, 0) >= 100) xThrowError(22, 5, 71051, pclItem->pszGetName());
     pcl = &clCast;

@@ -188,6 +188,14 @@ class CRecord : public IRecord {
   static void s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags);
   // Whether a value of that kind can be made of an item's stored bytes.
   static bool s_bKindFromBytes(u16 wTypeKL);
+  // Whether a value of kind nSource is written into an item of kind nCible
+  // as it stands, without a cast: the same kind, or both 8-bit texts, or
+  // both Unicode texts (vxSetItemValue's rule).
+  static bool s_bEcritSansConversion(u16 nSource, u16 nCible) {
+    const auto bAnsi = [](u16 n) { return n == 18 || n == 19; };
+    const auto bUnicode = [](u16 n) { return n == 16 || n == 110; };
+    return nSource == nCible || (bAnsi(nSource) && bAnsi(nCible)) || (bUnicode(nSource) && bUnicode(nCible));
+  }
   // GetItemValue's reading of a whole number or a real of at most 8 bytes
   // (one element, no enumeration, combination, decimal, text or binary, not
   // composed), without its walk of the other kinds: the same kind, bytes

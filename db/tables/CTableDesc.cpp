@@ -92,10 +92,7 @@ bool TDescDefautSansEffet(const CItem* pclItem, const CAny* pclDefaut, const CRe
   const u32 nTaille = pclItem->nGetItemSize();
   const u16 nCible = pclItem->wGetKLType();
   const u16 nSource = pclDefaut->nGetTypeCode();
-  const auto bAnsi = [](u16 n) { return n == 18 || n == 19; };
-  const auto bUnicode = [](u16 n) { return n == 16 || n == 110; };
-  if (nSource != nCible && !(bAnsi(nSource) && bAnsi(nCible)) && !(bUnicode(nSource) && bUnicode(nCible)))
-    return false;
+  if (!CRecord::s_bEcritSansConversion(nSource, nCible)) return false;
   if (nTaille == 0 || nType == CItem::TYPE_DECIMAL || pclItem->bEnumerationOrCombination() ||
       clRecord.nGetKeyTableSize() != 0 || nElement >= pclItem->nGetDimension() ||
       static_cast<u64>(pclItem->nGetOffset(static_cast<int>(nElement))) + nTaille > clRecord.nGetDataSize())
