@@ -24,6 +24,7 @@
 #include "db/module/ErreursQB.h"
 #include "include/IDecimal.h"
 #include "util/any/CAny.h"
+#include "util/any/CAnyEnLigne.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CVecteurCourt.h"
@@ -310,7 +311,10 @@ template <class R>
     case 8: std::memcpy(&nOctets, pby, 8); break;
     default: std::memcpy(&nOctets, pby, nTaille); break;
   }
-  if (!pclValeur->bAffecteFixe(pclItem->wGetKLType(), nOctets)) return false;
+  // The integer kinds built in line (the value's general assignment, out of
+  // line, was a call and a switch over every code: some 40 instructions a
+  // read of a range's two numbers).
+  if (!bAffecteEntier(*pclValeur, pclItem->wGetKLType(), nOctets)) return false;
   pclValeur->SetNull(false);
   return true;
 }
@@ -333,9 +337,13 @@ template <class R>
   // __xVerifiePlace's test for an item of one element, its error the same.
   const u32 nDebut = pclItem->nGetOffset(0);
   if (static_cast<u64>(nDebut) + nTaille > clRecord.nGetDataSize()) xThrowError(22, 6, kQB_ERREUR_GPF);
-  if (nAvant == 0) pclValeur->__SetType(kTEXTE_ANSI);
-  // At most the item's bytes, up to their first zero, as they lie.
-  pclValeur->pclGetKind()->SetValue(clRecord[nDebut], nTaille);
+  // At most the item's bytes, up to their first zero, as they lie; an empty
+  // value (every fresh one a program reads into) takes its kind in line,
+  // without the general typing's call and switches.
+  if (nAvant == 0)
+    nAffecteTexteAnsiSurVide(*pclValeur, reinterpret_cast<const char*>(clRecord[nDebut]), nTaille);
+  else
+    pclValeur->pclGetKind()->SetValue(clRecord[nDebut], nTaille);
   pclValeur->SetNull(false);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 
 #include "util/containers/HashPrimes.h"
+#include "util/any/CAnyEnLigne.h"
 #include "util/any/CAnyKinds.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -414,40 +415,8 @@ bool CObjetAssociatif::__s_bCleEgale(const CAny& a, const CAny& b) {
 }
 
 namespace {
-// The integer key types, by whole type word (a null key is not one of
-// them): the bytes of their value, 0 for any other word.
-// (A table of the first ten words: one bound test and one load, where the
-// switch over four cases was a chain of compares at every key.)
-inline unsigned int nOctetsEntier(u16 w) {
-  static constexpr unsigned char kOctets[10] = {0, 0, 0, 0, 4, 8, 0, 0, 4, 8};
-  return w < sizeof kOctets ? kOctets[w] : 0u;
-}
-// bAffecteFixe for the integer key types 4, 5, 8 and 9: the same kind,
-// bytes and type word, the kind built here (the general construction is a
-// call and a switch over every code, twice an entry). False, nothing done,
-// over a kind that releases something. Any other code: bAffecteFixe's.
-inline bool bAffecteCleEntier(CAny& cl, u16 wCle, u64 n) noexcept {
-  const unsigned int nOctets = nOctetsEntier(wCle);
-  if (nOctets == 0) return cl.bAffecteFixe(wCle, n);
-  const u16 nDest = cl.nGetTypeCode();
-  if (nDest != wCle) {
-    if (nDest != 0 && nTailleKindFixe(nDest) == 0) return false;
-    void* const p = static_cast<void*>(cl.pclGetKind());
-    switch (wCle) {
-      case 4: ::new (p) CAny_KLUI4; break;
-      case 5: ::new (p) CAny_KLUI8; break;
-      case 8: ::new (p) CAny_KLI4; break;
-      case 9: ::new (p) CAny_KLI8; break;
-    }
-  }
-  const u64 an[5] = {nOctets == 4 ? (n & 0xFFFFFFFFu) : n, 0, 0, 0, 0};
-  static_assert(sizeof an == CAny_Intern::kTAILLE_VALEUR);
-  std::memcpy(cl.pGetValeur(), an, sizeof an);
-  cl.pclGetKind()->__SetTypeWord(wCle);
-  return true;
-}
 // The two keys of an entry never built, as __ConstruitEntree and then
-// bAffecteCleEntier over each leave them (empty values become the integer
+// bAffecteEntier over each leave them (empty values become the integer
 // nCle of the integer key type wCle): each key's kind of a known type, the
 // choice made once for both.
 template <class TKind>
@@ -582,7 +551,7 @@ void CObjetAssociatif::__FixeAlveoles(u32 nNb, u32 nIndicePremier) {
 
 // An integer key of the key types 4, 5, 8 and 9 without flags (a prepared
 // key of an integer key type, and most given keys) is copied by
-// bAffecteCleEntier: the kind, bytes and type word the assignment's fixed
+// bAffecteEntier: the kind, bytes and type word the assignment's fixed
 // copy leaves, without its call to build the kind and its masks of a size
 // read at run time. Any other key, and a target whose kind releases
 // something, take the assignment.
@@ -595,10 +564,10 @@ namespace {
   const u16 w = clSource.nGetType();
   switch (nOctetsEntier(w)) {
     case 4:
-      if (bAffecteCleEntier(clCible, w, LitCle<u32>(clSource))) return;
+      if (bAffecteEntier(clCible, w, LitCle<u32>(clSource))) return;
       break;
     case 8:
-      if (bAffecteCleEntier(clCible, w, LitCle<u64>(clSource))) return;
+      if (bAffecteEntier(clCible, w, LitCle<u64>(clSource))) return;
       break;
     default:
       break;
@@ -952,7 +921,7 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
     if (pnHash[n] == nHash && pst->clCle.nGetType() == wCle &&
         (b4 ? LitCle<u32>(pst->clCle) == static_cast<u32>(nCle) : LitCle<u64>(pst->clCle) == nCle)) {
       // The given key is the one given last.
-      if (!bAffecteCleEntier(pst->clCleOrigine, wCle, nCle)) {
+      if (!bAffecteEntier(pst->clCleOrigine, wCle, nCle)) {
         *pbDecline = true;
         return nullptr;
       }
@@ -983,13 +952,13 @@ unsigned char* CObjetAssociatif::__pbyAjouteEntier(u16 wCle, u64 nCle, u32 nHash
   // A free entry's keys are fixed-size or empty (a removed entry's keys are
   // what it held: a text key releases its text when assigned over).
   STEnteteElement* pst = __pstEntete(n);
-  if (!bAffecteCleEntier(pst->clCle, wCle, nCle)) {
+  if (!bAffecteEntier(pst->clCle, wCle, nCle)) {
     CAny clCle;
-    bAffecteCleEntier(clCle, wCle, nCle);
+    bAffecteEntier(clCle, wCle, nCle);
     pst->clCle = clCle;
     __NoteCle(pst->clCle);
   }
-  if (!bAffecteCleEntier(pst->clCleOrigine, wCle, nCle)) {
+  if (!bAffecteEntier(pst->clCleOrigine, wCle, nCle)) {
     pst->clCleOrigine = pst->clCle;
     __NoteCle(pst->clCleOrigine);
   }
