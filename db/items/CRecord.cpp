@@ -314,7 +314,7 @@ template <class R>
   // The integer kinds built in line (the value's general assignment, out of
   // line, was a call and a switch over every code: some 40 instructions a
   // read of a range's two numbers).
-  if (!bAffecteEntier(*pclValeur, pclItem->wGetKLType(), nOctets)) return false;
+  if (!bAffecteEntierEnLigne(*pclValeur, pclItem->wGetKLType(), nOctets)) return false;
   pclValeur->SetNull(false);
   return true;
 }

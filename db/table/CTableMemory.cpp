@@ -469,15 +469,21 @@ inline void CTableMemory::__xAjouteClone(CDataAccess* pclAccess, CRecord* pclCou
   const i64 nAvant = llGetRecordCount();
   _xChargeRecords(1);
   CRecordGeneric* pclClone = nullptr;
+  bool bRemis = false;  // the creation's reference handed to the array
   try {
     pclClone = CRecordGeneric::xpclNewClone(pclDesc->nGetDiskRecordSize(),
                                             static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()), pclCourant, 7);
     pclClone->m_llNumero = nAvant + 1;
-    pclClone->SetAsActive();
+    // The clone is a record of that very class, whose state's setters are
+    // the data file record's: called without their dispatch.
+    pclClone->CRecordQB::SetAsActive();
     // The place's failure is undone below as the sequence's is.
     if (bEnPlaceSu || __bAjoutEnPlace(pclAccess, nOptions)) {
-      pclClone->SetAsIndexed();
-      CTableMemory::_xInsertRecord(pclAccess, pclClone, nOptions, nullptr, nullptr, nullptr);
+      pclClone->CRecordQB::SetAsIndexed();
+      // The place as _xInsertRecord makes it, the array taking the
+      // creation's reference rather than one more given back after.
+      m_tabRecords.xAjoute(pclClone);
+      bRemis = true;
     } else {
       _xInsert(pclAccess, pclClone, nOptions, 0, 0, nullptr);
     }
@@ -487,7 +493,7 @@ inline void CTableMemory::__xAjouteClone(CDataAccess* pclAccess, CRecord* pclCou
     if (pclClone != nullptr) pclClone->dwRelease();
     throw;
   }
-  pclClone->dwRelease();  // the array's reference stays
+  if (!bRemis) pclClone->dwRelease();  // the array's reference stays
   ++m_nActifs;
   pclCourant->m_llNumero = nAvant + 1;
   pclCourant->SetAsActive();

@@ -28,8 +28,10 @@ inline unsigned int nOctetsEntier(u16 w) noexcept {
 
 // bAffecteFixe for the integer types 4, 5, 8 and 9: the same kind, bytes
 // and type word, the kind built here. False, nothing done, over a kind that
-// releases something. Any other code: bAffecteFixe's.
-[[gnu::always_inline]] inline bool bAffecteEntier(CAny& cl, u16 wType, u64 n) noexcept {
+// releases something. Any other code: bAffecteFixe's. Always in line, for
+// a caller of one read a call (the item value's read of a record: out of
+// line, its call and frame were some 40 instructions a number).
+[[gnu::always_inline]] inline bool bAffecteEntierEnLigne(CAny& cl, u16 wType, u64 n) noexcept {
   const unsigned int nOctets = nOctetsEntier(wType);
   if (nOctets == 0) return cl.bAffecteFixe(wType, n);
   const u16 nDest = cl.nGetTypeCode();
@@ -49,6 +51,11 @@ inline unsigned int nOctetsEntier(u16 w) noexcept {
   cl.pclGetKind()->__SetTypeWord(wType);
   return true;
 }
+
+// The same, in line where the compiler finds it worth it (an associative
+// array's key roads, some of them compiled with the machine's loop, whose
+// frame every inlined body enlarges).
+inline bool bAffecteEntier(CAny& cl, u16 wType, u64 n) noexcept { return bAffecteEntierEnLigne(cl, wType, n); }
 
 // REQUIRES: an empty value (type word 0). It becomes the owned 8-bit text
 // (18) of at most n bytes of p, up to their first zero, as __SetType(18) and

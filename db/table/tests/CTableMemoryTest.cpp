@@ -447,8 +447,9 @@ TEST_F(MemoireDoublons, AFillsAddLeavesWhatTheAccesssAddLeavesOnEitherRoad) {
     s += " " + sMemoireComptes(m_pclTable) + ":";
     for (i64 n = 1; n <= m_pclTable->llGetRecordCount(); ++n) {
       const CRecordGeneric* pcl = m_pclTable->pclGetRecord(n);
+      // Each stored row held by the table alone (its one reference).
       s += " " + std::to_string(pcl->m_llNumero) + Nom(n) + std::to_string(N(n)) + (pcl->bIsActive() ? "a" : "-") +
-           (pcl->bIsIndexed() ? "i" : "-");
+           (pcl->bIsIndexed() ? "i" : "-") + "r" + std::to_string(pcl->dwGetRefCount());
     }
     if (const CIndexMemory* pclIndex = m_pclTable->_pclGetIndex(pclItem(L"CODE")))
       for (const i64 n : tabIndex(pclIndex)) s += " x" + std::to_string(n);
@@ -476,7 +477,7 @@ TEST_F(MemoireDoublons, AFillsAddLeavesWhatTheAccesssAddLeavesOnEitherRoad) {
   // the out-of-range mark left as it was, the access's own records
   // untouched.
   EXPECT_EQ(Etat(tabCas[0], true),
-            " 0#1aid 0#2aid 0#3aid 3/0/0/3: 1A1ai 2B2ai 3C3ai own -1a original -1/0");
+            " 0#1aid 0#2aid 0#3aid 3/0/0/3: 1A1air1 2B2air1 3C3air1 own -1a original -1/0");
   // The access's own record added: its original made of it.
   EXPECT_NE(Etat(tabCas[5], true).find("own 3a original 3/3"), std::string::npos);
 }
