@@ -618,7 +618,9 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Hidden: left out of what an access shows the language.
   bool bHidden() const { return (m_nOptions & kOPTION_CACHE) != 0; }
   bool vbConstraintNullAllowed() const { return !bNullRefuse(); }
-  bool vbNullDefaultValue() const { return (m_byCalcule & kETAT_DEFAUT_NULL) != 0; }
+  // Final (no class derives from an item): a description's walks of its
+  // items' defaults ask them without the dispatch.
+  bool vbNullDefaultValue() const final { return (m_byCalcule & kETAT_DEFAUT_NULL) != 0; }
 
   // ---- Storage in the record: stored unless the content flags say not, the
   // item is a composed key (its value is built from its components), or it
@@ -784,7 +786,7 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   void xSetDefaultExpression(int i, const wchar_t* pszExpression, bool bUnicode);
   // The default value of element i; null for an item with a value
   // expression, out of range, and for a computed default.
-  const CAny* pclDefaultValue(int i) const;
+  const CAny* pclDefaultValue(int i) const final;
   int nNbComputedDefaultValue() const;
   // nNbComputedDefaultValue() != 0, told in line (every item value made
   // asks it of its item).

@@ -105,7 +105,10 @@ void CQueryAccess::xQuery_InitTableDesc() {
       if (pclItem != nullptr) pclDesc->pclAddItem(new CItem(*pclItem));
     }
     pclDesc->ReComputeRecordSize();
-    pclDesc->xCreateDefaultRecord();
+    // A statement's query is seldom asked its default record (a write
+    // through the query, a copy of its description): a record that would
+    // be left as made waits for its first ask.
+    pclDesc->xCreateDefaultRecordAtFirstAsk();
     u32 nOptions = pclDesc->nGetOptionWord();
     if (m_pclSource != nullptr && m_pclSource->vbGetSpaceCompatible55()) nOptions |= kDESC_ESPACES_55;
     if (m_pclSource != nullptr && m_pclSource->bNullSupported()) nOptions |= kDESC_NULL;

@@ -75,6 +75,39 @@ bool TDescZeros(const u8* p, std::size_t n) {
   return nOu == 0;
 }
 
+// The value's half of TDescDefautSansEffet's rule (below), for a record of
+// nTailleDonnees data bytes holding zeros at the element and no key value
+// computed yet (a new one).
+bool TDescDefautZeros(const CItem* pclItem, const CAny* pclDefaut, u32 nTailleDonnees, u32 nElement) {
+  const u16 nType = pclItem->m_nType;
+  const u32 nTaille = pclItem->nGetItemSize();
+  const u16 nCible = pclItem->wGetKLType();
+  const u16 nSource = pclDefaut->nGetTypeCode();
+  if (!CRecord::s_bEcritSansConversion(nSource, nCible)) return false;
+  if (nTaille == 0 || nType == CItem::TYPE_DECIMAL || pclItem->bEnumerationOrCombination() ||
+      nElement >= pclItem->nGetDimension() ||
+      static_cast<u64>(pclItem->nGetOffset(static_cast<int>(nElement))) + nTaille > nTailleDonnees)
+    return false;
+  const bool bTexte = nType == CItem::TYPE_TEXTE || nType == CItem::TYPE_UNICODE || nType == CItem::TYPE_BINAIRE;
+  // A kind of fixed size (a number, a date): its data is its n bytes at the
+  // start of its storage, as its kind's own answers give them.
+  if (const std::size_t nFixe = nTailleKindFixe(nSource); nFixe != 0)
+    return !bTexte && TDescZeros(static_cast<const u8*>(pclDefaut->pGetValeur()), nFixe);
+  unsigned long nValeur = 0;
+  const CAny_Intern* pclKind = pclDefaut->pclGetKind();
+  if (pclKind->nGetUtilDataSize(&nValeur) >= 100) return false;
+  if (bTexte) {
+    if (nValeur != 0) return false;
+  } else {
+    constexpr unsigned long kVALEUR_MAX = 16;
+    if (nValeur > kVALEUR_MAX) return false;
+    u64 an[(kVALEUR_MAX + 4) / 8 + 1] = {};
+    if (nValeur != 0 && (pclKind->nFillUtilDataBuffer(an) >= 100 || !TDescZeros(reinterpret_cast<const u8*>(an), nValeur)))
+      return false;
+  }
+  return true;
+}
+
 // Whether writing an element's default (a value neither null nor empty of
 // kind) into the record would leave it as it stands: a record of the local
 // layout with no key value computed yet, an element inside its data whose
@@ -88,28 +121,29 @@ bool TDescZeros(const u8* p, std::size_t n) {
 // that does not answer so leaves the write to that road, which raises its
 // own errors.
 bool TDescDefautSansEffet(const CItem* pclItem, const CAny* pclDefaut, const CRecordQB& clRecord, u32 nElement) {
-  const u16 nType = pclItem->m_nType;
-  const u32 nTaille = pclItem->nGetItemSize();
-  const u16 nCible = pclItem->wGetKLType();
-  const u16 nSource = pclDefaut->nGetTypeCode();
-  if (!CRecord::s_bEcritSansConversion(nSource, nCible)) return false;
-  if (nTaille == 0 || nType == CItem::TYPE_DECIMAL || pclItem->bEnumerationOrCombination() ||
-      clRecord.nGetKeyTableSize() != 0 || nElement >= pclItem->nGetDimension() ||
-      static_cast<u64>(pclItem->nGetOffset(static_cast<int>(nElement))) + nTaille > clRecord.nGetDataSize())
-    return false;
-  unsigned long nValeur = 0;
-  const CAny_Intern* pclKind = pclDefaut->pclGetKind();
-  if (pclKind->nGetUtilDataSize(&nValeur) >= 100) return false;
-  if (nType == CItem::TYPE_TEXTE || nType == CItem::TYPE_UNICODE || nType == CItem::TYPE_BINAIRE) {
-    if (nValeur != 0) return false;
-  } else {
-    constexpr unsigned long kVALEUR_MAX = 16;
-    if (nValeur > kVALEUR_MAX) return false;
-    u64 an[(kVALEUR_MAX + 4) / 8 + 1] = {};
-    if (nValeur != 0 && (pclKind->nFillUtilDataBuffer(an) >= 100 || !TDescZeros(reinterpret_cast<const u8*>(an), nValeur)))
-      return false;
+  return clRecord.nGetKeyTableSize() == 0 && TDescDefautZeros(pclItem, pclDefaut, clRecord.nGetDataSize(), nElement) &&
+         TDescZeros(clRecord[pclItem->nGetOffset(static_cast<int>(nElement))], pclItem->nGetItemSize());
+}
+
+// Whether xInitDefaultRecord would leave a new record of nTailleDonnees
+// data bytes as it is made: every stored item a plain one (no memo),
+// present (its defined bit, set by the making, set again), each element's
+// default absent, null, of no kind or writing zeros over the zeros.
+bool TDescDefautsSansEffet(const std::vector<CItem*>& tabItems, u32 nTailleDonnees) {
+  for (const CItem* pclItem : tabItems) {
+    if (!pclItem->bStocke()) continue;
+    if (pclItem->bMemo() || pclItem->vbNullDefaultValue()) return false;
+    const CAny* pclDefaut0 = pclItem->pclDefaultValue(0);
+    if (pclDefaut0 != nullptr && pclDefaut0->bEstNull()) return false;
+    if (!pclItem->__bValeurEnForme()) continue;
+    for (int i = 0; i < pclItem->m_nDimension; ++i) {
+      const CAny* pclDefaut = i == 0 ? pclDefaut0 : pclItem->pclDefaultValue(i);
+      if (pclDefaut != nullptr && !pclDefaut->bEstNull() && pclDefaut->nGetTypeCode() != 0 &&
+          !TDescDefautZeros(pclItem, pclDefaut, nTailleDonnees, static_cast<u32>(i)))
+        return false;
+    }
   }
-  return TDescZeros(clRecord[pclItem->nGetOffset(static_cast<int>(nElement))], nTaille);
+  return true;
 }
 
 bool TDescEnumCombiType(const CItem* pcl) {
@@ -589,6 +623,32 @@ void CTableDesc::xCreateDefaultRecord() {
   }
   if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
   m_pclRecordDefaut = pcl;
+  __ForgetDeferredDefaultRecord();
+}
+
+void CTableDesc::xCreateDefaultRecordAtFirstAsk() {
+  const u32 nDonnees = std::max(m_nTailleDisque, CRecordQB::kDONNEES_MIN);
+  if (!TDescDefautsSansEffet(m_tabItems, nDonnees)) {
+    xCreateDefaultRecord();
+    return;
+  }
+  m_anRecordDiffere[0] = m_nTailleDisque;
+  m_anRecordDiffere[1] = static_cast<u32>(nGetNumItemPhysicallyInFic());
+  m_anRecordDiffere[2] = static_cast<u32>(nGetNumKeys());
+  if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
+  m_pclRecordDefaut = nullptr;
+  m_bRecordDefautDiffere.store(true, std::memory_order_release);
+}
+
+void CTableDesc::__MakeDeferredDefaultRecord() const {
+  // Taken at most once a description, by its first ask.
+  static std::mutex s_mutex;
+  const std::lock_guard<std::mutex> verrou(s_mutex);
+  if (!m_bRecordDefautDiffere.load(std::memory_order_relaxed)) return;
+  auto* pcl = new CRecordQB(m_anRecordDiffere[0], m_anRecordDiffere[1], m_anRecordDiffere[2]);
+  pcl->dwAddRef();
+  m_pclRecordDefaut = pcl;
+  m_bRecordDefautDiffere.store(false, std::memory_order_release);
 }
 
 void CTableDesc::xInitDefaultRecord(CRecord* pcl) const {
@@ -633,6 +693,7 @@ void CTableDesc::SetDefaultRecord(CRecord* pcl) {
   if (pcl != nullptr) pcl->dwAddRef();
   if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
   m_pclRecordDefaut = pcl;
+  __ForgetDeferredDefaultRecord();
   if (pcl == nullptr) return;
   for (CItem* pclItem : m_tabItems)
     if (pclItem->bStocke()) pclItem->xSetDefaultValue(pcl, this);

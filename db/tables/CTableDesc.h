@@ -195,9 +195,19 @@ class CTableDesc final : public IQBDataSourceDescription,
   // memo index M (M counts the memo items); another item its constant
   // defaults, element by element; present unless its default is null.
   void xInitDefaultRecord(CRecord* pcl) const;
+  // xCreateDefaultRecord for a description that may never be asked its
+  // record (a query's, made at each statement): when the walk would leave
+  // the new record as it is made (every stored item a plain one, present,
+  // whose defaults write zero bytes over its zeros), the record is made at
+  // its first ask, of the sizes and counts the description has now, the
+  // same bytes and flags; any other description makes it at once.
+  void xCreateDefaultRecordAtFirstAsk();
   // Holds the record and gives every stored item its defaults from it.
   void SetDefaultRecord(CRecord* pcl);
-  CRecord* pclGetDefaultRecord() const { return m_pclRecordDefaut; }
+  CRecord* pclGetDefaultRecord() const {
+    if (m_bRecordDefautDiffere.load(std::memory_order_acquire)) __MakeDeferredDefaultRecord();
+    return m_pclRecordDefaut;
+  }
 
   // Sets null refused on every primary key and on the components of a
   // composed primary key.
@@ -695,7 +705,16 @@ class CTableDesc final : public IQBDataSourceDescription,
                         const CNAQBConnectionDescription* pclConnexion);
   void __AlterRelayout();
   bool __bAlterDrop(CItem* pcl);
-  CRecord* m_pclRecordDefaut = nullptr;
+  // The record put off by xCreateDefaultRecordAtFirstAsk, made once under
+  // a mutex by whichever thread asks first; a record set or made meanwhile
+  // takes its place.
+  void __MakeDeferredDefaultRecord() const;
+  void __ForgetDeferredDefaultRecord() { m_bRecordDefautDiffere.store(false, std::memory_order_relaxed); }
+  mutable CRecord* m_pclRecordDefaut = nullptr;
+  mutable std::atomic<bool> m_bRecordDefautDiffere{false};
+  // The sizes and counts the deferred record is made of (data size, null
+  // flags, keys), as they stood when it was put off.
+  u32 m_anRecordDiffere[3] = {};
   u32 m_nTailleDisque = 0;
   u32 m_nNullReserves = 0;
   std::atomic<u32> m_nRefExterne{0};

@@ -385,8 +385,8 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
     p.UpgradeHeader();
   if (nGetDiskRecordSize() != a.nGetDiskRecordSize()) p.UpgradeRecord();
   if (nGetNumItemPhysicallyInFic() != a.nGetNumItemPhysicallyInFic()) p.UpgradeRecord();
-  if (m_pclRecordDefaut != nullptr && a.m_pclRecordDefaut != nullptr &&
-      !m_pclRecordDefaut->bSameContent(a.m_pclRecordDefaut, m_bNull && a.m_bNull))
+  if (pclGetDefaultRecord() != nullptr && a.pclGetDefaultRecord() != nullptr &&
+      !pclGetDefaultRecord()->bSameContent(a.pclGetDefaultRecord(), m_bNull && a.m_bNull))
     p.UpgradeHeader();
   if (m_nFormat != a.m_nFormat) {
     p.UpgradeRecord();

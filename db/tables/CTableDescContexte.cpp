@@ -86,12 +86,13 @@ void CTableDesc::vxCopyContext(CContext* pclContexte, const CTableDesc* pclSourc
     std::vector<CFTDesc*> tabFT;
     CFTDesc::xCopyArrayCFTDesc(pclContexte, &tabFT, cl.m_tabFT, pclCopies, piInfo, nOptions, false);
     for (CFTDesc* pcl : tabFT) AddFTIndex(pcl);
-    if (const auto* pclRecord = dynamic_cast<const CRecordQB*>(cl.m_pclRecordDefaut); pclRecord != nullptr) {
+    if (const auto* pclRecord = dynamic_cast<const CRecordQB*>(cl.pclGetDefaultRecord()); pclRecord != nullptr) {
       auto* pclCopie = static_cast<CRecord*>(pTDCtxCopieFaite(pclCopies, pclRecord));
       if (pclCopie == nullptr) pclCopie = pclRecord->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
       pclCopie->dwAddRef();
       if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();
       m_pclRecordDefaut = pclCopie;
+      __ForgetDeferredDefaultRecord();
     }
     if (CItem* pcl = cl.m_pclMeilleurParcours.load(); pcl != nullptr)
       m_pclMeilleurParcours.store(static_cast<CItem*>(pTDCtxCopieFaite(pclCopies, pcl)));

@@ -136,8 +136,8 @@ bool CTableDesc::bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, C
   if ((nFlags & kSAME_SANS_FICHIER) == 0) {
     Entier(2978, nGetDiskRecordSize(), b.nGetDiskRecordSize());
     Entier(2995, nGetNumItemPhysicallyInFic(), b.nGetNumItemPhysicallyInFic());
-    if (!bArret && m_pclRecordDefaut != nullptr && b.m_pclRecordDefaut != nullptr &&
-        !m_pclRecordDefaut->bSameContent(b.m_pclRecordDefaut, m_bNull && b.m_bNull))
+    if (!bArret && pclGetDefaultRecord() != nullptr && b.pclGetDefaultRecord() != nullptr &&
+        !pclGetDefaultRecord()->bSameContent(b.pclGetDefaultRecord(), m_bNull && b.m_bNull))
       Difference(2981);
     Entier(2982, m_nFormat, b.m_nFormat);
     if (bStrict) {
@@ -329,6 +329,9 @@ void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteur
   m_bAncienneDisposition = s.m_bAncienneDisposition;
   m_bXBase = s.m_bXBase;
   std::swap(m_pclLog, s.m_pclLog);
+  // Records put off are made first: each description takes the other's.
+  (void)pclGetDefaultRecord();
+  (void)s.pclGetDefaultRecord();
   std::swap(m_pclRecordDefaut, s.m_pclRecordDefaut);
   m_pclMeilleurParcours.store(s.m_pclMeilleurParcours.exchange(nullptr));
   if (s.m_pclConnexion != nullptr) SetConnection(s.m_pclConnexion->xpclGetClone());
@@ -348,6 +351,7 @@ void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteur
   s.m_pclLog = nullptr;
   if (s.m_pclRecordDefaut != nullptr) s.m_pclRecordDefaut->dwRelease();
   s.m_pclRecordDefaut = nullptr;
+  s.__ForgetDeferredDefaultRecord();
   s.m_nTailleDisque = 0;
   s.m_eTypeDonnees = 1;
   s.m_eSousType = -1;
@@ -422,7 +426,7 @@ CTableDesc* CTableDesc::xpclGetClone(unsigned nOptions, bool bGardeLectureSeule)
     if ((nOptions & 0x10) == 0)
       // The clone may leave items out: its indexes find theirs by name.
       for (const CFTDesc* pclFT : m_tabFT) pcl->AddFTIndex(pclFT->xpclGetClone(pcl));
-    if (m_pclRecordDefaut != nullptr) {
+    if (pclGetDefaultRecord() != nullptr) {
       const auto* pclQB = dynamic_cast<const CRecordQB*>(m_pclRecordDefaut);
       if (pclQB != nullptr) {
         CRecordQB* pclRec = pclQB->vxpclGetClone(7);

@@ -318,10 +318,10 @@ bool CTableDesc::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nO
       for (const CItem* pcl : m_tabItems)
         if (!pcl->bComposedKey() && pcl->bStocke()) nTailleItems += pcl->nGetTailleDisque();
     }
-    const auto* pclDefautQB = dynamic_cast<const CRecordQB*>(m_pclRecordDefaut);
+    const auto* pclDefautQB = dynamic_cast<const CRecordQB*>(pclGetDefaultRecord());
     if (pclDefautQB != nullptr && pclDefautQB->nGetDataSize() == nTailleItems &&
         pclDefautQB->nGetNullCount() == nNullItems) {
-      if (!m_pclRecordDefaut->bSerialize(p, 0)) TDSerAbimee();
+      if (!pclDefautQB->bSerialize(p, 0)) TDSerAbimee();
     } else {
       auto* pcl = new CRecordQB(nTailleItems, nNullItems, static_cast<u32>(nGetNumKeys()));
       pcl->dwAddRef();

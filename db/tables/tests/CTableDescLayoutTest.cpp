@@ -4,8 +4,10 @@
 // two reference counts, and the default record.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/items/CRecordQB.h"
@@ -14,6 +16,7 @@
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/platform/GenreExact.h"
 
 namespace vj {
 
@@ -420,11 +423,11 @@ std::vector<STDefautCas> tabDefautCas() {
   return tab;
 }
 
-CTableDesc* pclDefautTable() {
+CTableDesc* pclDefautTable(std::vector<STDefautCas> tabCas = tabDefautCas()) {
   auto* pcl = new CTableDesc();
   pcl->dwAddRef();
   int i = 0;
-  for (STDefautCas& st : tabDefautCas()) {
+  for (STDefautCas& st : tabCas) {
     auto* pclItem = new CItem(st.pszNom, L"", st.pszNom, -1, i, i, -1, st.nDimension, st.nTaille, 0, st.eType, nullptr);
     ++i;
     pclItem->xSetEmptyDefaultValue();
@@ -489,6 +492,80 @@ TEST_F(TableDescDefaut, ADefaultThatWritesZerosOverZerosLeavesTheRecordTheWrites
   EXPECT_TRUE(pclDefaut->vbItemValueDefined(pclDesc->pclGetItem(L"TEXTE")));
   EXPECT_FALSE(pclDefaut->vbItemValueDefined(pclDesc->pclGetItem(L"NUL")));
   pclDesc->dwRelease();
+}
+
+// The record a description makes at its first ask is the one it would
+// have made at once, whatever its items became meanwhile: each kind of
+// default alone (those that write nothing are put off, the others made at
+// once), all of them together, and the empty ones together; asked again,
+// copied with the description, or serialised, the same.
+TEST_F(TableDescDefaut, ARecordMadeAtItsFirstAskIsTheOneMadeAtOnce) {
+  std::vector<std::vector<STDefautCas>> tabTables;
+  for (const STDefautCas& st : tabDefautCas()) tabTables.push_back({st});
+  tabTables.push_back(tabDefautCas());
+  std::vector<STDefautCas> tabVides;
+  for (const STDefautCas& st : tabDefautCas())
+    if (st.tabDefauts.empty() && !st.bNull) tabVides.push_back(st);
+  ASSERT_EQ(tabVides.size(), 5u);
+  tabTables.push_back(tabVides);
+  for (std::size_t nTable = 0; nTable < tabTables.size(); ++nTable) {
+    SCOPED_TRACE(nTable);
+    const std::vector<STDefautCas>& tabCas = tabTables[nTable];
+    CTableDesc* pclTout = pclDefautTable(tabCas);
+    CTableDesc* pclDiffere = pclDefautTable(tabCas);
+    pclTout->xCreateDefaultRecord();
+    pclDiffere->xCreateDefaultRecordAtFirstAsk();
+    // A default changed after the making: neither record holds it.
+    for (CTableDesc* pcl : {pclTout, pclDiffere}) pcl->pclGetItem(0)->xSetDefaultValue(test::AnyEntier32(7), 0);
+    const auto* pclAttendu = dynamic_cast<const CRecordQB*>(pclTout->pclGetDefaultRecord());
+    const auto* pclLu = dynamic_cast<const CRecordQB*>(pclDiffere->pclGetDefaultRecord());
+    ASSERT_NE(pclAttendu, nullptr);
+    ASSERT_NE(pclLu, nullptr);
+    EXPECT_TRUE(bKindExact<CRecordQB>(*pclLu));
+    EXPECT_EQ(pclLu->nGetDataSize(), pclAttendu->nGetDataSize());
+    EXPECT_EQ(pclLu->nGetNullCount(), pclAttendu->nGetNullCount());
+    EXPECT_EQ(tabImage(*pclLu), tabImage(*pclAttendu));
+    EXPECT_EQ(pclDiffere->pclGetDefaultRecord(), pclLu);
+    CTableDesc* pclCopie = pclDiffere->xpclGetClone(0, false);
+    const auto* pclCopieRecord = dynamic_cast<const CRecordQB*>(pclCopie->pclGetDefaultRecord());
+    ASSERT_NE(pclCopieRecord, nullptr);
+    EXPECT_EQ(tabImage(*pclCopieRecord), tabImage(*pclAttendu));
+    pclCopie->dwRelease();
+    pclTout->dwRelease();
+    pclDiffere->dwRelease();
+  }
+}
+
+// The first ask of a record put off, from several threads at once: one
+// record made, every thread given it; a record set meanwhile replaces it.
+TEST_F(TableDescDefaut, ARecordPutOffIsMadeOnceForThreadsAskingAtOnce) {
+  std::vector<STDefautCas> tabCas;
+  for (const STDefautCas& st : tabDefautCas())
+    if (st.tabDefauts.empty() && !st.bNull) tabCas.push_back(st);
+  for (int nEssai = 0; nEssai < 20; ++nEssai) {
+    CTableDesc* pcl = pclDefautTable(tabCas);
+    pcl->xCreateDefaultRecordAtFirstAsk();
+    constexpr int kFILS = 4;
+    std::vector<const CRecord*> tabLus(kFILS, nullptr);
+    std::atomic<int> nPrets{0};
+    std::vector<std::thread> tabFils;
+    for (int i = 0; i < kFILS; ++i)
+      tabFils.emplace_back([&, i] {
+        ++nPrets;
+        while (nPrets.load() < kFILS) std::this_thread::yield();
+        tabLus[static_cast<std::size_t>(i)] = pcl->pclGetDefaultRecord();
+      });
+    for (std::thread& cl : tabFils) cl.join();
+    ASSERT_NE(tabLus[0], nullptr);
+    for (const CRecord* pclLu : tabLus) EXPECT_EQ(pclLu, tabLus[0]);
+    pcl->dwRelease();
+  }
+  CTableDesc* pcl = pclDefautTable(tabCas);
+  pcl->xCreateDefaultRecordAtFirstAsk();
+  auto* pclPose = new CRecordQB(pcl->nGetDiskRecordSize(), static_cast<u32>(pcl->nGetNumItemPhysicallyInFic()), 0);
+  pcl->SetDefaultRecord(pclPose);
+  EXPECT_EQ(pcl->pclGetDefaultRecord(), pclPose);
+  pcl->dwRelease();
 }
 
 }  // namespace
