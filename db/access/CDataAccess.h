@@ -414,6 +414,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // query's column that reads another access's memo keeps that access's
   // memo index).
   void xAddItemDataEx(CItemData* pcl, bool bListeMemo);
+  // xAddItemDatasToDataAccess's road for an access that holds no item value
+  // and a description of kSANS_INDEX items at most: what a new value made
+  // and given to xAddItemData (not overridden) for each item gives, the
+  // lists' rooms made once, each value taking its uses at once.
+  // REQUIRES: the three lists and the table of names empty, the table with
+  // no index, no identifier's value, tabItems.size() <= kSANS_INDEX.
+  void __xAddItemDatasNeuves(const std::vector<CItem*>& tabItems);
   // After a description change, the lists emptied before: the lists again
   // in the new order, an item value of the same name kept (rebound to its
   // new item, with its state), a new one for a new item.

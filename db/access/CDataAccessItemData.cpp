@@ -32,8 +32,9 @@ namespace {
 thread_local CListesRendues<4, 64, CItemData*, CItemData*, CItemData*, CNomsItemData::STEntree> tg_clSallesItemData;
 
 // A new item value of the access for an item, with its browse state; a
-// failure frees it and goes on.
-CItemData* DataAccessItem_xpclNouvelle(CDataAccess* pclAcces, CItem* pclItem) {
+// failure frees it and goes on. In line in each filling road (a call for
+// each value of each access a statement opens).
+[[gnu::always_inline]] inline CItemData* DataAccessItem_xpclNouvelle(CDataAccess* pclAcces, CItem* pclItem) {
   auto* pcl = new CItemData(pclAcces, pclItem);
   pcl->AddRef();  // the maker's, until the lists hold it
   try {
@@ -82,6 +83,14 @@ void CDataAccess::__PrendSallesItemData() noexcept {
 void CDataAccess::xAddItemDatasToDataAccess(const CTableDesc* pclDesc) {
   if (pclDesc == nullptr) return;
   __PrendSallesItemData();
+  // An access that holds no item value yet (each one a statement opens) is
+  // filled by the road of its own.
+  if (m_tabItemData.empty() && m_tabItemDataMemo.empty() && m_tabItemDataCle.empty() &&
+      m_pclItemDataIdAuto == nullptr && m_clNomsItemData.bVideSansIndex() &&
+      pclDesc->tabGetItems().size() <= CNomsItemData::kSANS_INDEX) {
+    __xAddItemDatasNeuves(pclDesc->tabGetItems());
+    return;
+  }
   // Room for the whole description at once (added one by one, the array
   // was moved at each growth: three times for four items).
   const std::size_t nItems = pclDesc->tabGetItems().size();
@@ -99,6 +108,64 @@ void CDataAccess::xAddItemDatasToDataAccess(const CTableDesc* pclDesc) {
       throw;
     }
     pcl->dwRelease();  // the lists hold it now
+  }
+}
+
+void CDataAccess::__xAddItemDatasNeuves(const std::vector<CItem*>& tabItems) {
+  // What xAddItemData gives each new value, in the same order, the rooms of
+  // the four lists made first for all of them: the table of names is empty
+  // and needs no index for these few, so that a name is looked for among
+  // this loop's alone, and each value takes all its uses at once, the
+  // maker's passing to the list of all (its making and its release of
+  // before, no other holder between them).
+  // The memo and key lists take the description's count too, without
+  // counting theirs first: their rooms go back to the thread's keeper with
+  // the list's.
+  const std::size_t n = tabItems.size();
+  m_tabItemData.reserve(n);
+  m_tabItemDataMemo.reserve(n);
+  m_tabItemDataCle.reserve(n);
+  m_clNomsItemData.xPrepareAjoutsSansIndex(n);
+  for (CItem* pclItem : tabItems) {
+    CItemData* pcl = DataAccessItem_xpclNouvelle(this, pclItem);
+    int nUtilisations = 0;
+    try {
+      if (pclItem != nullptr && pclItem->bHasComputedDefaultValue()) pcl->xRazExpression(vpclGetCurrentRecord());
+      if (pclItem != nullptr) {
+        CNomCourt clNOM;
+        const CNomCourt* psNOM = &pclItem->m_sNOM;
+        if (psNOM->empty()) {
+          clNOM = __clCleItem(pcl);
+          psNOM = &clNOM;
+        }
+        // A long name's copy, the one step that may fail, before the lists.
+        if (m_clNomsItemData.nTrouve(psNOM->sv()) == CNomsItemData::npos) {
+          m_clNomsItemData.xAjouteAbsentSansIndex(*psNOM, pcl);
+          ++nUtilisations;
+        }
+      }
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    m_tabItemData.push_back(pcl);
+    ++m_nSerieItemData;
+    if (pclItem != nullptr) {
+      if (pclItem->bMemo()) {
+        ++nUtilisations;
+        m_tabItemDataMemo.push_back(pcl);
+        pcl->SetItemMemoIndice(static_cast<u32>(m_tabItemDataMemo.size() - 1));
+      }
+      if (pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE) {
+        ++nUtilisations;
+        m_tabItemDataCle.push_back(pcl);
+      }
+      if (pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) {
+        ++nUtilisations;
+        m_pclItemDataIdAuto = pcl;
+      }
+    }
+    if (nUtilisations != 0) pcl->PrendUtilisations(nUtilisations);
   }
 }
 
@@ -266,6 +333,14 @@ void CDataAccess::_FreeDataAccessItemData() {
   m_pclDerniereItemData = nullptr;
   m_pclItemFiltre = nullptr;
   m_pclItemFiltre2 = nullptr;
+  // An access emptied already (its end after its termination, each access
+  // a statement closes): no value to let go, no room to give back, the
+  // series moved as the lists' emptying moves it.
+  if (m_tabItemData.capacity() == 0 && m_tabItemDataMemo.capacity() == 0 && m_tabItemDataCle.capacity() == 0 &&
+      m_clNomsItemData.bVideSansIndex() && m_clNomsItemData.tabSalle().capacity() == 0) {
+    ++m_nSerieItemData;
+    return;
+  }
   CNomsItemData clNoms;
   clNoms.Swap(m_clNomsItemData);
   // The table holds the list's values in the list's order (every value

@@ -112,6 +112,19 @@ class CNomsItemData {
     if (m_tab.size() < m_tab.capacity() && m_tab.size() < kSANS_INDEX) return;
     __xPrepareAjout();
   }
+  // Room for n more entries in the list, for a table that has no index
+  // and needs none for them: the next n adds cannot fail then but by a
+  // long name's copy. A refused allocation throws, the table as it was.
+  // REQUIRES: bVideSansIndex() or no index, nGetCount() + n <= kSANS_INDEX.
+  void xPrepareAjoutsSansIndex(std::size_t n) {
+    if (m_tab.capacity() < m_tab.size() + n) m_tab.reserve(m_tab.size() + n);
+  }
+  // xAjouteAbsent in line, for the adds xPrepareAjoutsSansIndex made room
+  // for. REQUIRES: as xAjouteAbsent, and no index.
+  void xAjouteAbsentSansIndex(const CNomCourt& sNOM, CItemData* pcl) { m_tab.emplace_back(sNOM, pcl); }
+  // Empty, and without an index (an index is kept by a table emptied by
+  // removals).
+  bool bVideSansIndex() const { return m_tab.empty() && m_tabIndex.empty(); }
   // The list itself, for a keeper of its room (CListesRendues) to hand it
   // over or take it. REQUIRES: the table is empty, or its entries' values
   // are let go and the table ends at once (the index is not touched).

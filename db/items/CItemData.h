@@ -100,6 +100,11 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   // a row give: the contents go when the use count reaches 0, the object
   // when the object count does.
   void RelacheUtilisations(int n);
+  // n uses taken at once (n > 0), what n AddRef in a row give.
+  void PrendUtilisations(int n) {
+    m_nUtilisations.fetch_add(n, std::memory_order_relaxed);
+    m_nObjets.fetch_add(n, std::memory_order_relaxed);
+  }
   int nExternalRelease() override;
   void ExternalAddRef() override { m_nObjets.fetch_add(1, std::memory_order_relaxed); }
 

@@ -470,6 +470,155 @@ TEST_F(TableAccesRubriquesParNom, AnAccessEndedGivesBackEveryUseOfItsItemValuesA
   }
 }
 
+// An access filled from a description holds what a new item value made for
+// each item and added by xAddItemData gives, whichever road fills it: a
+// fresh access of up to 16 items, of 17 (past the table of names' index),
+// an access that holds a value already. Each value's item, its uses (the
+// list's, the table of names' for the first of its name, the memo's, the
+// key's, the first automatic identifier's), the lists' order, the memo
+// indices, the names found and the series are those of the values added
+// one by one; every use goes back at the access's end.
+TEST_F(TableAccesRubriquesParNom, AnAccessFilledFromADescriptionHoldsWhatItsValuesAddedOneByOneGive) {
+  enum : unsigned { kCLE = 1, kMEMO = 2, kIDAUTO = 4 };
+  struct STItem {
+    std::wstring sNom;
+    unsigned nSortes;
+    int nUtilisations;  // the access's uses of its value
+  };
+  const std::wstring sLong = L"D\u00e9signation_longue_du_client";
+  const std::wstring sLONG = L"DESIGNATION_LONGUE_DU_CLIENT";
+  const auto Serie = [](int n) {
+    std::vector<STItem> tab;
+    for (int i = 0; i < n; ++i) {
+      // A key at every third, a memo at every fifth of the others.
+      const unsigned nSortes = i % 3 == 0 ? kCLE : i % 5 == 4 ? kMEMO : 0;
+      tab.push_back({L"R" + std::to_wstring(i), nSortes, nSortes != 0 ? 3 : 2});
+    }
+    return tab;
+  };
+  const struct {
+    std::vector<STItem> tabItems;
+    bool bUneDeja;  // the access holds a value of its own before
+  } tab[] = {
+      {{}, false},
+      {{{L"SEUL", 0, 2}}, false},
+      {{{L"NOM", kCLE, 3},
+        {L"Pr\u00e9nom", 0, 2},
+        {L"PRENOM", 0, 1},
+        {L"Notes", kMEMO, 3},
+        {L"ID", kIDAUTO, 3},
+        {L"ID2", kIDAUTO, 2},
+        {sLong, kCLE, 3},
+        {sLONG, kMEMO, 2},
+        {L"Valeur", kCLE, 3}},
+       false},
+      {Serie(16), false},
+      {Serie(17), false},
+      {{{L"NOM", kCLE, 3}, {L"nom", kMEMO, 2}, {L"AUTRE", kIDAUTO, 2}}, true},
+  };
+  for (std::size_t k = 0; k < std::size(tab); ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<STItem>& tabAttendus = tab[k].tabItems;
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = L"CLIENT";
+    for (const STItem& st : tabAttendus) {
+      CItem* pcl = pclDesc->pclAddItem(
+          new CItem(st.sNom.c_str(), (st.nSortes & kMEMO) != 0 ? CItem::TYPE_MEMO_TEXTE : CItem::TYPE_TEXTE, 10));
+      if ((st.nSortes & kCLE) != 0) {
+        pcl->m_bCle = true;
+        pcl->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+        pcl->m_nTailleCle = 10;
+      }
+      if ((st.nSortes & kIDAUTO) != 0) pcl->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+      pcl->AddRef();  // the test's
+    }
+    pclDesc->dwAddRef();
+    // The value held before: an identifier's, whose name the description's
+    // do not have.
+    auto* pclAvant = new CItem(L"DEJA", CItem::TYPE_TEXTE, 10);
+    pclAvant->m_nTypeAnalyse = CItem::kANALYSE_IDAUTO;
+    pclAvant->AddRef();
+    const auto Ajoute = [](CTableAccess* pcl, CItem* pclItem) {
+      auto* pclValeur = new CItemData(pcl, pclItem);
+      pclValeur->AddRef();
+      pclValeur->xInitLastItem(false);
+      pcl->xAddItemData(pclValeur);
+      pclValeur->dwRelease();
+    };
+    CTableAccess* tabAcces[2];
+    for (CTableAccess*& pcl : tabAcces) {
+      pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+      pcl->_FreeDataAccessItemData();
+      if (tab[k].bUneDeja) Ajoute(pcl, pclAvant);
+    }
+    CTableAccess* pclRempli = tabAcces[0];
+    CTableAccess* pclUnParUn = tabAcces[1];
+    pclRempli->xAddItemDatasToDataAccess(pclDesc);
+    for (CItem* pcl : pclDesc->tabGetItems()) Ajoute(pclUnParUn, pcl);
+
+    const u32 nAvant = tab[k].bUneDeja ? 1 : 0;
+    const u32 n = static_cast<u32>(tabAttendus.size());
+    for (CTableAccess* pcl : tabAcces) {
+      ASSERT_EQ(pcl->nGetNumItemData(), nAvant + n);
+      for (u32 i = 0; i < n; ++i) {
+        const CItemData* pclValeur = pcl->pclGetNItemData(nAvant + i);
+        EXPECT_EQ(pclValeur->pclGetItem(), pclDesc->tabGetItems()[i]) << i;
+        EXPECT_EQ(pclValeur->nGetUseCount(), tabAttendus[i].nUtilisations) << i;
+        EXPECT_EQ(pclValeur->nGetObjectCount(), tabAttendus[i].nUtilisations) << i;
+      }
+      CItemData* pclIdAuto = pcl->pclGetIdAutoItemData();
+      EXPECT_STREQ(pclIdAuto != nullptr ? pclIdAuto->pszGetName() : L"(none)",
+                   tab[k].bUneDeja ? L"DEJA" : k == 2 ? L"ID" : L"(none)");
+    }
+    EXPECT_EQ(pclRempli->nGetSerieItemData(), pclUnParUn->nGetSerieItemData());
+    ASSERT_EQ(pclRempli->nGetNumItemDataKey(), pclUnParUn->nGetNumItemDataKey());
+    for (u32 i = 0; i < pclRempli->nGetNumItemDataKey(); ++i)
+      EXPECT_EQ(pclRempli->pclGetItemDataKey(i)->pclGetItem(), pclUnParUn->pclGetItemDataKey(i)->pclGetItem()) << i;
+    ASSERT_EQ(pclRempli->nGetNumItemDataMemo(), pclUnParUn->nGetNumItemDataMemo());
+    for (u32 i = 0; i < pclRempli->nGetNumItemDataMemo(); ++i) {
+      EXPECT_EQ(pclRempli->pclGetItemDataMemo(i)->pclGetItem(), pclUnParUn->pclGetItemDataMemo(i)->pclGetItem()) << i;
+      EXPECT_EQ(pclRempli->pclGetItemDataMemo(i)->nGetItemMemoIndice(), i) << i;
+    }
+    // Each name found, in any case, is the first value of its form.
+    for (const STItem& st : tabAttendus) {
+      for (const std::wstring& sNom : {st.sNom, sLONG, std::wstring(L"prenom"), std::wstring(L"r7")}) {
+        const CItemData* pclA = pclRempli->pclGetItemData(sNom.c_str());
+        const CItemData* pclB = pclUnParUn->pclGetItemData(sNom.c_str());
+        ASSERT_EQ(pclA == nullptr, pclB == nullptr) << sNom;
+        if (pclA != nullptr) EXPECT_EQ(pclA->pclGetItem(), pclB->pclGetItem()) << sNom;
+      }
+    }
+    if (k == 2) EXPECT_STREQ(pclRempli->pclGetItemData(L"prenom")->pszGetName(), L"Pr\u00e9nom");
+    // Emptied, then emptied again (its end's road after its termination):
+    // each moves the series, the second finds nothing to let go, and the
+    // access filled again holds the description's values alone.
+    const u32 nSerie = pclRempli->nGetSerieItemData();
+    pclRempli->_FreeDataAccessItemData();
+    EXPECT_EQ(pclRempli->nGetSerieItemData(), nSerie + 1);
+    pclRempli->_FreeDataAccessItemData();
+    EXPECT_EQ(pclRempli->nGetSerieItemData(), nSerie + 2);
+    EXPECT_EQ(pclRempli->nGetNumItemData(), 0u);
+    EXPECT_EQ(pclRempli->pclGetIdAutoItemData(), nullptr);
+    pclRempli->xAddItemDatasToDataAccess(pclDesc);
+    ASSERT_EQ(pclRempli->nGetNumItemData(), n);
+    for (u32 i = 0; i < n; ++i) {
+      // The value held before gone, its description's identifier is the first.
+      const int nIdAuto = tab[k].bUneDeja && (tabAttendus[i].nSortes & kIDAUTO) != 0 ? 1 : 0;
+      EXPECT_EQ(pclRempli->pclGetNItemData(i)->nGetUseCount(), tabAttendus[i].nUtilisations + nIdAuto) << i;
+      EXPECT_EQ(pclRempli->pclGetItemData(tabAttendus[i].sNom.c_str())->pclGetItem(),
+                pclUnParUn->pclGetItemData(tabAttendus[i].sNom.c_str())->pclGetItem())
+          << i;
+    }
+    if (tab[k].bUneDeja) EXPECT_STREQ(pclRempli->pclGetIdAutoItemData()->pszGetName(), L"AUTRE");
+    delete pclRempli;
+    delete pclUnParUn;
+    // Every use went back: the description's and the test's are the last.
+    EXPECT_EQ(pclAvant->dwRelease(), 0u);
+    for (CItem* pcl : pclDesc->tabGetItems()) EXPECT_EQ(pcl->dwRelease(), 1u) << pcl->pszGetName();
+    pclDesc->dwRelease();
+  }
+}
+
 // Two threads looking names up through one access at once, as the
 // statements of two threads read a context's access without its critical
 // section: each asks names that change the last answer kept and the
