@@ -155,8 +155,9 @@ void CSnapShotQBClient::vxThread_xFill(CSnapshotThread* pclThread) {
     ~CFin() { m_pclVue->__FinRemplissageErreurs(); }
   } clFin{this};
   { CDataAccess::CSection cs(this); }
-  m_clStartBarrier.m_clPremier.__Post(1, nullptr, 1);
-  m_clStartBarrier.m_clSecond.Wait();
+  CBarrier2& clBarriere = _clBarriereDemarrage();
+  clBarriere.m_clPremier.__Post(1, nullptr, 1);
+  clBarriere.m_clSecond.Wait();
   const u64 nDebut = GetTickCount();
   try {
     while (!m_bArret.load() && pclThread->m_eEtat.load() != CSnapshotThread::kETAT_ARRET) {

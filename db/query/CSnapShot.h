@@ -587,6 +587,9 @@ class CSnapShot : public CTableAccess {
   // stops the fill. The kept error names no view: a counted reference on
   // the view itself would outlive it.
   void _KeepPendingFillError(std::unique_ptr<CXError> pclErreur, CSnapshotThread* pclThread);
+  // The rendezvous of the fill handed to the worker that runs this.
+  // REQUIRES: the hand-over (__xConfieAuThread) that posted the worker.
+  CBarrier2& _clBarriereDemarrage() const { return *m_pclStartBarrier; }
 
   friend class CSnapshotThread;
   // The source's next record, in any kind of source.
@@ -602,7 +605,7 @@ class CSnapShot : public CTableAccess {
   bool __bRemplitSurAppelant(CSnapshotThread* pclThread);
   // The worker reserved and given the structure; returns once it holds
   // the fill.
-  void __xConfieAuThread(CThreadPool* pclPool);
+  void __xConfieAuThread();
   // The reading loop on the worker (vxThread_xFill's body).
   void __xThreadLoop(CSnapshotThread* pclThread, CRecord* pclBuffer);
   void __CatchErrorDuringThreadFilling(const CXError& clErreur, CSnapshotThread* pclThread);
@@ -645,7 +648,7 @@ class CSnapShot : public CTableAccess {
   // selection) into the first item of the view's one record.
   void __xCountOnly();
   // The thread pool of the view's engine manager, held from the first
-  // threaded fill to the end of the view.
+  // hand-over of a fill to a worker to the end of the view.
   CThreadPool* __xpclPool();
   void __LibereThread(CSnapshotThread** ppclThread);
   // Each adds its plan node under the node and answers it (a reference),
@@ -659,7 +662,10 @@ class CSnapShot : public CTableAccess {
   void __WarningTimeAndSize();
   IVM* __piVMAvertissements() const;
 
-  CBarrier2 m_clStartBarrier;
+  // The rendezvous of a fill handed to a worker, made at the view's first
+  // hand-over (__xConfieAuThread): a fill that ends on its starter, nearly
+  // every statement's, has none to make and end.
+  std::unique_ptr<CBarrier2> m_pclStartBarrier;
   CVJSemNoInit m_semFill;
   i64 m_llCurrentPosition = 1;
   CDataAccess* m_pclSource = nullptr;  // one table-manager reference

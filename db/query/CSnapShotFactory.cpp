@@ -150,8 +150,17 @@ void CSnapShotFactory::CIndexNoms::Reset(const CTableDesc* pclDesc) {
 }
 
 CSnapShotFactory::~CSnapShotFactory() {
+  if (m_pclTable != nullptr) {
+    // The view made on the table, alive while the factory holds it, holds
+    // a user of its own: the factory's release never leaves the engine
+    // manager's registry's user alone, the one case its release under the
+    // registry's mutex is for, and goes back by the count.
+    if (m_pclSnapShot != nullptr && m_pclSnapShot->pclGetTable() == m_pclTable)
+      (void)m_pclTable->dwReleaseQBManager(0);
+    else
+      CTableManager::ReleaseTable(m_pclTable, 0);
+  }
   if (m_pclSnapShot != nullptr) m_pclSnapShot->dwTMRelease();
-  if (m_pclTable != nullptr) CTableManager::ReleaseTable(m_pclTable, 0);
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
 }

@@ -113,14 +113,17 @@ void CSnapShot::__xStartThread(const std::wstring& sCondition, CItemData* pclPar
     m_semFill.Term();
     __Flag(kF_THREAD_PRET, false);
   };
-  CThreadPool* pclPool = nullptr;
   try {
     if (!bFlag(kF_THREAD_PRET)) {
       m_semFill.Init(1, 1);
       __Flag(kF_THREAD_PRET, true);
     }
     InitCriticalSection();
-    pclPool = __xpclPool();
+    // The pool is held from the hand-over to a worker (__xConfieAuThread):
+    // a fill that ends here takes no hold to give back at the view's end.
+    // A view of no engine manager fails here, before its first round, as
+    // when the hold was taken here.
+    if (m_pclManagerPool == nullptr && gpclQBManager == nullptr) xThrowError(kSOURCE, 40, kQB_ERREUR_GPF);
     m_pclThread->m_pclParseItem = pclParse;
     m_pclThread->m_nFlags = nFlags;
     m_pclThread->m_sCondition = sCondition;
@@ -134,14 +137,18 @@ void CSnapShot::__xStartThread(const std::wstring& sCondition, CItemData* pclPar
   if (gnToursRemplissageSurAppelant > 0 && _vbRemplitSurAppelantPermis() && __bRemplitSurAppelant(m_pclThread))
     return;
   try {
-    __xConfieAuThread(pclPool);
+    __xConfieAuThread();
   } catch (...) {
     Abandonne();
     throw;
   }
 }
 
-void CSnapShot::__xConfieAuThread(CThreadPool* pclPool) {
+void CSnapShot::__xConfieAuThread() {
+  CThreadPool* pclPool = __xpclPool();
+  // Made before the worker is posted, which reads it after its post.
+  if (m_pclStartBarrier == nullptr) m_pclStartBarrier = std::make_unique<CBarrier2>();
+  CBarrier2& clBarriere = *m_pclStartBarrier;
   CThreadInfo* pclWorker = nullptr;
   {
     CDataAccess::CSection cs(this);
@@ -153,11 +160,11 @@ void CSnapShot::__xConfieAuThread(CThreadPool* pclPool) {
   // The worker that already holds the token (it ran as soon as it was
   // woken) needs no turn of the processor: the yield is for a worker that
   // has not run yet.
-  if (m_clStartBarrier.m_clPremier.TryWait() != CVJSemNoInit::SEM_OK) {
+  if (clBarriere.m_clPremier.TryWait() != CVJSemNoInit::SEM_OK) {
     sched_yield();
-    AttendApresTours(m_clStartBarrier.m_clPremier);
+    AttendApresTours(clBarriere.m_clPremier);
   }
-  m_clStartBarrier.m_clSecond.__Post(1, nullptr, 0);
+  clBarriere.m_clSecond.__Post(1, nullptr, 0);
 }
 
 bool CSnapShot::__bRemplitSurAppelant(CSnapshotThread* pclThread) {
@@ -237,8 +244,9 @@ void CSnapShot::vxThread_xFill(CSnapshotThread* pclThread) {
   // The rendezvous is the starter's and a worker's: a fill on its starter
   // has none.
   if (!pclThread->m_bSurAppelant) {
-    m_clStartBarrier.m_clPremier.__Post(1, nullptr, 1);
-    AttendApresTours(m_clStartBarrier.m_clSecond);
+    CBarrier2& clBarriere = _clBarriereDemarrage();
+    clBarriere.m_clPremier.__Post(1, nullptr, 1);
+    AttendApresTours(clBarriere.m_clSecond);
   }
   if (!bRepris) pclThread->m_nDebut = GetTickCount();
   const u64 nDebut = pclThread->m_nDebut;

@@ -1440,6 +1440,62 @@ TEST_F(Vues, AResultOfUpTo255RowsFillsOnItsStarterAndOneMoreIsHandedOver) {
   }
 }
 
+// The engine manager's thread pool is held by a view from its fill's first
+// hand-over to a worker to the view's end: a fill that ends on its starter
+// holds none, one handed over from its start or after its first rounds
+// holds it, its second fill takes no other hold, and the view's end gives
+// it back. A view of no engine manager fails its threaded fill at its
+// start, before a row, on every road. Every fill gives every row.
+TEST_F(Vues, TheThreadPoolIsHeldFromAFillsHandOverToAWorkerToTheViewsEnd) {
+  struct STCas {
+    int nTours;          // the rounds on the starter
+    bool bThread;        // a threaded fill
+    bool bGestionnaire;  // an engine manager
+    bool bPool;          // the pool held once filled
+  };
+  const STCas aCas[] = {
+      {256, true, true, false},  // ends on its starter
+      {2, true, true, true},     // handed over after two rounds
+      {0, true, true, true},     // on the worker from its start
+      {256, false, true, false},  // the calling thread's own fill
+      {0, false, true, false},
+      {256, true, false, false},
+      {0, true, false, false},
+  };
+  const std::vector<std::string> tabTous{"A", "B", "C", "D", "E"};
+  for (const STCas& st : aCas) {
+    SCOPED_TRACE(testing::Message() << st.nTours << (st.bThread ? " threaded" : " own")
+                                    << (st.bGestionnaire ? "" : " without a manager"));
+    gnToursRemplissageSurAppelant = st.nTours;
+    ASSERT_EQ(m_clManager.pclGetThreadPool(), nullptr);
+    CSnapShot* pclVue = pclNouvelleVue(pclSelection(), st.bThread);
+    if (!st.bGestionnaire) {
+      gpclQBManager = nullptr;
+      EXPECT_EQ(nErreurDe([&] { pclVue->__xFill(L"", 0); }), 72326u);
+      gpclQBManager = &m_clManager;
+      EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 0);
+    } else {
+      for (int nFill = 0; nFill < 2; ++nFill) {
+        SCOPED_TRACE(nFill);
+        if (nFill == 1) pclVue->xHEffaceVue();
+        pclVue->__xFill(L"", 0);
+        EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 5);  // the fill waited for
+        EXPECT_EQ(tabNomsVue(), tabTous);
+        CThreadPool* pclPool = m_clManager.pclGetThreadPool();
+        EXPECT_EQ(pclPool != nullptr, st.bPool);
+        // The view's hold alone.
+        if (pclPool != nullptr) EXPECT_EQ(pclPool->dwGetRefCount(), 1u);
+      }
+    }
+    m_pclVue.reset();
+    EXPECT_EQ(m_clManager.pclGetThreadPool(), nullptr);
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
+  }
+}
+
 // Two threads at once, each executing its own view of the one table again
 // and again, on the worker from the start, handed over after two rounds,
 // or all on itself: every fill gives every row.

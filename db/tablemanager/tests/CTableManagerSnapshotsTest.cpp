@@ -136,6 +136,53 @@ TEST_F(InstantanesTM, AFactoryBuildsTheViewOnAMemoryTableOfItsNameWithItsItemVal
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"V"), nullptr);
 }
 
+// A view's memory table, once its factory is gone, is held by the engine
+// manager's registry and by the view alone (one ordinary user, the
+// view's), whatever the factory: a plain view of a list and of every item,
+// with routing and without, a fusion and a join; the view's end takes it
+// out of the registry.
+TEST_F(InstantanesTM, AViewsMemoryTableIsHeldByTheRegistryAndItsViewAloneAndLeavesTheRegistryWithTheView) {
+  CDataAccess* pclClient = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  CDataAccess* pclClient2 = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  const std::size_t nTables = gpclQBManager->nGetNbTables();
+  struct STCas {
+    const wchar_t* pszNom;
+    int eVue;                 // -1: a plain view, else the mode of the views kept
+    const wchar_t* pszItems;  // a plain view's list
+    int eMode;                // a plain view's mode
+  };
+  const STCas aCas[] = {
+      {L"V", -1, L"Nom", 0},
+      {L"V", -1, L"*", 0},
+      {L"V", -1, L"", 1},
+      {L"Fusion", CTableManager::kVUE_FUSION_1, nullptr, 0},
+      {L"Jointure", CTableManager::kVUE_JOINTURE, nullptr, 0},
+  };
+  for (const STCas& st : aCas) {
+    SCOPED_TRACE(testing::Message() << st.eVue << " " << (st.pszItems != nullptr ? st.pszItems : L"") << " "
+                                    << st.eMode);
+    CDataAccess* pclVue = nullptr;
+    if (st.eVue < 0) {
+      pclVue = m_pclTM->xpclGetNewSnapShot(st.pszNom, pclClient, st.pszItems, st.eMode);
+    } else {
+      pclVue = m_pclTM->xpclGetNewSnapShotAndKeepIt(st.pszNom, pclClient, pclClient2, st.eVue, nullptr, L"IDClient",
+                                                     L"IDClient");
+    }
+    ASSERT_NE(pclVue, nullptr);
+    const CTable* pclTable = static_cast<CSnapShot*>(pclVue)->pclGetTable();
+    ASSERT_NE(pclTable, nullptr);
+    EXPECT_EQ(pclTable->nGetRefQBManager(), 2);
+    EXPECT_EQ(pclTable->nGetUtilisateursOrdinaires(), 1);
+    EXPECT_EQ(gpclQBManager->nGetNbTables(), nTables + 1);
+    if (st.eVue < 0)
+      pclVue->dwTMRelease();
+    else
+      m_pclTM->CloseDataAccess(pclVue);
+    EXPECT_EQ(gpclQBManager->nGetNbTables(), nTables);
+  }
+  m_pclTM->CloseDataAccess(pclClient2);
+}
+
 TEST_F(InstantanesTM, ASecondAccessOnAnOpenMergedOrJoinedViewHasItsOwnAccessesOnBothSources) {
   CDataAccess* pclClient = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
   CDataAccess* pclClient2 = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
