@@ -1297,6 +1297,10 @@ TEST_F(CRequeteInsertionUnUtilisateurTest, AStatementEndingInAnErrorKeepsTheRows
 TEST_F(CRequeteInsertionUnUtilisateurTest, KilledInTheMiddleOfItsStatementsLosesNoAcknowledgedRow) {
   constexpr int kLIGNES = 60;
   constexpr int kESSAIS = 8;
+  // Rounds past kESSAIS while no kill has yet cut a statement (a loaded
+  // machine stretches the child's statements unevenly: a round's kill may
+  // land between two of them).
+  constexpr int kESSAIS_MAX = 40;
   ASSERT_NO_FATAL_FAILURE(Prepare({}, IQBContextExtended::kMODE_MONO));
   // The child's statements from nPremier, each reported when it starts
   // (-(s + 1)) and once done (s + 1); with bDuree, three of them, then
@@ -1329,7 +1333,9 @@ TEST_F(CRequeteInsertionUnUtilisateurTest, KilledInTheMiddleOfItsStatementsLoses
   int nDebut = 1;
   int nCoupees = 0;
   int nPartielles = 0;
-  for (int nEssai = 0; nEssai < kESSAIS; ++nEssai) {
+  int nEssais = 0;
+  for (int nEssai = 0; nEssai < kESSAIS || (nCoupees == 0 && nEssai < kESSAIS_MAX); ++nEssai) {
+    ++nEssais;
     SCOPED_TRACE(nEssai);
     m_pclMoteur->pi()->bHFerme(L"*");
     const int nPremier = nDebut;
@@ -1338,7 +1344,7 @@ TEST_F(CRequeteInsertionUnUtilisateurTest, KilledInTheMiddleOfItsStatementsLoses
     // Killed inside its second statement, at a point of its own each
     // round, spread over the statement's second half (its rows' adds).
     ASSERT_TRUE(clEnfant.bAttendRapports(3, 120000));
-    std::this_thread::sleep_for(std::chrono::microseconds(nDuree * (kESSAIS + nEssai) / (2 * kESSAIS)));
+    std::this_thread::sleep_for(std::chrono::microseconds(nDuree * (kESSAIS + nEssai % kESSAIS) / (2 * kESSAIS)));
     clEnfant.Tue();
     // The index's change flag as the kill left it on disk (the parse
     // header after the typed header and the common block, its byte 4).
@@ -1367,7 +1373,7 @@ TEST_F(CRequeteInsertionUnUtilisateurTest, KilledInTheMiddleOfItsStatementsLoses
     nDebut = nPremier + nTrouvees;
   }
   std::printf("a statement of %lld us; %d of %d kills left the index marked, %d a statement's rows\n",
-              nDuree, nCoupees, kESSAIS, nPartielles);
+              nDuree, nCoupees, nEssais, nPartielles);
   EXPECT_GT(nCoupees, 0);
 }
 
