@@ -114,6 +114,8 @@ bool bNeedEscapement(const wchar_t* pszNom) {
 // empty name, as the cache gives one for each other text.
 const wchar_t CColonne::s_szVide[1] = L"";
 
+bool gbColonneReponsesGardees = true;
+
 const wchar_t* CColonne::__s_pszCache(const wchar_t* psz) {
   IQBManager* piManager = piGestionnaireCache();
   if (bSansTexte(psz)) return s_szVide;
@@ -706,7 +708,7 @@ int CColonne::__nAjouteAcces(ICommandeForOp* piCommande, bool bPrincipale, int n
   // of the cache's, is given by its text.
   if (m_pszAlias == s_szVide || m_pszColonne == s_szVide)
     return piCommande->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
-  if (!bPrincipale && nTable != kTABLE_A_CHERCHER)
+  if (!bPrincipale && nTable != kTABLE_A_CHERCHER && gbColonneReponsesGardees)
     return piCommande->vnAjouteAccesQBDuCacheDe(nTable, m_pszAlias, m_pszColonne, m_nIndice);
   return piCommande->vnAjouteAccesQBDuCache(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
 }

@@ -49,6 +49,13 @@ using CRenommagesTables = CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYSt
 // True when the name must be quoted in generated SQL.
 bool bNeedEscapement(const wchar_t* pszNom);
 
+// A column's check takes what it has just asked again from where the
+// answer lies (true: the access's table number from the search of its
+// alias, a select entry's own column named by its alias from the walk's
+// comparison, the binder's last description lent), or asks it again
+// (false, the former way, for the tests that compare both).
+extern bool gbColonneReponsesGardees;
+
 class CColonne : public CZList {
  public:
   // Flags.

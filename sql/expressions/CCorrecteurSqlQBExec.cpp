@@ -79,13 +79,14 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
   // one is, without a reference taken and given back.
   if (bNomme && m_piDerniere != nullptr && m_nCouranteDerniere == m_nCourante && m_piTableManager != nullptr &&
       m_sDerniere == pszNom) {
-    *pbPretee = false;
+    *pbPretee = !gbColonneReponsesGardees;
+    if (*pbPretee) m_piDerniere->AddRef();
     return m_piDerniere;
   }
   // No current description (most statements enumerate no table's
   // columns): a name beginning with a letter or a digit of ASCII, which
   // weighs under every locale, is not the empty name.
-  const bool bSansCourante = m_sCourante.bEstVide() && bNomme && bDebutAsciiPese(pszNom);
+  const bool bSansCourante = gbColonneReponsesGardees && m_sCourante.bEstVide() && bNomme && bDebutAsciiPese(pszNom);
   if (bNomme && !bSansCourante && m_sCourante.bEstEgalI(pszNom)) {
     *pbPretee = false;
     return m_piCourante;
@@ -309,8 +310,9 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
   // this very column's name that the walk has just found equal (the
   // statement's select list asks it so; the column's name did not change,
   // only its table's).
-  const bool bPropre = bEgalLu && pclSelect != nullptr && eGenre == CInfoSelect::kCOLONNE &&
-                       pclSelect->pclGetColonne() == &clColonne && clColonne.pszGetNomColonne() == pszNom;
+  const bool bPropre = gbColonneReponsesGardees && bEgalLu && pclSelect != nullptr &&
+                       eGenre == CInfoSelect::kCOLONNE && pclSelect->pclGetColonne() == &clColonne &&
+                       clColonne.pszGetNomColonne() == pszNom;
   if (!bPropre && !piCommande->vbIsAliasColonne(i)) {
     return __eRetrouveTableInconnue(clColonne, piCommande, false) == kTROUVEE ? kTROUVEE : kALIAS_SELECT;
   }
