@@ -115,6 +115,28 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
   T* Requete() const {
     return dynamic_cast<T*>(m_pclRequete);
   }
+  // The statement checked by new binders, warnings counted as errors (as
+  // every user of the library has them), then passed on as they come, the
+  // check going on; twice each, a failed check ending its round. One line
+  // a check: its answer, error, warnings and what fEtat reads (given the
+  // statement when the check passed, null otherwise).
+  std::string Verifications(const std::function<std::string(const CCommandeSql*)>& fEtat) {
+    std::string s;
+    for (const bool bStrict : {true, false}) {
+      for (int nPasse = 0; nPasse < 2; ++nPasse) {
+        CReceveurAvertissements clRecus;
+        CGestionErreur clErreur(TabErreurSql, kNB_TAB_ERREUR_SQL, bStrict ? kGESTION_AVERTISSEMENT_ERREUR : 0,
+                                &clRecus, nullptr);
+        CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
+        const bool b = m_pclRequete->bVerification(&clCorrecteur);
+        s += std::to_string(b) + " error " + std::to_string(clErreur.nGetEntree()) + " " +
+             Texte(clErreur.pszGetMessage()) + " warnings " + clRecus.m_s + " | " + fEtat(b ? m_pclRequete : nullptr) +
+             "\n";
+        if (!b) break;
+      }
+    }
+    return s;
+  }
 
   // ---- The files.
   IDataAccess* Acces() {
@@ -802,22 +824,7 @@ TEST_F(CRequeteModificationsTest, AnAssignmentKeepsTheColumnListsBindingAsABindi
         _CXErrorModule28 clVue;
         ASSERT_TRUE(m_pclRequete->vbReplaceView(m_piTM, nullptr, &clVue)) << Texte(clVue.pszGetUserMessage());
       }
-      std::string& sEtat = tabEtats[bGardee ? 1 : 0];
-      // Warnings counted as errors (as every user of the library has
-      // them), then passed on as they come, the check going on.
-      for (const bool bStrict : {true, false}) {
-        for (int nPasse = 0; nPasse < 2; ++nPasse) {
-          CReceveurAvertissements clRecus;
-          CGestionErreur clErreur(TabErreurSql, kNB_TAB_ERREUR_SQL, bStrict ? kGESTION_AVERTISSEMENT_ERREUR : 0,
-                                  &clRecus, nullptr);
-          CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
-          const bool b = m_pclRequete->bVerification(&clCorrecteur);
-          sEtat += std::to_string(b) + " error " + std::to_string(clErreur.nGetEntree()) + " " +
-                   Texte(clErreur.pszGetMessage()) + " warnings " + clRecus.m_s + " | " +
-                   Etat(b ? m_pclRequete : nullptr) + "\n";
-          if (!b) break;
-        }
-      }
+      tabEtats[bGardee ? 1 : 0] = Verifications(Etat);
       if (bGardee) {
         auto* pclUpdate = Requete<CRequeteUpdate>();
         CColonne* pcl = pclUpdate->clGetAffectations().pclGet(0)->pclGetColonne();
@@ -900,20 +907,7 @@ TEST_F(CRequeteModificationsTest, AColumnsCheckKeepsWhatItAsksAgainAsAskingAgain
         _CXErrorModule28 clVue;
         ASSERT_TRUE(m_pclRequete->vbReplaceView(m_piTM, nullptr, &clVue)) << Texte(clVue.pszGetUserMessage());
       }
-      std::string& sEtat = tabEtats[bGardees ? 1 : 0];
-      for (const bool bStrict : {true, false}) {
-        for (int nPasse = 0; nPasse < 2; ++nPasse) {
-          CReceveurAvertissements clRecus;
-          CGestionErreur clErreur(TabErreurSql, kNB_TAB_ERREUR_SQL, bStrict ? kGESTION_AVERTISSEMENT_ERREUR : 0,
-                                  &clRecus, nullptr);
-          CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
-          const bool b = m_pclRequete->bVerification(&clCorrecteur);
-          sEtat += std::to_string(b) + " error " + std::to_string(clErreur.nGetEntree()) + " " +
-                   Texte(clErreur.pszGetMessage()) + " warnings " + clRecus.m_s + " | " +
-                   Etat(b ? m_pclRequete : nullptr) + "\n";
-          if (!b) break;
-        }
-      }
+      tabEtats[bGardees ? 1 : 0] = Verifications(Etat);
     }
     EXPECT_EQ(tabEtats[1], tabEtats[0]);
   }
