@@ -114,6 +114,8 @@ bool bNeedEscapement(const wchar_t* pszNom) {
 // empty name, as the cache gives one for each other text.
 const wchar_t CColonne::s_szVide[1] = L"";
 
+bool gbColonneReponsesGardees = true;
+
 const wchar_t* CColonne::__s_pszCache(const wchar_t* psz) {
   IQBManager* piManager = piGestionnaireCache();
   if (bSansTexte(psz)) return s_szVide;
@@ -450,7 +452,7 @@ u16 CColonne::wGetTypeCle(CCorrecteurSql* pclCorrecteur) const {
 // ---- Binding.
 
 bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
-                             CInfoFrom* pclFrom, signed char bInfo) {
+                             CInfoFrom* pclFrom, signed char bInfo, int nTable) {
   CTableauView* pclVue = pclFrom != nullptr ? pclFrom->pclGetTableauView() : nullptr;
   const bool bPrincipale = piContexte != piCommande;
   // A column of a statement two levels up or more: every statement between
@@ -465,7 +467,7 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
   } else {
     m_byFlags &= static_cast<u8>(~kPRINCIPALE);
   }
-  m_nAcces = __nAjouteAcces(piCommande, bPrincipale);
+  m_nAcces = __nAjouteAcces(piCommande, bPrincipale, bPrincipale ? kTABLE_A_CHERCHER : nTable);
   if ((m_byFlags & kALIAS_SELECT) != 0) {
     pclCorrecteur->RAZResultat();
     return true;
@@ -557,7 +559,8 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
       return true;
     }
     ICommandeForOp* piContexte = piCommande;
-    CInfoFrom* pclFrom = __pclChercheTable(piCommande, &piContexte);
+    int nTable = kTABLE_A_CHERCHER;
+    CInfoFrom* pclFrom = __pclChercheTable(piCommande, &piContexte, &nTable);
     if (pclFrom == nullptr) {
       pclErreur->bLeveErreur(11, m_clTokenTable.stGetPosition(), m_pszTable);
       return false;
@@ -572,7 +575,9 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
     }
     // Bound to the entry that eAppartientColonne found this very name in.
     m_pclTrouveeDans = pclFrom;
-    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
+    // The alias the entry was found by is unchanged (only the table's name
+    // was set): the statement's number of it stands for the access.
+    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo, nTable);
   }
 
   ICommandeForOp* piContexte = piCommande;
@@ -623,7 +628,10 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
         return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
       }
       if (pclFrom == nullptr) return true;
-      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
+      // The number n of the alias, unchanged since, in this very statement:
+      // the access's, which the statement would search again.
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo,
+                           piContexte == piCommande ? n : kTABLE_A_CHERCHER);
     }
     case CCorrecteurSql::kAMBIGUE:
       return true;
@@ -643,9 +651,15 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
 // The FROM entry the column's table names: by alias (else name) in the
 // statement, else by name in the main query, whose statement *ppiContexte
 // then becomes; null when neither has it.
-CInfoFrom* CColonne::__pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const {
-  int n = piCommande->vnNumTable(!bSansTexte(m_pszAlias) ? m_pszAlias : m_pszTable);
-  if (n >= 0) return piCommande->vpclGetTable(n);
+CInfoFrom* CColonne::__pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte,
+                                       int* pnTable) const {
+  if (pnTable != nullptr) *pnTable = kTABLE_A_CHERCHER;
+  const bool bParAlias = !bSansTexte(m_pszAlias);
+  int n = piCommande->vnNumTable(bParAlias ? m_pszAlias : m_pszTable);
+  if (n >= 0) {
+    if (pnTable != nullptr && bParAlias) *pnTable = n;
+    return piCommande->vpclGetTable(n);
+  }
   // Else in the main query, else in the statements that enclose it, the
   // nearest first: first the name as an entry is written (its alias, or
   // its table without alias), then only the table an alias renames. T.a
@@ -689,11 +703,13 @@ void CColonne::PatchAferMergeSubQuery(ICommandeForOp* piExterne) {
   m_nAcces = __nAjouteAcces(piExterne, false);
 }
 
-int CColonne::__nAjouteAcces(ICommandeForOp* piCommande, bool bPrincipale) const {
+int CColonne::__nAjouteAcces(ICommandeForOp* piCommande, bool bPrincipale, int nTable) const {
   // The access keeps the names as texts of the cache: an empty one, none
   // of the cache's, is given by its text.
   if (m_pszAlias == s_szVide || m_pszColonne == s_szVide)
     return piCommande->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
+  if (!bPrincipale && nTable != kTABLE_A_CHERCHER && gbColonneReponsesGardees)
+    return piCommande->vnAjouteAccesQBDuCacheDe(nTable, m_pszAlias, m_pszColonne, m_nIndice);
   return piCommande->vnAjouteAccesQBDuCache(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
 }
 

@@ -49,6 +49,13 @@ using CRenommagesTables = CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYSt
 // True when the name must be quoted in generated SQL.
 bool bNeedEscapement(const wchar_t* pszNom);
 
+// A column's check takes what it has just asked again from where the
+// answer lies (true: the access's table number from the search of its
+// alias, a select entry's own column named by its alias from the walk's
+// comparison, the binder's last description lent), or asks it again
+// (false, the former way, for the tests that compare both).
+extern bool gbColonneReponsesGardees;
+
 class CColonne : public CZList {
  public:
   // Flags.
@@ -210,17 +217,24 @@ class CColonne : public CZList {
   static const wchar_t s_szVide[1];
   // The cache's text of a name (the empty one: s_szVide).
   static const wchar_t* __s_pszCache(const wchar_t* psz);
-  // The statement's access to the column's item, appended when new.
-  int __nAjouteAcces(ICommandeForOp* piCommande, bool bPrincipale) const;
+  // The statement's access to the column's item, appended when new;
+  // nTable, when not kTABLE_A_CHERCHER, the statement's vnNumTable of the
+  // column's alias, just asked.
+  static constexpr int kTABLE_A_CHERCHER = -100;
+  int __nAjouteAcces(ICommandeForOp* piCommande, bool bPrincipale, int nTable = kTABLE_A_CHERCHER) const;
   static void __s_AddRef(const wchar_t* psz);
   static void __s_Release(const wchar_t* psz);
   void __Remplace(const wchar_t*& pszChamp, const wchar_t* psz);
   void __Partage(const wchar_t*& pszChamp, const wchar_t* pszAutre);
   void __RemplaceDuCache(const wchar_t*& pszChamp, const wchar_t* psz, const CXCachedString& sCache);
   const wchar_t* __pszDesignationTable() const;
-  CInfoFrom* __pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const;
+  // *pnTable (when given): the statement's vnNumTable of the column's alias
+  // when the entry was found by it in the statement itself, else
+  // kTABLE_A_CHERCHER.
+  CInfoFrom* __pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte,
+                               int* pnTable = nullptr) const;
   bool __bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
-                     CInfoFrom* pclFrom, signed char bInfo);
+                     CInfoFrom* pclFrom, signed char bInfo, int nTable = kTABLE_A_CHERCHER);
 
   CInfoToken m_clTokenTable;
   CInfoToken m_clTokenColonne;

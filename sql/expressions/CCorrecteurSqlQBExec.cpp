@@ -26,6 +26,12 @@ namespace {
 
 bool bErreurRemplie(const CXError& e) { return e.eGetErrorLevel() != CXError::ERRORLEVEL_NONE; }
 
+// Whether the name's first character is a letter or a digit of ASCII.
+bool bDebutAsciiPese(const wchar_t* psz) {
+  const wchar_t c = psz[0];
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+}
+
 // The default value of an item or a select entry given to the caller's
 // value, unless it is that very value.
 void AffecteDefaut(CAny* pclDefaut, const CAny* pclSource) {
@@ -68,13 +74,20 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
   // description: its entry, without the search (each column of a
   // statement asks for its table's) nor the locale's comparison with the
   // current description's name, which found them unequal when it was kept.
+  // The binder holds that description's reference for its life (its slot
+  // or its table, neither emptied before its end): lent, as the current
+  // one is, without a reference taken and given back.
   if (bNomme && m_piDerniere != nullptr && m_nCouranteDerniere == m_nCourante && m_piTableManager != nullptr &&
       m_sDerniere == pszNom) {
-    *pbPretee = true;
-    m_piDerniere->AddRef();
+    *pbPretee = !gbColonneReponsesGardees;
+    if (*pbPretee) m_piDerniere->AddRef();
     return m_piDerniere;
   }
-  if (bNomme && m_sCourante.bEstEgalI(pszNom)) {
+  // No current description (most statements enumerate no table's
+  // columns): a name beginning with a letter or a digit of ASCII, which
+  // weighs under every locale, is not the empty name.
+  const bool bSansCourante = gbColonneReponsesGardees && m_sCourante.bEstVide() && bNomme && bDebutAsciiPese(pszNom);
+  if (bNomme && !bSansCourante && m_sCourante.bEstEgalI(pszNom)) {
     *pbPretee = false;
     return m_piCourante;
   }
@@ -273,7 +286,8 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
 int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char bUsing) {
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
-  const int i = nSelect > 0 ? __nPremierAlias(piCommande, pszNom, nSelect) : 0;
+  bool bEgalLu = false;
+  const int i = nSelect > 0 ? __nPremierAlias(piCommande, pszNom, nSelect, &bEgalLu) : 0;
   if (nSelect > 0 && nSelect < kALIAS_PEU) NoteAliasCherche(&clColonne, piCommande, pszNom, nSelect, i);
   if (i >= nSelect) return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
   const CInfoSelect* pclSelect = piCommande->vpclGetInfoSelect(i);
@@ -291,20 +305,30 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
     }
   }
   if ((byGetOptions() & kCHECK_WHERE) != 0 && eGenre == CInfoSelect::kAGREGAT) return kALIAS_AGREGAT;
-  if (!piCommande->vbIsAliasColonne(i)) {
+  // The entry is the column's own (a select entry's check): whether its
+  // alias names its column is the comparison of the entry's alias with
+  // this very column's name that the walk has just found equal (the
+  // statement's select list asks it so; the column's name did not change,
+  // only its table's).
+  const bool bPropre = gbColonneReponsesGardees && bEgalLu && pclSelect != nullptr &&
+                       eGenre == CInfoSelect::kCOLONNE && pclSelect->pclGetColonne() == &clColonne &&
+                       clColonne.pszGetNomColonne() == pszNom;
+  if (!bPropre && !piCommande->vbIsAliasColonne(i)) {
     return __eRetrouveTableInconnue(clColonne, piCommande, false) == kTROUVEE ? kTROUVEE : kALIAS_SELECT;
   }
   if (!s_bVide(clColonne.pszGetNomTable())) return kTROUVEE;
   return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
 }
 
-int CCorrecteurSqlQBExec::__nPremierAlias(ICommandeForOp* piCommande, const wchar_t* pszNom, int nSelect) {
+int CCorrecteurSqlQBExec::__nPremierAlias(ICommandeForOp* piCommande, const wchar_t* pszNom, int nSelect,
+                                          bool* pbEgalLu) {
   // Below it the walk one by one, which STAliasCherche records.
   constexpr int kPEU = kALIAS_PEU;
   const u64 nVersion = nSelect >= kPEU ? piCommande->vnGetVersionSelect() : 0;
   if (nVersion == 0) {
     int i = 0;
     while (i < nSelect && !s_bMemeNom(piCommande->vpszGetNomAlias(i), pszNom)) ++i;
+    *pbEgalLu = i < nSelect;
     return i;
   }
   const u64 nVersionAlias = CInfoSelect::s_nVersionAlias();

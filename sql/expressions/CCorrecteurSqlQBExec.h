@@ -85,8 +85,9 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   ICacheTableDesc* piGetCache() { return &__clCache(); }
 
  private:
-  // The description of the table: the current one (*pbPretee cleared: not
-  // to be released), else the table manager's (*pbPretee set: one
+  // The description of the table: the current one or the one answered
+  // last for that name (*pbPretee cleared: not to be released, the
+  // binder's own reference), else the table manager's (*pbPretee set: one
   // reference for the caller, may be null), asked once a name for the
   // binder's life. Throws the table manager's error when it reported one.
   ITableDesc* __xpiGetTableDesc(const wchar_t* pszNom, bool* pbPretee) const;
@@ -98,7 +99,10 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   // alias is that name (nSelect when none): below kPEU entries read one
   // by one, else through the aliases in their order, kept while the
   // statement, its list's entries (its version) and every alias stay.
-  int __nPremierAlias(ICommandeForOp* piCommande, const wchar_t* pszNom, int nSelect);
+  // *pbEgalLu: the answer is an entry whose alias the walk one by one
+  // compared equal to the name (s_bMemeNom), not one the ordered aliases
+  // gave.
+  int __nPremierAlias(ICommandeForOp* piCommande, const wchar_t* pszNom, int nSelect, bool* pbEgalLu);
   // The item read through the description of the table, given to the
   // reader; the neutral answer when there is none or on any exception.
   template <class R, class F>

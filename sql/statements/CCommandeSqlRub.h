@@ -116,6 +116,9 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   int vnAjouteAccesQB(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice, bool bSansTable) override;
   int vnAjouteAccesQBDuCache(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
                              bool bSansTable) override;
+  int vnAjouteAccesQBDuCacheDe(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice) override {
+    return m_tabAcces.nAjouteAccesQB(nTable, pszTable, pszColonne, nIndice, true);
+  }
   CInfoAccesQB* vpclGetAccesQB(int n) override { return m_tabAcces.pclGetAcces(n); }
   int vnGetNbColonneSELECT() const override { return m_tabSelect.nGetNb(); }
   CInfoSelect* vpclGetColonneSELECT(const wchar_t* pszNom, int* pnNumero) const override;

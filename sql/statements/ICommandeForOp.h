@@ -94,6 +94,13 @@ class ICommandeForOp {
                                      bool bPrincipale) {
     return vnAjouteAccesQB(pszAlias, pszColonne, nIndice, bPrincipale);
   }
+  // The same, in the statement itself (not a correlated access), for a
+  // caller that has just asked vnNumTable of that very alias: nTable is its
+  // answer, which the statement would ask again.
+  virtual int vnAjouteAccesQBDuCacheDe(int nTable, const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice) {
+    (void)nTable;
+    return vnAjouteAccesQBDuCache(pszAlias, pszColonne, nIndice, false);
+  }
   // The item access of a number; null when unknown.
   virtual CInfoAccesQB* vpclGetAccesQB(int n) = 0;
 

@@ -115,6 +115,28 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
   T* Requete() const {
     return dynamic_cast<T*>(m_pclRequete);
   }
+  // The statement checked by new binders, warnings counted as errors (as
+  // every user of the library has them), then passed on as they come, the
+  // check going on; twice each, a failed check ending its round. One line
+  // a check: its answer, error, warnings and what fEtat reads (given the
+  // statement when the check passed, null otherwise).
+  std::string Verifications(const std::function<std::string(const CCommandeSql*)>& fEtat) {
+    std::string s;
+    for (const bool bStrict : {true, false}) {
+      for (int nPasse = 0; nPasse < 2; ++nPasse) {
+        CReceveurAvertissements clRecus;
+        CGestionErreur clErreur(TabErreurSql, kNB_TAB_ERREUR_SQL, bStrict ? kGESTION_AVERTISSEMENT_ERREUR : 0,
+                                &clRecus, nullptr);
+        CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
+        const bool b = m_pclRequete->bVerification(&clCorrecteur);
+        s += std::to_string(b) + " error " + std::to_string(clErreur.nGetEntree()) + " " +
+             Texte(clErreur.pszGetMessage()) + " warnings " + clRecus.m_s + " | " + fEtat(b ? m_pclRequete : nullptr) +
+             "\n";
+        if (!b) break;
+      }
+    }
+    return s;
+  }
 
   // ---- The files.
   IDataAccess* Acces() {
@@ -802,22 +824,7 @@ TEST_F(CRequeteModificationsTest, AnAssignmentKeepsTheColumnListsBindingAsABindi
         _CXErrorModule28 clVue;
         ASSERT_TRUE(m_pclRequete->vbReplaceView(m_piTM, nullptr, &clVue)) << Texte(clVue.pszGetUserMessage());
       }
-      std::string& sEtat = tabEtats[bGardee ? 1 : 0];
-      // Warnings counted as errors (as every user of the library has
-      // them), then passed on as they come, the check going on.
-      for (const bool bStrict : {true, false}) {
-        for (int nPasse = 0; nPasse < 2; ++nPasse) {
-          CReceveurAvertissements clRecus;
-          CGestionErreur clErreur(TabErreurSql, kNB_TAB_ERREUR_SQL, bStrict ? kGESTION_AVERTISSEMENT_ERREUR : 0,
-                                  &clRecus, nullptr);
-          CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
-          const bool b = m_pclRequete->bVerification(&clCorrecteur);
-          sEtat += std::to_string(b) + " error " + std::to_string(clErreur.nGetEntree()) + " " +
-                   Texte(clErreur.pszGetMessage()) + " warnings " + clRecus.m_s + " | " +
-                   Etat(b ? m_pclRequete : nullptr) + "\n";
-          if (!b) break;
-        }
-      }
+      tabEtats[bGardee ? 1 : 0] = Verifications(Etat);
       if (bGardee) {
         auto* pclUpdate = Requete<CRequeteUpdate>();
         CColonne* pcl = pclUpdate->clGetAffectations().pclGet(0)->pclGetColonne();
@@ -828,6 +835,83 @@ TEST_F(CRequeteModificationsTest, AnAssignmentKeepsTheColumnListsBindingAsABindi
     EXPECT_EQ(tabEtats[1], tabEtats[0]);
   }
   gbAffectationsLiaisonGardee = bAvant;
+}
+
+// A column's check that takes what it has just asked again from where the
+// answer lies (the access's table number, a select entry's own column named
+// by its alias, the binder's last description) gives what asking again
+// gives: the same result, error, warnings, bindings, accesses and text,
+// warnings counted as errors and not, checked twice.
+TEST_F(CRequeteModificationsTest, AColumnsCheckKeepsWhatItAsksAgainAsAskingAgainGivesIt) {
+  Ecrit({});
+  struct {
+    const wchar_t* pszTexte;
+    bool bVue;  // the view replaced first
+  } tab[] = {
+      {L"SELECT id, a, b FROM T WHERE id = 1", false},
+      {L"SELECT a, b AS a FROM T", false},
+      {L"SELECT a AS b, b FROM T WHERE b = 2", false},
+      {L"SELECT y.a AS b, b FROM T x, T y", false},
+      {L"SELECT x.a AS b, y.b, b FROM T x, T y WHERE x.id = y.id", false},
+      {L"SELECT a, A, b FROM T", false},
+      {L"SELECT x.a, b, x.id FROM T x WHERE x.id = 1", false},
+      {L"SELECT T.a, a FROM T", false},
+      {L"SELECT x.a FROM T x, T y", false},
+      {L"SELECT a FROM T, T y", false},
+      {L"SELECT zz FROM T", false},
+      {L"SELECT y.zz FROM T y", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT b FROM T y WHERE y.id = T.id)", false},
+      {L"SELECT id, a + b AS s FROM T WHERE a = 1", false},
+      {L"SELECT id, a, c FROM V WHERE id = 2", true},
+      {L"SELECT k, b FROM W WHERE k = 1", true},
+      {L"UPDATE T SET a = a + 1 WHERE id = 2", false},
+      {L"UPDATE T x SET b = x.a WHERE x.id = 3", false},
+      {L"DELETE FROM T WHERE b = 3", false},
+  };
+  const auto Etat = [&](const CCommandeSql* pclCible) {
+    std::string s;
+    auto* pclRub = Requete<CCommandeSqlRub>();
+    if (pclRub == nullptr) return s;
+    for (int i = 0; i < pclRub->vnGetNbColonneSELECT(); ++i) {
+      const CInfoSelect* pclEntree = pclRub->vpclGetInfoSelect(i);
+      const CColonne* pcl = pclEntree != nullptr ? pclEntree->pclGetColonne() : nullptr;
+      s += Texte(pclRub->vpszGetNomAlias(i)) + "=";
+      if (pcl != nullptr) {
+        s += Texte(pcl->pszGetNomTable()) + "." + Texte(pcl->pszGetNomAliasTable()) + "." +
+             Texte(pcl->pszGetNomColonne()) + " access " + std::to_string(pcl->nGetNumAcces()) + " flags " +
+             std::to_string(pcl->byGetFlags());
+      }
+      s += "; ";
+    }
+    for (int i = 0; i < pclRub->vnGetNbColonne(); ++i) {
+      const CInfoAccesQB* pcl = pclRub->vpclGetAccesQB(i);
+      int nEntiere = 0;
+      int nDecimale = 0;
+      pcl->GetIntegerAndDecimalPart(nullptr, &nEntiere, &nDecimale);
+      s += std::to_string(pcl->nGetNumTable()) + ":" + Texte(pcl->pszGetNomFichier()) + "." +
+           Texte(pcl->pszGetNomRubrique()) + " " + std::to_string(pcl->eGetTypeQB()) + "/" +
+           std::to_string(pcl->nGetTaillePhysique()) + "/" + std::to_string(nEntiere) + "/" +
+           std::to_string(nDecimale) + "/" + std::to_string(pcl->clGetValeurDefaut().bEstNull()) + "; ";
+    }
+    if (pclCible != nullptr) s += Texte(Sql(pclCible).c_str());
+    return s;
+  };
+  const bool bAvant = gbColonneReponsesGardees;
+  for (const auto& st : tab) {
+    SCOPED_TRACE(Texte(st.pszTexte));
+    std::string tabEtats[2];
+    for (const bool bGardees : {false, true}) {
+      gbColonneReponsesGardees = bGardees;
+      ASSERT_NE(Parse(st.pszTexte), nullptr);
+      if (st.bVue) {
+        _CXErrorModule28 clVue;
+        ASSERT_TRUE(m_pclRequete->vbReplaceView(m_piTM, nullptr, &clVue)) << Texte(clVue.pszGetUserMessage());
+      }
+      tabEtats[bGardees ? 1 : 0] = Verifications(Etat);
+    }
+    EXPECT_EQ(tabEtats[1], tabEtats[0]);
+  }
+  gbColonneReponsesGardees = bAvant;
 }
 
 // An INSERT through a view writes the view's table through its plain
