@@ -28,7 +28,7 @@
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
  * bison 3.8.2 reports 355 terminals (asserted below), 185 nonterminals
- * ($accept and the mid-rule actions included), 1,185 rules ($accept's
+ * ($accept and the mid-rule actions included), 1,230 rules ($accept's
  * included) and 2,250 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
@@ -41,7 +41,8 @@
  * without full-text search, a FROM entry, a FROM's, an UPDATE's and a
  * DELETE's list of one table or join, a query before its ORDER BY and
  * LIMIT, a query's start and its ALL or DISTINCT, a statement in the
- * statement list, a literal as an expression, a column's and a table's
+ * statement list and the list under the start symbol, a literal as an
+ * expression, a column's and a table's
  * name), its forms are written out in the one or few rules that used it,
  * with the same actions, in the same order, over the same spans; no action
  * that sets the scanner's mode moved, and each state that reduces by one
@@ -297,8 +298,60 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 
 /* ---- Start symbol and statement list. */
 
+/* The statement list's forms are the start symbol's own (the text's end
+   after them), the list itself what stands before a last semicolon: a
+   text of statements ends with the reduction of its last one, where the
+   list's was followed by the start symbol's, both with the same lookahead
+   (the text's end) and no action between. */
 Point_Entree:
-    liste_commandes
+    %empty { pclParser->CommandeComplete(); }
+  | commande_attribution_droits { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_table { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_drop { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_alter_table { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_index { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_view { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_refresh_materialized_view { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_delete_sur_recherche { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_insert { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | select_into_union { pclParser->Order(nullptr); pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | select_into_union SQL_ORDER SQL_BY liste_specifications_tri {
+      pclParser->Order(PSPAN(@2, @4)); pclParser->RequeteComplete(SPAN(@1, @4)); pclParser->CommandeComplete(); }
+  | select_into_union clause_order_opt clause_limit { pclParser->RequeteComplete(SPAN(@1, @3)); pclParser->CommandeComplete(); }
+  | commande_update_sur_recherche { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_explain { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_begin { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_commit { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_rollback { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_set_isolation_level { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_close { pclParser->CommandeComplete(); }
+  | commande_fetch { pclParser->CommandeComplete(); }
+  | commande_open { pclParser->CommandeComplete(); }
+  | commande_schema { pclParser->CommandeComplete(); }
+  | liste_commandes ';' { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_attribution_droits { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_table { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_drop { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_alter_table { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_index { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_view { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_refresh_materialized_view { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_delete_sur_recherche { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_insert { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union { pclParser->Order(nullptr); pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union SQL_ORDER SQL_BY liste_specifications_tri {
+      pclParser->Order(PSPAN(@4, @6)); pclParser->RequeteComplete(SPAN(@3, @6)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union clause_order_opt clause_limit { pclParser->RequeteComplete(SPAN(@3, @5)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_update_sur_recherche { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_explain { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_begin { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_commit { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_rollback { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_set_isolation_level { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_close { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_fetch { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_open { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_schema { pclParser->CommandeComplete(); }
   | expression_filtre
   | expression_evaluable
   ;
