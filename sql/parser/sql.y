@@ -13,22 +13,23 @@
  *
  * Precedence: conditions OR < XOR < AND < prefix NOT; expressions || <
  * + - < * / < prefix signs. Comparisons are predicates, not expressions, so
- * they never chain. The 144 shift/reduce conflicts are all resolved by the
+ * they never chain. The 160 shift/reduce conflicts are all resolved by the
  * shift, which is the reading the dialect means:
  * - a keyword that may be an alias (ALTER, REVOKE, the type words...) after
  *   a select-list entry, a table or an index word is read as that alias or
  *   name rather than as the start of what may follow it (a schema element,
  *   a column type); a select-list entry of each kind (an aggregate, a
- *   literal, a column alone, any other expression, a condition), first in
- *   the list or after a comma, meets ALTER and REVOKE in a state of its
- *   own;
+ *   literal, any other expression, a condition, and a column alone of each
+ *   form: a name, a keyword, each with its table, and one with its index),
+ *   first in the list or after a comma, meets ALTER and REVOKE in a state
+ *   of its own;
  * - joins written one after the other nest to the right;
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
  * Reduce/reduce conflicts: none (bison refuses any under %expect).
  *
- * bison 3.8.2 reports 355 terminals (asserted below), 187 nonterminals
- * ($accept and the mid-rule actions included), 1,126 rules ($accept's
- * included) and 2,168 states.
+ * bison 3.8.2 reports 355 terminals (asserted below), 185 nonterminals
+ * ($accept and the mid-rule actions included), 1,230 rules ($accept's
+ * included) and 2,250 states.
  *
  * A rule of one symbol is a reduction of the parser's loop at each use
  * (some 75 instructions with its location): where a layer only passed its
@@ -37,18 +38,26 @@
  * reference with or without its outer-join mark, the predicates and the
  * comparisons' own symbol under them, BETWEEN's predicate and each of its
  * bounds, the expressions without literal and
- * without full-text search, a FROM entry, a query before its ORDER BY and
- * LIMIT, a column's and a table's name), its forms are written out in the
- * one or few rules that used it,
+ * without full-text search, a FROM entry, a FROM's, an UPDATE's and a
+ * DELETE's list of one table or join, a query before its ORDER BY and
+ * LIMIT, a query's start and its ALL or DISTINCT, a statement in the
+ * statement list and the list under the start symbol, a literal as an
+ * expression, a column's and a table's
+ * name), its forms are written out in the one or few rules that used it,
  * with the same actions, in the same order, over the same spans; no action
  * that sets the scanner's mode moved, and each state that reduces by one
  * of those reads its lookahead as before. A column written alone is not an
  * expression of its own either: each rule that takes an expression without
  * literal takes a column too, its operand made there (one reduction fewer
  * a column), and a select entry of a column alone takes the column itself,
- * without an operand made and taken apart. An empty symbol is a reduction
+ * without an operand made and taken apart: without an alias or with one
+ * written without AS, its name's forms are the entry's own (the column
+ * made in the entry's reduction, at the token the column's was made at),
+ * one with its index through a symbol of its own. An empty symbol is a reduction
  * too: a query's INTO and GROUP BY are written out present and absent, its
- * ORDER BY absent, in the query's own rules.
+ * ORDER BY absent, in the query's own rules, and its WHERE (an UPDATE's and
+ * a DELETE's too) present and absent, a WHERE last in its rule taken in
+ * that rule's reduction (the same token, no action between).
  *
  * The driver (CParserSql::nCallBison) runs the parser, which asks the token
  * stream for each token when it needs it; the parser reduces without
@@ -68,7 +77,7 @@
 %define api.location.type {vj::yyltype}
 %define parse.error simple
 %locations
-%expect 144
+%expect 160
 %parse-param {vj::CParserSql* pclParser}
 %lex-param {vj::CParserSql* pclParser}
 
@@ -257,13 +266,13 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 %type <pclOp> reference_colonne_group reference_colonne_order
 %type <pclParametre> parametre parametre_like
 %type <pclNom> Nomage_Procedure Nomage_table_etoile Nomage_using
-%type <pclColonne> Nomage_Colonne
+%type <pclColonne> Nomage_Colonne Nomage_Colonne_indice
 %type <pclLitteral> litteral chaine reels date_odbc litteral_neg
 %type <pclTableau> liste_elements_litteraux_neg litteral_parametre_neg
 %type <pclListeOp> liste_colonne2 liste_colonne_using
 %type <pclListeCol> alter_table_drop_column_index_list
 %type <pclParams> param_list case_1_param case_1 case_2_param case_2
-%type <n> comparateur indice_opt all_distinct_opt top_bottom sens_tri_opt option_jointure
+%type <n> comparateur indice_opt debut_select top_bottom sens_tri_opt option_jointure
 %type <n> reference_table reference_table_unique isolation_level and_chain commande_drop_type if_exist
 %type <n> with_no_data with_check_option_opt option_composante_index
 %type <pclJointure> jointure jointure_base jointure_base1 jointure_sans_condition jointure_natural
@@ -289,41 +298,121 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 
 /* ---- Start symbol and statement list. */
 
+/* The statement list's forms are the start symbol's own (the text's end
+   after them), the list itself what stands before a last semicolon: a
+   text of statements ends with the reduction of its last one, where the
+   list's was followed by the start symbol's, both with the same lookahead
+   (the text's end) and no action between. */
 Point_Entree:
-    liste_commandes
+    %empty { pclParser->CommandeComplete(); }
+  | commande_attribution_droits { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_table { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_drop { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_alter_table { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_index { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_view { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_refresh_materialized_view { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_delete_sur_recherche { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_insert { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | select_into_union { pclParser->Order(nullptr); pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | select_into_union SQL_ORDER SQL_BY liste_specifications_tri {
+      pclParser->Order(PSPAN(@2, @4)); pclParser->RequeteComplete(SPAN(@1, @4)); pclParser->CommandeComplete(); }
+  | select_into_union clause_order_opt clause_limit { pclParser->RequeteComplete(SPAN(@1, @3)); pclParser->CommandeComplete(); }
+  | commande_update_sur_recherche { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_explain { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_begin { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_commit { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_rollback { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_set_isolation_level { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_close { pclParser->CommandeComplete(); }
+  | commande_fetch { pclParser->CommandeComplete(); }
+  | commande_open { pclParser->CommandeComplete(); }
+  | commande_schema { pclParser->CommandeComplete(); }
+  | liste_commandes ';' { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_attribution_droits { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_table { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_drop { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_alter_table { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_index { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_view { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_refresh_materialized_view { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_delete_sur_recherche { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_insert { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union { pclParser->Order(nullptr); pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union SQL_ORDER SQL_BY liste_specifications_tri {
+      pclParser->Order(PSPAN(@4, @6)); pclParser->RequeteComplete(SPAN(@3, @6)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union clause_order_opt clause_limit { pclParser->RequeteComplete(SPAN(@3, @5)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_update_sur_recherche { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_explain { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_begin { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_commit { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_rollback { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_set_isolation_level { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_close { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_fetch { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_open { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_schema { pclParser->CommandeComplete(); }
   | expression_filtre
   | expression_evaluable
   ;
 
 /* Statements are separated by ";"; an empty statement is allowed
-   anywhere. */
+   anywhere. A statement's forms are written out in the list's two rules
+   (the first statement, one after a semicolon), each with its action then
+   the list's: a statement is one reduction, the list's, where it was the
+   statement's and then the list's, which reduced by default after it. A
+   query's own three forms (commande_select's, which the other rules that
+   take a query keep) are written out the same way, with their actions
+   before the statement's. */
 liste_commandes:
-    une_commande_opt { pclParser->CommandeComplete(); }
-  | liste_commandes ';' une_commande_opt { pclParser->CommandeComplete(); }
-  ;
-
-une_commande_opt:
-    %empty
-  | commande_attribution_droits { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_create_table { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_drop { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_alter_table { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_create_index { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_create_view { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_refresh_materialized_view { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_delete_sur_recherche { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_insert { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_select { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_update_sur_recherche { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_explain { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_begin { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_commit { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_rollback { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_set_isolation_level { pclParser->RequeteComplete(SPAN(@1, @1)); }
-  | commande_close
-  | commande_fetch
-  | commande_open
-  | commande_schema
+    %empty { pclParser->CommandeComplete(); }
+  | commande_attribution_droits { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_table { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_drop { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_alter_table { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_index { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_create_view { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_refresh_materialized_view { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_delete_sur_recherche { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_insert { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | select_into_union { pclParser->Order(nullptr); pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | select_into_union SQL_ORDER SQL_BY liste_specifications_tri {
+      pclParser->Order(PSPAN(@2, @4)); pclParser->RequeteComplete(SPAN(@1, @4)); pclParser->CommandeComplete(); }
+  | select_into_union clause_order_opt clause_limit { pclParser->RequeteComplete(SPAN(@1, @3)); pclParser->CommandeComplete(); }
+  | commande_update_sur_recherche { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_explain { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_begin { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_commit { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_rollback { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_set_isolation_level { pclParser->RequeteComplete(SPAN(@1, @1)); pclParser->CommandeComplete(); }
+  | commande_close { pclParser->CommandeComplete(); }
+  | commande_fetch { pclParser->CommandeComplete(); }
+  | commande_open { pclParser->CommandeComplete(); }
+  | commande_schema { pclParser->CommandeComplete(); }
+  | liste_commandes ';' { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_attribution_droits { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_table { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_drop { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_alter_table { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_index { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_create_view { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_refresh_materialized_view { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_delete_sur_recherche { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_insert { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union { pclParser->Order(nullptr); pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union SQL_ORDER SQL_BY liste_specifications_tri {
+      pclParser->Order(PSPAN(@4, @6)); pclParser->RequeteComplete(SPAN(@3, @6)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' select_into_union clause_order_opt clause_limit { pclParser->RequeteComplete(SPAN(@3, @5)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_update_sur_recherche { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_explain { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_begin { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_commit { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_rollback { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_set_isolation_level { pclParser->RequeteComplete(SPAN(@3, @3)); pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_close { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_fetch { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_open { pclParser->CommandeComplete(); }
+  | liste_commandes ';' commande_schema { pclParser->CommandeComplete(); }
   ;
 
 /* A bare condition (a filter) or a bare expression. */
@@ -353,10 +442,14 @@ commande_select:
    and GROUP BY (with HAVING) are written out present or absent: no empty
    reduction for either. */
 select_into_union:
-    clause_select clause_from clause_where_opt
-  | clause_select clause_from clause_where_opt clause_group
-  | clause_select clause_into clause_from clause_where_opt
-  | clause_select clause_into clause_from clause_where_opt clause_group
+    clause_select clause_from
+  | clause_select clause_from SQL_WHERE condition { pclParser->Where($4, PSPAN(@3, @4)); }
+  | clause_select clause_from clause_group
+  | clause_select clause_from clause_where clause_group
+  | clause_select clause_into clause_from
+  | clause_select clause_into clause_from SQL_WHERE condition { pclParser->Where($5, PSPAN(@4, @5)); }
+  | clause_select clause_into clause_from clause_group
+  | clause_select clause_into clause_from clause_where clause_group
   | clause_select
   | clause_select clause_into
   | select_into_union SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3), nullptr); }
@@ -380,21 +473,28 @@ select_simple:
   ;
 
 select_simple_without_subquery:
-    clause_select clause_from clause_where_opt
-  | clause_select clause_from clause_where_opt clause_group
+    clause_select clause_from
+  | clause_select clause_from SQL_WHERE condition { pclParser->Where($4, PSPAN(@3, @4)); }
+  | clause_select clause_from clause_group
+  | clause_select clause_from clause_where clause_group
   ;
 
-/* The statement is pushed before its select list is read. */
+/* The statement is pushed before its select list is read: by the reduction
+   of its first keyword with ALL or DISTINCT (1, 1 and 0, the option the
+   statement takes), the state after SELECT telling them from the list's
+   first token. A query's start is two reductions, this and the clause's. */
 clause_select:
-    SQL_SELECT { pclParser->NouvelleRequete(vj::eRequeteSelect); } suite_clause_select
+    debut_select liste_references_colonnes_select { pclParser->Select($1, 0, 0, 0); }
+  | debut_select top_bottom SQL_ENTIER liste_references_colonnes_select { pclParser->Select($1, $2, ENTIER($3), 0); }
+  | debut_select top_bottom SQL_ENTIER SQL_PERCENT liste_references_colonnes_select { pclParser->Select($1, $2, ENTIER($3), 1); }
+  | debut_select top_bottom parametre liste_references_colonnes_select { pclParser->Select($1, $2, $3, 0); }
+  | debut_select top_bottom parametre SQL_PERCENT liste_references_colonnes_select { pclParser->Select($1, $2, $3, 1); }
   ;
 
-suite_clause_select:
-    all_distinct_opt liste_references_colonnes_select { pclParser->Select($1, 0, 0, 0); }
-  | all_distinct_opt top_bottom SQL_ENTIER liste_references_colonnes_select { pclParser->Select($1, $2, ENTIER($3), 0); }
-  | all_distinct_opt top_bottom SQL_ENTIER SQL_PERCENT liste_references_colonnes_select { pclParser->Select($1, $2, ENTIER($3), 1); }
-  | all_distinct_opt top_bottom parametre liste_references_colonnes_select { pclParser->Select($1, $2, $3, 0); }
-  | all_distinct_opt top_bottom parametre SQL_PERCENT liste_references_colonnes_select { pclParser->Select($1, $2, $3, 1); }
+debut_select:
+    SQL_SELECT { pclParser->NouvelleRequete(vj::eRequeteSelect); $$ = 1; }
+  | SQL_SELECT SQL_ALL { pclParser->NouvelleRequete(vj::eRequeteSelect); $$ = 1; }
+  | SQL_SELECT SQL_DISTINCT { pclParser->NouvelleRequete(vj::eRequeteSelect); $$ = 0; }
   ;
 
 /* The builder receives the kind, the row count, then the offset. */
@@ -411,12 +511,6 @@ clause_limit:
   | SQL_LIMIT SQL_ENTIER SQL_OFFSET parametre { pclParser->Limit(4, ENTIER($2), $4); }
   ;
 
-all_distinct_opt:
-    %empty { $$ = 1; }
-  | SQL_ALL { $$ = 1; }
-  | SQL_DISTINCT { $$ = 0; }
-  ;
-
 top_bottom:
     SQL_TOP { $$ = 1; }
   | SQL_BOTTOM { $$ = 2; }
@@ -424,7 +518,12 @@ top_bottom:
 
 /* A select entry's forms written out in the list's two rules (the first
    entry, an entry after a comma): an entry is one reduction, the list's,
-   with the entry's action, where it was the entry's then the list's. */
+   with the entry's action, where it was the entry's then the list's. A
+   column alone without AS is its name's forms with Nomage_Colonne's action
+   (the bracket flag cleared, the column made) before the entry's, at the
+   token Nomage_Colonne was reduced at; one with AS goes through
+   Nomage_Colonne, whose reduction clears the flag before the alias is
+   read. */
 liste_references_colonnes_select:
     reference_fonction_agregat { pclParser->AjouteFonctionSelect($1, L"", nullptr); }
   | reference_fonction_agregat nom_alias_col { pclParser->AjouteFonctionSelect($1, $2, PSPAN(@1, @2)); }
@@ -432,8 +531,32 @@ liste_references_colonnes_select:
   | expression_scalaire_nolit_noagg_noft { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | expression_scalaire_nolit_noagg_noft nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | expression_scalaire_nolit_noagg_noft SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
-  | Nomage_Colonne { pclParser->AjouteColonneSelect($1, L"", PSPAN(@1, @1), nullptr); }
-  | Nomage_Colonne nom_alias_col { pclParser->AjouteColonneSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
+  | nom_base_table_colonne_collection_point nom_procedure {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1), L"", PSPAN(@1, @2), nullptr); }
+  | nom_base_table_colonne_collection_point mot_cle_colonne {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1), L"", PSPAN(@1, @2), nullptr); }
+  | nom_procedure {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1), L"", PSPAN(@1, @1), nullptr); }
+  | mot_cle_colonne {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1), L"", PSPAN(@1, @1), nullptr); }
+  | Nomage_Colonne_indice { pclParser->AjouteColonneSelect($1, L"", PSPAN(@1, @1), nullptr); }
+  | nom_base_table_colonne_collection_point nom_procedure nom_alias_col {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1), $3, PSPAN(@1, @2), PSPAN(@1, @3)); }
+  | nom_base_table_colonne_collection_point mot_cle_colonne nom_alias_col {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1), $3, PSPAN(@1, @2), PSPAN(@1, @3)); }
+  | nom_procedure nom_alias_col {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1), $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
+  | mot_cle_colonne nom_alias_col {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1), $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
+  | Nomage_Colonne_indice nom_alias_col { pclParser->AjouteColonneSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
   | Nomage_Colonne SQL_AS nom_alias_col { pclParser->AjouteColonneSelect($1, $3, PSPAN(@1, @1), PSPAN(@1, @3)); }
   | expression_scalaire_lit { pclParser->AjouteExpressionSelect($1, L"", PSPAN(@1, @1), nullptr); }
   | expression_scalaire_lit nom_alias_col { pclParser->AjouteExpressionSelect($1, $2, PSPAN(@1, @1), PSPAN(@1, @2)); }
@@ -449,8 +572,32 @@ liste_references_colonnes_select:
   | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
   | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft nom_alias_col { pclParser->AjouteExpressionSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
   | liste_references_colonnes_select ',' expression_scalaire_nolit_noagg_noft SQL_AS nom_alias_col { pclParser->AjouteExpressionSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
-  | liste_references_colonnes_select ',' Nomage_Colonne { pclParser->AjouteColonneSelect($3, L"", PSPAN(@3, @3), nullptr); }
-  | liste_references_colonnes_select ',' Nomage_Colonne nom_alias_col { pclParser->AjouteColonneSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' nom_base_table_colonne_collection_point nom_procedure {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee($3, PSPANM1(@3), $4, PSPAN(@4, @4), -1), L"", PSPAN(@3, @4), nullptr); }
+  | liste_references_colonnes_select ',' nom_base_table_colonne_collection_point mot_cle_colonne {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee($3, PSPANM1(@3), $4, PSPAN(@4, @4), -1), L"", PSPAN(@3, @4), nullptr); }
+  | liste_references_colonnes_select ',' nom_procedure {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee(nullptr, nullptr, $3, PSPAN(@3, @3), -1), L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' mot_cle_colonne {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee(nullptr, nullptr, $3, PSPAN(@3, @3), -1), L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' Nomage_Colonne_indice { pclParser->AjouteColonneSelect($3, L"", PSPAN(@3, @3), nullptr); }
+  | liste_references_colonnes_select ',' nom_base_table_colonne_collection_point nom_procedure nom_alias_col {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee($3, PSPANM1(@3), $4, PSPAN(@4, @4), -1), $5, PSPAN(@3, @4), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' nom_base_table_colonne_collection_point mot_cle_colonne nom_alias_col {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee($3, PSPANM1(@3), $4, PSPAN(@4, @4), -1), $5, PSPAN(@3, @4), PSPAN(@3, @5)); }
+  | liste_references_colonnes_select ',' nom_procedure nom_alias_col {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee(nullptr, nullptr, $3, PSPAN(@3, @3), -1), $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' mot_cle_colonne nom_alias_col {
+      pclParser->SetCrochetOperateur(0);
+      pclParser->AjouteColonneSelect(pclParser->CreeColonneNommee(nullptr, nullptr, $3, PSPAN(@3, @3), -1), $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
+  | liste_references_colonnes_select ',' Nomage_Colonne_indice nom_alias_col { pclParser->AjouteColonneSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
   | liste_references_colonnes_select ',' Nomage_Colonne SQL_AS nom_alias_col { pclParser->AjouteColonneSelect($3, $5, PSPAN(@3, @3), PSPAN(@3, @5)); }
   | liste_references_colonnes_select ',' expression_scalaire_lit { pclParser->AjouteExpressionSelect($3, L"", PSPAN(@3, @3), nullptr); }
   | liste_references_colonnes_select ',' expression_scalaire_lit nom_alias_col { pclParser->AjouteExpressionSelect($3, $4, PSPAN(@3, @3), PSPAN(@3, @4)); }
@@ -481,18 +628,24 @@ clause_into:
   | SQL_INTO nom_proprio '.' nom_table { pclParser->Into(PSPAN(@1, @4)); }
   ;
 
-clause_where_opt:
-    %empty
-  | SQL_WHERE condition { pclParser->Where($2, PSPAN(@1, @2)); }
+clause_where:
+    SQL_WHERE condition { pclParser->Where($2, PSPAN(@1, @2)); }
   ;
 
+/* A FROM of one table or one join takes it without the reduction of a
+   list of one entry (as UPDATE and DELETE do): the list is of two entries
+   or more, none of its reductions with an action. */
 clause_from:
-    SQL_FROM liste_references_tables { pclParser->From(); }
+    SQL_FROM reference_table { pclParser->From(); }
+  | SQL_FROM jointure { pclParser->From(); }
+  | SQL_FROM liste_references_tables { pclParser->From(); }
   ;
 
 liste_references_tables:
-    reference_table {}
-  | jointure {}
+    reference_table ',' reference_table {}
+  | reference_table ',' jointure {}
+  | jointure ',' reference_table {}
+  | jointure ',' jointure {}
   | liste_references_tables ',' reference_table {}
   | liste_references_tables ',' jointure {}
   ;
@@ -764,7 +917,12 @@ expression_scalaire:
   | reference_fonction_agregat { $$ = pclParser->Positionne(pclParser->UtiliseFonctionAgregat(PLACE($1, @1), PSPAN(@1, @1)), SPAN(@1, @1)); }
   | reference_fulltext
   | '(' reference_fulltext ')' { $$ = $2; }
-  | expression_scalaire_lit
+  /* A literal's forms written out (as expression_scalaire_lit's, which
+     the rules that take a literal alone keep): where an expression alone
+     may follow, a literal is its operand in one reduction. */
+  | litteral { $$ = PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteral($1), SPAN(@1, @1)), @1); }
+  | parametre { $$ = $1; }
+  | SQL_NULL { $$ = PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteralNULL(), SPAN(@1, @1)), @1); }
   ;
 
 /* The same without full-text search. */
@@ -903,24 +1061,32 @@ Nomage_Colonne:
     nom_base_table_colonne_collection_point nom_procedure {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1); }
-  | nom_base_table_colonne_collection_point nom_procedure L_BRA SQL_ENTIER R_BRA {
-      pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), ENTIER($4)); }
   | nom_base_table_colonne_collection_point mot_cle_colonne {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), -1); }
-  | nom_base_table_colonne_collection_point mot_cle_colonne L_BRA SQL_ENTIER R_BRA {
-      pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), ENTIER($4)); }
   | nom_procedure {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1); }
-  | nom_procedure L_BRA SQL_ENTIER R_BRA {
-      pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), ENTIER($3)); }
   | mot_cle_colonne {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), -1); }
+  | Nomage_Colonne_indice
+  ;
+
+/* A column with its item index: a symbol of its own, whose state after
+   the closing bracket is its one reduction (the bracket flag cleared
+   before the token after it is read), which a select entry takes as it
+   stands. */
+Nomage_Colonne_indice:
+    nom_base_table_colonne_collection_point nom_procedure L_BRA SQL_ENTIER R_BRA {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), ENTIER($4)); }
+  | nom_base_table_colonne_collection_point mot_cle_colonne L_BRA SQL_ENTIER R_BRA {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee($1, PSPANM1(@1), $2, PSPAN(@2, @2), ENTIER($4)); }
+  | nom_procedure L_BRA SQL_ENTIER R_BRA {
+      pclParser->SetCrochetOperateur(0);
+      $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), ENTIER($3)); }
   | mot_cle_colonne L_BRA SQL_ENTIER R_BRA {
       pclParser->SetCrochetOperateur(0);
       $$ = pclParser->CreeColonneNommee(nullptr, nullptr, $1, PSPAN(@1, @1), ENTIER($3)); }
@@ -1346,8 +1512,20 @@ liste_atomes_a_inserer:
   | liste_atomes_a_inserer ',' '(' reference_fulltext ')' { pclParser->TraiteInsertion($4, PSPAN(@3, @5)); }
   ;
 
+/* The statement is pushed by its keyword's reduction, a state of that
+   one reduction (no token read before it, as for the action in the rule
+   it was); its tables are one table, one join or a list, as a FROM's. */
 commande_update_sur_recherche:
-    SQL_UPDATE { pclParser->NouvelleRequete(vj::eRequeteUpdate); pclParser->Update(PSPAN(@1, @1)); } liste_references_tables SQL_SET liste_affectations clause_where_opt
+    debut_update reference_table SQL_SET liste_affectations
+  | debut_update reference_table SQL_SET liste_affectations SQL_WHERE condition { pclParser->Where($6, PSPAN(@5, @6)); }
+  | debut_update jointure SQL_SET liste_affectations
+  | debut_update jointure SQL_SET liste_affectations SQL_WHERE condition { pclParser->Where($6, PSPAN(@5, @6)); }
+  | debut_update liste_references_tables SQL_SET liste_affectations
+  | debut_update liste_references_tables SQL_SET liste_affectations SQL_WHERE condition { pclParser->Where($6, PSPAN(@5, @6)); }
+  ;
+
+debut_update:
+    SQL_UPDATE { pclParser->NouvelleRequete(vj::eRequeteUpdate); pclParser->Update(PSPAN(@1, @1)); }
   ;
 
 /* An assignment's forms written out in the list's two rules, the first
@@ -1361,7 +1539,16 @@ liste_affectations:
   ;
 
 commande_delete_sur_recherche:
-    SQL_DELETE { pclParser->NouvelleRequete(vj::eRequeteDelete); pclParser->Delete(PSPAN(@1, @1)); } SQL_FROM liste_references_tables clause_where_opt
+    debut_delete SQL_FROM reference_table
+  | debut_delete SQL_FROM reference_table SQL_WHERE condition { pclParser->Where($5, PSPAN(@4, @5)); }
+  | debut_delete SQL_FROM jointure
+  | debut_delete SQL_FROM jointure SQL_WHERE condition { pclParser->Where($5, PSPAN(@4, @5)); }
+  | debut_delete SQL_FROM liste_references_tables
+  | debut_delete SQL_FROM liste_references_tables SQL_WHERE condition { pclParser->Where($5, PSPAN(@4, @5)); }
+  ;
+
+debut_delete:
+    SQL_DELETE { pclParser->NouvelleRequete(vj::eRequeteDelete); pclParser->Delete(PSPAN(@1, @1)); }
   ;
 
 /* EXPLAIN marks the query on top of the stack. */

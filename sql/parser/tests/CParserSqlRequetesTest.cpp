@@ -42,6 +42,11 @@ class CParserSqlRequetesTest : public test::CTestArbresSQL {
     bool bAccepte = false;
     CRequeteSelect* pclSelect = nullptr;
   };
+  // A text and what its parse writes out.
+  struct CasEcrit {
+    const wchar_t* pszTexte;
+    const wchar_t* pszAttendu;
+  };
 };
 
 // The forms that stand for the layers the grammar no longer reduces (a
@@ -52,11 +57,7 @@ class CParserSqlRequetesTest : public test::CTestArbresSQL {
 // of each kind, the predicates): each statement's text written back, its
 // entries' names and spans, its FROM entries' spans and its values' spans.
 TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAndSpans) {
-  struct Cas {
-    const wchar_t* pszTexte;
-    const wchar_t* pszAttendu;
-  };
-  const Cas tabCas[] = {
+  const CasEcrit tabCas[] = {
       {L"SELECT 1, 'a' x, 2 AS y, NULL, {p} AS z, -3 w FROM T",
        L"SELECT 1 AS Expr1 , 'a' AS x , 2 AS y , NULL AS Expr2 , {p} AS z , -( 3 ) AS w \r\nFROM T "
        L"|Expr1 7-7 0-0|x 10-12 10-14|y 17-17 17-22|Expr2 25-28 0-0|z 31-33 31-38|w 41-42 41-44|T 51 0"},
@@ -158,6 +159,31 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
       {L"UPDATE TYPE SET ABS = ABS + 1, DATA[2] = 3 WHERE TYPE.KEY[1] = 2",
        L"UPDATE TYPE SET ABS = ( ABS + 1 ) , DATA[2] = 3 \r\nWHERE ( TYPE.KEY[1] = 2 ) "
        L"|ABS 16-18 0-0|DATA 31-37 0-0|TYPE 7 0"},
+      // A query's start with ALL and DISTINCT; a column alone of each form
+      // (a name, a keyword, each with its table, one with its index) as a
+      // select entry first and after a comma, bare, with an alias written
+      // without AS (a bracketed one after an index) and with AS (a
+      // bracketed one); FROM of one table, one join, a list of two.
+      {L"SELECT DISTINCT a, T.b x, TYPE, T.DATA y, c[1] [z], T.d[2] w FROM T, U",
+       L"SELECT DISTINCT a AS a , T.b AS x , TYPE AS TYPE , T.DATA AS y , c[1] AS z , T.d[2] AS w \r\nFROM T , U "
+       L"|a 16-16 0-0|x 19-21 19-23|TYPE 26-29 0-0|y 32-37 32-39|z 42-45 42-49|w 52-57 52-59|T 66 0|U 69 0"},
+      {L"SELECT ALL ADD ALTER, T.e AS [v], f AS g, c[3] REVOKE FROM T JOIN U ON T.a = U.b",
+       L"SELECT ADD AS ALTER , T.e AS v , f AS g , c[3] AS REVOKE \r\nFROM T  INNER JOIN U ON ( T.a = U.b ) "
+       L"|ALTER 11-13 11-19|v 22-24 22-31|g 34-34 34-39|REVOKE 42-45 42-52|T 59 0|U 66 0"},
+      // Literals as operands where an expression alone stands, and beside
+      // the forms that take a literal alone.
+      {L"SELECT 1 + 2, 3 x, a FROM T WHERE 4 = a AND a BETWEEN 5 AND 6 - 1 ORDER BY 7",
+       L"SELECT ( 1 + 2 ) AS Expr1 , 3 AS x , a AS a \r\nFROM T \r\nWHERE ( ( 4 = a ) AND ( ( a >= 5 ) AND "
+       L"( a <= ( 6 - 1 ) ) ) ) \r\nORDER BY 7 "
+       L"|Expr1 7-11 0-0|x 14-14 14-16|a 19-19 0-0|T 26 0"},
+      // An UPDATE and a DELETE of one table, one join and a list, with and
+      // without WHERE.
+      {L"UPDATE T JOIN U ON T.a = U.b SET c = 1 WHERE d = 2",
+       L"UPDATE T , U SET c = 1 \r\nWHERE ( d = 2 ) |c 33-33 0-0|T 7 0|U 14 0"},
+      {L"UPDATE T, U SET c = 1",
+       L"UPDATE T , U SET c = 1 |c 16-16 0-0|T 7 0|U 10 0"},
+      {L"DELETE FROM T WHERE a = 1", L"DELETE \r\nFROM T \r\nWHERE ( a = 1 ) |T 12 0"},
+      {L"DELETE FROM T", L"DELETE \r\nFROM T |T 12 0"},
       {L"SELECT a FROM T WHERE a IN (1,2) AND b BETWEEN 1 AND 2 OR c LIKE 'x%' AND d IS NULL AND "
        L"EXISTS (SELECT 1 FROM U)",
        L"SELECT a AS a \r\nFROM T \r\nWHERE ( ( a IN (1 , 2 ) AND ( ( b >= 1 ) AND ( b <= 2 ) ) ) OR "
@@ -165,7 +191,7 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
        L"|a 7-7 0-0|T 14 0"},
   };
 
-  for (const Cas& c : tabCas) {
+  for (const CasEcrit& c : tabCas) {
     CSqlErreur clErreur;
     CParserSql clParser(CXYString<wchar_t>(c.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
     ASSERT_TRUE(SectionCritique_bParse(&clParser)) << c.pszTexte << " " << clErreur.nGetEntree();
@@ -192,6 +218,38 @@ TEST_F(CParserSqlRequetesTest, TheFormsOfTheLayersTakenOutGiveTheirStatementsAnd
       for (int i = 0; i < cl.nGetNb(); ++i)
         s += L"|" + std::to_wstring(cl.pclGet(i)->clGetPosition().nColonneDebut) + L"-" +
              std::to_wstring(cl.pclGet(i)->clGetPosition().nColonneFin);
+    }
+    EXPECT_EQ(s, c.pszAttendu) << c.pszTexte;
+  }
+}
+
+// A text of several statements, empty ones among them: each statement its
+// kind, its span (a query's with its ORDER BY and LIMIT, which the rules of
+// the statement list take as they stand) and its text written back; a
+// definition statement keeps its own text.
+TEST_F(CParserSqlRequetesTest, AStatementListGivesEachStatementItsKindSpanAndText) {
+  const CasEcrit tabCas[] = {
+      {L"SELECT a FROM T; SELECT b FROM U ORDER BY b; ; SELECT 1 LIMIT 2",
+       L"|1 0-14 SELECT a AS a \r\nFROM T |1 17-42 SELECT b AS b \r\nFROM U \r\nORDER BY b "
+       L"|1 47-62 SELECT 1 AS Expr1 \r\nLIMIT 0,2 "},
+      {L";SELECT a FROM T ORDER BY a LIMIT 1;UPDATE T SET a = 1;DELETE FROM T;",
+       L"|1 1-34 SELECT a AS a \r\nFROM T \r\nORDER BY a \r\nLIMIT 0,1 |3 36-53 UPDATE T SET a = 1 "
+       L"|5 55-67 DELETE \r\nFROM T "},
+      {L"SELECT a FROM T UNION SELECT b FROM U; DROP TABLE T",
+       L"|1 0-36 SELECT a AS a \r\nFROM T \r\nUNION\r\nSELECT b AS b \r\nFROM U |7 39-50 DROP TABLE T"},
+  };
+  for (const CasEcrit& c : tabCas) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(c.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << c.pszTexte << " " << clErreur.nGetEntree();
+    std::wstring s;
+    for (int i = 0; i < clParser.nGetNbRequete(); ++i) {
+      CCommandeSql* pcl = clParser.pclGetRequete(i);
+      CXYString<wchar_t> sTexte;
+      const bool bTexte = pcl->bGetSQL(&sTexte, 1);
+      s += L"|" + std::to_wstring(pcl->eGetTypeRequete()) + L" " + std::to_wstring(pcl->clGetToken().nColonneDebut) +
+           L"-" + std::to_wstring(pcl->clGetToken().nColonneFin) + L" " +
+           (bTexte ? std::wstring(sTexte.pszGet()) : std::wstring(L"-"));
     }
     EXPECT_EQ(s, c.pszAttendu) << c.pszTexte;
   }
