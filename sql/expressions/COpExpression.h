@@ -539,6 +539,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   static int __nGetProfondeurOU(const COpExpression* pcl, bool* pbOu);
   CFixedBitSet<64u> __FindNonNullable(bool bHaut) const;
   COpExpression* __pclNouveauLitteral(CAny* pclValeur) const;
+  // bEvalue's end for a comparison of the two operands' values: the node's
+  // value its truth (null when a side is null); false when the comparison
+  // gives no answer.
+  bool __bEvalueComparaison(const CAny& a, const CAny& b);
 };
 
 }  // namespace vj

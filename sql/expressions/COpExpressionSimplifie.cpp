@@ -37,6 +37,12 @@ CAny* NouveauBooleen(int v) {
   return pcl;
 }
 
+// The comparisons bEvalue folds (=, <>, <, <=, >, >=, the near and the
+// loose equalities).
+bool bComparaisonEvaluee(eOPEXPRESSION e) {
+  return (e >= 9 && e <= 14) || e == 19 || e == 21;
+}
+
 // The EXISTS node shares the literal's kind: only a literal's class counts.
 bool bEstLitteral(const COpExpression* pcl) {
   return pcl != nullptr && pcl->eGetOperateur() == op::kLITTERAL && COpLitteral::s_pclDe(pcl) != nullptr;
@@ -77,6 +83,13 @@ bool COpExpression::bEvalue() {
   if (m_pclOp1 == nullptr) return false;
   if (!m_pclOp1->bEvalue()) return false;
   if (m_pclOp2 != nullptr && !m_pclOp2->bEvalue()) return false;
+  // A comparison reads its two values where they lie: its operators take
+  // them as they are, and only the arithmetic below changes its copies.
+  if (bComparaisonEvaluee(m_eOp) && m_pclOp2 != nullptr) {
+    const CAny* pclA = m_pclOp1->pclGetValeur();
+    const CAny* pclB = m_pclOp2->pclGetValeur();
+    if (pclA != nullptr && pclB != nullptr) return __bEvalueComparaison(*pclA, *pclB);
+  }
   CAny a(*m_pclOp1->pclGetValeur());
   CAny b;
   if (m_pclOp2 != nullptr) b = *m_pclOp2->pclGetValeur();
@@ -146,6 +159,28 @@ bool COpExpression::bEvalue() {
     return false;
   }
   SetValeur(R);
+  return true;
+}
+
+bool COpExpression::__bEvalueComparaison(const CAny& a, const CAny& b) {
+  if (a.bEstNull() || b.bEstNull()) {
+    SetValeur(NouveauBooleen(-1));
+    return true;
+  }
+  auto R = std::make_unique<CAny>();
+  int nStatut = 0;
+  switch (m_eOp) {
+    case 9: nStatut = nEgalite(a, b, R.get(), 0); break;
+    case 10: nStatut = nDifferent(a, b, R.get(), 0); break;
+    case 11: nStatut = nInferieur(a, b, R.get(), 0); break;
+    case 12: nStatut = nInfEgal(a, b, R.get(), 0); break;
+    case 13: nStatut = nSuperieur(a, b, R.get(), 0); break;
+    case 14: nStatut = nSupEgal(a, b, R.get(), 0); break;
+    case 19: nStatut = nPresqueEgal(a, b, R.get(), 0); break;
+    default: nStatut = nSoupleEgal(a, b, R.get(), 0); break;
+  }
+  if (nStatut != 0) return false;
+  SetValeur(R.release());
   return true;
 }
 

@@ -55,6 +55,79 @@ thread_local CListesRendues<4, 32, ISQLInterval*, ISQLInterval*> tg_clListesFilt
 // The rooms of the arrays of conditions the filters let go on a thread.
 thread_local CListesRendues<4, 32, CConditionSimple*> tg_clListesConditions;
 
+// The two values' objects of the interval of the last filter that ended on
+// a thread, emptied, for the next interval a filter of the thread makes: a
+// statement's filter makes one interval and frees it with its two values
+// at its end. The objects are of the heap (the intervals' own blocks go
+// back to their recycler as before). After the thread's object ended
+// nothing is kept.
+class CPlacesIntervalle {
+ public:
+  CPlacesIntervalle() = default;
+  CPlacesIntervalle(const CPlacesIntervalle&) = delete;
+  CPlacesIntervalle& operator=(const CPlacesIntervalle&) = delete;
+  ~CPlacesIntervalle() {
+    m_bVivant = false;
+    delete m_pclMin;
+    delete m_pclMax;
+    m_pclMin = m_pclMax = nullptr;
+  }
+  // The interval's values' objects, when none are kept: a plain interval
+  // nobody else holds, about to be let go.
+  void Garde(CInterval* pcl) noexcept {
+    if (!m_bVivant || m_pclMin != nullptr || m_pclMax != nullptr || pcl == nullptr ||
+        typeid(*pcl) != typeid(CInterval) || pcl->dwGetRefCount() != 1)
+      return;
+    pcl->_RendPlaces(&m_pclMin, &m_pclMax);
+  }
+  // The objects kept, to a new interval (without values).
+  void Donne(CInterval* pcl) noexcept {
+    if (m_pclMin == nullptr && m_pclMax == nullptr) return;
+    pcl->_PrendPlaces(m_pclMin, m_pclMax);
+    m_pclMin = m_pclMax = nullptr;
+  }
+
+ private:
+  CAny* m_pclMin = nullptr;
+  CAny* m_pclMax = nullptr;
+  bool m_bVivant = true;
+};
+thread_local CPlacesIntervalle tg_clPlacesIntervalle;
+
+// The array of conditions the last filter that ended on a thread let go,
+// emptied, with its room, for the thread's next filter (a statement's
+// planner makes one array of one condition and its filter frees it at its
+// end): an array of a room above 32 conditions is not kept. After the
+// thread's object ended nothing is kept.
+class CTableauConditionsGarde {
+ public:
+  CTableauConditionsGarde() = default;
+  CTableauConditionsGarde(const CTableauConditionsGarde&) = delete;
+  CTableauConditionsGarde& operator=(const CTableauConditionsGarde&) = delete;
+  ~CTableauConditionsGarde() {
+    m_bVivant = false;
+    delete m_ptab;
+    m_ptab = nullptr;
+  }
+  // The array kept (the caller's to free), else null.
+  std::vector<CConditionSimple*>* ptabPrend() noexcept {
+    std::vector<CConditionSimple*>* ptab = m_ptab;
+    m_ptab = nullptr;
+    return ptab;
+  }
+  // Keeps the empty array when none is kept. False: the caller's still.
+  bool bGarde(std::vector<CConditionSimple*>* ptab) noexcept {
+    if (!m_bVivant || m_ptab != nullptr || !ptab->empty() || ptab->capacity() > 32) return false;
+    m_ptab = ptab;
+    return true;
+  }
+
+ private:
+  std::vector<CConditionSimple*>* m_ptab = nullptr;
+  bool m_bVivant = true;
+};
+thread_local CTableauConditionsGarde tg_clTableauConditionsGarde;
+
 constexpr u16 kCLE_DESCENDANT = 0x0400;
 constexpr u16 kCLE_TEXTE = 0x20 | 0x40 | 0x80;
 constexpr unsigned kMODE_JOINTURE_NULL = 0x1000000;
@@ -212,13 +285,17 @@ CFilter::~CFilter() {
   __LibereIntervalles();
   for (CContextFilter* pcl : m_tabPositions) __LiberePosition(pcl);
   __VidePlagesVisitees();
-  Rend(m_pclReserve);  // last: the intervals let go above may have filled it
+  // Last: the intervals let go above may have filled it.
+  tg_clPlacesIntervalle.Garde(m_pclReserve);
+  Rend(m_pclReserve);
+  m_pclReserve = nullptr;
   tg_clListesFiltre.Rend(m_tabIntervalles, m_tabPointeurs);
 }
 
 void CFilter::__PrendListes() noexcept { tg_clListesFiltre.Prend(m_tabIntervalles, m_tabPointeurs); }
 
 std::vector<CConditionSimple*>* CFilter::s_ptabNouvellesConditions() {
+  if (std::vector<CConditionSimple*>* ptab = tg_clTableauConditionsGarde.ptabPrend()) return ptab;
   auto* ptab = new std::vector<CConditionSimple*>();
   tg_clListesConditions.Prend(*ptab);
   return ptab;
@@ -227,8 +304,11 @@ std::vector<CConditionSimple*>* CFilter::s_ptabNouvellesConditions() {
 void CFilter::__LibereConditions() noexcept {
   if (m_ptabConditions == nullptr) return;
   for (CConditionSimple* pcl : *m_ptabConditions) pcl->dwRelease();
-  tg_clListesConditions.Rend(*m_ptabConditions);
-  delete m_ptabConditions;
+  m_ptabConditions->clear();
+  if (!tg_clTableauConditionsGarde.bGarde(m_ptabConditions)) {
+    tg_clListesConditions.Rend(*m_ptabConditions);
+    delete m_ptabConditions;
+  }
   m_ptabConditions = nullptr;
 }
 
@@ -267,6 +347,7 @@ CInterval* CFilter::__pclIntervalleNeuf() {
   }
   auto* pcl = new CInterval();
   pcl->dwAddRef();
+  tg_clPlacesIntervalle.Donne(pcl);
   return pcl;
 }
 
@@ -506,12 +587,11 @@ void CFilter::__xBuildTabInterval() {
             CAny clMin, clMaxTravail;
             const bool bMin = bMinDonne && nHorsMin == 0;
             const bool bMax = bMaxDonne && nHorsMax == 0;
-            // A new interval's upper side is made in its own room, no other
-            // value sharing it yet; a reserve's values (which its sides may
-            // share) are replaced as a whole.
-            CAny* pclMax = bMax && pclI->pclGetValMin() == nullptr && pclI->pclGetValMax() == nullptr
-                               ? pclI->pclPlaceMax()
-                               : &clMaxTravail;
+            // A new interval's upper side is made in its own room (an empty
+            // one kept from the thread's last interval), no other value
+            // sharing it yet; a reserve's values (which its sides may share)
+            // are replaced as a whole.
+            CAny* pclMax = bMax && pclI->bValeursVides() ? pclI->pclPlaceMax() : &clMaxTravail;
             // An equality's one value converted once, both sides that value;
             // a join's outer value is not read again.
             const bool bEgalite = pcl->bConvertBorneEgalite(pclMax, pclJoint);

@@ -150,9 +150,10 @@ class CFilter : public ISQLFilter {
   void xInit(std::vector<CConditionSimple*>* ptabConditions, IDataAccess* piAcces, bool bJointure,
              const wchar_t* pszCle, int eOrdre, bool bSansStat, CTTableau<STInfoFichier*>* ptabFichiers);
 
-  // A new empty array of conditions for xInit, in the room of the last
-  // array a filter of this thread let go (a statement's planner makes one
-  // of one condition and its filter lets it go at its end).
+  // A new empty array of conditions for xInit: the last array a filter of
+  // this thread let go, emptied, else one in the room of an array let go
+  // before (a statement's planner makes one of one condition and its
+  // filter lets it go at its end).
   static std::vector<CConditionSimple*>* s_ptabNouvellesConditions();
 
   const std::vector<CConditionSimple*>* ptabGetConditions() const { return m_ptabConditions; }
@@ -239,15 +240,16 @@ class CFilter : public ISQLFilter {
   // values (their room serves again) for the next build: a join's filter
   // is built again at each outer record. One reference; null: none.
   CInterval* m_pclReserve = nullptr;
-  // The reserve, else a new interval; one reference, the caller's.
+  // The reserve, else a new interval (its values the empty rooms the
+  // thread's last ended filter kept); one reference, the caller's.
   CInterval* __pclIntervalleNeuf();
   std::vector<ISQLInterval*> m_tabPointeurs;
   // The intervals' two lists take the rooms of the thread's last filters'
   // and give theirs back at the end (a statement's planner makes a filter
   // and frees it at its end).
   void __PrendListes() noexcept;
-  // The array of conditions let go: each released, its room kept for the
-  // thread's next array, the array deleted.
+  // The array of conditions let go: each released, the array kept empty
+  // for the thread's next one, else its room kept and the array deleted.
   void __LibereConditions() noexcept;
   stTabInterval m_stTab;
   CCleFiltre m_sCle;

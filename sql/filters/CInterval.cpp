@@ -41,6 +41,23 @@ void CInterval::_Reset() {
   m_bMinIn = m_bMaxIn = m_bActif = false;
 }
 
+void CInterval::_RendPlaces(CAny** ppclMin, CAny** ppclMax) {
+  // The empty kind installed gives back what the kind held; its word is 0,
+  // flags clear.
+  if (m_pclMin != nullptr) m_pclMin->__SetType(0);
+  if (m_pclMax != nullptr) m_pclMax->__SetType(0);
+  // One object is handed out once.
+  *ppclMin = m_pclMin != m_pclMax ? m_pclMin : nullptr;
+  *ppclMax = m_pclMax;
+  m_pclMin = nullptr;
+  m_pclMax = nullptr;
+}
+
+void CInterval::_PrendPlaces(CAny* pclMin, CAny* pclMax) {
+  m_pclMin = pclMin;
+  m_pclMax = pclMax;
+}
+
 void CInterval::_CopieIntervalle(const CInterval& clSource) {
   m_bMinIn = clSource.m_bMinIn;
   m_bMaxIn = clSource.m_bMaxIn;

@@ -51,6 +51,19 @@ class CInterval : public ISQLInterval, public CVJUnknown {
                                       unsigned nFlags);
   // Both values freed, the three flags cleared.
   void _Reset();
+  // The two values' objects handed out emptied (of no kind, no flags; null
+  // where there is none), the sides left without values: their rooms kept
+  // for a new interval (a statement's filter makes one and frees it with
+  // its two values at its end). The objects are the caller's.
+  void _RendPlaces(CAny** ppclMin, CAny** ppclMax);
+  // A new interval (no values) takes the empty objects as its values' rooms
+  // (null: none); they are its own.
+  void _PrendPlaces(CAny* pclMin, CAny* pclMax);
+  // Every value there is empty (of no kind, no flags): what a new
+  // interval's missing values are to the one who fills it.
+  bool bValeursVides() const {
+    return (m_pclMin == nullptr || m_pclMin->nGetType() == 0) && (m_pclMax == nullptr || m_pclMax->nGetType() == 0);
+  }
 
   const CAny* pclGetValMin() const { return m_pclMin; }
   const CAny* pclGetValMax() const { return m_pclMax; }

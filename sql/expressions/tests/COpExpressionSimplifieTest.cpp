@@ -170,5 +170,69 @@ TEST_F(Reecriture, FoldingFollowsTheThreeValuedLogic) {
   EXPECT_EQ(v, 4);
 }
 
+// A comparison of two values folds to its truth (null when a side is
+// null) and leaves each operand's value as it was: its kind, its value,
+// its flags.
+TEST_F(Reecriture, AComparisonFoldsToItsTruthAndLeavesItsOperandsValues) {
+  struct stCas {
+    eOPEXPRESSION e;
+    int v1, v2;  // kNUL: NULL
+    int nAttendu;
+  };
+  constexpr int kNUL = -1000;
+  // The near and the loose equalities compare texts: two numbers give no
+  // answer, and the comparison stays unevaluated.
+  constexpr int kSANS = -2;
+  const stCas tabCas[] = {
+      {op::kEGAL, 5, 5, 1},         {op::kEGAL, 5, 6, 0},         {op::kDIFFERENT, 5, 6, 1},
+      {op::kDIFFERENT, 5, 5, 0},    {op::kINFERIEUR, 4, 5, 1},    {op::kINFERIEUR, 5, 5, 0},
+      {op::kINF_EGAL, 5, 5, 1},     {op::kINF_EGAL, 6, 5, 0},     {op::kSUPERIEUR, 6, 5, 1},
+      {op::kSUPERIEUR, 5, 5, 0},    {op::kSUP_EGAL, 5, 5, 1},     {op::kSUP_EGAL, 4, 5, 0},
+      {op::kPRESQUE_EGAL, 7, 7, kSANS}, {op::kSOUPLE_EGAL, 7, 7, kSANS},  {op::kEGAL, kNUL, 5, -1},
+      {op::kINFERIEUR, 5, kNUL, -1}, {op::kPRESQUE_EGAL, kNUL, kNUL, -1}, {op::kEGAL, -3, -3, 1},
+  };
+  const auto Valeur = [](const CAny& cl) { return cl.bEstNull() ? -1 : *static_cast<const i32*>(cl.pGetValeur()); };
+  for (const stCas& c : tabCas) {
+    COpExpression* pclG = c.v1 == kNUL ? LitNull() : Lit(c.v1);
+    COpExpression* pclD = c.v2 == kNUL ? LitNull() : Lit(c.v2);
+    COpExpression* pcl = Tient(Op(c.e, pclG, pclD));
+    const CAny clG(*pclG->pclGetValeur());
+    const CAny clD(*pclD->pclGetValeur());
+    if (c.nAttendu == kSANS) {
+      EXPECT_FALSE(pcl->bEvalue()) << c.e;
+      EXPECT_FALSE(pcl->bHasValeur()) << c.e;
+      continue;
+    }
+    ASSERT_TRUE(pcl->bEvalue()) << c.e << " " << c.v1 << " " << c.v2;
+    ASSERT_TRUE(pcl->bHasValeur());
+    EXPECT_EQ(Valeur(*pcl->pclGetValeur()), c.nAttendu) << c.e << " " << c.v1 << " " << c.v2;
+    for (const auto& [pclOp, clAvant] : {std::pair{pclG, &clG}, std::pair{pclD, &clD}}) {
+      const CAny& clApres = *pclOp->pclGetValeur();
+      EXPECT_EQ(clApres.nGetType(), clAvant->nGetType()) << c.e;
+      long long nAvant = 0, nApres = 0;
+      EXPECT_EQ(clApres.nGetINT_64(&nApres), clAvant->nGetINT_64(&nAvant)) << c.e;
+      EXPECT_EQ(nApres, nAvant) << c.e;
+    }
+    // Evaluated once: a second evaluation keeps the value.
+    const CAny* pclValeur = pcl->pclGetValeur();
+    ASSERT_TRUE(pcl->bEvalue());
+    EXPECT_EQ(pcl->pclGetValeur(), pclValeur);
+  }
+  // Two texts compare by their characters, the near equality among them.
+  COpExpression* pclPresque = Tient(Op(op::kPRESQUE_EGAL, LitTexte(L"abc"), LitTexte(L"abc")));
+  ASSERT_TRUE(pclPresque->bEvalue());
+  EXPECT_EQ(Valeur(*pclPresque->pclGetValeur()), 1);
+  COpExpression* pclTextes = Tient(Op(op::kINFERIEUR, LitTexte(L"abc"), LitTexte(L"abd")));
+  ASSERT_TRUE(pclTextes->bEvalue());
+  EXPECT_EQ(Valeur(*pclTextes->pclGetValeur()), 1);
+  COpExpression* pclEgaux = Tient(Op(op::kEGAL, LitTexte(L"abc"), LitTexte(L"abc")));
+  ASSERT_TRUE(pclEgaux->bEvalue());
+  EXPECT_EQ(Valeur(*pclEgaux->pclGetValeur()), 1);
+  // A side that gives no value leaves the comparison unevaluated.
+  COpExpression* pclCol = Tient(Op(op::kEGAL, Col(L"x", 5), Lit(1)));
+  EXPECT_FALSE(pclCol->bEvalue());
+  EXPECT_FALSE(pclCol->bHasValeur());
+}
+
 }  // namespace
 }  // namespace vj::test

@@ -245,6 +245,69 @@ TEST_F(FilterTest, AFiltersArrayOfConditionsLetGoLendsItsRoomToTheThreadsNextArr
   delete ptab;
 }
 
+TEST_F(FilterTest, AFilterEndedLeavesItsIntervalsValuesRoomsToTheThreadsNextInterval) {
+  // The values of the interval of the filter that ended, nobody else
+  // holding it, are the rooms of the next filter's new interval on the
+  // thread; its sides are those a new interval takes, of every kind of
+  // bound in turn.
+  const auto Fin = [&] {
+    EXPECT_EQ(m_pclFiltre->Release(), 0);
+    m_pclFiltre = nullptr;
+  };
+  const auto Premier = [&]() { return static_cast<CInterval*>(m_pclFiltre->pclGetTabInterval()->ppiIntervalles[0]); };
+  Filtre(Cmp(op::kEGAL, L"C", 4));
+  ASSERT_EQ(Intervalles(), (V{"[4,4]"}));
+  const CAny* pclMin = Premier()->pclGetValMin();
+  const CAny* pclMax = Premier()->pclGetValMax();
+  ASSERT_NE(pclMin, pclMax);
+  Fin();
+  Filtre(Cmp(op::kEGAL, L"C", 6));
+  EXPECT_EQ(Premier()->pclGetValMin(), pclMin);
+  EXPECT_EQ(Premier()->pclGetValMax(), pclMax);
+  EXPECT_EQ(Intervalles(), (V{"[6,6]"}));
+  EXPECT_TRUE(Premier()->bActif());
+  EXPECT_EQ(Premier()->dwGetRefCount(), 1u);
+  const struct {
+    COpExpression* pclCondition;
+    V tabAttendus;
+  } tab[] = {
+      {Cmp(op::kSUP_EGAL, L"C", 3), {"[3,]"}},
+      {Cmp(op::kINFERIEUR, L"C", 7), {"[,7)"}},
+      {Op(op::kET, Cmp(op::kSUPERIEUR, L"C", 2), Cmp(op::kINFERIEUR, L"C", 6)), {"(2,6)"}},
+      {Cmp(op::kEGAL, L"C", 9), {"[9,9]"}},
+      {Cmp(op::kSUPERIEUR, L"C", 1), {"(1,]"}},
+      {Cmp(op::kEGAL, L"C", 2), {"[2,2]"}},
+  };
+  for (const auto& st : tab) {
+    Fin();
+    Filtre(st.pclCondition);
+    EXPECT_EQ(Intervalles(), st.tabAttendus);
+    EXPECT_TRUE(Premier()->bActif());
+    EXPECT_EQ(Premier()->pclGetValMin() == nullptr, st.tabAttendus[0][1] == ',');
+    EXPECT_EQ(Premier()->pclGetValMax() == nullptr, st.tabAttendus[0][st.tabAttendus[0].size() - 2] == ',');
+  }
+  // An interval held by another when its filter ends keeps its values: the
+  // next filter's interval has values of its own.
+  Fin();
+  Filtre(Cmp(op::kEGAL, L"C", 5));
+  CInterval* pclTenu = Premier();
+  pclTenu->dwAddRef();
+  Fin();
+  Filtre(Cmp(op::kEGAL, L"C", 8));
+  EXPECT_EQ(Intervalles(), (V{"[8,8]"}));
+  ASSERT_NE(pclTenu->pclGetValMin(), nullptr);
+  ASSERT_NE(pclTenu->pclGetValMax(), nullptr);
+  EXPECT_NE(Premier()->pclGetValMin(), pclTenu->pclGetValMin());
+  EXPECT_NE(Premier()->pclGetValMax(), pclTenu->pclGetValMax());
+  for (const CAny* pcl : {pclTenu->pclGetValMin(), pclTenu->pclGetValMax()}) {
+    signed char b = 0;
+    EXPECT_EQ(nEgalite(*pcl, Cle(5), &b, 0), 0);
+    EXPECT_NE(b, 0);
+  }
+  EXPECT_TRUE(pclTenu->bActif() && pclTenu->bMinIn() && pclTenu->bMaxIn());
+  EXPECT_EQ(pclTenu->dwRelease(), 0u);
+}
+
 TEST_F(FilterTest, AConditionThatCannotHoldSetsTheNoRecordFlag) {
   EXPECT_TRUE(Filtre(Lit(0))->bAucunEnreg());
   EXPECT_TRUE(Filtre(Op(op::kET, Cmp(op::kSUPERIEUR, L"C", 5), Cmp(op::kINFERIEUR, L"C", 3)))->bAucunEnreg());
