@@ -51,6 +51,18 @@ const u8* QJ_pbyPlaceFixe(const CRecordQB& clRecord, const CItem& clItem) {
   return clRecord[nDebut];
 }
 
+// The sizeof(T) bytes at pby written over those at pbyGarde when they
+// differ, by one load and one store each: whether they differed.
+template <class T>
+bool QJ_bEcritSiDiffere(u8* pbyGarde, const u8* pby) {
+  T a, b;
+  std::memcpy(&a, pby, sizeof a);
+  std::memcpy(&b, pbyGarde, sizeof b);
+  if (a == b) return false;
+  std::memcpy(pbyGarde, &a, sizeof a);
+  return true;
+}
+
 }  // namespace
 
 // ---- A filter item.
@@ -118,26 +130,12 @@ bool CQueryJoinNewQueryOptimizer::__CInfoFilter::bKeyChanged() {
 bool CQueryJoinNewQueryOptimizer::__CInfoFilter::__bGardeSiChangee(const u8* pby, u32 n, bool bDefiniIci) {
   if (bDerniereCle && bDefiniIci == bDernierDefini && n == tabDerniereCle.size()) {
     // Of the same size: compared, and written over in place when they
-    // differ; the whole numbers' sizes by one load and one store each.
+    // differ.
     u8* pbyGarde = tabDerniereCle.data();
     switch (n) {
       case 0: return false;
-      case 4: {
-        u32 a, b;
-        std::memcpy(&a, pby, 4);
-        std::memcpy(&b, pbyGarde, 4);
-        if (a == b) return false;
-        std::memcpy(pbyGarde, &a, 4);
-        break;
-      }
-      case 8: {
-        u64 a, b;
-        std::memcpy(&a, pby, 8);
-        std::memcpy(&b, pbyGarde, 8);
-        if (a == b) return false;
-        std::memcpy(pbyGarde, &a, 8);
-        break;
-      }
+      case 4: return QJ_bEcritSiDiffere<u32>(pbyGarde, pby);
+      case 8: return QJ_bEcritSiDiffere<u64>(pbyGarde, pby);
       default:
         if (std::memcmp(pby, pbyGarde, n) == 0) return false;
         std::memcpy(pbyGarde, pby, n);
