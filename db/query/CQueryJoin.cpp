@@ -7,6 +7,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
 #include "include/IExpEvaluable.h"
 #include "include/INoeudXML.h"
@@ -30,6 +31,36 @@ constexpr u16 kQUERYJOIN_ENTIER = 8;
 
 bool QJ_bTypeDecide(u16 n) {
   return n == kQUERYJOIN_BOOLEEN || n == kQUERYJOIN_ENTIER_NON_SIGNE || n == kQUERYJOIN_ENTIER;
+}
+
+// The bytes of an item that xGetAddress gives as the item's whole size
+// where they lie (a stored item of neither text, binary nor memo kind, its
+// first element within the record's data), else none: the caller then
+// takes xGetAddress's road, with its errors.
+const u8* QJ_pbyPlaceFixe(const CRecordQB& clRecord, const CItem& clItem) {
+  switch (clItem.m_nType) {
+    case CItem::TYPE_TEXTE: case CItem::TYPE_BINAIRE: case CItem::TYPE_UNICODE: case CItem::TYPE_MEMO_TEXTE:
+    case CItem::TYPE_MEMO_BINAIRE: case CItem::TYPE_MEMO_UNICODE:
+      return nullptr;
+    default:
+      break;
+  }
+  if (!clItem.bStocke() || clItem.nGetDimension() == 0) return nullptr;
+  const u32 nDebut = clItem.nGetOffset(0);
+  if (static_cast<u64>(nDebut) + clItem.nGetItemSize() > clRecord.nGetDataSize()) return nullptr;
+  return clRecord[nDebut];
+}
+
+// The sizeof(T) bytes at pby written over those at pbyGarde when they
+// differ, by one load and one store each: whether they differed.
+template <class T>
+bool QJ_bEcritSiDiffere(u8* pbyGarde, const u8* pby) {
+  T a, b;
+  std::memcpy(&a, pby, sizeof a);
+  std::memcpy(&b, pbyGarde, sizeof b);
+  if (a == b) return false;
+  std::memcpy(pbyGarde, &a, sizeof a);
+  return true;
 }
 
 }  // namespace
@@ -73,19 +104,19 @@ bool CQueryJoinNewQueryOptimizer::__CInfoFilter::bKeyChanged() {
   CDataAccess* pclAcces = pclItem != nullptr ? pclItem->pclGetDataAccess() : nullptr;
   CRecord* pclCourant = pclAcces != nullptr ? pclAcces->vpclGetCurrentRecord() : nullptr;
   if (pclDesc != nullptr && pclCourant != nullptr && (pclDesc->m_wCle & CItem::kCLE_COMPOSEE) == 0) {
+    // A stored item of fixed size in a data file's record (a join's whole
+    // number key): its place, size and null flag read by that record's
+    // final calls, without the item value's search of its place.
+    if (const CRecordQB* pclQB = pclCourant->vpclCommeRecordQB(); pclQB != nullptr) {
+      if (const u8* pby = QJ_pbyPlaceFixe(*pclQB, *pclDesc); pby != nullptr)
+        return __bGardeSiChangee(pby, pclDesc->nGetItemSize(), pclQB->vbItemValueDefined(pclDesc));
+    }
     const void* p = nullptr;
     unsigned n = 0;
     pclItem->xGetAddress(&p, &n, 0, pclCourant);
     const auto* pby = static_cast<const u8*>(p);
     if (pby == nullptr) n = 0;
-    const bool bDefiniIci = pclCourant->vbItemValueDefined(pclDesc);
-    if (bDerniereCle && bDefiniIci == bDernierDefini && n == tabDerniereCle.size() &&
-        (n == 0 || std::memcmp(pby, tabDerniereCle.data(), n) == 0))
-      return false;
-    tabDerniereCle.assign(pby, pby + n);
-    bDerniereCle = true;
-    bDernierDefini = bDefiniIci;
-    return true;
+    return __bGardeSiChangee(pby, n, pclCourant->vbItemValueDefined(pclDesc));
   }
   bool bDefini = false;
   s_GetKeyBytes(pclItem, &tabLue, &bDefini);
@@ -93,6 +124,28 @@ bool CQueryJoinNewQueryOptimizer::__CInfoFilter::bKeyChanged() {
   tabDerniereCle.swap(tabLue);
   bDerniereCle = true;
   bDernierDefini = bDefini;
+  return true;
+}
+
+bool CQueryJoinNewQueryOptimizer::__CInfoFilter::__bGardeSiChangee(const u8* pby, u32 n, bool bDefiniIci) {
+  if (bDerniereCle && bDefiniIci == bDernierDefini && n == tabDerniereCle.size()) {
+    // Of the same size: compared, and written over in place when they
+    // differ.
+    u8* pbyGarde = tabDerniereCle.data();
+    switch (n) {
+      case 0: return false;
+      case 4: return QJ_bEcritSiDiffere<u32>(pbyGarde, pby);
+      case 8: return QJ_bEcritSiDiffere<u64>(pbyGarde, pby);
+      default:
+        if (std::memcmp(pby, pbyGarde, n) == 0) return false;
+        std::memcpy(pbyGarde, pby, n);
+        break;
+    }
+  } else {
+    tabDerniereCle.assign(pby, pby + n);
+  }
+  bDerniereCle = true;
+  bDernierDefini = bDefiniIci;
   return true;
 }
 

@@ -43,6 +43,9 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
     // Whether the item's key or defined state changed since the last
     // reset (always the first time); the current ones are kept.
     bool bKeyChanged();
+    // Whether the key's n bytes at pby and its defined state differ from
+    // the kept ones (always the first time), then kept.
+    bool __bGardeSiChangee(const u8* pby, u32 n, bool bDefiniIci);
   };
 
   // The current key bytes of a left item: a composed key's through its

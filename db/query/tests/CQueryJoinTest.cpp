@@ -783,6 +783,65 @@ TEST_F(ProduitRequete, ALeftKeyOfTheSameBytesInTheNextRecordIsNoChange) {
   EXPECT_FALSE(st.bKeyChanged());
 }
 
+TEST_F(ProduitRequete, ALeftKeyOfEachKindIsToldChangedByEachOfItsBytesAndItsStateAsItsBytesReadTellIt) {
+  // A text (its 9 useful bytes up to its zero), a 4-byte and an 8-byte
+  // number (their whole size where they lie); the defined state turned and
+  // back, every byte written in turn in the current record, then the
+  // records read again.
+  Tables({{"ANNE", 1}, {"BRUNO", 1}, {"CLAUDE", 2}}, {{"R1", 1}});
+  const struct {
+    const wchar_t* pszNom;
+    u32 nOffset;
+    u32 nTaille;
+  } tabCas[] = {{L"NOM", 0, 9}, {L"COMPTEUR", kJT_OFFSET_COMPTEUR, 4}, {L"VALEUR", kJT_OFFSET_COMPTEUR + 4, 8}};
+  for (const auto& stCas : tabCas) {
+    SCOPED_TRACE(testing::Message() << "offset " << stCas.nOffset);
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, kJT_LIRE);
+    CItemData* pclItem = m_pclAcces->pclGetItemData(stCas.pszNom);
+    ASSERT_NE(pclItem, nullptr);
+    CQueryJoinNewQueryOptimizer::__CInfoFilter st;
+    st.pclItem = pclItem;
+    // The answer, then the kept bytes and state: those the general reading
+    // gives; asked again, no change.
+    auto bChange = [&]() {
+      const bool b = st.bKeyChanged();
+      std::vector<u8> tab;
+      bool bDefini = false;
+      CQueryJoinNewQueryOptimizer::s_GetKeyBytes(pclItem, &tab, &bDefini);
+      EXPECT_EQ(st.tabDerniereCle, tab);
+      EXPECT_EQ(st.bDernierDefini, bDefini);
+      EXPECT_FALSE(st.bKeyChanged());
+      return b;
+    };
+    EXPECT_TRUE(bChange());
+    CRecord* pclEnr = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclDesc = pclItem->pclGetItem();
+    const bool bDefini = pclEnr->vbItemValueDefined(pclDesc);
+    pclEnr->vItemValueDefined(pclDesc, !bDefini, static_cast<u32>(-1));
+    const bool bTourne = pclEnr->vbItemValueDefined(pclDesc) != bDefini;
+    EXPECT_EQ(bChange(), bTourne);
+    pclEnr->vItemValueDefined(pclDesc, bDefini, static_cast<u32>(-1));
+    EXPECT_EQ(bChange(), bTourne);
+    for (u32 i = 0; i < stCas.nTaille; ++i) {
+      (*pclEnr)[stCas.nOffset + i][0] ^= 0x5A;
+      EXPECT_TRUE(bChange()) << i;
+    }
+    // ANNE 1 0, BRUNO 1 0, CLAUDE 2 0, each from the file (the written
+    // bytes were the current record's only).
+    std::vector<bool> tabChange;
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, kJT_LIRE);
+    tabChange.push_back(bChange());
+    for (int i = 0; i < 2; ++i) {
+      m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, kJT_LIRE);
+      tabChange.push_back(bChange());
+    }
+    const std::vector<bool> tabAttendu = stCas.nOffset == 0                     ? std::vector<bool>{true, true, true}
+                                         : stCas.nOffset == kJT_OFFSET_COMPTEUR ? std::vector<bool>{true, false, true}
+                                                                                : std::vector<bool>{true, false, false};
+    EXPECT_EQ(tabChange, tabAttendu);
+  }
+}
+
 namespace {
 
 // Whether an access stands on no record (a null row).
