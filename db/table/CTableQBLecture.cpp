@@ -62,6 +62,15 @@ void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecor
   // read into rather than a new one made (a browse's every step).
   CRecordQB* pclLibre =
       pclDonne != nullptr ? pclDonne : m_pclFic->pclReadableRecord(pclAccess->vpclTakeRecordToReadInto());
+  // A file whose reads its mapping serves (one user's), without memos: the
+  // record's copy alone, then handed over as below.
+  if (pclLibre != nullptr && (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) &&
+      m_pclFic->bLitEnregistrementProjete(n, pclLibre, nOptions)) {
+    _CompteEnregistrementLu();
+    pclAccess->vSetNextCurrentRecord(pclLibre);
+    pclLibre->dwRelease();
+    return;
+  }
   CRecordQB* pcl = nullptr;
   try {
     pcl = m_pclFic->__xReadRecord(pclAccess, n, pclLibre, nOptions);
@@ -155,8 +164,11 @@ void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLoc
   const int eAvant = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
   if (peAvant != nullptr) *peAvant = eAvant;
   if (eLock == CLocks::LT_AUCUN && bLire && __bLitLuEnAvance(pclAccess, n)) return;
+  // A file of one user's never reads without lock, and its read takes no
+  // share lock of the record (CLocks::xLockZone): none is given back.
+  const bool bUnSeul = m_pclFic->bLectureAvanceExclue();
   CRecordQB* pclLibre = nullptr;  // a record to read into, taken by a read without lock that could not be
-  if (eLock == CLocks::LT_AUCUN && bLire && __bLitSansVerrou(pclAccess, n, &pclLibre)) return;
+  if (eLock == CLocks::LT_AUCUN && bLire && !bUnSeul && __bLitSansVerrou(pclAccess, n, &pclLibre)) return;
   try {
     if (eLock == CLocks::LT_AUCUN)
       m_pclFic->xPrepareForReading(pclAccess, n);
@@ -187,7 +199,7 @@ void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLoc
     }
     throw;
   }
-  if (eLock == CLocks::LT_AUCUN) m_pclFic->xEndReading(pclAccess, n);
+  if (eLock == CLocks::LT_AUCUN && !bUnSeul) m_pclFic->xEndReading(pclAccess, n);
 }
 
 void CTableQB::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) {

@@ -210,6 +210,13 @@ class CDiskFile : public IXStream,
   bool bLitProjetee(i64 offset, void* buffer, u32 n) {
     return !m_bTailleTenue && __bLitProjetePartage(offset, buffer, n);
   }
+  // The first road of xRead(offset, ...), where the mapping already made
+  // serves [offset, offset + n) as it stands (a one-user file's reads): the
+  // copy out of it, the file left as that read leaves it; false, nothing
+  // read nor changed, where it does not (xRead then goes its other roads).
+  // For a reader that reads by the disk file itself, without the layers of
+  // the streams above it.
+  bool bLitDejaProjete(i64 offset, void* buffer, u32 n);
   // A hint, nothing read: the processor is asked to bring the lines of
   // [offset, offset + n) into its caches where the mapping made already
   // holds them, ahead of a read whose copy would wait for memory. A
