@@ -364,9 +364,19 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
       if (m_pclNdx == nullptr || m_pclNdx->bAucunChangementACote()) {
         // No other process changes the index beside the reads: the step is
         // made once, from no recorded place (the loop below would answer
-        // so after its first read).
-        __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
-                            nullptr);
+        // so after its first read); a browse's step to its neighbour by the
+        // tree's own step, as __xIndexedReadOnTree makes it.
+        const bool bDistinct = (nOptions & kLECTURE_DISTINCT) != 0;
+        if (eDirection == PARSE_SUIVANT || eDirection == PARSE_PRECEDENT) {
+          n = -1;
+          if (!pclArbre->__xbReadNeighbour(pclAccess, &n, pclEtat,
+                                           eDirection == PARSE_SUIVANT ? CBTree::NEIGHBOUR_NEXT
+                                                                       : CBTree::NEIGHBOUR_PREVIOUS,
+                                           1, bDistinct, nullptr))
+            n = -1;
+        } else {
+          __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, bDistinct, nullptr);
+        }
       } else {
         // Another process's change beside the tree's reads may have shown a
         // node half written: the step is made again from the place it began,

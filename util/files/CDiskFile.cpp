@@ -533,18 +533,12 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
 // A transfer at an offset that the mapping serves as it stands (a one-user
 // file's node or zone) is the copy alone, as the move and the transfer
 // below would make it, without their steps.
-bool CDiskFile::bLitDejaProjete(i64 offset, void* buffer, u32 n) {
-  const u8* p = __pDejaProjete(offset, n, false);
-  if (p == nullptr) return false;
-  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-  std::memcpy(buffer, p, n);
-  m_nOffset = offset + n;
-  m_oFinLue = m_nOffset;
-  return true;
-}
-
 void CDiskFile::xRead(i64 offset, void* buffer, u32 n, u32* got) {
-  if (bLitDejaProjete(offset, buffer, n)) {
+  if (const u8* p = __pDejaProjete(offset, n, false)) {
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    std::memcpy(buffer, p, n);
+    m_nOffset = offset + n;
+    m_oFinLue = m_nOffset;
     if (got != nullptr) *got = n;
     return;
   }
