@@ -305,6 +305,15 @@ class CFileFic : public CQBFile {
   // Reads record n (into pcl, else into a new record that the caller
   // releases).
   CRecordQB* __xReadRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 nOptions);
+  // The same read into pcl (a record of this file's layout) where it is the
+  // copy of the record's bytes out of the mapping the file's disk file
+  // reads through as it stands (a one-user file's), and the record found
+  // written and outside any transaction: no stream's layer, no retry, no
+  // error's frame around a read that cannot fail. False where it is not so
+  // (pcl's image then holds any bytes): the caller reads by __xReadRecord,
+  // which gives the end of the file, the damage or the transaction's wait.
+  // Throws nothing.
+  bool bLitEnregistrementProjete(i64 n, CRecordQB* pcl, u64 nOptions);
   void xGetRecord(CDataAccess* pclAccess, CRecordQB* pcl, i64 n, u64 nOptions) {
     __xReadRecord(pclAccess, n, pcl, nOptions);
   }

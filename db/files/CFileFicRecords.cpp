@@ -215,6 +215,21 @@ CRecordQB* CFileFic::__xReadRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl
   return pclLu;
 }
 
+bool CFileFic::bLitEnregistrementProjete(i64 n, CRecordQB* pcl, u64 nOptions) {
+  // A held read (kOPT_LECTURE_TENUE) reads a file whose size is not owned,
+  // which this copy never serves.
+  if (n < 1 || (nOptions & kOPT_LECTURE_TENUE) != 0 || pcl->CRecordQB::nGetSizeOnDisk() != m_nS) return false;
+  CDiskFile* pclDisque = _pclDisqueSimple();
+  if (pclDisque == nullptr) return false;
+  pcl->SetFile(this, m_pclBuffer);
+  pcl->m_oOffset = _oRecordNumber2RecordOffset(n);
+  if (!pcl->bLitDejaProjete(pclDisque) || pcl->bJamaisEcrit()) return false;
+  if (!m_pclDesc->bGetNullSupported()) pcl->SetAllPresent();
+  if (pcl->bIsInTransaction()) return false;
+  pcl->m_llNumero = n;
+  return true;
+}
+
 int CFileFic::xeGetRecordState(i64 n, CRecordQB* pcl) {
   CRecordQB clTemp(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
   CRecordQB* p = pcl != nullptr ? pcl : &clTemp;

@@ -225,15 +225,6 @@ bool CLocks::__bLockEssais(i64 nOffset, u64 nSize, int nEssais) const {
   return false;
 }
 
-void CLocks::__SetProbe(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int nUser, int nTrs) {
-  m_clProbe.m_pclAccess = pclAccess;
-  m_clProbe.m_nContextID = nCtx;
-  m_clProbe.m_nOffset = nOffset;
-  m_clProbe.m_nSize = nSize;
-  m_clProbe.m_byCompare = CLockDesc::COMPARE_ACCES;
-  m_clProbe.SetTypes(nUser, nTrs);
-}
-
 void CLocks::__xErreur(unsigned int nCode, unsigned int nPoint, u32 nSysteme, unsigned int nAutreCtx) const {
   const wchar_t* pszNom = m_pclFile->pszGetNomFichier();
   _CXErrorModule7 cl;
@@ -1044,7 +1035,7 @@ bool CLocks::_xbCheckContextLockZone(int eTrsType) {
   __xErreur(kLOCKS_ERR_ZONE_CONTEXTE, 20, 0, pcl->m_nContextID);
 }
 
-void CLocks::xLockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType) {
+void CLocks::__xLockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType) {
   __SetProbe(nullptr, nCtx, nOffset, nSize, eType, 0);
   _xbFileLockedByContext(nCtx, nOffset, nSize, eType);
   if (m_bMonoUser || m_pclRW != nullptr) return;

@@ -221,7 +221,16 @@ class CLocks : public CLocksE {
 
   // ---- Zones (records, nodes).
   // Short locks: 4 to read, 5 to write, 6.
-  void xLockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType);
+  // A file of one user's that no context holds by a file lock: the probe
+  // set, nothing else to check or lock, told in line (every record read
+  // asks it).
+  void xLockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType) {
+    if (m_bMonoUser && m_pclW == nullptr && m_pclRW == nullptr) {
+      __SetProbe(nullptr, nCtx, nOffset, nSize, eType, 0);
+      return;
+    }
+    __xLockZone(nCtx, nOffset, nSize, eType, eTrsType);
+  }
   void xUnlockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType);
   // The user type ctx held before (1 when none); type 1 only asks, or sets
   // the transaction type alone. bInconnue: a zone that no other process can
@@ -418,7 +427,15 @@ class CLocks : public CLocksE {
   // (removed from the table and released).
   bool __bUserUnlockDesc(CLockDesc* pcl, int nMode);
   bool __bWParProcessus() const { return m_pclW != nullptr; }
-  void __SetProbe(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int nUser, int nTrs);
+  void __SetProbe(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int nUser, int nTrs) {
+    m_clProbe.m_pclAccess = pclAccess;
+    m_clProbe.m_nContextID = nCtx;
+    m_clProbe.m_nOffset = nOffset;
+    m_clProbe.m_nSize = nSize;
+    m_clProbe.m_byCompare = CLockDesc::COMPARE_ACCES;
+    m_clProbe.SetTypes(nUser, nTrs);
+  }
+  void __xLockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType);
 
   [[noreturn]] void __xErreur(unsigned int nCode, unsigned int nPoint, u32 nSysteme, unsigned int nAutreCtx = 0) const;
 

@@ -75,6 +75,11 @@ CDiskFile* CQBFile::_pclDisque() const {
   return typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux) : dynamic_cast<CDiskFile*>(piFlux);
 }
 
+CDiskFile* CQBFile::_pclDisqueSimple() const {
+  IXStream* piFlux = _piGetStream();
+  return piFlux != nullptr && typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux) : nullptr;
+}
+
 bool CQBFile::bHeldByAnotherProcess(u64 nOffset, u64 nSize) const {
   const CDiskFile* pclDisque = _pclDisque();
   bool bTenu = false;

@@ -273,6 +273,9 @@ class CQBFile : public CVJFile {
   // told by its type alone, without a search of the class tree (asked at
   // every node write and browse step).
   CDiskFile* _pclDisque() const;
+  // The stream when it is a plain disk file itself (no kind built on one,
+  // a read cache's among them), else null.
+  CDiskFile* _pclDisqueSimple() const;
   // Writes the 70 bytes at the block's offset.
   void __xEcritBlocCommun();
   void __CopieGUID(wchar_t* pszCible, const wchar_t* pszSource);

@@ -14,6 +14,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/SommeEntierEnPlace.h"
 #include "db/module/ErreursQB.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/CXFile.h"
 
 namespace vj {
@@ -490,7 +491,7 @@ void CRecordQB::InitFresh() {
   SetAllPresent();
 }
 
-void CRecordQB::SetAllPresent() {
+void CRecordQB::__SetAllPresentOctets() {
   const u32 nOctets = s_nTailleBitmap(m_nNbNull);
   for (u32 i = 0; i < nOctets && kTAILLE_ENTETE + i < m_tabImage.size(); ++i) {
     const u32 nReste = m_nNbNull - i * 8;
@@ -565,6 +566,12 @@ void CRecordQB::xRead(u32* pnLu) {
   if (nLu < n) return;
   m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   m_pclBuffer->Get(m_tabImage.data(), n);
+}
+
+bool CRecordQB::bLitDejaProjete(CDiskFile* pclDisque) {
+  CRecordQB::vxUndefineAllKeyValue();
+  return __bImageEnClair() &&
+         pclDisque->bLitDejaProjete(m_oOffset, m_tabImage.data(), static_cast<u32>(m_tabImage.size()));
 }
 
 void CRecordQB::xReadHeader(u32* pnLu) {

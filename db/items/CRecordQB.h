@@ -39,6 +39,7 @@
 namespace vj {
 
 class CDataAccess;
+class CDiskFile;
 class CXFile;
 class IItemData;
 
@@ -146,7 +147,16 @@ class CRecordQB : public CRecord {
   int xnEcritOctetsFixes(const CDataAccess* pclAcces, IItemData* const* tabItems, const void* const* tabDonnees,
                          const int* tabIndices, int n);
   void InitFresh();
-  void SetAllPresent();
+  // Every item's null flag set present. A record of eight items or fewer
+  // (one byte of flags) in line: a file without null values sets it at
+  // every read.
+  void SetAllPresent() {
+    if (m_nNbNull <= 8 && kTAILLE_ENTETE < m_tabImage.size()) {
+      if (m_nNbNull != 0) m_tabImage[kTAILLE_ENTETE] = static_cast<u8>(0xFF << (8 - m_nNbNull));
+      return;
+    }
+    __SetAllPresentOctets();
+  }
 
   // ---- Header.
   u8 byGetFlags() const { return m_tabImage[0]; }
@@ -312,6 +322,11 @@ class CRecordQB : public CRecord {
   // (the stream's errors pass on). A short read gives got < size. A read
   // drops the key values computed before.
   void xRead(u32* pnLu);
+  // xRead's read where it is the disk file's copy out of the mapping it
+  // reads through as it stands (CDiskFile::bLitDejaProjete), for an image
+  // in clear: true, the whole image read; false, nothing read (the key
+  // values marked all the same, as xRead first does).
+  bool bLitDejaProjete(CDiskFile* pclDisque);
   void xReadHeader(u32* pnLu);
   void xWrite();
   void xWriteHeader();
@@ -455,6 +470,7 @@ class CRecordQB : public CRecord {
   // vxClone's road when either record holds memos and they are asked.
   [[gnu::noinline]] void __xCloneAvecMemos(const CRecordQB& cl, u32 nFlags);
   bool __bImageEnClair() const;
+  void __SetAllPresentOctets();
   // The item's byte of the null flags (its index in the image, -1 for a
   // composed key or a physical index beyond the bitmap: always defined)
   // and its bit in *pnBit.

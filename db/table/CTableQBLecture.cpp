@@ -62,6 +62,15 @@ void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecor
   // read into rather than a new one made (a browse's every step).
   CRecordQB* pclLibre =
       pclDonne != nullptr ? pclDonne : m_pclFic->pclReadableRecord(pclAccess->vpclTakeRecordToReadInto());
+  // A file whose reads its mapping serves (one user's), without memos: the
+  // record's copy alone, then handed over as below.
+  if (pclLibre != nullptr && (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) &&
+      m_pclFic->bLitEnregistrementProjete(n, pclLibre, nOptions)) {
+    _CompteEnregistrementLu();
+    pclAccess->vSetNextCurrentRecord(pclLibre);
+    pclLibre->dwRelease();
+    return;
+  }
   CRecordQB* pcl = nullptr;
   try {
     pcl = m_pclFic->__xReadRecord(pclAccess, n, pclLibre, nOptions);
@@ -155,8 +164,11 @@ void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLoc
   const int eAvant = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
   if (peAvant != nullptr) *peAvant = eAvant;
   if (eLock == CLocks::LT_AUCUN && bLire && __bLitLuEnAvance(pclAccess, n)) return;
+  // A file of one user's never reads without lock, and its read takes no
+  // share lock of the record (CLocks::xLockZone): none is given back.
+  const bool bUnSeul = m_pclFic->bLectureAvanceExclue();
   CRecordQB* pclLibre = nullptr;  // a record to read into, taken by a read without lock that could not be
-  if (eLock == CLocks::LT_AUCUN && bLire && __bLitSansVerrou(pclAccess, n, &pclLibre)) return;
+  if (eLock == CLocks::LT_AUCUN && bLire && !bUnSeul && __bLitSansVerrou(pclAccess, n, &pclLibre)) return;
   try {
     if (eLock == CLocks::LT_AUCUN)
       m_pclFic->xPrepareForReading(pclAccess, n);
@@ -187,7 +199,7 @@ void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLoc
     }
     throw;
   }
-  if (eLock == CLocks::LT_AUCUN) m_pclFic->xEndReading(pclAccess, n);
+  if (eLock == CLocks::LT_AUCUN && !bUnSeul) m_pclFic->xEndReading(pclAccess, n);
 }
 
 void CTableQB::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) {
@@ -352,9 +364,19 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
       if (m_pclNdx == nullptr || m_pclNdx->bAucunChangementACote()) {
         // No other process changes the index beside the reads: the step is
         // made once, from no recorded place (the loop below would answer
-        // so after its first read).
-        __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
-                            nullptr);
+        // so after its first read); a browse's step to its neighbour by the
+        // tree's own step, as __xIndexedReadOnTree makes it.
+        const bool bDistinct = (nOptions & kLECTURE_DISTINCT) != 0;
+        if (eDirection == PARSE_SUIVANT || eDirection == PARSE_PRECEDENT) {
+          n = -1;
+          if (!pclArbre->__xbReadNeighbour(pclAccess, &n, pclEtat,
+                                           eDirection == PARSE_SUIVANT ? CBTree::NEIGHBOUR_NEXT
+                                                                       : CBTree::NEIGHBOUR_PREVIOUS,
+                                           1, bDistinct, nullptr))
+            n = -1;
+        } else {
+          __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, bDistinct, nullptr);
+        }
       } else {
         // Another process's change beside the tree's reads may have shown a
         // node half written: the step is made again from the place it began,

@@ -28,9 +28,11 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "util/errors/CXError.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CDiskFileRecherche.h"
@@ -209,6 +211,21 @@ class CDiskFile : public IXStream,
   // compares (a change counter).
   bool bLitProjetee(i64 offset, void* buffer, u32 n) {
     return !m_bTailleTenue && __bLitProjetePartage(offset, buffer, n);
+  }
+  // The first road of xRead(offset, ...), where the mapping already made
+  // serves [offset, offset + n) as it stands (a one-user file's reads): the
+  // copy out of it, the file left as that read leaves it; false, nothing
+  // read nor changed, where it does not (xRead then goes its other roads).
+  // For a reader that reads by the disk file itself, without the layers of
+  // the streams above it.
+  bool bLitDejaProjete(i64 offset, void* buffer, u32 n) {
+    const u8* p = __pDejaProjete(offset, n, false);
+    if (p == nullptr) return false;
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    std::memcpy(buffer, p, n);
+    m_nOffset = offset + n;
+    m_oFinLue = m_nOffset;
+    return true;
   }
   // A hint, nothing read: the processor is asked to bring the lines of
   // [offset, offset + n) into its caches where the mapping made already

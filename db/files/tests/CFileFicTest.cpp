@@ -1189,6 +1189,79 @@ TEST_F(FichiersQBZone, OneUserAddsWriteTheZoneLaterWithTheBytesOfSharedAdds) {
   EXPECT_EQ(tabZones[0], tabZones[1]);
 }
 
+// A record copied out of the mapping a one-user file reads through is the
+// record the file's read gives, image, number and offset, for a written
+// record and a deleted one; the cases the read asks more of (number 0,
+// past the end, a place never written, a record in a transaction, an
+// enciphered image, a shared file whose reads the mapping does not serve,
+// a held read) are left to that read.
+TEST_F(FichiersQBZone, ARecordCopiedOutOfTheOneUserMappingIsTheOneTheReadGives) {
+  constexpr u64 kTENUE = CFileFic::kOPT_LECTURE_TENUE;
+  struct STCas {
+    const char* pszNom;
+    u8 nCrypt;
+    CQBFile::_eHMODE eMode;
+    i64 n;
+    u64 nOptions;
+    bool bCopie;
+  };
+  const STCas tabCas[] = {
+      {"un.fic", 0, CQBFile::HMODE_MONO, 1, 0, true},        {"un.fic", 0, CQBFile::HMODE_MONO, 3, 0, true},
+      {"un.fic", 0, CQBFile::HMODE_MONO, 5, 0, true},        {"un.fic", 0, CQBFile::HMODE_MONO, 2, 0, true},
+      {"un.fic", 0, CQBFile::HMODE_MONO, 4, 0, false},       {"un.fic", 0, CQBFile::HMODE_MONO, 6, 0, false},
+      {"un.fic", 0, CQBFile::HMODE_MONO, 7, 0, false},       {"un.fic", 0, CQBFile::HMODE_MONO, 0, 0, false},
+      {"un.fic", 0, CQBFile::HMODE_MONO, 1, kTENUE, false},  {"partage.fic", 0, CQBFile::HMODE_MULTI, 1, 0, false},
+      {"chiffre.fic", 2, CQBFile::HMODE_MONO, 1, 0, false},
+  };
+  std::string sOuvert;
+  std::unique_ptr<CFileFic> pclFic;
+  CDataAccess clAcces(1);
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(std::string(c.pszNom) + " " + std::to_string(c.n) + " " + std::to_string(c.nOptions));
+    if (sOuvert != c.pszNom) {
+      if (pclFic != nullptr) pclFic->Close();
+      const std::wstring sNom(c.pszNom, c.pszNom + std::strlen(c.pszNom));
+      {
+        CFileFic cl(pclDescriptionTest(c.nCrypt));
+        CreeFic(cl, sNom.c_str());
+      }
+      pclFic = std::make_unique<CFileFic>(pclDescriptionTest(c.nCrypt));
+      Ouvre(*pclFic, W(sNom.c_str()), c.eMode);
+      // Records 1 to 5 of values 101 to 105: 2 deleted, 4 in a
+      // transaction, 6 a place of zeros the file was grown by.
+      for (u32 i = 1; i <= 5; ++i) {
+        u32 v = 100 + i;
+        nFicAjoute(*pclFic, &clAcces, &v, 4);
+      }
+      FicSupprime(*pclFic, &clAcces, 2);
+      CRecordQB* pcl = pclFic->__xReadRecord(&clAcces, 4, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+      pcl->SetAsInTransaction();
+      pcl->xWriteHeader();
+      pcl->dwRelease();
+      pclFic->xSetSize(pclFic->oGetR1() + 6 * static_cast<i64>(pclFic->_nRecordSizeOnDisk()), IXStream::GROW_TAILLE);
+      sOuvert = c.pszNom;
+    }
+    CRecordQB* pclCopie = pclFic->xpclCreateNewRecord();
+    EXPECT_EQ(pclFic->bLitEnregistrementProjete(c.n, pclCopie, c.nOptions), c.bCopie);
+    if (c.bCopie) {
+      CRecordQB* pclLu = pclFic->__xReadRecord(&clAcces, c.n, nullptr, 0);
+      EXPECT_EQ(std::vector<u8>(pclCopie->pbyGetImage(), pclCopie->pbyGetImage() + pclCopie->nGetSizeOnDisk()),
+                std::vector<u8>(pclLu->pbyGetImage(), pclLu->pbyGetImage() + pclLu->nGetSizeOnDisk()));
+      EXPECT_EQ(pclCopie->m_llNumero, c.n);
+      EXPECT_EQ(pclCopie->m_oOffset, pclLu->m_oOffset);
+      EXPECT_EQ(pclCopie->bIsDeleted(), c.n == 2);
+      if (c.n != 2) {
+        u32 v = 0;
+        std::memcpy(&v, (*pclCopie)[0], 4);
+        EXPECT_EQ(v, 100u + static_cast<u32>(c.n));
+      }
+      pclLu->dwRelease();
+    }
+    pclCopie->dwRelease();
+  }
+  pclFic->Close();
+}
+
 // The end of the one-user mode writes the zone before another process may
 // have the file.
 TEST_F(FichiersQBZone, TheEndOfTheOneUserModeWritesTheZone) {

@@ -3,6 +3,7 @@
 // form with its checks of damaged input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include <cstring>
@@ -71,6 +72,31 @@ TEST(Record, HeaderSizeFollowsTheStoredValues) {
   EXPECT_EQ(cl9.vpbyGetNullValuesFlags()[1], 0x80);
   EXPECT_EQ(cl9.vllGetRecnum(), -1);
   EXPECT_EQ(cl9.m_oOffset, -1);
+}
+
+// Every flag set present from flags all cleared: the flags' bytes all
+// ones over the items, the unused bits of the last byte ones as a new
+// record's, for a count within one byte (set in line) and beyond it; the
+// header's other bytes and the data untouched.
+TEST(Record, EveryItemSetPresentSetsTheFlagsOfTheItemsAlone) {
+  const struct {
+    u32 nNull;
+    std::vector<u8> tabFlags;
+  } cas[] = {{0, {}},           {1, {0x80}},           {3, {0xE0}},           {7, {0xFE}},
+             {8, {0xFF}},       {9, {0xFF, 0x80}},     {16, {0xFF, 0xFF}},    {17, {0xFF, 0xFF, 0x80}}};
+  for (const auto& c : cas) {
+    CRecordQB cl(20, c.nNull, 0);
+    u8* pby = cl.pbyGetImage();
+    std::memset(pby, 0, cl.nGetSizeOnDisk());
+    pby[7] = 0x5A;
+    pby[cl.nGetSizeOnDisk() - 1] = 0xA5;
+    cl.SetAllPresent();
+    std::vector<u8> tabAttendu(cl.nGetSizeOnDisk(), 0);
+    tabAttendu[7] = 0x5A;
+    tabAttendu.back() = 0xA5;
+    std::copy(c.tabFlags.begin(), c.tabFlags.end(), tabAttendu.begin() + 8);
+    EXPECT_EQ(std::vector<u8>(pby, pby + cl.nGetSizeOnDisk()), tabAttendu) << c.nNull;
+  }
 }
 
 TEST(Record, PhysicalIndexZeroIsTheHighBitOfTheFirstNullByte) {

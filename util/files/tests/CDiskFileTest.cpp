@@ -50,6 +50,18 @@ class DiskFile : public test::CFichiersTest {
     return 0;
   }
 
+  // A file of that name written with n bytes of the letters from 'a' in
+  // turn, nLettres of them, opened by cl: its bytes.
+  std::string sOuvreMotif(CFichier& cl, const char* pszNom, std::size_t n, int nLettres) {
+    std::string s(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + i % static_cast<std::size_t>(nLettres));
+    Ecrit(A(pszNom), s);
+    const std::string sNom(pszNom);
+    cl.xOpen(W(std::wstring(sNom.begin(), sNom.end())).c_str(), IXStream::ACCESS_LECTURE_ECRITURE,
+             IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+    return s;
+  }
+
   // Another process cuts the file of that name to 100 bytes; 0 when it did.
   int nCoupeAilleurs(const wchar_t* pszNom) {
     return nDansUnAutreProcessus([&] {
@@ -453,6 +465,45 @@ TEST_F(DiskFile, OwnedSizeTransfersInsideTheFileGoThroughAMapping) {
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
 }
 
+// The mapping's copy alone (a one-user file's record reads) reads what a
+// read at the offset reads, the position left where that read leaves it;
+// where the mapping does not serve the bytes as it stands (none made yet,
+// past the end, across it, none asked, the size owned no more) it reads
+// and moves nothing, and the read goes to the system as ever.
+TEST_F(DiskFile, TheMappingsCopyAloneReadsWhatTheReadReadsOrNothing) {
+  CFichier cl;
+  const std::string sFichier = sOuvreMotif(cl, "c.dat", 3000, 26);
+  cl.xSetSizeOwned(true);
+  cl.SetMappedWrites(true);
+  char sz[32] = {};
+  cl.xSeek(7, IXStream::SEEK_DEBUT);
+  EXPECT_FALSE(cl.bLitDejaProjete(0, sz, 4));  // no mapping yet
+  EXPECT_EQ(cl.oGetOffset(), 7);
+  cl.xRead(0, sz, 4, nullptr);  // the mapping made
+  const struct {
+    i64 o;
+    u32 n;
+    bool bCopie;
+  } cas[] = {{0, 16, true}, {2990, 10, true}, {1234, 1, true}, {2995, 10, false}, {3000, 1, false}, {100, 0, false},
+             {-1, 4, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::to_string(c.o) + " " + std::to_string(c.n));
+    cl.xSeek(5, IXStream::SEEK_DEBUT);
+    std::memset(sz, '.', sizeof(sz));
+    EXPECT_EQ(cl.bLitDejaProjete(c.o, sz, c.n), c.bCopie);
+    if (c.bCopie) {
+      EXPECT_EQ(std::string(sz, c.n), sFichier.substr(static_cast<std::size_t>(c.o), c.n));
+      EXPECT_EQ(cl.oGetOffset(), c.o + c.n);
+    } else {
+      EXPECT_EQ(std::string(sz, sizeof(sz)), std::string(sizeof(sz), '.'));
+      EXPECT_EQ(cl.oGetOffset(), 5);
+    }
+  }
+  cl.xSetSizeOwned(false);
+  EXPECT_FALSE(cl.bLitDejaProjete(0, sz, 4));
+  cl.Close();
+}
+
 // A prefetch of the mapping is a hint: at every offset and length, inside
 // the file, across its end, past the mapping, negative, with no mapping,
 // after a cut that left mapped pages past the end and once closed, it
@@ -658,12 +709,8 @@ TEST_F(DiskFile, SharedMappedReadsSeeOtherWritersAndACutFile) {
 // and on a page that another process's cut left past the end (no fault,
 // and the size is asked again, as after a faulted copy).
 TEST_F(DiskFile, GuardedComparisonsOfTwoRangesSayWhatTheirCopiesSay) {
-  std::string sFichier(12000, 'z');
-  for (std::size_t i = 0; i < sFichier.size(); ++i) sFichier[i] = static_cast<char>('a' + i % 23);
-  Ecrit(A("c.dat"), sFichier);
   CFichier cl;
-  cl.xOpen(W(L"c.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
-           IXStream::FLAG_AUCUN, nullptr);
+  std::string sFichier = sOuvreMotif(cl, "c.dat", 12000, 23);
   cl.SetSharedMappedReads(true);
   char sz[16] = {};
   cl.xRead(11990, sz, 10, nullptr);  // the size known
