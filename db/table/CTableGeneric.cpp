@@ -714,9 +714,36 @@ namespace {
 
 // Whether both records hold the same null flag and the same bytes for an
 // item stored in them (every element): a key value is made from them alone.
+// The item's place and length, the same in both records, are worked out
+// once (a modification asks it of every key, three times for a unique
+// one); an item that would lie past either record's data takes the
+// record's own read, which refuses it.
 bool bMemeValeurStockee(const CItem* pcl, const CRecord* pclA, const CRecord* pclB) {
   if (pcl == nullptr || pcl->bIsComputed() || pcl->bMemo() || pcl->bComposedKey()) return false;
   if (pclA->vbItemValueDefined(pcl) != pclB->vbItemValueDefined(pcl)) return false;
+  const u32 nTaille = pcl->nGetItemSize();
+  const u32 nDimension = pcl->nGetDimension();
+  const u64 nDebut = pcl->nGetOffset(0);
+  const u64 nFin = nDebut + static_cast<u64>(nDimension) * nTaille;
+  if (nFin <= pclA->nGetDataSize() && nFin <= pclB->nGetDataSize()) {
+    const u8* pbyA = (*pclA)[static_cast<u32>(nDebut)];
+    const u8* pbyB = (*pclB)[static_cast<u32>(nDebut)];
+    if (nDimension != 1) {
+      const u32 n = nDimension * nTaille;
+      return n == 0 || std::memcmp(pbyA, pbyB, n) == 0;
+    }
+    if (pcl->m_nType == CItem::TYPE_BINAIRE && nTaille >= 2) {
+      // The bytes its count holds, the count read within the item.
+      u16 nCompteA;
+      u16 nCompteB;
+      std::memcpy(&nCompteA, pbyA, 2);
+      std::memcpy(&nCompteB, pbyB, 2);
+      const u32 nA = nCompteA <= nTaille - 2 ? nCompteA : nTaille - 2;
+      const u32 nB = nCompteB <= nTaille - 2 ? nCompteB : nTaille - 2;
+      return nA == nB && (nA == 0 || std::memcmp(pbyA + 2, pbyB + 2, nA) == 0);
+    }
+    return nTaille == 0 || std::memcmp(pbyA, pbyB, nTaille) == 0;
+  }
   const u8* pbyA = nullptr;
   const u8* pbyB = nullptr;
   u32 nA = 0;

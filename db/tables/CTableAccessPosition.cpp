@@ -478,10 +478,11 @@ void CTableAccess::vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eGenre
 
 void CTableAccess::xQueryMode_StartOperation(u32 nFlags) {
   CDataAccess::CSection cs(this);
+  // A start again without the last operation's end drops its numbers.
   if (m_pclNumerosRequete == nullptr)
-    m_pclNumerosRequete = new CHashRecNumPtr(7);
-  else if (m_pclNumerosRequete->nGetCount() != 0)
-    m_pclNumerosRequete->__xInit(7, true);
+    m_pclNumerosRequete = new CHashRecNumPtr();
+  else
+    m_pclNumerosRequete->Vide();
   xPrepareStatutsRequete((nFlags & kREQ_GARDE_STATUTS) != 0, (nFlags & kREQ_GARDE_INTEGRITE) != 0);
 }
 

@@ -531,3 +531,74 @@ TEST_F(GenericKeyValue, ANumberPastAnIntegerKeysRangeComparesPastItsEnd) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// Whether two records' stored bytes make one key, as each record reads its
+// item: a whole number by its bytes, a binary item by the bytes its count
+// holds (the count read within the item), an array by all its elements; a
+// record too short for the item refuses it.
+TEST(GenericKey, TwoRecordsStoredBytesAreAlikeAsEachRecordReadsItsItem) {
+  CTableDesc clDesc;
+  CItem* pclN = clDesc.pclAddItem(new CItem(L"N", 4, 4));
+  CItem* pclB = clDesc.pclAddItem(new CItem(L"B", CItem::TYPE_BINAIRE, 6));
+  CItem* pclT = clDesc.pclAddItem(new CItem(L"T", CItem::TYPE_TEXTE, 3));
+  pclT->xSetDimension(2);
+  clDesc.__OrderItem();
+  const auto Nouveau = [&] {
+    auto* pcl = new CRecordQB(clDesc.nGetDiskRecordSize(), static_cast<u32>(clDesc.nGetNumItemPhysicallyInFic()),
+                              static_cast<u32>(clDesc.nGetNumKeys()));
+    pcl->dwAddRef();
+    return pcl;
+  };
+  struct STCas {
+    const CItem* pclItem;
+    u32 nDecalage;  // from the item's place
+    std::vector<u8> tabA;
+    std::vector<u8> tabB;
+    bool bPareils;
+  };
+  const STCas tabCas[] = {
+      {pclN, 0, {1, 2, 3, 4}, {1, 2, 3, 4}, true},
+      {pclN, 0, {1, 2, 3, 4}, {1, 2, 3, 5}, false},
+      // A binary item: its count, then its bytes.
+      {pclB, 0, {2, 0, 7, 8, 1, 1}, {2, 0, 7, 8, 9, 9}, true},   // past the count
+      {pclB, 0, {2, 0, 7, 8, 0, 0}, {2, 0, 7, 9, 0, 0}, false},  // within it
+      {pclB, 0, {2, 0, 7, 8, 0, 0}, {3, 0, 7, 8, 0, 0}, false},  // another count
+      {pclB, 0, {200, 0, 1, 2, 3, 4}, {250, 0, 1, 2, 3, 4}, true},  // both read as 4
+      {pclB, 0, {200, 0, 1, 2, 3, 4}, {250, 0, 1, 2, 3, 5}, false},
+      {pclB, 0, {0, 0, 1, 2, 3, 4}, {0, 0, 5, 6, 7, 8}, true},  // empty
+      // An array: every element.
+      {pclT, 0, {'a', 'b', 0, 'c', 'd', 0}, {'a', 'b', 0, 'c', 'd', 0}, true},
+      {pclT, 0, {'a', 'b', 0, 'c', 'd', 0}, {'a', 'b', 0, 'c', 'e', 0}, false},
+  };
+  for (const STCas& st : tabCas) {
+    CRecordQB* pclA = Nouveau();
+    CRecordQB* pclR = Nouveau();
+    const u32 o = st.pclItem->nGetOffset(0) + st.nDecalage;
+    std::memcpy((*pclA)[o], st.tabA.data(), st.tabA.size());
+    std::memcpy((*pclR)[o], st.tabB.data(), st.tabB.size());
+    EXPECT_EQ(CTableGeneric::bKeyStoredBytesAlike(st.pclItem, pclA, pclR), st.bPareils)
+        << static_cast<int>(&st - tabCas);
+    EXPECT_EQ(CTableGeneric::bKeyStoredBytesAlike(st.pclItem, pclR, pclA), st.bPareils)
+        << static_cast<int>(&st - tabCas);
+    pclR->dwRelease();
+    pclA->dwRelease();
+  }
+  // A record whose data ends before the item.
+  CRecordQB* pclA = Nouveau();
+  auto* pclCourt = new CRecordQB(pclT->nGetOffset(0), static_cast<u32>(clDesc.nGetNumItemPhysicallyInFic()),
+                                 static_cast<u32>(clDesc.nGetNumKeys()));
+  pclCourt->dwAddRef();
+  EXPECT_ANY_THROW(CTableGeneric::bKeyStoredBytesAlike(pclT, pclA, pclCourt));
+  EXPECT_ANY_THROW(CTableGeneric::bKeyStoredBytesAlike(pclT, pclCourt, pclA));
+  EXPECT_TRUE(CTableGeneric::bKeyStoredBytesAlike(pclN, pclA, pclCourt));
+  pclCourt->dwRelease();
+  pclA->dwRelease();
+}
+
+}  // namespace
+
+}  // namespace vj
