@@ -857,6 +857,11 @@ class CTableManager : public ITableManager {
   CIndexedBagRecordedPosition m_bagPosition;
   CIndexedBagRecordedPosition m_bagTableFieldPosition;
   mutable std::recursive_mutex m_mutexPosition;
+  // Set, under the mutex, before a position first enters either bag and
+  // never cleared: while it reads false no bag holds one, and a close
+  // walks neither (an access's close after its positions were saved, on
+  // any thread, comes after their save and reads it true).
+  std::atomic<bool> m_bPositionsEntrees{false};
   std::optional<std::wstring> m_sPwdJnlOperation;
   std::optional<std::wstring> m_sPwdJnlIdentification;
   CDataAccessParameters m_clDefaultParameters;

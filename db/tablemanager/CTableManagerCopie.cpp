@@ -106,6 +106,7 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
       auto* pclCopie = static_cast<CRecordedPosition*>(TMC_pCopie(pclCopies, pclPosition));
       if (pclCopie == nullptr) pclCopie = pclPosition->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
       if (pclCopie == nullptr) continue;
+      m_bPositionsEntrees.store(true, std::memory_order_release);
       m_bagPosition.xAdd(pclCopie, i);
       pclCopie->dwAddRef();
     }

@@ -67,6 +67,7 @@ void TMP_RendEtAbandonne(std::vector<CRecordedPosition*>& tab) {
 
 int CTableManager::__xhRemindPosition(CIndexedBagRecordedPosition* pclBag, CRecordedPosition* pclPosition) {
   const std::lock_guard<std::recursive_mutex> cs(m_mutexPosition);
+  m_bPositionsEntrees.store(true, std::memory_order_release);
   const int i = pclBag->xnAdd(pclPosition);
   pclPosition->dwAddRef();
   return i + 1;
@@ -152,7 +153,9 @@ void CTableManager::__DeactivateDataAccessPosition(CIndexedBagRecordedPosition* 
 }
 
 void CTableManager::DeleteDataAccessPosition(CDataAccess* pclAcces) {
-  if (pclAcces == nullptr) return;
+  // No position ever saved (a statement's accesses, nearly always): both
+  // bags are empty, nothing to walk under the mutex.
+  if (pclAcces == nullptr || !m_bPositionsEntrees.load(std::memory_order_acquire)) return;
   __DeleteDataAccessPosition(&m_bagPosition, pclAcces);
   __DeactivateDataAccessPosition(&m_bagTableFieldPosition, pclAcces);
 }

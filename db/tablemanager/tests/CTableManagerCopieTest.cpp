@@ -85,6 +85,28 @@ TEST_F(TableManagerCopie, AnAccessUnderTwoKeysIsCopiedOnceAndKeyedUnderBoth) {
   EXPECT_EQ(pclCopiePosition->dwGetRefCount(), 2u);
 }
 
+// A target that saved no position of its own holds the copied ones all
+// the same: its access's close deletes them, another's leaves them.
+TEST_F(TableManagerCopie, ACopiedPositionGoesWithItsAccessesCloseInTheTarget) {
+  auto* pcl = new TMCAcces(L"Client", &m_clSource, &m_clCible);
+  m_pclSource->__xAddOpenedDataAccess(pcl);
+  m_pclSource->xhRemindPosition(new TMCPosition());
+  m_pclSource->xhRemindPosition(new TMCPosition());
+
+  m_pclCible->vxCopyContext(&m_clCible, m_pclSource, &m_clCopies, nullptr, 0);
+  CDataAccess* pclCopie = m_pclCible->pclGetUserDataAccessIfOpened(L"Client");
+  ASSERT_NE(pclCopie, nullptr);
+  CDataAccess clAutre(L"Produit", nullptr, &m_clCible);
+  m_pclCible->xpclGetPosition(1)->SetDataAccess(pclCopie);
+  m_pclCible->xpclGetPosition(2)->SetDataAccess(&clAutre);
+
+  m_pclCible->DeleteDataAccessPosition(pclCopie);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclCible->xpclGetPosition(1); }), 72314u);
+  EXPECT_EQ(m_pclCible->xpclGetPosition(2)->pclGetDataAccess(), &clAutre);
+  m_pclCible->DeleteDataAccessPosition(&clAutre);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclCible->xpclGetPosition(2); }), 72314u);
+}
+
 TEST_F(TableManagerCopie, ALightCopyTakesNoAccessAliasOrPosition) {
   auto* pcl = new TMCAcces(L"Client", &m_clSource, &m_clCible);
   m_pclSource->__xAddOpenedDataAccess(pcl);
