@@ -232,6 +232,16 @@ bool CRecordQB::xbLitEntierDefini(const CItem* pclItem, i64* pn) const {
   return true;
 }
 
+void CRecordQB::s_PrepareLectureEntier(const CItem* pclItem, STLectureEntier* pst) {
+  pst->pclItem = pclItem;
+  pst->nIndiceNull =
+      pclItem->bIsComposedKey() ? static_cast<u32>(-1) : static_cast<u32>(pclItem->nGetPhysicalIndice());
+  pst->nOffset = pclItem->nGetOffset(0);
+  pst->nFin = static_cast<u64>(pst->nOffset) + pclItem->nGetItemSize();
+  pst->b4 = pclItem->nGetItemSize() == 4;
+  pst->bElement = pclItem->nGetDimension() > 0;
+}
+
 CRecordQB* CRecordQB::__xpclCloneInto(CRecordQB* pcl, u32 nFlags) const {
   pcl->SetFile(m_pclFile, m_pclBuffer);
   try {

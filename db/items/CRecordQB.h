@@ -132,6 +132,39 @@ class CRecordQB : public CRecord {
   bool xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero) final;
   // The same of CRecord::xbLitEntierDefini: the item's bit, then its bytes.
   bool xbLitEntierDefini(const CItem* pclItem, i64* pn) const final;
+  // xbLitEntierDefini's and vbItemValueDefined's reads of one item planned
+  // once for the many records of a browse: its bit's index and its bytes'
+  // place taken from the item once, each record's own layout (its bitmap's
+  // length, its data size) read at each read.
+  struct STLectureEntier {
+    const CItem* pclItem = nullptr;
+    u32 nIndiceNull = 0;  // __nOctetDefini's index, u32(-1): always defined
+    u32 nOffset = 0;      // of element 0, in the data part
+    u64 nFin = 0;         // the data size the read needs
+    bool b4 = false;
+    bool bElement = false;  // the item has an element 0
+  };
+  static void s_PrepareLectureEntier(const CItem* pclItem, STLectureEntier* pst);
+  // vbItemValueDefined(st.pclItem).
+  bool bDefiniPrevu(const STLectureEntier& st) const {
+    return st.nIndiceNull >= m_nNbNull ||
+           (m_tabImage.data()[kTAILLE_ENTETE + st.nIndiceNull / 8] & (0x80u >> (st.nIndiceNull % 8))) != 0;
+  }
+  // xbLitEntierDefini(st.pclItem, pn): its answer, value and error (a place
+  // out of the data takes that road, which throws).
+  bool xbLitEntierPrevu(const STLectureEntier& st, i64* pn) const {
+    if (!bDefiniPrevu(st)) return false;
+    if (!st.bElement || st.nFin > nGetDataSize()) return xbLitEntierDefini(st.pclItem, pn);
+    const u8* pby = m_tabImage.data() + nGetFirstCodedByte() + st.nOffset;
+    if (st.b4) {
+      i32 n32;
+      std::memcpy(&n32, pby, 4);
+      *pn = n32;
+    } else {
+      std::memcpy(pn, pby, 8);
+    }
+    return true;
+  }
   // The same of CRecord::vxSetItemValue for an item of neither text nor
   // binary type (its element's bytes copied, or zeroed without data); the
   // text and binary types by the record's own steps.

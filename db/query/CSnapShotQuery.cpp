@@ -1418,6 +1418,7 @@ void CSnapShotQuery::__ResoudRoutes() {
   m_tabRoutes.assign(m_tabConnexions.size(), kROUTE_VALEUR);
   m_tabPlis.clear();
   m_pclAccesLigne = nullptr;
+  m_tabLecturesGroupes.clear();
   if (!m_bPlieOctets) return;
   for (std::size_t i = 0; i < m_tabConnexions.size(); ++i) {
     const STItemConnection& st = m_tabConnexions[i];
@@ -1464,6 +1465,12 @@ void CSnapShotQuery::__ResoudRoutes() {
     if (!bMeme(st.pclSource)) return;
   for (const STPli& st : m_tabPlis)
     if (st.pclSource != nullptr && !bMeme(st.pclSource)) return;
+  // Their reads planned once a fill: the items stay the same through it.
+  m_tabLecturesGroupes.resize(m_tabGroupes.size());
+  for (std::size_t i = 0; i < m_tabGroupes.size(); ++i)
+    CRecordQB::s_PrepareLectureEntier(m_tabGroupes[i].pclSource->pclGetItem(), &m_tabLecturesGroupes[i]);
+  for (STPli& st : m_tabPlis)
+    if (st.pclItemSource != nullptr) CRecordQB::s_PrepareLectureEntier(st.pclItemSource, &st.stLecture);
   m_pclAccesLigne = pclLigne;
 }
 
@@ -1474,11 +1481,12 @@ bool CSnapShotQuery::__bPlieLigneEntiers() {
   if (pclLu == nullptr) return false;
   // The probe's values and mix, as __nLitSondeEntiers reads them.
   const std::size_t nGroupes = m_tabGroupes.size();
+  if (m_tabLecturesGroupes.size() != nGroupes) return false;
   u64 nDefinis = 0;
   u64 h = 0;
   for (std::size_t i = 0; i < nGroupes; ++i) {
     i64 v = 0;
-    if (pclLu->xbLitEntierDefini(m_tabGroupes[i].pclSource->pclGetItem(), &v))
+    if (pclLu->xbLitEntierPrevu(m_tabLecturesGroupes[i], &v))
       nDefinis |= u64{1} << i;
     else
       v = 0;
@@ -1507,8 +1515,8 @@ bool CSnapShotQuery::__bPlieLigneEntiers() {
     i64 nValeur = 1;
     if (stPli.pclSource != nullptr) {
       // As __nPlieValeurs reads it; nothing folds from a missing value.
-      const bool bPresent = stPli.eRoute == kROUTE_SOMME ? pclLu->xbLitEntierDefini(stPli.pclItemSource, &nValeur)
-                                                         : pclLu->vbItemValueDefined(stPli.pclItemSource);
+      const bool bPresent = stPli.eRoute == kROUTE_SOMME ? pclLu->xbLitEntierPrevu(stPli.stLecture, &nValeur)
+                                                         : pclLu->bDefiniPrevu(stPli.stLecture);
       if (!bPresent) continue;
       if (stPli.eRoute == kROUTE_COMPTE) nValeur = 1;
     }

@@ -381,12 +381,15 @@ class CSnapShotQuery final : public CSnapShot {
     const CItem* pclItemVue = nullptr;
     CItemData* pclSource = nullptr;  // none: COUNT(*)
     const CItem* pclItemSource = nullptr;
+    CRecordQB::STLectureEntier stLecture;  // pclItemSource's, on m_pclAccesLigne's road
   };
   std::vector<STPli> m_tabPlis;
   std::vector<i64> m_tabPlisValeurs;
   // The access whose current record holds every GROUP BY value and every
   // folded value of m_tabPlis (resolved with the roads), else null.
   const CDataAccess* m_pclAccesLigne = nullptr;
+  // With it, each GROUP BY value's read planned (m_tabGroupes' order).
+  std::vector<CRecordQB::STLectureEntier> m_tabLecturesGroupes;
   // The look-up __bPlieLigneEntiers made of a row it left to the general
   // road (m_tabSondeEntiers and m_nSondeDefinis read, their mix, the group
   // found or null), taken by that road's look-up of the same row.

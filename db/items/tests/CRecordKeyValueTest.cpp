@@ -385,11 +385,12 @@ TEST(RecordKeyValue, AWholeNumberAddedInPlaceIsItsReadThenItsWrite) {
 
 TEST(RecordKeyValue, AFileRecordsWholeNumberRoadsAreTheRecordsGeneralSteps) {
   // A file record's and a memory record's own fold and read of a whole
-  // number against the record's general steps (CRecord's, through the
-  // null flags, the data and the key marks' own calls) on a twin record:
-  // the same answers, the same whole image (header, null flags, data), the
-  // same key bytes computed again after; a read of an item without a
-  // value leaves the number as it was. Items: a 4-byte key, a 4-byte item
+  // number, and its read planned once for the item, against the record's
+  // general steps (CRecord's, through the null flags, the data and the key
+  // marks' own calls) on a twin record: the same answers, the same whole
+  // image (header, null flags, data), the same key bytes computed again
+  // after; a read of an item without a value leaves the number as it was,
+  // and a place past the data is refused alike. Items: a 4-byte key, a 4-byte item
   // of no key, an 8-byte item, and a 4-byte item whose physical index lies
   // past the null flags (always defined).
   STCleTable t;
@@ -451,6 +452,14 @@ TEST(RecordKeyValue, AFileRecordsWholeNumberRoadsAreTheRecordsGeneralSteps) {
         if (!bRoute) {
           EXPECT_EQ(nRoute, -77) << nCas;
         }
+        // The read planned once for the item (a browse's many records).
+        CRecordQB::STLectureEntier stPrevu;
+        CRecordQB::s_PrepareLectureEntier(st.pcl, &stPrevu);
+        i64 nPrevu = -77;
+        EXPECT_EQ(pclRoute->xbLitEntierPrevu(stPrevu, &nPrevu), bGeneral) << nCas;
+        EXPECT_EQ(nPrevu, nGeneral) << nCas;
+        EXPECT_EQ(pclRoute->bDefiniPrevu(stPrevu), pclGeneral->vbItemValueDefined(st.pcl)) << nCas;
+        EXPECT_EQ(pclRoute->bDefiniPrevu(stPrevu), st.bDefini || st.pcl == &clHors) << nCas;
         // The fold.
         const bool bEcrit = pclComme->xbAjouteEntier(st.pcl, st.n, bSansValeurZero);
         const bool bEcritGeneral = pclGeneral->CRecord::xbAjouteEntier(st.pcl, st.n, bSansValeurZero);
@@ -478,6 +487,9 @@ TEST(RecordKeyValue, AFileRecordsWholeNumberRoadsAreTheRecordsGeneralSteps) {
     i64 n = 0;
     EXPECT_EQ(test::nErreurDe([&] { (void)pcl->xbLitEntierDefini(&clLoin, &n); }), 72326u);
     EXPECT_EQ(test::nErreurDe([&] { (void)pcl->CRecord::xbLitEntierDefini(&clLoin, &n); }), 72326u);
+    CRecordQB::STLectureEntier stLoin;
+    CRecordQB::s_PrepareLectureEntier(&clLoin, &stLoin);
+    EXPECT_EQ(test::nErreurDe([&] { (void)pcl->xbLitEntierPrevu(stLoin, &n); }), 72326u);
     EXPECT_EQ(test::nErreurDe([&] { (void)pcl->xbAjouteEntier(&clLoin, 1, false); }), 72326u);
     pcl->dwRelease();
   }
