@@ -46,11 +46,6 @@ CFileNdx::~CFileNdx() {
   if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
 }
 
-u32 CFileNdx::__nLit32(u32 nOff) const {
-  u32 v;
-  std::memcpy(&v, m_abyEntete + nOff, 4);
-  return v;
-}
 void CFileNdx::__Ecrit32(u32 nOff, u32 v) { std::memcpy(m_abyEntete + nOff, &v, 4); }
 
 u16 CFileNdx::nGetKeyCount() const {
@@ -334,12 +329,6 @@ void CFileNdx::xWriteTabBTree() {
   __xWriteNdxHeader(m_oH);
   m_oRacinesLues = o;
   m_nGenerationLue = dwGetGenerationVersion();
-}
-
-i64 CFileNdx::__oRacinesEntete() const {
-  i64 o;
-  std::memcpy(&o, m_abyEntete + kOFF_RACINES, 8);
-  return o;
 }
 
 bool CFileNdx::__bLitRacines(i64 o, std::vector<i64>* ptab) {

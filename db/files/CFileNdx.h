@@ -40,6 +40,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -193,6 +194,32 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // parse read may be the new trees' bytes at the former trees' offsets:
   // 71506 (internal reference 7.8), the read to be made again.
   void xEndParsing(int eOperation);
+  // A read parse opened and closed as xStartParsing and xEndParsing make
+  // it, in line where they would only count it (a browse opens one at each
+  // step): opened with no change parse open on a header checked and still
+  // the file's for one user, closed inside another parse or after one that
+  // read nothing from the file. Any other state goes through them.
+  void xStartReadParsing() {
+    if (m_nParcoursModif == 0 && m_bEnteteVerifie && m_abyEntete[kOFF_PROGRESSION] == 0 &&
+        (m_abyEntete[kOFF_OPERATION] == 0 || m_bChangeRetenue || m_bDonneesEnAttente) &&
+        pclGetLocks()->bMonoUser()) {
+      m_nVersionEcrite = __nLit32(kOFF_VERSION);
+      if (m_nParcoursLecture++ == 0) {
+        m_bLuDansParcours = false;
+        m_oRacinesParcours = __oRacinesEntete();
+        m_nEreParcours = nEreVersion(m_nVersionEcrite);
+      }
+      return;
+    }
+    xStartParsing(eOPERATION_LECTURE);
+  }
+  void xEndReadParsing() {
+    if (m_nParcoursLecture > 1 || (m_nParcoursLecture == 1 && (m_nParcoursModif != 0 || !m_bLuDansParcours))) {
+      --m_nParcoursLecture;
+      return;
+    }
+    xEndParsing(eOPERATION_LECTURE);
+  }
   int nGetOpenChangeParses() const { return m_nParcoursModif; }
   // A node or a tree header read from the file (not from the cache):
   // the end of the read parse then checks for a rebuild begun meanwhile.
@@ -233,18 +260,18 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   class CParcoursLecture {
    public:
     explicit CParcoursLecture(CFileNdx* pcl) : m_pcl(pcl) {
-      if (m_pcl != nullptr) m_pcl->xStartParsing(eOPERATION_LECTURE);
+      if (m_pcl != nullptr) m_pcl->xStartReadParsing();
     }
     ~CParcoursLecture() noexcept(false) {
       if (m_pcl == nullptr) return;
       if (std::uncaught_exceptions() > m_nExceptions) {
         try {
-          m_pcl->xEndParsing(eOPERATION_LECTURE);
+          m_pcl->xEndReadParsing();
         } catch (...) {  // the first failure is the one passed on
         }
         return;
       }
-      m_pcl->xEndParsing(eOPERATION_LECTURE);
+      m_pcl->xEndReadParsing();
     }
     CParcoursLecture(const CParcoursLecture&) = delete;
     CParcoursLecture& operator=(const CParcoursLecture&) = delete;
@@ -259,19 +286,19 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   template <class F>
   static auto s_xEnParcoursLecture(CFileNdx* pcl, F&& f) {
     if (pcl == nullptr) return f();
-    pcl->xStartParsing(eOPERATION_LECTURE);
+    pcl->xStartReadParsing();
     auto r = [&] {
       try {
         return f();
       } catch (...) {
         try {
-          pcl->xEndParsing(eOPERATION_LECTURE);
+          pcl->xEndReadParsing();
         } catch (...) {  // the first failure is the one passed on
         }
         throw;
       }
     }();
-    pcl->xEndParsing(eOPERATION_LECTURE);
+    pcl->xEndReadParsing();
     return r;
   }
 
@@ -359,9 +386,17 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   }
 
  private:
-  u32 __nLit32(u32 nOff) const;
+  u32 __nLit32(u32 nOff) const {
+    u32 v;
+    std::memcpy(&v, m_abyEntete + nOff, 4);
+    return v;
+  }
   void __Ecrit32(u32 nOff, u32 v);
-  i64 __oRacinesEntete() const;
+  i64 __oRacinesEntete() const {
+    i64 o;
+    std::memcpy(&o, m_abyEntete + kOFF_RACINES, 8);
+    return o;
+  }
   // The table of roots read at o into tab and checked against the header
   // image: false when short or when its checksum differs.
   bool __bLitRacines(i64 o, std::vector<i64>* ptab);

@@ -288,6 +288,60 @@ TEST_F(FichierIndex, ReadParseHelperAnswersAsTheScopedParse) {
   EXPECT_EQ(nCorps, 1);
 }
 
+// A read parse opened and closed in line leaves what the general calls
+// leave, step by step, over runs of read and change parses of a one-user
+// file and of a shared one: r/e a read parse opened/closed, c/f a change
+// parse opened/closed, b the change's flag written, s a tree changed, x
+// the change failed, n a node read from the file.
+TEST_F(FichierIndex, InLineReadParseLeavesWhatTheGeneralOneLeaves) {
+  const char* const tabSuites[] = {"rere", "rrnee", "rner", "crefre", "cbsfre", "cbsxfrere", "rcbsfe", "rcnfe",
+                                   "cbxrefre"};
+  struct STEtat {
+    unsigned int nErreur;
+    u32 nVersionEcrite;
+    int nOuvertes;
+    std::vector<u8> tabEntete;
+    bool operator==(const STEtat&) const = default;
+  };
+  for (const bool bMono : {true, false}) {
+    for (const char* pszSuite : tabSuites) {
+      std::vector<STEtat> tab[2];
+      for (int nRoute = 0; nRoute < 2; ++nRoute) {
+        CreeIndex();
+        CFileNdx cl(2);
+        Ouvre(cl, IXStream::CREATE_OUVRE);
+        if (bMono) (void)cl.pclGetLocks()->xeLockFile(nullptr, 0, CLocks::LT_DIRECT);
+        ASSERT_EQ(cl.pclGetLocks()->bMonoUser(), bMono);
+        for (const char* p = pszSuite; *p != 0; ++p) {
+          const unsigned int nErreur = nErreurDe([&] {
+            switch (*p) {
+              case 'r':
+                if (nRoute == 0) cl.xStartParsing(CFileNdx::eOPERATION_LECTURE);
+                else cl.xStartReadParsing();
+                break;
+              case 'e':
+                if (nRoute == 0) cl.xEndParsing(CFileNdx::eOPERATION_LECTURE);
+                else cl.xEndReadParsing();
+                break;
+              case 'c': cl.xStartParsing(1); break;
+              case 'f': cl.xEndParsing(1); break;
+              case 'b': cl.xBeforeChange(); break;
+              case 's': cl.SetChanged(); break;
+              case 'x': cl.SetChangeFailed(); break;
+              default: cl.NoteFileRead(); break;
+            }
+          });
+          const u8* pby = cl.pbyGetParseHeader();
+          tab[nRoute].push_back({nErreur, cl.dwGetVersionBeingWritten(), cl.nGetOpenChangeParses(),
+                                 std::vector<u8>(pby, pby + CFileNdx::kTAILLE_ENTETE_PARCOURS)});
+        }
+        if (bMono) cl.pclGetLocks()->xUnlockFile(0, CLocks::LT_DIRECT, 0);
+      }
+      EXPECT_TRUE(tab[1] == tab[0]) << pszSuite << " " << bMono;
+    }
+  }
+}
+
 TEST_F(FichierIndex, ReindexProgressIsCapped) {
   CFileNdx cl(1);
   Ouvre(cl, IXStream::CREATE_CREE);
