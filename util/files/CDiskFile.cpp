@@ -534,11 +534,7 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
 // file's node or zone) is the copy alone, as the move and the transfer
 // below would make it, without their steps.
 void CDiskFile::xRead(i64 offset, void* buffer, u32 n, u32* got) {
-  if (const u8* p = __pDejaProjete(offset, n, false)) {
-    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-    std::memcpy(buffer, p, n);
-    m_nOffset = offset + n;
-    m_oFinLue = m_nOffset;
+  if (bLitDejaProjete(offset, buffer, n)) {
     if (got != nullptr) *got = n;
     return;
   }

@@ -216,8 +216,8 @@ class CDiskFile : public IXStream,
   // serves [offset, offset + n) as it stands (a one-user file's reads): the
   // copy out of it, the file left as that read leaves it; false, nothing
   // read nor changed, where it does not (xRead then goes its other roads).
-  // For a reader that reads by the disk file itself, without the layers of
-  // the streams above it.
+  // xRead's first road, and a reader's that reads by the disk file itself,
+  // without the layers of the streams above it.
   bool bLitDejaProjete(i64 offset, void* buffer, u32 n) {
     const u8* p = __pDejaProjete(offset, n, false);
     if (p == nullptr) return false;
