@@ -143,8 +143,7 @@ const wchar_t* CHashAliasName::pzSearch(const wchar_t* pszNom, const wchar_t* ps
   return pst != nullptr ? pst->pszOriginal : pszDefaut;
 }
 
-const wchar_t* CHashAliasName::pzSearchOriginal(const wchar_t* pszNom, const wchar_t* pszDefaut) const {
-  if (pszNom == nullptr || dwGetNumElement() == 0) return pszDefaut;
+const wchar_t* CHashAliasName::__pzSearchOriginal(const wchar_t* pszNom, const wchar_t* pszDefaut) const {
   std::wstring sCopie;
   const _stALIAS* pst = __pstCherche(pszSansEspacesFinaux(pszNom, &sCopie));
   if (pst == nullptr) return pszDefaut;

@@ -32,8 +32,13 @@ class CHashAliasName : public CHashTableBounce {
   void xInsert(const wchar_t* pszAlias, const wchar_t* pszAlias2, const wchar_t* pszOriginal);
   // The original name of an alias, else pszDefaut.
   const wchar_t* pzSearch(const wchar_t* pszNom, const wchar_t* pszDefaut) const;
-  // The last original name of the chain, else pszDefaut.
-  const wchar_t* pzSearchOriginal(const wchar_t* pszNom, const wchar_t* pszDefaut) const;
+  // The last original name of the chain, else pszDefaut. An empty registry
+  // (the usual case: a table manager asks it of every name it is given,
+  // several times a statement) answers in line.
+  const wchar_t* pzSearchOriginal(const wchar_t* pszNom, const wchar_t* pszDefaut) const {
+    if (pszNom == nullptr || nGetNbElements() == 0) return pszDefaut;
+    return __pzSearchOriginal(pszNom, pszDefaut);
+  }
   // Forgets the alias with both its names; unknown names are ignored.
   void xCancel(const wchar_t* pszAlias);
   // Forgets every alias of that original (case and accents ignored).
@@ -51,6 +56,8 @@ class CHashAliasName : public CHashTableBounce {
     wchar_t* pszAlias;
     wchar_t* pszAlias2;  // or null
   };
+  // pzSearchOriginal of a name, the registry holding entries.
+  const wchar_t* __pzSearchOriginal(const wchar_t* pszNom, const wchar_t* pszDefaut) const;
   // The stored or searched form of a name (malloc); throws std::bad_alloc.
   wchar_t* __xpszPrepare(const wchar_t* psz) const;
   const _stALIAS* __pstCherche(const wchar_t* pszPrepare) const;

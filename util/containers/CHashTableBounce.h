@@ -99,6 +99,9 @@ class CHashTableBounce : public CHashSizes {
 
   void __DeleteFromHash(_stELEMENT* pElement, unsigned int nBucket, unsigned int nSlot);
 
+  // The table's own count of entries, read in line (dwGetNumElement's
+  // answer wherever a class does not give its own).
+  unsigned int nGetNbElements() const { return m_nCount; }
   unsigned int nGetNbBuckets() const { return m_nBuckets; }
   unsigned int nGetNbSlots() const { return m_nSlots; }
   int nGetIndexTaille() const { return m_nIndex; }

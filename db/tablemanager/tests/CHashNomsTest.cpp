@@ -69,6 +69,26 @@ TEST(HashAliasName, AnEmptyRegistryAnswersTheDefaultAndTrailingSpacesStillDoNotC
   EXPECT_STREQ(clFichiers.pzSearchOriginal(L"a/b", L"?"), L"?");
 }
 
+// The count the search reads in line follows every change of the
+// registry: an entry found while it is there, the default for a null name
+// and once its last entry is cancelled, found again once added again.
+TEST(HashAliasName, TheSearchOfAnOriginalFollowsTheCountOfEntries) {
+  CHashAliasName cl(true);
+  EXPECT_EQ(cl.nGetNbElements(), 0u);
+  EXPECT_STREQ(cl.pzSearchOriginal(nullptr, L"?"), L"?");
+  cl.xInsert(L"Fiche", L"Carte", L"Client");
+  EXPECT_EQ(cl.nGetNbElements(), cl.dwGetNumElement());
+  EXPECT_STREQ(cl.pzSearchOriginal(L"carte", L"?"), L"Client");
+  EXPECT_STREQ(cl.pzSearchOriginal(nullptr, L"?"), L"?");
+  cl.xCancel(L"Fiche");
+  EXPECT_EQ(cl.nGetNbElements(), 0u);
+  EXPECT_STREQ(cl.pzSearchOriginal(L"Carte", L"?"), L"?");
+  cl.xInsert(L"Carte", nullptr, L"Client");
+  EXPECT_STREQ(cl.pzSearchOriginal(L"CARTE ", L"?"), L"Client");
+  cl.CancelValue(L"client");
+  EXPECT_STREQ(cl.pzSearchOriginal(L"Carte", nullptr), nullptr);
+}
+
 TEST(HashAliasName, TwoNamesOneEntry) {
   CHashAliasName cl(false);
   cl.xInsert(L"X", L"Y", L"T");
