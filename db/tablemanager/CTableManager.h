@@ -1945,8 +1945,15 @@ class CTableManager : public ITableManager {
                              const STPlaceTable& stPlace);
   // Forgets what the span kept. The caller holds the section.
   void __OublieTablesTrouvees();
-  // A declared access of the statement being prepared (null: none).
-  CDataAccess* __pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const;
+  // A declared access of the statement being prepared (null: none). Most
+  // statements declare none: the count answers in line, without the call
+  // (the binder asks here first of every name, several times a column).
+  CDataAccess* __pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const {
+    if (m_nSQLDeclaredDataAccess.load(std::memory_order_acquire) == 0) return nullptr;
+    return __pclChercheSQLDeclaredDataAccess(pszNom);
+  }
+  // The search itself, once a declaration was counted.
+  CDataAccess* __pclChercheSQLDeclaredDataAccess(const wchar_t* pszNom) const;
   bool xbItemInTable(const wchar_t* pszTable, const wchar_t* pszRubrique);
   bool _bIsTypeNative(const wchar_t* pszNom, const CTableDesc* pclDesc, bool bXBase, bool bLocal);
   // _bIsTypeNative's two answers: by the connection the program chose for

@@ -85,13 +85,12 @@ std::wstring TMMS_xsChemin(const wchar_t* pszRepertoire, const wchar_t* pszNom, 
 
 // ---- Declared accesses.
 
-CDataAccess* CTableManager::__pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const {
+// Past the count read in line (__pclGetSQLDeclaredDataAccess): when none
+// is counted, neither the section nor a key to search an empty table. A
+// declaration made before the question (by this thread, or by another one
+// that handed over since) is counted already.
+CDataAccess* CTableManager::__pclChercheSQLDeclaredDataAccess(const wchar_t* pszNom) const {
   if (TMMS_bVide(pszNom)) return nullptr;
-  // Most statements declare nothing: neither the section nor a key to
-  // search an empty table (each binder's question on a name asks here
-  // first). A declaration made before this question (by this thread, or by
-  // another one that handed over since) is counted already.
-  if (m_nSQLDeclaredDataAccess.load(std::memory_order_acquire) == 0) return nullptr;
   const CSection cs(this);
   if (m_hashSQLDeclaredDataAccess.empty()) return nullptr;
   const auto it = m_hashSQLDeclaredDataAccess.find(TMMS_sCle(pszNom));
