@@ -60,8 +60,11 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
   // ---- IInfoFrom.
   int vAddRef() override { return static_cast<int>(dwAddRef()); }
   int vRelease() override { return static_cast<int>(dwRelease()); }
-  const wchar_t* pszGetNom() const override { return m_sNom.pszGetOuVide(); }
-  const wchar_t* pszGetAlias() const override { return m_sAlias.pszGetOuVide(); }
+  // Final: the library's own reads of an entry's names (each column's
+  // check reads them several times) are the fields' read in line, without
+  // the dispatch.
+  const wchar_t* pszGetNom() const final { return m_sNom.pszGetOuVide(); }
+  const wchar_t* pszGetAlias() const final { return m_sAlias.pszGetOuVide(); }
   tagRECT stGetPosition() const override { return m_clTokenNom.stGetPosition(); }
   ICommandeSql* piGetSource() const override;
   tagRECT stGetPositionAlias() const override { return m_clTokenAlias.stGetPosition(); }
