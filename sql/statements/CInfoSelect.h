@@ -128,8 +128,11 @@ class CInfoSelect : public CInfoRubrique {
   int nGetIndice() const override;
   int nGetTaillePhysique(IDataAccess* piAcces) override;
   int eGetTypeQB(IDataAccess* piAcces) override;
-  const wchar_t* vpszGetNomAlias() const override { return m_sAlias.c_str(); }
-  int eGetTypeRubrique() const override { return m_eKind; }
+  // Final: the library's own reads of an entry's alias and kind (the
+  // walks among a select list's aliases, each column's check) are the
+  // fields' read in line, without the dispatch.
+  const wchar_t* vpszGetNomAlias() const final { return m_sAlias.c_str(); }
+  int eGetTypeRubrique() const final { return m_eKind; }
   IInfoRubrique* piGetColonneAgregat() override;
   int eGetOpExpression() const override;
   int eGetOption() const override;
