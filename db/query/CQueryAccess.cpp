@@ -57,7 +57,10 @@ class CDescsSelection {
     for (const STGardee& st : m_ast) {
       if (st.pclDesc == nullptr || st.nDrapeaux != nDrapeaux || st.tabCles.size() != tabItems.size()) continue;
       bool bMeme = true;
-      for (std::size_t i = 0; i < tabItems.size() && bMeme; ++i) bMeme = tabItems[i]->bMemeCopieSimple(*st.tabCles[i]);
+      // A column's copy shared by the statements (CQueryColonnes.cpp) is
+      // the one kept here when it is the very object, held by the keeper.
+      for (std::size_t i = 0; i < tabItems.size() && bMeme; ++i)
+        bMeme = tabItems[i] == st.tabColonnes[i] || tabItems[i]->bMemeCopieSimple(*st.tabCles[i]);
       if (bMeme) return st.pclDesc;
     }
     return nullptr;
@@ -74,10 +77,14 @@ class CDescsSelection {
     __Vide(&st);
     try {
       st.tabCles.reserve(tabItems.size());
+      st.tabColonnes.reserve(tabItems.size());
       for (const CItem* pcl : tabItems) {
         auto* pclCle = new CItem(*pcl);
         pclCle->AddRef();
         st.tabCles.push_back(pclCle);
+        auto* pclColonne = const_cast<CItem*>(pcl);
+        pclColonne->AddRef();
+        st.tabColonnes.push_back(pclColonne);
       }
     } catch (...) {
       __Vide(&st);
@@ -90,14 +97,17 @@ class CDescsSelection {
 
  private:
   struct STGardee {
-    std::vector<CItem*> tabCles;  // one reference each
+    std::vector<CItem*> tabCles;      // one reference each
+    std::vector<CItem*> tabColonnes;  // the columns' items themselves, one reference each
     u32 nDrapeaux = 0;
     CTableDesc* pclDesc = nullptr;  // one reference
   };
 
   static void __Vide(STGardee* pst) noexcept {
     for (CItem* pcl : pst->tabCles) pcl->dwRelease();
+    for (CItem* pcl : pst->tabColonnes) pcl->dwRelease();
     pst->tabCles.clear();
+    pst->tabColonnes.clear();
     if (pst->pclDesc != nullptr) pst->pclDesc->dwRelease();
     pst->pclDesc = nullptr;
   }

@@ -82,8 +82,8 @@ struct STForme {
 };
 
 // Shapes that differ by a column, its order, an alias of the column or of
-// the table, an expression, a second table, a view, a group: each its own
-// items and rows.
+// the table, an expression, a second table, a view, a group, a column read
+// only by the condition: each its own items and rows.
 const STForme kFORMES[] = {
     {"SELECT id, nom, ville FROM C WHERE id = 2", "2,abner,20"},
     {"SELECT id, nom, ville FROM C WHERE id = 4", "4,carla,30"},
@@ -99,6 +99,8 @@ const STForme kFORMES[] = {
     {"SELECT num, client FROM K WHERE num = 102", "102,2"},
     {"SELECT vid, vville FROM V WHERE vid = 2", "2,20"},
     {"SELECT ville, COUNT(*), SUM(id) FROM C GROUP BY ville ORDER BY ville", "10,2,4;20,2,7;30,1,4"},
+    {"SELECT id FROM C WHERE ville = 10", "1;3"},
+    {"SELECT id, ville FROM C WHERE ville = 10", "1,10;3,10"},
     {"SELECT id FROM C WHERE id = 9", ""},
 };
 
