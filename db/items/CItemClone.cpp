@@ -156,6 +156,10 @@ bool ItemDefautSimple(const CAny& cl) noexcept {
 // word): the same by flags and bytes.
 bool ItemDefautsMemes(const CItem::CDefaultValue& a, const CItem::CDefaultValue& b) noexcept {
   if (a.m_byFlags != b.m_byFlags || a.m_clValeur.nGetType() != b.m_clValeur.nGetType()) return false;
+  // A kind of fixed size holds its bytes in the value itself, as many as
+  // its data's.
+  if (const std::size_t n = nTailleKindFixe(a.m_clValeur.nGetTypeCode()); n != 0)
+    return std::memcmp(a.m_clValeur.pGetValeur(), b.m_clValeur.pGetValeur(), n) == 0;
   const void* pa = nullptr;
   const void* pb = nullptr;
   unsigned long na = 0;

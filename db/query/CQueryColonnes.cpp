@@ -1,6 +1,7 @@
 // The columns of a query node: the source's item values it shares, their
 // places in the flat transfer record, and the record of its valued columns.
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -15,20 +16,24 @@ namespace vj {
 
 namespace {
 
-// The column copies a thread's selections made last, each kept with the
-// source item it was made from (one reference, so that no other item takes
-// its address), a private copy of that item as it stood, and what the copy
-// took of the column (its name, the access's name, its element, its
-// options): a column of the same source item standing the same, field by
-// field, copied the same, is that copy, shared (a new reference) instead
-// of made and ended again. Only an item the language may not change (read
-// only, and its copies with it) and of the simple kind (no link, linked key
-// or external type, defaults of numbers or owned texts) is kept: a shared
-// copy is read by all its holders and written by none, as a table's items
-// are by all the accesses that hold them.
+// The column copies a thread's selections made last (two of each set of
+// source items, 32 in all), each kept with the source item it was made
+// from (one reference, so that no other item takes its address), a private
+// copy of that item as it stood, and what the copy took of the column (its
+// name, the access's name, its element, its options): a column of the same
+// source item standing the same, field by field, copied the same, is that
+// copy, shared (a new reference) instead of made and ended again. Only an
+// item the language may not change (read only, and its copies with it) and
+// of the simple kind (no link, linked key or external type, defaults of
+// numbers or owned texts) is kept: a shared copy is read by all its holders
+// and written by none, as a table's items are by all the accesses that
+// hold them.
 class CCopiesColonnes {
  public:
-  static constexpr std::size_t kGARDEES = 16;
+  // Sets of two places, a source's set told by its address: a column's
+  // look-up reads two places, not all of them.
+  static constexpr std::size_t kENSEMBLES = 16;
+  static constexpr std::size_t kVOIES = 2;
 
   CCopiesColonnes() = default;
   CCopiesColonnes(const CCopiesColonnes&) = delete;
@@ -49,10 +54,12 @@ class CCopiesColonnes {
 
   // The copy kept for that column (no reference taken); null when none.
   CItem* pclTrouve(const STCle& stCle) const noexcept {
-    for (const STGardee& st : m_ast) {
+    const std::size_t n = __nEnsemble(stCle.pclSource);
+    for (std::size_t i = 0; i < kVOIES; ++i) {
+      const STGardee& st = m_ast[n + i];
       if (st.pclCopie == nullptr || st.pclSource != stCle.pclSource || st.nElement != stCle.nElement ||
-          st.bTout != stCle.bTout || st.bSource != stCle.bSource || st.nOptions != stCle.nOptions || st.sNom != stCle.sNom ||
-          st.sAcces != stCle.sAcces)
+          st.bTout != stCle.bTout || st.bSource != stCle.bSource || st.nOptions != stCle.nOptions ||
+          st.sNom != stCle.sNom || st.sAcces != stCle.sAcces)
         continue;
       if (stCle.pclSource->bMemeCopieSimple(*st.pclEtat)) return st.pclCopie;
     }
@@ -64,8 +71,10 @@ class CCopiesColonnes {
   // cannot be made.
   void Garde(const STCle& stCle, CItem* pclCopie) noexcept {
     if (!stCle.pclSource->bReadOnly() || !stCle.pclSource->bCopieSimple()) return;
-    STGardee& st = m_ast[m_nProchaine];
-    m_nProchaine = (m_nProchaine + 1) % kGARDEES;
+    // In its source's set, in the place of the set's older copy.
+    const std::size_t n = __nEnsemble(stCle.pclSource);
+    STGardee& st = m_ast[n + m_abyProchaine[n / kVOIES]];
+    m_abyProchaine[n / kVOIES] = static_cast<u8>((m_abyProchaine[n / kVOIES] + 1) % kVOIES);
     __Vide(&st);
     try {
       st.sNom.assign(stCle.sNom);
@@ -106,8 +115,14 @@ class CCopiesColonnes {
     }
   }
 
-  STGardee m_ast[kGARDEES];
-  std::size_t m_nProchaine = 0;
+  // The first place of the source's set.
+  static std::size_t __nEnsemble(const CItem* pcl) noexcept {
+    const auto n = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pcl));
+    return static_cast<std::size_t>((n * 0x9E3779B97F4A7C15ull) >> 60) * kVOIES;
+  }
+
+  STGardee m_ast[kENSEMBLES * kVOIES];
+  u8 m_abyProchaine[kENSEMBLES] = {};
 };
 
 thread_local CCopiesColonnes tg_clCopiesColonnes;
