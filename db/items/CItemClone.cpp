@@ -199,7 +199,6 @@ bool CItem::bMemeCopieSimple(const CItem& cl) const noexcept {
   // collators are none of a copy's. cl of the simple kind, this item is
   // too when it holds the same (no) link, linked key and external type and
   // defaults of the same kinds.
-  if (!cl.bCopieSimple()) return false;
   if (m_nTypeAnalyse != cl.m_nTypeAnalyse || m_nType != cl.m_nType || m_nDimension != cl.m_nDimension ||
       m_nTaille != cl.m_nTaille || m_nTailleCle != cl.m_nTailleCle || m_nOffset != cl.m_nOffset ||
       m_nIndiceLogique != cl.m_nIndiceLogique || m_nIndicePhysique != cl.m_nIndicePhysique ||

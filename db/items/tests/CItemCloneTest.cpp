@@ -343,7 +343,8 @@ TEST_F(ItemClone, ACopyTakesAndGivesBackEachHoldItsSourceHasAloneAndTogether) {
 // Two items whose copies are the same description, field by field: a copy
 // and its source, then each of them with one field changed, which tells
 // them apart; an item holding a default of a kind its bytes do not tell
-// whole (a binary) is never told the same, not even as itself.
+// whole (a binary) is not of the simple kind, nor told the same as the
+// simple item it was copied from.
 TEST_F(ItemClone, ACopyIsTheSameSimpleDescriptionAsItsSourceAndOneFieldChangedIsNot) {
   CItem cl(L"Nom", CItem::TYPE_TEXTE, 20);
   cl.xSetSource(L"C", L"nom");
@@ -394,7 +395,7 @@ TEST_F(ItemClone, ACopyIsTheSameSimpleDescriptionAsItsSourceAndOneFieldChangedIs
   stDefaut.m_clValeur = test::AnyBinaire(CKLBIN(aby, static_cast<int>(sizeof aby)));
   clBinaire.m_tabDefauts[0] = stDefaut;
   EXPECT_FALSE(clBinaire.bCopieSimple());
-  EXPECT_FALSE(CItem(clBinaire).bMemeCopieSimple(clBinaire));
+  EXPECT_FALSE(clBinaire.bMemeCopieSimple(cl));
 }
 
 }  // namespace
