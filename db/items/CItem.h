@@ -282,6 +282,16 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
         u16 eQBType, const char* pszGUID);
   // A copy belongs to no description: its components are unbound.
   CItem(const CItem& cl);
+  // Whether the item is of the simple kind: it holds no link, linked key
+  // or external type, and its default values are numbers or owned texts
+  // (told equal by kind and bytes).
+  bool bCopieSimple() const noexcept;
+  // Whether a copy of this item and a copy of cl would be the same
+  // description: every field the copy takes equal (the components by
+  // physical index, flags and key size, being unbound in a copy); false
+  // for an item that is not of the simple kind, whatever it holds.
+  // REQUIRES: cl of the simple kind (a copy its keeper checked once).
+  bool bMemeCopieSimple(const CItem& cl) const noexcept;
   CItem& operator=(const CItem&) = default;
   virtual ~CItem() = default;
 

@@ -27,6 +27,97 @@ constexpr unsigned kSELECTION_SANS_COPIE = 72326;
 CQueryAccess* QA_pclSelection(CDataAccess* pcl) { return dynamic_cast<CQueryAccess*>(pcl); }
 const CQueryAccess* QA_pclSelection(const CDataAccess* pcl) { return dynamic_cast<const CQueryAccess*>(pcl); }
 
+// The last descriptions a thread's selections made, each with private
+// copies of the columns' items it was made of and the source's flags: a
+// statement of the same shape as one before (its columns' items the same
+// description, field by field, and the same flags) makes the very same
+// description, and takes that one instead, a new reference on it. A
+// selection's description is written only at its making and read after
+// (a view clones its items, a write through the query reads its layout),
+// as a table's is by all the accesses that hold it, so several selections
+// may hold one. The copies kept are the keeper's alone: a column's item
+// changed after the making (an access's property written by the program)
+// changes no key. Only columns of the simple kind (no link, linked key or
+// external type, defaults of numbers or owned texts) are kept, which ties
+// nothing of another library to the thread's end.
+class CDescsSelection {
+ public:
+  static constexpr std::size_t kGARDEES = 4;
+
+  CDescsSelection() = default;
+  CDescsSelection(const CDescsSelection&) = delete;
+  CDescsSelection& operator=(const CDescsSelection&) = delete;
+  ~CDescsSelection() {
+    for (STGardee& st : m_ast) __Vide(&st);
+  }
+
+  // The description kept for those columns' items and flags; null when
+  // none is.
+  CTableDesc* pclTrouve(const std::vector<const CItem*>& tabItems, u32 nDrapeaux) const noexcept {
+    for (const STGardee& st : m_ast) {
+      if (st.pclDesc == nullptr || st.nDrapeaux != nDrapeaux || st.tabCles.size() != tabItems.size()) continue;
+      bool bMeme = true;
+      // A column's copy shared by the statements (CQueryColonnes.cpp) is
+      // the one kept here when it is the very object, held by the keeper.
+      for (std::size_t i = 0; i < tabItems.size() && bMeme; ++i)
+        bMeme = tabItems[i] == st.tabColonnes[i] || tabItems[i]->bMemeCopieSimple(*st.tabCles[i]);
+      if (bMeme) return st.pclDesc;
+    }
+    return nullptr;
+  }
+
+  // Keeps the description made of those items, in the place of the oldest
+  // kept; nothing when an item is not of the simple kind or when the
+  // copies cannot be made (the description stays the statement's alone).
+  void Garde(const std::vector<const CItem*>& tabItems, u32 nDrapeaux, CTableDesc* pclDesc) noexcept {
+    for (const CItem* pcl : tabItems)
+      if (!pcl->bCopieSimple()) return;
+    STGardee& st = m_ast[m_nProchaine];
+    m_nProchaine = (m_nProchaine + 1) % kGARDEES;
+    __Vide(&st);
+    try {
+      st.tabCles.reserve(tabItems.size());
+      st.tabColonnes.reserve(tabItems.size());
+      for (const CItem* pcl : tabItems) {
+        auto* pclCle = new CItem(*pcl);
+        pclCle->AddRef();
+        st.tabCles.push_back(pclCle);
+        auto* pclColonne = const_cast<CItem*>(pcl);
+        pclColonne->AddRef();
+        st.tabColonnes.push_back(pclColonne);
+      }
+    } catch (...) {
+      __Vide(&st);
+      return;
+    }
+    st.nDrapeaux = nDrapeaux;
+    st.pclDesc = pclDesc;
+    pclDesc->dwAddRef();
+  }
+
+ private:
+  struct STGardee {
+    std::vector<CItem*> tabCles;      // one reference each
+    std::vector<CItem*> tabColonnes;  // the columns' items themselves, one reference each
+    u32 nDrapeaux = 0;
+    CTableDesc* pclDesc = nullptr;  // one reference
+  };
+
+  static void __Vide(STGardee* pst) noexcept {
+    for (CItem* pcl : pst->tabCles) pcl->dwRelease();
+    for (CItem* pcl : pst->tabColonnes) pcl->dwRelease();
+    pst->tabCles.clear();
+    pst->tabColonnes.clear();
+    if (pst->pclDesc != nullptr) pst->pclDesc->dwRelease();
+    pst->pclDesc = nullptr;
+  }
+
+  STGardee m_ast[kGARDEES];
+  std::size_t m_nProchaine = 0;
+};
+
+thread_local CDescsSelection tg_clDescsSelection;
+
 }  // namespace
 
 CQueryAccess::CQueryAccess(const wchar_t* pszNom, const wchar_t* pszSQL, CDataAccess* pclSource,
@@ -92,32 +183,40 @@ void CQueryAccess::vxQuery_InitItemData(IEnumInfoRubrique* piEnum, bool bTous) {
 }
 
 void CQueryAccess::xQuery_InitTableDesc() {
+  u32 nDrapeaux = 0;
+  if (m_pclSource != nullptr && m_pclSource->vbGetSpaceCompatible55()) nDrapeaux |= kDESC_ESPACES_55;
+  if (m_pclSource != nullptr && m_pclSource->bNullSupported()) nDrapeaux |= kDESC_NULL;
+  // The columns' items read in their sources' records: the description
+  // holds copies laid out one after the other, as the query's own records
+  // (a snapshot's) hold them.
+  std::vector<const CItem*> tabItems;
+  tabItems.reserve(nGetNumItemData());
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    const CItem* pclItem = pclGetNItemData(i)->pclGetItem();
+    if (pclItem != nullptr) tabItems.push_back(pclItem);
+  }
+  if (CTableDesc* pcl = tg_clDescsSelection.pclTrouve(tabItems, nDrapeaux)) {
+    SetTableDesc(pcl);
+    return;
+  }
   auto* pclDesc = new CTableDesc();
   pclDesc->dwAddRef();
   try {
     pclDesc->m_eTypeDonnees = kSOURCE_NOEUD;
     // Its sub data type stays -1 (none).
-    // The columns' items read in their sources' records: the description
-    // holds copies laid out one after the other, as the query's own
-    // records (a snapshot's) hold them.
-    for (u32 i = 0; i < nGetNumItemData(); ++i) {
-      const CItem* pclItem = pclGetNItemData(i)->pclGetItem();
-      if (pclItem != nullptr) pclDesc->pclAddItem(new CItem(*pclItem));
-    }
+    for (const CItem* pclItem : tabItems) pclDesc->pclAddItem(new CItem(*pclItem));
     pclDesc->ReComputeRecordSize();
     // A statement's query is seldom asked its default record (a write
     // through the query, a copy of its description): a record that would
     // be left as made waits for its first ask.
     pclDesc->xCreateDefaultRecordAtFirstAsk();
-    u32 nOptions = pclDesc->nGetOptionWord();
-    if (m_pclSource != nullptr && m_pclSource->vbGetSpaceCompatible55()) nOptions |= kDESC_ESPACES_55;
-    if (m_pclSource != nullptr && m_pclSource->bNullSupported()) nOptions |= kDESC_NULL;
-    pclDesc->SetOptionWord(nOptions);
+    pclDesc->SetOptionWord(pclDesc->nGetOptionWord() | nDrapeaux);
     SetTableDesc(pclDesc);
   } catch (...) {
     pclDesc->dwRelease();
     throw;
   }
+  tg_clDescsSelection.Garde(tabItems, nDrapeaux, pclDesc);
   pclDesc->dwRelease();
 }
 

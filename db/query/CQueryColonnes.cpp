@@ -1,7 +1,10 @@
 // The columns of a query node: the source's item values it shares, their
 // places in the flat transfer record, and the record of its valued columns.
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
+#include <string>
+#include <string_view>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -10,6 +13,121 @@
 #include "include/IInfoRubrique.h"
 
 namespace vj {
+
+namespace {
+
+// The column copies a thread's selections made last (two of each set of
+// source items, 32 in all), each kept with the source item it was made
+// from (one reference, so that no other item takes its address), a private
+// copy of that item as it stood, and what the copy took of the column (its
+// name, the access's name, its element, its options): a column of the same
+// source item standing the same, field by field, copied the same, is that
+// copy, shared (a new reference) instead of made and ended again. Only an
+// item the language may not change (read only, and its copies with it) and
+// of the simple kind (no link, linked key or external type, defaults of
+// numbers or owned texts) is kept: a shared copy is read by all its holders
+// and written by none, as a table's items are by all the accesses that
+// hold them.
+class CCopiesColonnes {
+ public:
+  // Sets of two places, a source's set told by its address: a column's
+  // look-up reads two places, not all of them.
+  static constexpr std::size_t kENSEMBLES = 16;
+  static constexpr std::size_t kVOIES = 2;
+
+  CCopiesColonnes() = default;
+  CCopiesColonnes(const CCopiesColonnes&) = delete;
+  CCopiesColonnes& operator=(const CCopiesColonnes&) = delete;
+  ~CCopiesColonnes() {
+    for (STGardee& st : m_ast) __Vide(&st);
+  }
+
+  struct STCle {
+    const CItem* pclSource;
+    std::wstring_view sNom;
+    std::wstring_view sAcces;
+    bool bSource;  // the copy names the access and the item as its source
+    int nElement;
+    bool bTout;
+    u32 nOptions;
+  };
+
+  // The copy kept for that column (no reference taken); null when none.
+  CItem* pclTrouve(const STCle& stCle) const noexcept {
+    const std::size_t n = __nEnsemble(stCle.pclSource);
+    for (std::size_t i = 0; i < kVOIES; ++i) {
+      const STGardee& st = m_ast[n + i];
+      if (st.pclCopie == nullptr || st.pclSource != stCle.pclSource || st.nElement != stCle.nElement ||
+          st.bTout != stCle.bTout || st.bSource != stCle.bSource || st.nOptions != stCle.nOptions ||
+          st.sNom != stCle.sNom || st.sAcces != stCle.sAcces)
+        continue;
+      if (stCle.pclSource->bMemeCopieSimple(*st.pclEtat)) return st.pclCopie;
+    }
+    return nullptr;
+  }
+
+  // Keeps the copy made for that column, in the place of the oldest kept;
+  // nothing when the source is not of the kind kept or when the keeping
+  // cannot be made.
+  void Garde(const STCle& stCle, CItem* pclCopie) noexcept {
+    if (!stCle.pclSource->bReadOnly() || !stCle.pclSource->bCopieSimple()) return;
+    // In its source's set, in the place of the set's older copy.
+    const std::size_t n = __nEnsemble(stCle.pclSource);
+    STGardee& st = m_ast[n + m_abyProchaine[n / kVOIES]];
+    m_abyProchaine[n / kVOIES] = static_cast<u8>((m_abyProchaine[n / kVOIES] + 1) % kVOIES);
+    __Vide(&st);
+    try {
+      st.sNom.assign(stCle.sNom);
+      st.sAcces.assign(stCle.sAcces);
+      st.pclEtat = new CItem(*stCle.pclSource);
+    } catch (...) {
+      __Vide(&st);
+      return;
+    }
+    st.pclEtat->AddRef();
+    st.pclSource = const_cast<CItem*>(stCle.pclSource);
+    st.pclSource->AddRef();
+    st.nElement = stCle.nElement;
+    st.bTout = stCle.bTout;
+    st.bSource = stCle.bSource;
+    st.nOptions = stCle.nOptions;
+    st.pclCopie = pclCopie;
+    pclCopie->AddRef();
+  }
+
+ private:
+  struct STGardee {
+    CItem* pclSource = nullptr;  // one reference each, the three
+    CItem* pclEtat = nullptr;
+    CItem* pclCopie = nullptr;
+    std::wstring sNom;
+    std::wstring sAcces;
+    int nElement = 0;
+    bool bTout = true;
+    bool bSource = false;
+    u32 nOptions = 0;
+  };
+
+  static void __Vide(STGardee* pst) noexcept {
+    for (CItem** ppcl : {&pst->pclSource, &pst->pclEtat, &pst->pclCopie}) {
+      if (*ppcl != nullptr) (*ppcl)->dwRelease();
+      *ppcl = nullptr;
+    }
+  }
+
+  // The first place of the source's set.
+  static std::size_t __nEnsemble(const CItem* pcl) noexcept {
+    const auto n = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pcl));
+    return static_cast<std::size_t>((n * 0x9E3779B97F4A7C15ull) >> 60) * kVOIES;
+  }
+
+  STGardee m_ast[kENSEMBLES * kVOIES];
+  u8 m_abyProchaine[kENSEMBLES] = {};
+};
+
+thread_local CCopiesColonnes tg_clCopiesColonnes;
+
+}  // namespace
 
 void CQuery::__xAddColumnPlace(CItemData* pclItemData, i32 nElement) {
   const CItem* pclItem = pclItemData->pclGetItem();
@@ -71,23 +189,37 @@ CItemData* CQuery::_xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubri
     bTout = true;
     nElement = 0;
   }
-  auto* pclItem = pclSource != nullptr ? new CItem(*pclSource) : new CItem();
+  // What the copy takes of the column: its name, the access's name it
+  // names as its source, its options.
+  const wchar_t* pszAlias = piColonne != nullptr ? piColonne->vpszGetNomAlias() : nullptr;
+  const wchar_t* pszNom = pszAlias != nullptr && *pszAlias != L'\0' ? pszAlias
+                          : piColonne != nullptr                     ? piColonne->pszGetNomRubrique()
+                          : pclSource != nullptr                     ? pclSource->pszGetName()
+                                                                     : nullptr;
+  CItem* pclPartagee = nullptr;
+  CCopiesColonnes::STCle stCle{};
+  if (pclSource != nullptr) {
+    // A column of a table's item names the table and the item it comes
+    // from (an alias changes only its own name); a column over another
+    // query's column keeps the origin that column names.
+    const wchar_t* pszAcces = pclSource->m_sNomSource.empty() && pclAcces != nullptr ? pclAcces->pszGetName() : nullptr;
+    u32 nOptions = pclSource->m_nOptions;
+    if (piColonne != nullptr) nOptions = piColonne->vbIsInvisible() ? nOptions | CItem::kOPTION_CACHE
+                                                                    : nOptions & ~CItem::kOPTION_CACHE;
+    stCle = {pclSource, pszNom != nullptr ? std::wstring_view(pszNom) : std::wstring_view(),
+             pszAcces != nullptr ? std::wstring_view(pszAcces) : std::wstring_view(), pszAcces != nullptr, nElement,
+             bTout, nOptions};
+    pclPartagee = pszNom != nullptr ? tg_clCopiesColonnes.pclTrouve(stCle) : nullptr;
+  }
+  auto* pclItem = pclPartagee != nullptr ? pclPartagee : pclSource != nullptr ? new CItem(*pclSource) : new CItem();
   pclItem->AddRef();
   CItemData* pcl = nullptr;
   try {
-    if (pclSource != nullptr) {
-      const wchar_t* pszAlias = piColonne != nullptr ? piColonne->vpszGetNomAlias() : nullptr;
-      const wchar_t* pszNom = pszAlias != nullptr && *pszAlias != L'\0' ? pszAlias
-                              : piColonne != nullptr                     ? piColonne->pszGetNomRubrique()
-                                                                          : pclSource->pszGetName();
+    if (pclSource != nullptr && pclPartagee == nullptr) {
       // The copy has the source's name and its compared form already: a
       // column named as its item keeps them.
       if (pszNom == nullptr || std::wcscmp(pclItem->pszGetName(), pszNom) != 0) pclItem->xSetName(pszNom);
-      // A column of a table's item names the table and the item it comes
-      // from (an alias changes only its own name); a column over another
-      // query's column keeps the origin that column names.
-      if (pclItem->m_sNomSource.empty() && pclAcces != nullptr && pclAcces->pszGetName() != nullptr)
-        pclItem->xSetSource(pclAcces->pszGetName(), pclSource->pszGetName());
+      if (stCle.bSource) pclItem->xSetSource(stCle.sAcces.data(), pclSource->pszGetName());
       pclItem->m_nOffset = pclSource->nGetOffset(nElement);
       if (!bTout) {
         pclItem->m_tabDefauts.clear();
@@ -97,12 +229,8 @@ CItemData* CQuery::_xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubri
       }
       pclItem->SetComponent(0, pclItem, pclItem->m_wCle);
       if ((pclSource->m_nOptions & CItem::kOPTION_THUMBNAILS) == 0) pclItem->m_tabThumbnails.clear();
-      if (piColonne != nullptr) {
-        if (piColonne->vbIsInvisible())
-          pclItem->m_nOptions |= CItem::kOPTION_CACHE;
-        else
-          pclItem->m_nOptions &= ~CItem::kOPTION_CACHE;
-      }
+      pclItem->m_nOptions = stCle.nOptions;
+      if (pszNom != nullptr) tg_clCopiesColonnes.Garde(stCle, pclItem);
     }
     pcl = new CItemData(pclAcces, pclItem);
     pcl->SetItemMemoIndice(pclItemData->nGetItemMemoIndice());

@@ -22,6 +22,7 @@
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/manager/CRequeteManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/parser/CParserSql.h"
@@ -45,6 +46,44 @@ inline const std::string kANALYSE_EXEC =
     "rubrique K num id=21 type=5 taille=4 cle=1\n"
     "rubrique K client id=22 type=5 taille=4 cle=2\n"
     "rubrique K montant id=23 type=5 taille=4\n";
+
+// The text run through a query manager of its own as the engine runs it,
+// under the query name given: its access (one reference; null for a
+// statement that gives none), or null with *pnErreur the error's number
+// (0 without an error).
+inline IDataAccess* piExecuteParGestionnaire(ITableManager* piTM, const std::string& s, const wchar_t* pszRequete,
+                                            unsigned* pnErreur) {
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  _CXErrorModule28 clErreur;
+  IDataAccess* pi = pcl->piGetDataAccess(&clErreur, pszRequete, 0, CCompatAnsiUnicode::Unicode, piTM,
+                                         CXYString<wchar_t>(std::wstring(s.begin(), s.end()).c_str()), nullptr,
+                                         nullptr);
+  pcl->Release();
+  *pnErreur = clErreur.nGetUserErrorCode();
+  if (*pnErreur != 0 && pi != nullptr) {
+    pi->dwRelease();
+    pi = nullptr;
+  }
+  return pi;
+}
+
+// The rows of the access from the one it stands on, at most 100, each value
+// of the items given after the other ("a,b;c,d").
+inline std::string sLignesDesItems(IDataAccess* pi, const std::vector<IItemData*>& tabItems) {
+  std::string sLignes;
+  for (int nLignes = 0; !pi->bGetHEnDehors() && nLignes < 100; pi->xParseNext(nullptr, 1, 1), ++nLignes) {
+    if (nLignes > 0) sLignes += ";";
+    for (std::size_t i = 0; i < tabItems.size(); ++i) {
+      CAny cl;
+      tabItems[i]->xGetValue(&cl, 0, 0);
+      CXYString<wchar_t> sValeur;
+      cl.__nFillString(&sValeur, nullptr);
+      const wchar_t* psz = sValeur.pszGet();
+      sLignes += (i == 0 ? "" : ",") + std::string(psz, psz + sValeur.nGetLongueur());
+    }
+  }
+  return sLignes;
+}
 
 struct STClient {
   int nId;

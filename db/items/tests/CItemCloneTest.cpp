@@ -1,6 +1,7 @@
 // The clone of an item description for another table description.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "db/items/CItem.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj {
 
@@ -336,6 +338,64 @@ TEST_F(ItemClone, ACopyTakesAndGivesBackEachHoldItsSourceHasAloneAndTogether) {
     pclPrimaire->dwRelease();
     pclEtranger->dwRelease();
   }
+}
+
+// Two items whose copies are the same description, field by field: a copy
+// and its source, then each of them with one field changed, which tells
+// them apart; an item holding a default of a kind its bytes do not tell
+// whole (a binary) is not of the simple kind, nor told the same as the
+// simple item it was copied from.
+TEST_F(ItemClone, ACopyIsTheSameSimpleDescriptionAsItsSourceAndOneFieldChangedIsNot) {
+  CItem cl(L"Nom", CItem::TYPE_TEXTE, 20);
+  cl.xSetSource(L"C", L"nom");
+  cl.m_nOffset = 8;
+  cl.m_tabDefauts.clear();
+  CItem::CDefaultValue stDefaut;
+  stDefaut.m_clValeur = test::AnyTexte(CXYString<char>("ab"));
+  cl.m_tabDefauts.push_back(stDefaut);
+  cl.SetComponent(0, &cl, cl.m_wCle);
+  ASSERT_TRUE(cl.bCopieSimple());
+  const CItem clCopie(cl);
+  EXPECT_TRUE(clCopie.bMemeCopieSimple(cl));
+  EXPECT_TRUE(cl.bMemeCopieSimple(clCopie));
+  const std::pair<const char*, std::function<void(CItem*)>> tab[] = {
+      {"name", [](CItem* p) { p->xSetName(L"Nom2"); }},
+      {"source", [](CItem* p) { p->xSetSource(L"D", L"nom"); }},
+      {"name in source", [](CItem* p) { p->xSetSource(L"C", L"prenom"); }},
+      {"offset", [](CItem* p) { p->m_nOffset = 12; }},
+      {"size", [](CItem* p) { p->m_nTaille = 21; }},
+      {"dimension", [](CItem* p) { p->xSetDimension(2); }},
+      {"key", [](CItem* p) { p->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT; }},
+      {"hidden", [](CItem* p) { p->m_nOptions |= CItem::kOPTION_CACHE; }},
+      {"integer part", [](CItem* p) { p->SetIntegerPart(7); }},
+      {"caption", [](CItem* p) { p->xSetCaption(L"Le nom"); }},
+      {"locale", [](CItem* p) { p->SetUnicodeLocale(L"fr"); }},
+      {"default text", [](CItem* p) { p->m_tabDefauts[0].m_clValeur = test::AnyTexte(CXYString<char>("ac")); }},
+      {"default kind", [](CItem* p) { p->m_tabDefauts[0].m_clValeur = test::AnyTexte(L"ab"); }},
+      {"default computed", [](CItem* p) { p->m_tabDefauts[0].m_byFlags = CItem::CDefaultValue::kCALCULE; }},
+      {"component flags", [](CItem* p) { p->SetComponent(0, p, CItem::kCLE_DESCENDANT); }},
+  };
+  for (const auto& [pszCas, fChange] : tab) {
+    CItem clChange(cl);
+    fChange(&clChange);
+    EXPECT_FALSE(clChange.bMemeCopieSimple(cl)) << pszCas;
+    EXPECT_FALSE(cl.bMemeCopieSimple(clChange)) << pszCas;
+  }
+  CItem clNombre(L"Solde", CItem::TYPE_TEXTE, 4);
+  clNombre.m_tabDefauts.clear();
+  stDefaut.m_clValeur = test::AnyEntier32(0);
+  clNombre.m_tabDefauts.push_back(stDefaut);
+  EXPECT_TRUE(CItem(clNombre).bMemeCopieSimple(clNombre));
+  stDefaut.m_clValeur = test::AnyEntier32(1);
+  CItem clUn(clNombre);
+  clUn.m_tabDefauts[0] = stDefaut;
+  EXPECT_FALSE(clUn.bMemeCopieSimple(clNombre));
+  CItem clBinaire(cl);
+  const std::uint8_t aby[] = {1, 2};
+  stDefaut.m_clValeur = test::AnyBinaire(CKLBIN(aby, static_cast<int>(sizeof aby)));
+  clBinaire.m_tabDefauts[0] = stDefaut;
+  EXPECT_FALSE(clBinaire.bCopieSimple());
+  EXPECT_FALSE(clBinaire.bMemeCopieSimple(cl));
 }
 
 }  // namespace

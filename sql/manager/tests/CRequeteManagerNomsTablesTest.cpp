@@ -23,6 +23,7 @@
 #include "sql/parser/SectionCritique.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
+#include "tests/support/SelectSurFichiers.h"
 #include "tests/support/ValeursAny.h"
 
 namespace vj::test {
@@ -67,18 +68,10 @@ class CRequeteManagerNomsTablesTest : public CTestArbresSQL {
   // The text run as the engine runs it: its rows, each value after the
   // other ("a,b;c,d"), or "error <number>".
   std::string sExecute(const std::string& s, const wchar_t* pszRequete = L"R") const {
-    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
-    _CXErrorModule28 clErreur;
-    IDataAccess* pi = pcl->piGetDataAccess(&clErreur, pszRequete, 0, CCompatAnsiUnicode::Unicode, m_piTM,
-                                           CXYString<wchar_t>(std::wstring(s.begin(), s.end()).c_str()), nullptr,
-                                           nullptr);
-    pcl->Release();
-    if (clErreur.nGetUserErrorCode() != 0) {
-      if (pi != nullptr) pi->dwRelease();
-      return "error " + std::to_string(clErreur.nGetUserErrorCode());
-    }
+    unsigned nErreur = 0;
+    IDataAccess* pi = piExecuteParGestionnaire(m_piTM, s, pszRequete, &nErreur);
+    if (nErreur != 0) return "error " + std::to_string(nErreur);
     if (pi == nullptr) return "";
-    std::string sLignes;
     pi->xParseFirst(nullptr, 1);
     std::vector<IItemData*> tabItems;
     for (int i = 0; !pi->bGetHEnDehors(); ++i) {
@@ -86,17 +79,7 @@ class CRequeteManagerNomsTablesTest : public CTestArbresSQL {
       if (piItem == nullptr) break;
       tabItems.push_back(piItem);
     }
-    for (int nLignes = 0; !pi->bGetHEnDehors() && nLignes < 100; pi->xParseNext(nullptr, 1, 1), ++nLignes) {
-      if (!sLignes.empty()) sLignes += ";";
-      for (std::size_t i = 0; i < tabItems.size(); ++i) {
-        CAny cl;
-        tabItems[i]->xGetValue(&cl, 0, 0);
-        CXYString<wchar_t> sValeur;
-        cl.__nFillString(&sValeur, nullptr);
-        const wchar_t* psz = sValeur.pszGet();
-        sLignes += (i == 0 ? "" : ",") + std::string(psz, psz + sValeur.nGetLongueur());
-      }
-    }
+    const std::string sLignes = sLignesDesItems(pi, tabItems);
     pi->dwRelease();
     return sLignes;
   }
