@@ -22,6 +22,7 @@
 #include "db/access/CLinkedRecord.h"
 #include "db/fulltext/COpFullTextQB.h"
 #include "db/items/CRecordQB.h"
+#include "db/table/STTestPas.h"
 #include "util/files/IXStream.h"
 #include "util/platform/CVerrouLeger.h"
 #include "util/strings/CXYString.h"
@@ -914,8 +915,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   // none kept).
   void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes, int eDirection = -1);
   // One step of the table, from the filter's bound for a first or last
-  // step on a filtered key.
-  bool __xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // step on a filtered key; pst: the table's step's own test of the record
+  // it read, where it gives one (CTable::xbHLitxxxTeste).
+  bool __xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant,
+                         STTestPas* pst = nullptr);
   // A record a search or a browse passed over gets back the lock it had before the
   // step that read it (eAvant; 0 unknown: nothing).
   void __RemetVerrouSaute(u64 nOptions, int eAvant);
