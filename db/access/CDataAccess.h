@@ -252,6 +252,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // access that read tables keep one.
   virtual CRecord* vpclGetNextCurrentRecord() const { return nullptr; }
   virtual void vSetNextCurrentRecord(CRecord* /*pcl*/) {}
+  // The same for a record whose one reference the caller hands over with
+  // it: vSetNextCurrentRecord, then that reference given back.
+  virtual void vSetNextCurrentRecordDonne(CRecord* pcl) {
+    vSetNextCurrentRecord(pcl);
+    if (pcl != nullptr) pcl->dwRelease();
+  }
   // The record read ahead before, once it became current and nobody else
   // holds it (its one reference given to the caller; null: none): the next
   // step may read into it rather than make a record.

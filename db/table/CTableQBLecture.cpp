@@ -67,8 +67,7 @@ void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecor
   if (pclLibre != nullptr && (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) &&
       m_pclFic->bLitEnregistrementProjete(n, pclLibre, nOptions)) {
     _CompteEnregistrementLu();
-    pclAccess->vSetNextCurrentRecord(pclLibre);
-    pclLibre->dwRelease();
+    pclAccess->vSetNextCurrentRecordDonne(pclLibre);
     return;
   }
   CRecordQB* pcl = nullptr;

@@ -279,6 +279,20 @@ void CTableAccess::vSetNextCurrentRecord(CRecord* pcl) {
   CDataAccess::CSection cs(this);
   if (pcl == m_pclSuivant) return;
   if (pcl != nullptr) pcl->dwAddRef();
+  __RemplaceSuivant(pcl);
+}
+
+void CTableAccess::vSetNextCurrentRecordDonne(CRecord* pcl) {
+  CDataAccess::CSection cs(this);
+  // The record already next: the reference handed over is one too many.
+  if (pcl == m_pclSuivant) {
+    if (pcl != nullptr) pcl->dwRelease();
+    return;
+  }
+  __RemplaceSuivant(pcl);
+}
+
+void CTableAccess::__RemplaceSuivant(CRecord* pcl) {
   CRecord* pclAvant = m_pclSuivant;
   m_pclSuivant = pcl;
   // The one it replaces is kept free for the next step's read when nobody

@@ -216,6 +216,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
   // Null releases it.
   void vSetNextCurrentRecord(CRecord* pcl) override;
+  // The reference handed over kept as the next record's own (a browse
+  // step's read hands its record so), the one it replaces let go as above.
+  void vSetNextCurrentRecordDonne(CRecord* pcl) override;
   // The record the last step read, once the original's copy it put off is
   // made; else the record kept free.
   CRecord* vpclTakeFreeNextRecord() override;
@@ -910,6 +913,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
   // SetHEnDehors, the section held.
   void __EnDehorsSectionTenue(bool b) { CDataAccess::SetHEnDehors(b); }
+  // The next record set to pcl, whose reference the caller gave: the one
+  // it replaces kept free or let go. Under the section.
+  void __RemplaceSuivant(CRecord* pcl);
   // In range: the record read made current (or let go) and, under the SQL
   // filter's record count, kept there in the direction of the step (-1:
   // none kept).

@@ -276,6 +276,15 @@ class ParcoursCleEntiere : public FichiersQB {
     const char* p = reinterpret_cast<const char*>((*pcl->vpclGetCurrentRecord())[0]);
     return std::string(p, strnlen(p, 10));
   }
+  // A range of a key: its bounds as the item's values.
+  struct STBornes {
+    const wchar_t* pszCle;
+    const void* pMin;
+    const void* pMax;
+    int nTaille;
+    bool bMinInclus;
+    bool bMaxInclus;
+  };
 };
 
 }  // namespace
@@ -384,22 +393,14 @@ TEST_F(ParcoursCleEntiere, AStepGivesBackTheTestItWouldHandTheBrowse) {
   const i32 aI4[] = {nI4(3), nI4(9), nI4(1) - 1, nI4(12) + 1};
   const u16 aU2[] = {nU2(10), nU2(4)};
   const i64 aD8[] = {nD8(9), nD8(3)};
-  struct STCas {
-    const wchar_t* pszCle;
-    const void* pMin;
-    const void* pMax;
-    int nTaille;
-    bool bMinInclus;
-    bool bMaxInclus;
-  };
-  const STCas cas[] = {
+  const STBornes cas[] = {
       {L"I4", &aI4[0], &aI4[1], 4, true, true},  {L"I4", &aI4[0], &aI4[1], 4, false, false},
       {L"I4", &aI4[2], &aI4[3], 4, true, true},  {L"U2", &aU2[0], &aU2[1], 2, true, true},
       {L"D8", &aD8[0], &aD8[1], 8, true, false}, {L"NOM", "N04", "N07", 3, true, true},
   };
   // One browse of the range from either end by one road: at each step the
   // name, the number, the key's place, whether a test came and its answers.
-  const auto Parcours = [this](CTableQBOuverte& cl, const STCas& c, bool bAvant, bool bRendu, i64 nRaye) {
+  const auto Parcours = [this](CTableQBOuverte& cl, const STBornes& c, bool bAvant, bool bRendu, i64 nRaye) {
     CTableAccess* pclAcces = cl.pclAcces();
     CItemData* pclCle = pclAcces->pclGetItemData(c.pszCle);
     std::string s;
@@ -436,7 +437,7 @@ TEST_F(ParcoursCleEntiere, AStepGivesBackTheTestItWouldHandTheBrowse) {
     }
   };
   for (const int eMode : {CQBFile::HMODE_MONO, CQBFile::HMODE_MULTI}) {
-    for (const STCas& c : cas) {
+    for (const STBornes& c : cas) {
       for (const bool bAvant : {true, false}) {
         // Record 6 crossed ahead in a shared file (another handle cannot
         // open a file of one user's), the files made again for each road.
