@@ -362,6 +362,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
   void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
   bool xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
+  // CTable's test, its first answer (a key that needs no test: found and in
+  // range) made here; no kind of this table's makes another, so that its
+  // own steps ask it without the dispatch.
+  void xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                    u64 nOptions) final;
   bool xbHLitxxxTeste(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant,
                       STTestPas* pst) override;
   void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,

@@ -247,6 +247,17 @@ void CTableQB::__xIndexedReadOnTree(i64* pn, CDataAccess* pclAccess, CBTree* pcl
   if (!b) *pn = -1;
 }
 
+void CTableQB::xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                            u64 nOptions) {
+  const CLastItem* pclEtat = pclItem != nullptr ? pclItem->pclGetLastItem() : nullptr;
+  if (pclEtat == nullptr || !pclEtat->bNeedTestParseSuccess()) {
+    *pbTrouve = true;
+    *pbIntervalle = true;
+    return;
+  }
+  CTable::xEvalHTrouve(pclAccess, pclItem, pbTrouve, pbIntervalle, nOptions);
+}
+
 bool CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
                                 bool* pbIntervalle, u64 nOptions) {
   const CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
