@@ -41,6 +41,7 @@
 #include "db/table/CCreateParameters.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDataAccess.h"
+#include "include/ISQLFilter.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/platform/CSectionReentrante.h"
@@ -251,6 +252,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // access that read tables keep one.
   virtual CRecord* vpclGetNextCurrentRecord() const { return nullptr; }
   virtual void vSetNextCurrentRecord(CRecord* /*pcl*/) {}
+  // The same for a record whose one reference the caller hands over with
+  // it: vSetNextCurrentRecord, then that reference given back.
+  virtual void vSetNextCurrentRecordDonne(CRecord* pcl) {
+    vSetNextCurrentRecord(pcl);
+    if (pcl != nullptr) pcl->dwRelease();
+  }
   // The record read ahead before, once it became current and nobody else
   // holds it (its one reference given to the caller; null: none): the next
   // step may read into it rather than make a record.
@@ -945,7 +952,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // inside the key's bounds set from that filter's interval, its key value
   // defined, and the filter says its intervals express its condition whole
   // (bConditionDansFiltre): it does, unless the filter can give no record.
-  bool xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle = false);
+  // That answer in line (every step of a browse of the filter's key asks
+  // it), the general test's first two questions in its order.
+  bool xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle = false) {
+    if (bDansIntervalle && bActiveISQLFilter() && !m_piFiltre->bAucunEnreg()) return true;
+    return __xbCurrentRecordMatchFilter(pclItem, bDansIntervalle);
+  }
   // Whether the key bounds now set came from the current SQL filter's
   // interval (bounds set since by another road, or a filter changed, do
   // not).
@@ -1581,6 +1593,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // known among the item values of this series, under this count of their
   // changes and this locale.
   bool __bCleParcoursConnue() const;
+  // xbCurrentRecordMatchFilter's general test.
+  bool __xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle);
   // The mark of the filter's key (ISQLFilter::nGetMarqueCle) whose
   // characters the parse key took or was found to have, known among the
   // item values, with that filter and that count of the parse key's writes;

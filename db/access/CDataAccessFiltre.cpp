@@ -535,7 +535,7 @@ bool CDataAccess::bPrendTestEnregistrement(const CItemData* pclCle, bool* pbTrou
   return true;
 }
 
-bool CDataAccess::xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle) {
+bool CDataAccess::__xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle) {
   if (bActiveISQLFilter()) {
     if (m_piFiltre->bAucunEnreg()) return false;
     // Its intervals express its condition whole (the caller asked): a

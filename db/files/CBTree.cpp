@@ -1348,17 +1348,58 @@ bool CBTree::xbReadHere(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree
   return b;
 }
 
+// In line: a call of its own at every step cost what it spared.
+[[gnu::always_inline]] inline int CBTree::__nVoisinDansLaFeuille(const CNode* pclNode, int nIndex,
+                                                                 int eNeighbour) const {
+  const int nVoisin = eNeighbour == NEIGHBOUR_NEXT ? nIndex + 1 : eNeighbour == NEIGHBOUR_PREVIOUS ? nIndex - 1 : -1;
+  if (nVoisin < 0 || nVoisin >= static_cast<int>(pclNode->nGetKeyCount())) return -1;
+  // __bIsMaxEntry's test.
+  if (pclNode->bIsLeaf() && pclNode->oGetRight() == -1 && nVoisin == static_cast<int>(pclNode->nGetKeyCount()) - 1)
+    return -1;
+  return nVoisin;
+}
+
 bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int eNeighbour,
                                u32 nCount, bool bDistinct, u32* pnCountOut) {
   *pnRecord = -1;
   if (pclState == nullptr || pclState->oGetNode() == -1) return false;
-  __xReadHeader(pclAccess);
+  // __xReadHeader's first test in line: a header seen at the file's
+  // version and era of roots is not read again (every step of a browse).
+  if (m_nVersionVue != m_pclNdx->dwGetIndexVersion() || m_nEpoqueRacines != m_pclNdx->nGetRootsEpoch())
+    __xReadHeader(pclAccess);
   if (pnCountOut != nullptr) *pnCountOut = 0;
   if (pclState->nGetFullKeyLength() != m_nLongueurComplete) return false;
   // A position set before the file read its roots again lies in the former
   // trees: its node's offset may hold another tree's node now, the key is
   // searched again.
   if (pclState->vbValid() && pclState->nGetRootsEpoch() == m_pclNdx->nGetRootsEpoch()) {
+    const bool bUnPas = nCount == 1 && !bDistinct && pnCountOut == nullptr;
+    if (bUnPas && CVJCacheAccess::mg_pclCache != nullptr) {
+      // The leaf the tree holds, as __xGetNode's first road takes it
+      // (current without a read), unchanged since the position was set at
+      // its entry, which still holds the saved key and record: the step to
+      // a neighbour inside it as below, without the node's reference taken
+      // and given back (the tree holds one, and a node not modified is only
+      // let go by its forgetting).
+      CNode* pclTenu = pclNoeudTenu(pclState->oGetNode());
+      if (pclTenu != nullptr && pclTenu->bCourantSansLecture() && pclTenu->nGetKeyLength() == m_nLongueurComplete &&
+          pclTenu->nGetMaxKeys() == nGetMaxKeys() && !pclTenu->bIsModified() &&
+          pclTenu->nGetWriteCounter() == pclState->nGetWriteCounter() && pclTenu->bIsLeaf()) {
+        const int nIndex = pclState->nGetNodeIndex();
+        const int nVoisin =
+            nIndex >= 0 && nIndex < static_cast<int>(pclTenu->nGetKeyCount()) &&
+                    pclTenu->oGetKeyOffsetEnLigne(nIndex) == pclState->nGetRecord() &&
+                    CNode::s_bOctetsEgaux(pclTenu->pGetEntry(nIndex), pclState->pGetFullKey(), m_nLongueurComplete)
+                ? __nVoisinDansLaFeuille(pclTenu, nIndex, eNeighbour)
+                : -1;
+        if (nVoisin != -1) {
+          ++m_nPrisesTenues;
+          pclState->xSetBTreePosition(pclTenu, nVoisin);
+          *pnRecord = pclState->nGetRecord();
+          return true;
+        }
+      }
+    }
     CNode* pcl = nullptr;
     try {
       pcl = __xGetNode(pclAccess, pclState->oGetNode());
@@ -1381,6 +1422,14 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
         cl->bSearch(&m_stComparaison, &o, &nIndex, pclState->pGetFullKey(), m_nLongueurComplete, true, 0);
         bTenue = nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) &&
                  cl->__oGetKeyOffset(nIndex) == pclState->nGetRecord();
+      }
+      if (bTenue && bUnPas) {
+        const int nVoisin = __nVoisinDansLaFeuille(cl.get(), nIndex, eNeighbour);
+        if (nVoisin != -1) {
+          pclState->xSetBTreePosition(cl.get(), nVoisin);
+          *pnRecord = pclState->nGetRecord();
+          return true;
+        }
       }
       if (bTenue) {
         CNode* pclN = cl.Release();

@@ -355,6 +355,12 @@ class CBTree : public CVJCacheAccess {
   bool __xbMovePrevious(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
                         const CLastItemKeyBTree* pclState, u32* pnCountOut);
   bool __bIsMaxEntry(const CNode* pclNode, int nIndex) const;
+  // One step of a browse to the next or previous entry of the same leaf
+  // (eNeighbour) from the entry at nIndex: the entry's index where
+  // __xbMoveNext and __xbMovePrevious would stop on their first move
+  // without leaving the leaf, the greatest entry of the tree apart; -1
+  // where the step leaves the leaf, meets that entry or goes nowhere.
+  int __nVoisinDansLaFeuille(const CNode* pclNode, int nIndex, int eNeighbour) const;
   // How many nodes the index file can hold: a walk along a level, or down
   // through the tree, that meets more of them goes round a loop of
   // damaged links.

@@ -17,6 +17,7 @@
 
 #include "db/items/CRecordQB.h"
 #include "db/table/CCreateParameters.h"
+#include "db/table/STTestPas.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/IXStream.h"
 #include "util/platform/CVerrouLegerReentrant.h"
@@ -319,6 +320,14 @@ class CTable : public CTableE {
   virtual void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   // The same, false at the end of the key in place of the exception.
   virtual bool xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // xbHLitxxx, the answers of the browse key's test on the record read
+  // given in *pst where the step's own tests stand for it (pst null: handed
+  // to the access as DonneTestEnregistrement hands them, where the kind
+  // makes them). Here: xbHLitxxx's step, nothing given.
+  virtual bool xbHLitxxxTeste(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant,
+                              STTestPas* /*pst*/) {
+    return xbHLitxxx(pclAccess, pclCle, eDirection, nOptions, peAvant);
+  }
   // The first step of a browse under the key's filter range: from its
   // lower bound forward (First), from its upper bound backward (Last); true
   // when the record reached lies in the range. A kind that keeps no bounds

@@ -362,6 +362,13 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
   void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
   bool xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
+  // CTable's test, its first answer (a key that needs no test: found and in
+  // range) made here; no kind of this table's makes another, so that its
+  // own steps ask it without the dispatch.
+  void xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                    u64 nOptions) final;
+  bool xbHLitxxxTeste(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant,
+                      STTestPas* pst) override;
   void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
                    i64* pnBouge) override;
   // The highest record number (0 for an empty data file).
@@ -439,14 +446,19 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // no bound longer than the tree's key.
   void __DonneTestDeLEntree(CDataAccess* pclAccess, const CItemData* pclCle, const CLastItemKeyBTree* pclEtat,
                             const CBTree* pclArbre, bool bTrouve, bool bIntervalle) const;
+  // The same answers, by the same rule, given in *pst to the step's caller
+  // (xbHLitxxxTeste) rather than handed to the access.
+  void __RendTestDeLEntree(const CDataAccess* pclAccess, const CItemData* pclCle, const CLastItemKeyBTree* pclEtat,
+                           const CBTree* pclArbre, bool bTrouve, bool bIntervalle, STTestPas* pst) const;
   // Whether the record's test (CTable::xEvalHTrouve) of the record just
   // read whole at the state's entry, in a file of one user's, cannot
   // differ from the entry's own key's test: the rule above.
   bool __bEntreeVautEnregistrement(const CDataAccess* pclAccess, const CItemData* pclCle,
                                    const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre) const;
   void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
-  // The same, false at the end of the key's ranges.
-  bool __xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // The same, false at the end of the key's ranges; pst: xbHLitxxxTeste's.
+  bool __xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant,
+                             STTestPas* pst = nullptr);
   // Shared, whether the record a step just read without a lock (the
   // access's next record) no longer holds the entry the key's tree gave
   // for it: another process deleted it, or changed its key, between the

@@ -67,8 +67,7 @@ void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecor
   if (pclLibre != nullptr && (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) &&
       m_pclFic->bLitEnregistrementProjete(n, pclLibre, nOptions)) {
     _CompteEnregistrementLu();
-    pclAccess->vSetNextCurrentRecord(pclLibre);
-    pclLibre->dwRelease();
+    pclAccess->vSetNextCurrentRecordDonne(pclLibre);
     return;
   }
   CRecordQB* pcl = nullptr;
@@ -248,6 +247,17 @@ void CTableQB::__xIndexedReadOnTree(i64* pn, CDataAccess* pclAccess, CBTree* pcl
   if (!b) *pn = -1;
 }
 
+void CTableQB::xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTrouve, bool* pbIntervalle,
+                            u64 nOptions) {
+  const CLastItem* pclEtat = pclItem != nullptr ? pclItem->pclGetLastItem() : nullptr;
+  if (pclEtat == nullptr || !pclEtat->bNeedTestParseSuccess()) {
+    *pbTrouve = true;
+    *pbIntervalle = true;
+    return;
+  }
+  CTable::xEvalHTrouve(pclAccess, pclItem, pbTrouve, pbIntervalle, nOptions);
+}
+
 bool CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
                                 bool* pbIntervalle, u64 nOptions) {
   const CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
@@ -315,6 +325,18 @@ namespace {
     pclAccess->DonneTestEnregistrement(pclCle, bTrouve, bIntervalle);
 }
 
+[[gnu::noinline]] void CTableQB::__RendTestDeLEntree(const CDataAccess* pclAccess, const CItemData* pclCle,
+                                                     const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre,
+                                                     bool bTrouve, bool bIntervalle, STTestPas* pst) const {
+  // The rule reads the access's current record, a record of the file's
+  // kind: an access without one (which DonneTestEnregistrement would give
+  // nothing for) is given nothing.
+  if (!bEntreeVautEnregistrement(pclAccess, pclCle, pclEtat, pclArbre)) return;
+  pst->pclCle = pclCle;
+  pst->bTrouve = bTrouve;
+  pst->bIntervalle = bIntervalle;
+}
+
 bool CTableQB::__bEntreeVautEnregistrement(const CDataAccess* pclAccess, const CItemData* pclCle,
                                            const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre) const {
   return bEntreeVautEnregistrement(pclAccess, pclCle, pclEtat, pclArbre);
@@ -325,11 +347,16 @@ void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirectio
 }
 
 bool CTableQB::xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+  return CTableQB::xbHLitxxxTeste(pclAccess, pclCle, eDirection, nOptions, peAvant, nullptr);
+}
+
+bool CTableQB::xbHLitxxxTeste(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant,
+                              STTestPas* pst) {
   CSectionTable cs(this);
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItem != nullptr && pclItem->bIsKey()) {
     return CFileNdx::s_xEnParcoursLecture(
-        m_pclNdx.get(), [&] { return __xbParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant); });
+        m_pclNdx.get(), [&] { return __xbParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant, pst); });
   }
   try {
     __xParseTableSequential(pclAccess, pclCle, eDirection, nOptions, peAvant);
@@ -346,7 +373,7 @@ void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, i
 }
 
 bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
-                                     int* peAvant) {
+                                     int* peAvant, STTestPas* pst) {
   i64 n = -1;
   bool bTrouve = true;
   bool bIntervalle = true;
@@ -430,8 +457,12 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
     // if that lies ahead; a lock taken for it is given back.
     if (!bLire || m_pclFic->bLectureAvanceExclue() || (eDirection != PARSE_SUIVANT && eDirection != PARSE_PRECEDENT) ||
         pclCle == nullptr || !__xbHorsDeSonEntree(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem()))) {
-      if (bLire && bParEntree && m_pclFic->bLectureAvanceExclue())
-        __DonneTestDeLEntree(pclAccess, pclCle, pclEtatLu, pclArbreLu, bTrouve, bIntervalle);
+      if (bLire && bParEntree && m_pclFic->bLectureAvanceExclue()) {
+        if (pst != nullptr)
+          __RendTestDeLEntree(pclAccess, pclCle, pclEtatLu, pclArbreLu, bTrouve, bIntervalle, pst);
+        else
+          __DonneTestDeLEntree(pclAccess, pclCle, pclEtatLu, pclArbreLu, bTrouve, bIntervalle);
+      }
       return true;
     }
     if (eVerrou != CLocks::LT_AUCUN && eVerrou != eAvant) __xChangeLockRecNum(pclAccess, n, eVerrou, eAvant);

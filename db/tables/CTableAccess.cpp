@@ -279,6 +279,20 @@ void CTableAccess::vSetNextCurrentRecord(CRecord* pcl) {
   CDataAccess::CSection cs(this);
   if (pcl == m_pclSuivant) return;
   if (pcl != nullptr) pcl->dwAddRef();
+  __RemplaceSuivant(pcl);
+}
+
+void CTableAccess::vSetNextCurrentRecordDonne(CRecord* pcl) {
+  CDataAccess::CSection cs(this);
+  // The record already next: the reference handed over is one too many.
+  if (pcl == m_pclSuivant) {
+    if (pcl != nullptr) pcl->dwRelease();
+    return;
+  }
+  __RemplaceSuivant(pcl);
+}
+
+void CTableAccess::__RemplaceSuivant(CRecord* pcl) {
   CRecord* pclAvant = m_pclSuivant;
   m_pclSuivant = pcl;
   // The one it replaces is kept free for the next step's read when nobody
@@ -734,7 +748,8 @@ void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, 
   clJournal.Ecrit();
 }
 
-bool CTableAccess::__xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+bool CTableAccess::__xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant,
+                                     STTestPas* pst) {
   // A first or last step on a filtered key starts at the filter's bound.
   const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
   if (pclEtat != nullptr && pclEtat->bFilterActive()) {
@@ -749,7 +764,8 @@ bool CTableAccess::__xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOpt
   }
   // The end of the key is said by the result, or still thrown by a kind
   // that ends so.
-  return m_pclTable->xbHLitxxx(this, pclCle, eDirection, nOptions, peAvant);
+  return pst != nullptr ? m_pclTable->xbHLitxxxTeste(this, pclCle, eDirection, nOptions, peAvant, pst)
+                        : m_pclTable->xbHLitxxx(this, pclCle, eDirection, nOptions, peAvant);
 }
 
 void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {
@@ -836,8 +852,9 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       bool bLu = true;
       int eAvant = 0;
       OublieTestEnregistrement();
+      STTestPas stTest;
       try {
-        if (!__xbParseToRecord(pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant)) {
+        if (!__xbParseToRecord(pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant, &stTest)) {
           Fin();
           return;
         }
@@ -855,9 +872,14 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       bool bDansBornes = true;
       bool bTeste = false;
       if (bLu && bIntervalleTestable()) {
-        // The first step's own test of this record, when it made it.
-        if (!bPrendTestEnregistrement(pclCle, &bTrouve, &bDansBornes))
+        // The step's own test of this record, when it made it: given back
+        // by the table's step, or handed by the first step of a range.
+        if (stTest.pclCle != nullptr && stTest.pclCle == pclCle) {
+          bTrouve = stTest.bTrouve;
+          bDansBornes = stTest.bIntervalle;
+        } else if (!bPrendTestEnregistrement(pclCle, &bTrouve, &bDansBornes)) {
           m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+        }
         bTeste = true;
       }
       OublieTestEnregistrement();

@@ -22,6 +22,7 @@
 #include "db/access/CLinkedRecord.h"
 #include "db/fulltext/COpFullTextQB.h"
 #include "db/items/CRecordQB.h"
+#include "db/table/STTestPas.h"
 #include "util/files/IXStream.h"
 #include "util/platform/CVerrouLeger.h"
 #include "util/strings/CXYString.h"
@@ -215,6 +216,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
   // Null releases it.
   void vSetNextCurrentRecord(CRecord* pcl) override;
+  // The reference handed over kept as the next record's own (a browse
+  // step's read hands its record so), the one it replaces let go as above.
+  void vSetNextCurrentRecordDonne(CRecord* pcl) override;
   // The record the last step read, once the original's copy it put off is
   // made; else the record kept free.
   CRecord* vpclTakeFreeNextRecord() override;
@@ -909,13 +913,18 @@ class CTableAccess : public CDataAccessRoutingTable {
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
   // SetHEnDehors, the section held.
   void __EnDehorsSectionTenue(bool b) { CDataAccess::SetHEnDehors(b); }
+  // The next record set to pcl, whose reference the caller gave: the one
+  // it replaces kept free or let go. Under the section.
+  void __RemplaceSuivant(CRecord* pcl);
   // In range: the record read made current (or let go) and, under the SQL
   // filter's record count, kept there in the direction of the step (-1:
   // none kept).
   void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes, int eDirection = -1);
   // One step of the table, from the filter's bound for a first or last
-  // step on a filtered key.
-  bool __xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // step on a filtered key; pst: the table's step's own test of the record
+  // it read, where it gives one (CTable::xbHLitxxxTeste).
+  bool __xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant,
+                         STTestPas* pst = nullptr);
   // A record a search or a browse passed over gets back the lock it had before the
   // step that read it (eAvant; 0 unknown: nothing).
   void __RemetVerrouSaute(u64 nOptions, int eAvant);

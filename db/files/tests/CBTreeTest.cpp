@@ -701,6 +701,86 @@ TEST_F(ArbreQB, ABrowseStepTakesItsHeldLeafAndSeesEveryChange) {
   EXPECT_EQ(nVerifie(), tabAttendu.size() + 1);
 }
 
+// A step to a neighbour of the same leaf is made in line where nothing but
+// the one move would be asked; a step that asks more (a count given back)
+// goes the general road from the same place. Two browses of one tree, one
+// by each road, stepped in turns: forward and backward, through leaves'
+// ends, onto the greatest key, past an entry this tree adds or deletes
+// beside the place, past one another writer adds, after the cache is
+// emptied; after every step the answer, the record and the whole state the
+// same by both.
+TEST_F(ArbreQB, AStepInsideTheLeafLeavesWhatTheGeneralStepLeaves) {
+  Cree(4);
+  for (i32 i = 0; i < 600; ++i) Insere(tabCleEntier(2 * i), 2 * i + 1);
+  enum { RIEN, AJOUT_ICI, SUPPRIME_ICI, AJOUT_AUTRE, VIDAGE };
+  struct STCas {
+    i32 nCle;  // the even key both browses start on
+    int eVoisin;
+    int nPas;
+    int eChangement;  // made after the second step
+  };
+  const STCas atab[] = {
+      {0, CBTree::NEIGHBOUR_NEXT, 120, RIEN},           {1198, CBTree::NEIGHBOUR_PREVIOUS, 120, RIEN},
+      {1150, CBTree::NEIGHBOUR_NEXT, 40, RIEN},         {60, CBTree::NEIGHBOUR_PREVIOUS, 40, RIEN},
+      {300, CBTree::NEIGHBOUR_NEXT, 6, AJOUT_ICI},      {700, CBTree::NEIGHBOUR_PREVIOUS, 6, AJOUT_ICI},
+      {400, CBTree::NEIGHBOUR_NEXT, 6, SUPPRIME_ICI},   {800, CBTree::NEIGHBOUR_PREVIOUS, 6, SUPPRIME_ICI},
+      {500, CBTree::NEIGHBOUR_NEXT, 6, AJOUT_AUTRE},    {900, CBTree::NEIGHBOUR_PREVIOUS, 6, AJOUT_AUTRE},
+      {1000, CBTree::NEIGHBOUR_NEXT, 6, VIDAGE},        {1100, CBTree::NEIGHBOUR_PREVIOUS, 6, VIDAGE},
+  };
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(st.nCle);
+    SCOPED_TRACE(st.eVoisin);
+    SCOPED_TRACE(st.eChangement);
+    CLastItemKeyBTree clEnLigne;
+    CLastItemKeyBTree clGeneral;
+    i64 nEnLigne = -1;
+    i64 nGeneral = -1;
+    m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    ASSERT_TRUE(m_pclArbre->xbSearch(nullptr, &nEnLigne, &clEnLigne, tabCleEntier(st.nCle).data(), true,
+                                     CBTree::NEIGHBOUR_NONE, 0, true, false, 0));
+    ASSERT_TRUE(m_pclArbre->xbSearch(nullptr, &nGeneral, &clGeneral, tabCleEntier(st.nCle).data(), true,
+                                     CBTree::NEIGHBOUR_NONE, 0, true, false, 0));
+    m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+    for (int nPas = 0; nPas < st.nPas; ++nPas) {
+      SCOPED_TRACE(nPas);
+      if (nPas == 2) {
+        // The key beside the place: after it forward, before it backward.
+        const i32 nCote = st.eVoisin == CBTree::NEIGHBOUR_NEXT ? st.nCle + 5 : st.nCle - 5;
+        const i32 nPair = st.eVoisin == CBTree::NEIGHBOUR_NEXT ? st.nCle + 6 : st.nCle - 6;
+        switch (st.eChangement) {
+          case AJOUT_ICI: Insere(tabCleEntier(nCote), nCote + 1); break;
+          case SUPPRIME_ICI: Supprime(tabCleEntier(nPair), nPair + 1); break;
+          case AJOUT_AUTRE: InsereParUnAutre(tabCleEntier(nCote), nCote + 1); break;
+          case VIDAGE: CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get()); break;
+          default: break;
+        }
+      }
+      m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+      const bool bEnLigne =
+          m_pclArbre->__xbReadNeighbour(nullptr, &nEnLigne, &clEnLigne, st.eVoisin, 1, false, nullptr);
+      u32 nCompte = 0;
+      const bool bGeneral =
+          m_pclArbre->__xbReadNeighbour(nullptr, &nGeneral, &clGeneral, st.eVoisin, 1, false, &nCompte);
+      m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+      ASSERT_EQ(bEnLigne, bGeneral);
+      EXPECT_EQ(nEnLigne, nGeneral);
+      EXPECT_EQ(clEnLigne.oGetNode(), clGeneral.oGetNode());
+      EXPECT_EQ(clEnLigne.nGetNodeIndex(), clGeneral.nGetNodeIndex());
+      EXPECT_EQ(clEnLigne.nGetRecord(), clGeneral.nGetRecord());
+      EXPECT_EQ(clEnLigne.llGetRecNum(), clGeneral.llGetRecNum());
+      EXPECT_EQ(clEnLigne.nGetWriteCounter(), clGeneral.nGetWriteCounter());
+      EXPECT_EQ(clEnLigne.nGetRootsEpoch(), clGeneral.nGetRootsEpoch());
+      EXPECT_EQ(clEnLigne.vbValid(), clGeneral.vbValid());
+      ASSERT_EQ(clEnLigne.nGetFullKeyLength(), clGeneral.nGetFullKeyLength());
+      EXPECT_EQ(std::memcmp(clEnLigne.pGetFullKey(), clGeneral.pGetFullKey(), clEnLigne.nGetFullKeyLength()), 0);
+      if (!bEnLigne) break;
+    }
+  }
+  // The tree's shape after the changes: four keys added, two deleted, and
+  // the greatest entry.
+  EXPECT_EQ(nVerifie(), 600u + 4u - 2u + 1u);
+}
+
 // A forward search of a key strictly inside the leaf the search before
 // ended on begins there: the answers are the model's (the first entry at or
 // past the key, or past its equals) whatever the order of the keys asked

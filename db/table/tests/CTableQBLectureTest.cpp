@@ -97,6 +97,93 @@ TEST_F(LectureTableLocale, AKeyBrowseRunsInKeyOrderAndEndsOutOfFile) {
   EXPECT_THROW(m_pclTable->xSkipRecord(m_pclAcces, pclNom, CTable::PARSE_SUIVANT, 1, 0, &nBouge), CXException_EOF);
 }
 
+// A record handed over with its one reference as the access's next record
+// (a browse step's read) leaves the access and the records as setting it and
+// giving that reference back leaves them: no next record before, another or
+// that very one, the free record's room empty or taken, the record replaced
+// held elsewhere or not; the next record, the record a read would step into
+// and every record's count of references the same by both.
+TEST_F(LectureTableLocale, ANextRecordHandedOverWithItsReferenceIsSetAsBySettingAndGivingBack) {
+  Prepare(false);
+  struct STCas {
+    bool bSuivant;        // a next record S before
+    bool bMeme;           // the record handed over is S itself
+    bool bLibre;          // a free record L kept before
+    bool bSTenuAilleurs;  // S held by another holder too
+  };
+  std::vector<STCas> tabCas;
+  for (const bool bSuivant : {false, true})
+    for (const bool bMeme : {false, true})
+      for (const bool bLibre : {false, true})
+        for (const bool bTenu : {false, true})
+          if (bSuivant || (!bMeme && !bTenu)) tabCas.push_back({bSuivant, bMeme, bLibre, bTenu});
+  const auto Etat = [this](const STCas& c, bool bDonne) {
+    m_pclAcces->vSetNextCurrentRecord(nullptr);
+    while (CRecord* pcl = m_pclAcces->vpclTakeRecordToReadInto()) pcl->dwRelease();
+    // A new record with one reference, its maker's.
+    const auto Nouveau = [] {
+      auto* pcl = new CRecordQB(8, 1);
+      pcl->dwAddRef();
+      return pcl;
+    };
+    CRecordQB* pclL = nullptr;
+    if (c.bLibre) {
+      // Set, then replaced by none: its one reference left is the room's.
+      pclL = Nouveau();
+      m_pclAcces->vSetNextCurrentRecord(pclL);
+      pclL->dwRelease();
+      m_pclAcces->vSetNextCurrentRecord(nullptr);
+    }
+    CRecordQB* pclS = nullptr;
+    if (c.bSuivant) {
+      pclS = Nouveau();
+      m_pclAcces->vSetNextCurrentRecord(pclS);
+      // Its maker's reference kept: another holder.
+      if (!c.bSTenuAilleurs) pclS->dwRelease();
+    }
+    // R: a new record (its first reference this test's) or S, one more
+    // reference handed over with it.
+    CRecordQB* pclR = c.bMeme ? pclS : Nouveau();
+    pclR->dwAddRef();
+    if (bDonne) {
+      m_pclAcces->vSetNextCurrentRecordDonne(pclR);
+    } else {
+      m_pclAcces->vSetNextCurrentRecord(pclR);
+      pclR->dwRelease();
+    }
+    // Records told by their names (a record let go is only compared).
+    const auto Nom = [&](const CRecord* pcl) -> std::string {
+      return pcl == nullptr ? "-" : pcl == pclR ? "R" : pcl == pclS ? "S" : pcl == pclL ? "L" : "?";
+    };
+    const CRecord* pclSuivant = m_pclAcces->vpclGetNextCurrentRecord();
+    std::string s = "next " + Nom(pclSuivant) + (pclSuivant != nullptr ? std::to_string(pclSuivant->dwGetRefCount()) : "");
+    CRecord* pclPris = m_pclAcces->vpclTakeRecordToReadInto();
+    s += " free " + Nom(pclPris) + (pclPris != nullptr ? std::to_string(pclPris->dwGetRefCount()) : "");
+    if (c.bSuivant && c.bSTenuAilleurs) s += " S" + std::to_string(pclS->dwGetRefCount());
+    // Every reference given back.
+    if (pclPris != nullptr) pclPris->dwRelease();
+    m_pclAcces->vSetNextCurrentRecord(nullptr);
+    while (CRecord* pcl = m_pclAcces->vpclTakeRecordToReadInto()) pcl->dwRelease();
+    if (!c.bMeme) pclR->dwRelease();
+    if (c.bSuivant && c.bSTenuAilleurs) pclS->dwRelease();
+    return s;
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(std::to_string(c.bSuivant) + std::to_string(c.bMeme) + std::to_string(c.bLibre) +
+                 std::to_string(c.bSTenuAilleurs));
+    const std::string sDonne = Etat(c, true);
+    EXPECT_EQ(sDonne, Etat(c, false));
+    EXPECT_EQ(sDonne.substr(0, 6), "next R") << sDonne;
+  }
+  // Known answers: S replaced with the free room empty and S held by the
+  // access alone, kept free; the room taken, L stays there; S held by
+  // another too, let go to it.
+  EXPECT_EQ(Etat({true, false, false, false}, true), "next R2 free S1");
+  EXPECT_EQ(Etat({true, false, true, false}, true), "next R2 free L1");
+  EXPECT_EQ(Etat({true, false, false, true}, true), "next R2 free - S1");
+  EXPECT_EQ(Etat({true, true, false, false}, true), "next R1 free -");
+}
+
 TEST_F(LectureTableLocale, ASequentialFirstPassesOverDeletedAndCrossedSlotsAndGivesTheirLocksBack) {
   Prepare(true);
   CItemData* pclCompteur = pclCle(L"COMPTEUR");

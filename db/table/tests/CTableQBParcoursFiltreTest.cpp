@@ -276,6 +276,15 @@ class ParcoursCleEntiere : public FichiersQB {
     const char* p = reinterpret_cast<const char*>((*pcl->vpclGetCurrentRecord())[0]);
     return std::string(p, strnlen(p, 10));
   }
+  // A range of a key: its bounds as the item's values.
+  struct STBornes {
+    const wchar_t* pszCle;
+    const void* pMin;
+    const void* pMax;
+    int nTaille;
+    bool bMinInclus;
+    bool bMaxInclus;
+  };
 };
 
 }  // namespace
@@ -369,6 +378,86 @@ TEST_F(ParcoursCleEntiere, AStepHandsTheBrowseItsEntrysTestInAFileOfOneUsersOnly
       const i32 n = nI4(i);
       std::memcpy((*pclAcces->vpclGetCurrentRecord())[10], &n, 4);
       pclAcces->xHModifie(i, 0);
+    }
+  }
+}
+
+// A table's step asked to give its entry's test back (xbHLitxxxTeste)
+// gives back what the step that hands it gives the access, where it hands
+// it, and hands nothing: two browses of every range, forward and backward,
+// in both modes, one by each road, the records met, their numbers, the key's
+// place and the answers the same after every step; a record crossed ahead
+// of the browse between two steps is passed over by both.
+TEST_F(ParcoursCleEntiere, AStepGivesBackTheTestItWouldHandTheBrowse) {
+  Remplit();
+  const i32 aI4[] = {nI4(3), nI4(9), nI4(1) - 1, nI4(12) + 1};
+  const u16 aU2[] = {nU2(10), nU2(4)};
+  const i64 aD8[] = {nD8(9), nD8(3)};
+  const STBornes cas[] = {
+      {L"I4", &aI4[0], &aI4[1], 4, true, true},  {L"I4", &aI4[0], &aI4[1], 4, false, false},
+      {L"I4", &aI4[2], &aI4[3], 4, true, true},  {L"U2", &aU2[0], &aU2[1], 2, true, true},
+      {L"D8", &aD8[0], &aD8[1], 8, true, false}, {L"NOM", "N04", "N07", 3, true, true},
+  };
+  // One browse of the range from either end by one road: at each step the
+  // name, the number, the key's place, whether a test came and its answers.
+  const auto Parcours = [this](CTableQBOuverte& cl, const STBornes& c, bool bAvant, bool bRendu, i64 nRaye) {
+    CTableAccess* pclAcces = cl.pclAcces();
+    CItemData* pclCle = pclAcces->pclGetItemData(c.pszCle);
+    std::string s;
+    pclAcces->xHLitxxx(c.pszCle, bAvant ? CTable::PARSE_PREMIER : CTable::PARSE_DERNIER, 1, CTableAccess::kOPT_LIRE);
+    if (pclAcces->bGetHEnDehors()) return s;
+    for (int nPas = 0;; ++nPas) {
+      s += Nom(pclAcces) + "/" + std::to_string(pclAcces->vpclGetCurrentRecord()->vllGetRecnum()) + "/" +
+           std::to_string(pclCle->pclGetLastItem()->llGetRecNum());
+      if (nPas == 1 && nRaye > 0) {
+        // Another handle of the files crosses a record ahead.
+        CTableQBOuverte clAutre(W(L"client"), pclDescription(), L"AUTRE", false, CQBFile::HMODE_MULTI, true);
+        clAutre.pclAcces()->xHRaye(nRaye, 0);
+      }
+      const int eDirection = bAvant ? CTable::PARSE_SUIVANT : CTable::PARSE_PRECEDENT;
+      bool bLu = false;
+      bool bTrouve = false;
+      bool bIntervalle = false;
+      bool bDonne = false;
+      if (bRendu) {
+        STTestPas st;
+        bLu = cl.pclTable()->xbHLitxxxTeste(pclAcces, pclCle, eDirection, 1, nullptr, &st);
+        bool b1 = false, b2 = false;
+        EXPECT_FALSE(pclAcces->bPrendTestEnregistrement(pclCle, &b1, &b2));
+        bDonne = st.pclCle != nullptr;
+        if (bDonne) EXPECT_EQ(st.pclCle, pclCle);
+        bTrouve = st.bTrouve;
+        bIntervalle = st.bIntervalle;
+      } else {
+        bLu = cl.pclTable()->xbHLitxxx(pclAcces, pclCle, eDirection, 1, nullptr);
+        bDonne = pclAcces->bPrendTestEnregistrement(pclCle, &bTrouve, &bIntervalle);
+      }
+      if (!bLu) return s + ";";
+      s += bDonne ? "+" + std::to_string(bTrouve) + std::to_string(bIntervalle) + "," : "-,";
+    }
+  };
+  for (const int eMode : {CQBFile::HMODE_MONO, CQBFile::HMODE_MULTI}) {
+    for (const STBornes& c : cas) {
+      for (const bool bAvant : {true, false}) {
+        // Record 6 crossed ahead in a shared file (another handle cannot
+        // open a file of one user's), the files made again for each road.
+        for (const i64 nRaye : {i64{0}, i64{eMode == CQBFile::HMODE_MULTI ? 6 : 0}}) {
+          SCOPED_TRACE(std::to_string(eMode) + " " + std::to_string(bAvant) + " " + std::to_string(nRaye));
+          std::string asParcours[2];
+          for (const bool bRendu : {false, true}) {
+            if (nRaye > 0) Remplit();
+            CTableQBOuverte cl(W(L"client"), pclDescription(), L"CLIENT", false, eMode, true);
+            cl.pclAcces()->xpzHFiltre(c.pszCle, c.pMin, c.nTaille, c.bMinInclus, c.pMax, c.nTaille, c.bMaxInclus,
+                                      nullptr, 0);
+            asParcours[bRendu ? 1 : 0] = Parcours(cl, c, bAvant, bRendu, nRaye);
+          }
+          EXPECT_EQ(asParcours[1], asParcours[0]);
+          // A file of one user's, a whole number key: the test given at
+          // every step past the first.
+          if (eMode == CQBFile::HMODE_MONO && std::wcscmp(c.pszCle, L"NOM") != 0)
+            EXPECT_NE(asParcours[1].find('+'), std::string::npos) << asParcours[1];
+        }
+      }
     }
   }
 }
