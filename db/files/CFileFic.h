@@ -369,6 +369,15 @@ class CFileFic : public CQBFile {
   // Clears the transaction flags an interrupted transaction left, from the
   // last record down (records held by a live transaction are skipped).
   void xFreeAllTransactionRecord(CDataAccess* pclAccess);
+  // Puts back at the head of the deleted chain each deleted place from n
+  // on, nNombre of them (those the file holds), that bears no transaction
+  // mark and that the chain does not hold, and gives their number. Such a
+  // place is one a writer killed between a place's record and the zone
+  // that names it left out (a deleted record whose mark a commit freed, a
+  // place an add took from the chain, an add undone): no add would take
+  // it again. The chain is walked once. Under the header zone's lock
+  // (xPrepareForAdding).
+  i64 xllRemetSupprimesHorsChaine(CDataAccess* pclAccess, i64 n, i64 nNombre);
   // Crossed-out records become deleted ones, chained.
   void xFreeAllCrossedRecord(CDataAccess* pclAccess);
   // Puts back a record image as a whole (without the on-disk record: at
