@@ -1,8 +1,8 @@
 // Transactions of real processes: a writer killed by SIGKILL at random
-// points of many transactions leaves files that open, its unfinished
-// transaction is reported and undone, and every committed transaction is
-// whole; four processes incrementing one counter in transactions lose no
-// update.
+// points of many transactions, or at each write of one transaction's steps,
+// leaves files that open, its unfinished transaction is reported and
+// undone, and every committed transaction is whole; four processes
+// incrementing one counter in transactions lose no update.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -276,8 +276,11 @@ TEST_F(TransactionsProcessus, AWriterKilledInTransactionsLeavesOnlyWholeOnes) {
 // so inside its rollback. Once the interrupted transaction is ended, the
 // notes are those of one whole transaction, no record keeps a mark, and
 // the one deleted place is in the chain (the next add takes it, the one
-// after grows the file): a commit killed between the record of the deleted
-// note whose mark it freed and the zone that chains it left that place out.
+// after grows the file) and counted once: a commit killed between the
+// record of the deleted note whose mark it freed and the zone that chains
+// it left that place out, and the recount of the open after a kill inside
+// the deletion or the add counted the deleted note, which the end of the
+// transaction counted again.
 TEST_F(TransactionsProcessus, AWriterKilledAtEachWriteOfATransactionLeavesItsDeletedPlaceInTheChain) {
   enum eETAPE { SUPPRESSION, AJOUT, VALIDATION, ANNULATION };
   struct STEtape {
@@ -384,6 +387,14 @@ TEST_F(TransactionsProcessus, AWriterKilledAtEachWriteOfATransactionLeavesItsDel
       // (a kill past the commit's point), the extra note is the added one.
       if (stEtape.e != VALIDATION) EXPECT_EQ(sValeur, "0");
       EXPECT_EQ(setSupprimes, std::set<i64>{sValeur == "0" ? kPlace : kExtra});
+      // The counts are those the records hold (4: the deleted ones). A kill
+      // inside the index's change of the deletion or of the add has the open
+      // rebuild the index and recount the records.
+      long long nCompte = 0;
+      ASSERT_TRUE(pcl->bHNbEnr(&nCompte, L"Client", 0));
+      EXPECT_EQ(nCompte, kCTXTRSC_NOTES + 1);
+      ASSERT_TRUE(pcl->bHNbEnr(&nCompte, L"Client", 4));
+      EXPECT_EQ(nCompte, 1);
       ASSERT_TRUE(bAjoute(*pcl, 0, "2")) << pcl->pclGetContextError()->nGetUserErrorCode();
       EXPECT_EQ(pcl->xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(),
                 setSupprimes.empty() ? -1 : *setSupprimes.begin());
