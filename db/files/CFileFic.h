@@ -367,7 +367,9 @@ class CFileFic : public CQBFile {
   enum eMARQUE_TENUE : int { MARQUE_LIBEREE, MARQUE_ABSENTE, MARQUE_AUTRE };
   eMARQUE_TENUE xeFreeHeldTransactionMark(CDataAccess* pclAccess, i64 n, CRecordQB* pclTravail);
   // Clears the transaction flags an interrupted transaction left, from the
-  // last record down (records held by a live transaction are skipped).
+  // last record down (records held by a live transaction are skipped), then
+  // puts back into the chain the deleted places left out of it
+  // (xllRemetSupprimesHorsChaine over the whole file).
   void xFreeAllTransactionRecord(CDataAccess* pclAccess);
   // Puts back at the head of the deleted chain each deleted place from n
   // on, nNombre of them (those the file holds), that bears no transaction

@@ -891,6 +891,16 @@ void CFileFic::xFreeAllTransactionRecord(CDataAccess* pclAccess) {
       __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
     });
   }
+  // The deleted places a kill left out of the chain (between such a
+  // place's record and the zone, as inside the loop above) go back too.
+  __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+  try {
+    (void)xllRemetSupprimesHorsChaine(pclAccess, 1, xllGetRecordCountInFile());
+  } catch (...) {
+    __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    throw;
+  }
+  __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
   xFlush();
 }
 

@@ -406,6 +406,15 @@ class FichiersQBEnregistrements : public FichiersQB {
     CRecordQB cl(Fic()->_nRecordSizeOnDisk(), 3);
     return Fic()->_xoGetNextFreeRecNum(n, &cl);
   }
+  // Record n deleted inside a transaction: marked, in no chain.
+  void SupprimeEnTransaction(i64 n) {
+    CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, n);
+    pcl->SetAsInTransaction();
+    Fic()->xPrepareForDeleting(&m_clAcces, n, 1);
+    Fic()->xDelete(&m_clAcces, pcl, true);
+    Fic()->xEndDeleting(&m_clAcces, n, 1, 1, 0);
+    pcl->dwRelease();
+  }
 
   CFileFic* m_pclFic = nullptr;
   CDataAccess m_clAcces{1};
@@ -672,12 +681,7 @@ TEST_F(FichiersQBEnregistrements, DeletedPlacesLeftOutOfTheChainArePutBackAtItsH
     Fic()->_xExtractRecordFromDeletedRecordList(&m_clAcces, 5);
     Fic()->_xExtractRecordFromDeletedRecordList(&m_clAcces, 4);
   });
-  CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, 3);
-  pcl->SetAsInTransaction();
-  Fic()->xPrepareForDeleting(&m_clAcces, 3, 1);
-  Fic()->xDelete(&m_clAcces, pcl, true);
-  Fic()->xEndDeleting(&m_clAcces, 3, 1, 1, 0);
-  pcl->dwRelease();
+  SupprimeEnTransaction(3);
   ASSERT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
   ASSERT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 1);
   const auto nRemet = [&](i64 n, i64 nNombre) {
@@ -695,6 +699,25 @@ TEST_F(FichiersQBEnregistrements, DeletedPlacesLeftOutOfTheChainArePutBackAtItsH
   EXPECT_EQ(nRemet(1, 6), 0);
   for (const i64 n : {5, 4, 2, 7}) EXPECT_EQ(Ajoute(static_cast<u32>(10 + n)), n);
   EXPECT_EQ(Fic()->xeGetRecordState(3, nullptr), CRecordQB::ETAT_SUPPRIME);
+}
+
+// The freeing of every mark an interrupted transaction left also puts back
+// into the chain a deleted place left out of it, each place chained once.
+TEST_F(FichiersQBEnregistrements, FreeingEveryMarkPutsBackADeletedPlaceLeftOutOfTheChain) {
+  for (u32 i = 1; i <= 4; ++i) Ajoute(i);
+  for (const i64 n : {2, 3}) FicSupprime(*m_pclFic, &m_clAcces, n);  // 3 -> 2
+  Fic()->xPrepareForAdding(&m_clAcces);
+  Fic()->_xExtractRecordFromDeletedRecordList(&m_clAcces, 3);
+  Fic()->xEndAdding(&m_clAcces);
+  SupprimeEnTransaction(4);
+  ASSERT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
+  Fic()->xFreeAllTransactionRecord(&m_clAcces);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 3);
+  EXPECT_EQ(nLien(3), 4);
+  EXPECT_EQ(nLien(4), 2);
+  EXPECT_EQ(nLien(2), -1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 3);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 1);
 }
 
 TEST_F(FichiersQBEnregistrements, CrossedRecordsBecomeDeletedOnes) {
