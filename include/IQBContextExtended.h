@@ -345,6 +345,14 @@ class IQBContextExtended : public IQBContext {
   // *pnHeure then the number of them the file reaches. The date is not
   // used.
   static constexpr int kINFO_LIBERE_MARQUES = -4;
+  // The nInfo of bHRecordInfo that puts back into the file's deleted chain
+  // the deleted records from llNumero on, *pnHeure of them (those the file
+  // holds), that bear no transaction mark and that the chain does not hold
+  // (a process killed between such a record's write and the write of the
+  // chain's head left them out), for the transaction component's end of an
+  // interrupted transaction; *pnHeure then the number of them put back.
+  // The date is not used.
+  static constexpr int kINFO_REMET_SUPPRIMES = -5;
   // The value of a composed key from its nNb components.
   virtual bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
                                    const CAny* pclValeurs, int nOptions) = 0;  // 404

@@ -379,6 +379,16 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
       if (pnHeure != nullptr) *pnHeure = static_cast<int>(nAtteints);
       return true;
     }
+    if (nInfo == kINFO_REMET_SUPPRIMES) {
+      // Its access taken as the frees of the marks take it.
+      CDataAccess* pcl = xpclGetUserDataAccess(pszFichier, eOPENTIME_ECRITURE, 1, nullptr, 1, 0, true);
+      pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
+      const i64 nNombre = pnHeure != nullptr ? *pnHeure : 0;
+      if (llNumero < 1 || nNombre < 0) xThrowError(kCTXS_SOURCE, 85, kCTXS_NUMERO, std::to_wstring(llNumero).c_str());
+      const i64 nRemis = pcl->vxpclCheckCastToTableAccess()->vxRemetSupprimesHorsChaine(llNumero, nNombre);
+      if (pnHeure != nullptr) *pnHeure = static_cast<int>(nRemis);
+      return true;
+    }
     if (nInfo == kINFO_MARQUE_TRANSACTION) {
       // The transaction component's question before it undoes a write: the
       // record's mark, none past the end of the file.

@@ -367,8 +367,19 @@ class CFileFic : public CQBFile {
   enum eMARQUE_TENUE : int { MARQUE_LIBEREE, MARQUE_ABSENTE, MARQUE_AUTRE };
   eMARQUE_TENUE xeFreeHeldTransactionMark(CDataAccess* pclAccess, i64 n, CRecordQB* pclTravail);
   // Clears the transaction flags an interrupted transaction left, from the
-  // last record down (records held by a live transaction are skipped).
+  // last record down (records held by a live transaction are skipped), then
+  // puts back into the chain the deleted places left out of it
+  // (xllRemetSupprimesHorsChaine over the whole file).
   void xFreeAllTransactionRecord(CDataAccess* pclAccess);
+  // Puts back at the head of the deleted chain each deleted place from n
+  // on, nNombre of them (those the file holds), that bears no transaction
+  // mark and that the chain does not hold, and gives their number. Such a
+  // place is one a writer killed between a place's record and the zone
+  // that names it left out (a deleted record whose mark a commit freed, a
+  // place an add took from the chain, an add undone): no add would take
+  // it again. The chain is walked once. Under the header zone's lock
+  // (xPrepareForAdding).
+  i64 xllRemetSupprimesHorsChaine(CDataAccess* pclAccess, i64 n, i64 nNombre);
   // Crossed-out records become deleted ones, chained.
   void xFreeAllCrossedRecord(CDataAccess* pclAccess);
   // Puts back a record image as a whole (without the on-disk record: at

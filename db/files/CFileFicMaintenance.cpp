@@ -177,7 +177,12 @@ void CFileFic::xUpdateFile(CDataAccess* pclAccess, CRecordQB* pclTravail, IGauge
     switch (pclTravail->eGetState()) {
       case CRecordQB::ETAT_ACTIF: STHeaderInfo::Compte(m_stInfo.llActifs); break;
       case CRecordQB::ETAT_BARRE: STHeaderInfo::Compte(m_stInfo.llBarres); break;
-      default: STHeaderInfo::Compte(m_stInfo.llSupprimes); break;
+      default:
+        // A record deleted inside a transaction is in no count, as it is in
+        // no chain, until its mark is freed (which counts it), as the writes
+        // count it.
+        if (!pclTravail->bIsInTransaction()) STHeaderInfo::Compte(m_stInfo.llSupprimes);
+        break;
     }
     if (bMemos && piMemos != nullptr && !pclTravail->bIsDeleted())
       MntAvecNumero(n, [&] { piMemos->xCheckAndUpdateMemo(pclAccess, pclTravail, pclMmo, n); });

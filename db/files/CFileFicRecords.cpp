@@ -2,10 +2,12 @@
 // additions, changes and deletions with their counters in the header-info
 // zone, and the locks around them. Every change runs under the header write
 // lock, so the counters and the chain head it reads are those it writes.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "db/access/CDataAccess.h"
@@ -659,6 +661,41 @@ void CFileFic::xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl) {
   __xFlushSecurite(pclAccess);
 }
 
+i64 CFileFic::xllRemetSupprimesHorsChaine(CDataAccess* pclAccess, i64 n, i64 nNombre) {
+  const i64 nFichier = xllGetRecordCountInFile();
+  const i64 nPremier = std::max<i64>(n, 1);
+  const i64 nDernier = nNombre <= 0 || n > nFichier ? 0 : std::min<i64>(nFichier, n + (nNombre - 1));
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  std::set<i64> setHors;
+  for (i64 k = nPremier; k <= nDernier; ++k) {
+    RecAvecNumero(k, [&] { __xReadRecordHeader(&cl, _oRecordNumber2RecordOffset(k)); });
+    if (cl.bIsDeleted() && !cl.bIsInTransaction()) setHors.insert(k);
+  }
+  // What the chain holds stays where it is.
+  i64 nCour = setHors.empty() ? -1 : m_stInfo.llTeteChaine;
+  for (i64 nPas = 0; nCour != -1 && !setHors.empty(); ++nPas) {
+    if (nPas > nFichier || nCour < 1 || nCour > nFichier) __xErreurChaine();
+    setHors.erase(nCour);
+    nCour = _xoGetNextFreeRecNum(nCour, &cl);
+  }
+  // Each one as a deletion chains its record: the record with its link,
+  // then the zone; a kill between leaves it out still, for the next call.
+  for (const i64 k : setHors) {
+    RecAvecNumero(k, [&] {
+      __xReadRecordAsDeleted(&cl, _oRecordNumber2RecordOffset(k));
+      cl.m_llNumero = k;
+      cl.SetLink(m_stInfo.llTeteChaine);
+      __xWriteRecordAsDeleted(&cl);
+      __xFlushSecurite(pclAccess);
+      STHeaderInfo::Compte(m_stInfo.llSupprimes);
+      m_stInfo.llTeteChaine = k;
+      m_bInfoChangee = true;
+      __xWriteHeaderInfo(pclAccess);
+    });
+  }
+  return static_cast<i64>(setHors.size());
+}
+
 CFileFic::eMARQUE_TENUE CFileFic::xeFreeHeldTransactionMark(CDataAccess* pclAccess, i64 n, CRecordQB* pcl) {
   if (n < 1) return MARQUE_AUTRE;
   pcl->SetFile(this, m_pclBuffer);
@@ -854,6 +891,16 @@ void CFileFic::xFreeAllTransactionRecord(CDataAccess* pclAccess) {
       __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
     });
   }
+  // The deleted places a kill left out of the chain (between such a
+  // place's record and the zone, as inside the loop above) go back too.
+  __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+  try {
+    (void)xllRemetSupprimesHorsChaine(pclAccess, 1, xllGetRecordCountInFile());
+  } catch (...) {
+    __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+    throw;
+  }
+  __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
   xFlush();
 }
 

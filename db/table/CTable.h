@@ -437,6 +437,11 @@ class CTable : public CTableE {
   // others past it on one by one).
   virtual i64 vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombre, u64 nOptions);
   virtual void vxFreeAllTransactionRecord(CDataAccess* /*pclAccess*/, u64 /*nOptions*/) {}
+  // Puts back into the deleted chain the deleted places from n on, nNombre
+  // of them, that no mark holds and the chain left out (a writer killed
+  // inside a change of the chain), and gives their number; nothing in a
+  // kind without a chain.
+  virtual i64 vxRemetSupprimesHorsChaine(CDataAccess* /*pclAccess*/, i64 /*n*/, i64 /*nNombre*/) { return 0; }
   // Frees memo block o of memo index nIndice that a transaction left behind
   // for record n, unless record n names it again or its header names
   // another owner; nothing in a kind without memo files.

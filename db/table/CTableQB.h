@@ -959,6 +959,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void vxFreeTransactionMemo(CDataAccess* pclAccess, i64 n, u32 nIndice, i64 o) override;
   // Frees every record the calling context's transaction left marked.
   void vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 nOptions) override;
+  // CFileFic::xllRemetSupprimesHorsChaine under the header zone's lock.
+  i64 vxRemetSupprimesHorsChaine(CDataAccess* pclAccess, i64 n, i64 nNombre) override;
   // The replication kind written into the data file's header, then kept by
   // the description (left as it was when the write fails).
   void vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) override;

@@ -361,6 +361,20 @@ i64 CTableQB::vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombr
   return i;
 }
 
+i64 CTableQB::vxRemetSupprimesHorsChaine(CDataAccess* pclAccess, i64 n, i64 nNombre) {
+  CSectionTable cs(this);
+  m_pclFic->xPrepareForAdding(pclAccess);
+  i64 nRemis = 0;
+  try {
+    nRemis = m_pclFic->xllRemetSupprimesHorsChaine(pclAccess, n, nNombre);
+  } catch (...) {
+    TQBESansErreur([&] { m_pclFic->xEndAdding(pclAccess); });
+    throw;
+  }
+  m_pclFic->xEndAdding(pclAccess);
+  return nRemis;
+}
+
 void CTableQB::vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 /*nOptions*/) {
   CSectionTable cs(this);
   m_pclFic->xFreeAllTransactionRecord(pclAccess);

@@ -162,6 +162,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   // Of the nNombre records from n (n at least 1), as CTable's
   // vxFreeTransactionRecords: the number of them done.
   i64 vxFreeTransactionRecords(i64 n, i64 nNombre);
+  // The deleted places from n on, nNombre of them, that the deleted chain
+  // left out put back into it, as CTable's vxRemetSupprimesHorsChaine.
+  i64 vxRemetSupprimesHorsChaine(i64 n, i64 nNombre);
   // Frees block o of memo index nIndice of record n, left by a transaction
   // that ended, unless record n names it again or another owns it.
   void vxFreeTransactionMemo(i64 n, u32 nIndice, i64 o);

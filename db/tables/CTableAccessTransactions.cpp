@@ -30,6 +30,12 @@ i64 CTableAccess::vxFreeTransactionRecords(i64 n, i64 nNombre) {
   return m_pclTable->vxFreeTransactionRecords(this, n, nNombre, 0);
 }
 
+i64 CTableAccess::vxRemetSupprimesHorsChaine(i64 n, i64 nNombre) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTAT_SOURCE, 7, kQB_ERREUR_GPF);
+  return m_pclTable->vxRemetSupprimesHorsChaine(this, n, nNombre);
+}
+
 void CTableAccess::vxFreeTransactionMemo(i64 n, u32 nIndice, i64 o) {
   CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTAT_SOURCE, 4, kQB_ERREUR_GPF);

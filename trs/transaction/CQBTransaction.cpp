@@ -594,6 +594,7 @@ void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
         continue;
       }
       try {
+        __xRemetSupprimes(m_piContexte, st.tabEntrees);
         __xFinitValidation(m_piContexte, st.tabEntrees);
       } catch (...) {
         ::close(fd);
@@ -808,6 +809,37 @@ void CQBTransaction::__xSynchroniseFichiers(IQBContextExtended* piContexte, cons
     if (!piContexte->bHRecordInfo(sFichier.c_str(), 0, nullptr, nullptr, IQBContextExtended::kINFO_SYNCHRONISE))
       __xErreurMoteur(piContexte, sFichier, 0);
   }
+}
+
+void CQBTransaction::__xRemetSupprimes(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
+  // The span of each file's records: the engine looks at each place of it
+  // once and walks the file's chain once.
+  std::map<std::wstring, std::pair<i64, i64>> tabEtendues;
+  for (const trs::STEntreeTrs& st : tab) {
+    if (st.llEnregistrement < 1 || st.llEnregistrement == trs::kENREGISTREMENT_HORS_FICHIER) continue;
+    const auto [it, bNouveau] =
+        tabEtendues.try_emplace(st.sFichier, std::make_pair(st.llEnregistrement, st.llEnregistrement));
+    if (bNouveau) continue;
+    it->second.first = std::min(it->second.first, st.llEnregistrement);
+    it->second.second = std::max(it->second.second, st.llEnregistrement);
+  }
+  const bool bAvant = m_bRejeu;
+  m_bRejeu = true;
+  try {
+    for (const auto& [sFichier, stEtendue] : tabEtendues) {
+      int nNombre = static_cast<int>(std::min<i64>(stEtendue.second - stEtendue.first + 1, INT32_MAX));
+      if (!piContexte->bHRecordInfo(sFichier.c_str(), stEtendue.first, nullptr, &nNombre,
+                                    IQBContextExtended::kINFO_REMET_SUPPRIMES))
+        __xErreurMoteur(piContexte, sFichier, stEtendue.first);
+      if (nNombre > 0 &&
+          !piContexte->bHRecordInfo(sFichier.c_str(), 0, nullptr, nullptr, IQBContextExtended::kINFO_SYNCHRONISE))
+        __xErreurMoteur(piContexte, sFichier, 0);
+    }
+  } catch (...) {
+    m_bRejeu = bAvant;
+    throw;
+  }
+  m_bRejeu = bAvant;
 }
 
 template <class E>
@@ -1028,11 +1060,13 @@ bool CQBTransaction::vbRollbackInterrupted(IQBContextExtended* piContexte, const
         continue;
       }
       if (st.stEntete.eEtat == trs::ETAT_VALIDEE) {
+        __xRemetSupprimes(piContexte, st.tabEntrees);
         __xFinitValidation(piContexte, st.tabEntrees);
       } else {
         // Its progress, when an earlier rollback was cut, stays.
         st.stEntete.eEtat = trs::ETAT_ANNULATION;
         __xEcritEntete(cl.fd(), sChemin, st.stEntete);
+        __xRemetSupprimes(piContexte, st.tabEntrees);
         trs::STEnteteTrs stEntete = st.stEntete;
         __xRejoue(piContexte, st, cl.fd(), sChemin, &stEntete, false);
       }

@@ -20,7 +20,9 @@
 // are back; the transaction file tells how far it went, so that a rollback
 // cut anywhere goes on from there at the next one. It is emptied at the
 // end. The same replay undoes an interrupted transaction of another object
-// or process; a damaged file is never replayed.
+// or process; a damaged file is never replayed. Before an interrupted
+// transaction is undone or its commit finished, the deleted places its
+// writer's kill left out of a file's deleted chain go back into it.
 //
 // One engine context's thread uses it.
 #pragma once
@@ -167,6 +169,12 @@ class CQBTransaction final : public IQBTransaction {
   // or 0, in *peMarque, when given).
   bool __xbExiste(IQBContextExtended* piContexte, const std::wstring& sFichier, i64 n, int* peEtat = nullptr,
                   int* peMarque = nullptr);
+  // The end of an interrupted transaction, before its records are undone
+  // or their marks freed: the deleted places among its records that the
+  // deleted chain left out (its writer killed between such a place's
+  // record and the chain's head) put back into the chain, their files
+  // synced, so that adds take them again.
+  void __xRemetSupprimes(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
   // The marks of a committed transaction's records freed, then their files
   // synced.
   template <class E>

@@ -1,12 +1,14 @@
 // Transactions of real processes: a writer killed by SIGKILL at random
-// points of many transactions leaves files that open, its unfinished
-// transaction is reported and undone, and every committed transaction is
-// whole; four processes incrementing one counter in transactions lose no
-// update.
+// points of many transactions, or at each write of one transaction's steps,
+// leaves files that open, its unfinished transaction is reported and
+// undone, and every committed transaction is whole; four processes
+// incrementing one counter in transactions lose no update.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "db/context/tests/ContexteTransactionsTest.h"
+#include "db/files/CFileFic.h"
 #include "db/items/CRecordQB.h"
 #include "include/IQBTransaction.h"
 #include "tests/support/ProcessusTest.h"
@@ -29,6 +32,15 @@ namespace {
 constexpr int kCTXTRSC_NOTES = 6;
 // The places the notes may take: the deleted extra one's is taken again.
 constexpr int kCTXTRSC_PLACES = 64;
+
+// The writes of the engine a writer child passes before it kills itself:
+// before each write of a record and of a file's zone, and after a deletion's
+// record and an add's zone (0: none counted).
+std::atomic<int> gnCTXTRSC_Passages{0};
+void CTXTRSC_Passe(int /*ePoint*/) {
+  if (gnCTXTRSC_Passages.load() > 0 && gnCTXTRSC_Passages.fetch_sub(1) == 1) ::kill(::getpid(), SIGKILL);
+}
+void CTXTRSC_PasseZone(const CFileFic* /*pclFichier*/, i64 /*o*/, const u8* /*pby*/, u32 /*n*/) { CTXTRSC_Passe(0); }
 
 class TransactionsProcessus : public ContexteTransactions {
  protected:
@@ -255,6 +267,142 @@ TEST_F(TransactionsProcessus, AWriterKilledInTransactionsLeavesOnlyWholeOnes) {
       2);
   EXPECT_GT(nValide, 0);
   std::printf("interrupted transactions undone: %d, damaged files rebuilt: %d\n", nInterrompues, nAbimes);
+}
+
+// One transaction of the writer above (the six notes written, the extra
+// note deleted, an add that takes the one deleted place), killed at each
+// write of the engine inside one of its steps in turn, and after the
+// step's last; or killed after its add, and the process undoing it killed
+// so inside its rollback. Once the interrupted transaction is ended, the
+// notes are those of one whole transaction, no record keeps a mark, and
+// the one deleted place is in the chain (the next add takes it, the one
+// after grows the file) and counted once: a commit killed between the
+// record of the deleted note whose mark it freed and the zone that chains
+// it left that place out, and the recount of the open after a kill inside
+// the deletion or the add counted the deleted note, which the end of the
+// transaction counted again.
+TEST_F(TransactionsProcessus, AWriterKilledAtEachWriteOfATransactionLeavesItsDeletedPlaceInTheChain) {
+  enum eETAPE { SUPPRESSION, AJOUT, VALIDATION, ANNULATION };
+  struct STEtape {
+    eETAPE e;
+    const char* pszNom;
+  };
+  const STEtape tabEtapes[] = {
+      {SUPPRESSION, "the deletion of the extra note"},
+      {AJOUT, "the add at the deleted place"},
+      {VALIDATION, "the commit"},
+      // Of the transaction killed once its add was made, by another process.
+      {ANNULATION, "the rollback of the interrupted transaction"},
+  };
+  const std::wstring sTrs = m_clDossier.W(L"notes.trs");
+  constexpr i64 kExtra = kCTXTRSC_NOTES + 1;
+  constexpr i64 kPlace = kCTXTRSC_NOTES + 2;
+  for (const STEtape& stEtape : tabEtapes) {
+    for (int nPassages = 1;; ++nPassages) {
+      SCOPED_TRACE(std::string(stEtape.pszNom) + ", write " + std::to_string(nPassages));
+      ASSERT_LT(nPassages, 200);
+      // Six notes and the extra one of value 0; the place after them
+      // deleted, the chain's only one.
+      Libere();
+      CContext* pcl = pclNouveauContexte(L"a.vjd", 1);
+      ASSERT_TRUE(pcl->bHCreation(L"Client", nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+      for (i64 n = 1; n <= kPlace; ++n) ASSERT_TRUE(bAjoute(*pcl, 0, "0"));
+      ASSERT_TRUE(pcl->bHSupprime(L"Client", kPlace));
+      Libere();
+      CProcessusEnfant clEnfant([&] {
+        auto pclEnfant = pclContexteEnfant(5);
+        CContext& cl = *pclEnfant;
+        CFileFic::ms_pfnPointEcriture = &CTXTRSC_Passe;
+        CFileFic::ms_pfnPointZone = &CTXTRSC_PasseZone;
+        const auto Arme = [&](eETAPE e) { gnCTXTRSC_Passages = e == stEtape.e ? nPassages : 0; };
+        // The step done without a kill: reported, then killed by the parent.
+        const auto Fin = [&](eETAPE e) {
+          gnCTXTRSC_Passages = 0;
+          if (e != (stEtape.e == ANNULATION ? AJOUT : stEtape.e)) return;
+          CProcessusEnfant::Rapporte(1);
+          for (;;) ::pause();
+        };
+        if (!cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+        for (int i = 1; i <= kCTXTRSC_NOTES; ++i) {
+          if (!cl.bHLit(L"Client", i, 0)) return 2;
+          SetNom(cl, "1");
+          if (!cl.bHModifie(L"Client", i, 0)) return 3;
+        }
+        Arme(SUPPRESSION);
+        if (!cl.bHSupprime(L"Client", kExtra)) return 4;
+        Fin(SUPPRESSION);
+        Arme(AJOUT);
+        if (!bAjoute(cl, 0, "1")) return 5;
+        Fin(AJOUT);
+        Arme(VALIDATION);
+        if (!cl.bHTransactionFin(nullptr)) return 6;
+        Fin(VALIDATION);
+        return 7;
+      });
+      ASSERT_TRUE(clEnfant.bLance());
+      bool bFinie = clEnfant.bAttendRapports(1, 120000);
+      clEnfant.Tue();
+      ASSERT_EQ(clEnfant.nAttend(), -SIGKILL);
+      if (stEtape.e == ANNULATION) {
+        ASSERT_TRUE(bFinie);
+        CProcessusEnfant clAnnule([&] {
+          auto pclEnfant = pclContexteEnfant(6);
+          CFileFic::ms_pfnPointEcriture = &CTXTRSC_Passe;
+          CFileFic::ms_pfnPointZone = &CTXTRSC_PasseZone;
+          gnCTXTRSC_Passages = nPassages;
+          if (!pclEnfant->bHTransactionAnnule(sTrs.c_str(), nullptr)) return 1;
+          gnCTXTRSC_Passages = 0;
+          CProcessusEnfant::Rapporte(1);
+          for (;;) ::pause();
+        });
+        ASSERT_TRUE(clAnnule.bLance());
+        bFinie = clAnnule.bAttendRapports(1, 120000);
+        clAnnule.Tue();
+        ASSERT_EQ(clAnnule.nAttend(), -SIGKILL);
+      }
+      pcl = pclNouveauContexte(L"a.vjd", 1);
+      if (pcl->bHTransactionInterrompue(sTrs.c_str()))
+        ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+      EXPECT_FALSE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+      // Counts the file cannot hold (a kill between an add's zone and its
+      // record) make the open report it damaged: a rebuild mends them.
+      int e = 0;
+      if (!pcl->bHEtat(&e, L"Client", 1) && pcl->pclGetContextError()->nGetUserErrorCode() == 70301)
+        ASSERT_TRUE(pcl->bHReindexe(L"Client", nullptr, nullptr, 0, nullptr))
+            << pcl->pclGetContextError()->nGetUserErrorCode();
+      std::map<std::string, int> tabValeurs;
+      std::set<i64> setSupprimes;
+      for (i64 n = 1; n <= kPlace; ++n) {
+        ASSERT_TRUE(pcl->bHEtat(&e, L"Client", n)) << n;
+        EXPECT_EQ(nMarque(*pcl, n), 0) << n;
+        if (e == 4) setSupprimes.insert(n);
+        if (e != 1) continue;
+        ASSERT_TRUE(pcl->bHLit(L"Client", n, 0)) << n;
+        ++tabValeurs[sNom(*pcl)];
+      }
+      ASSERT_EQ(tabValeurs.size(), 1u);
+      const std::string sValeur = tabValeurs.begin()->first;
+      EXPECT_EQ(tabValeurs.begin()->second, kCTXTRSC_NOTES + 1);
+      // Undone, the extra note is back and the place still deleted; kept
+      // (a kill past the commit's point), the extra note is the added one.
+      if (stEtape.e != VALIDATION) EXPECT_EQ(sValeur, "0");
+      EXPECT_EQ(setSupprimes, std::set<i64>{sValeur == "0" ? kPlace : kExtra});
+      // The counts are those the records hold (4: the deleted ones). A kill
+      // inside the index's change of the deletion or of the add has the open
+      // rebuild the index and recount the records.
+      long long nCompte = 0;
+      ASSERT_TRUE(pcl->bHNbEnr(&nCompte, L"Client", 0));
+      EXPECT_EQ(nCompte, kCTXTRSC_NOTES + 1);
+      ASSERT_TRUE(pcl->bHNbEnr(&nCompte, L"Client", 4));
+      EXPECT_EQ(nCompte, 1);
+      ASSERT_TRUE(bAjoute(*pcl, 0, "2")) << pcl->pclGetContextError()->nGetUserErrorCode();
+      EXPECT_EQ(pcl->xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(),
+                setSupprimes.empty() ? -1 : *setSupprimes.begin());
+      ASSERT_TRUE(bAjoute(*pcl, 0, "2")) << pcl->pclGetContextError()->nGetUserErrorCode();
+      EXPECT_EQ(pcl->xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), kPlace + 1);
+      if (bFinie || HasFatalFailure()) break;
+    }
+  }
 }
 
 TEST_F(TransactionsProcessus, FourProcessesIncrementingACounterLoseNoUpdate) {

@@ -270,6 +270,23 @@ TEST_F(Maintenance, ARecordInATransactionOnlyRecounts) {
   EXPECT_EQ(Fic()->xoGetSize(), nTaille);
 }
 
+// A record deleted inside a transaction is in no count and in no chain
+// after the recount, as the writes leave it: the freeing of its mark then
+// chains it and counts it once.
+TEST_F(Maintenance, ARecordDeletedInATransactionIsCountedOnlyOnceItsMarkIsFreed) {
+  Ajoute(4);
+  FicSupprime(m_clFic, &m_clAcces, 2);
+  Drapeaux(3, CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_TRANSACTION);
+  u32 nOptions = 0;
+  Fic()->xUpdateFile(&m_clAcces, pclTravail(), nullptr, &nOptions, nullptr, 100);
+  EXPECT_EQ(tabChaine(), (std::vector<i64>{2}));
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 1);
+  Fic()->xFreeAllTransactionRecord(&m_clAcces);
+  EXPECT_EQ(tabChaine(), (std::vector<i64>{3, 2}));
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 2);
+}
+
 TEST_F(Maintenance, TheIndexRebuildCompactsAsItReads) {
   Ajoute(6);
   for (i64 n : {2, 3, 5}) FicSupprime(m_clFic, &m_clAcces, n);

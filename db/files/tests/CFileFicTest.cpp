@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -405,6 +406,15 @@ class FichiersQBEnregistrements : public FichiersQB {
     CRecordQB cl(Fic()->_nRecordSizeOnDisk(), 3);
     return Fic()->_xoGetNextFreeRecNum(n, &cl);
   }
+  // Record n deleted inside a transaction: marked, in no chain.
+  void SupprimeEnTransaction(i64 n) {
+    CRecordQB* pcl = pclFicLit(*m_pclFic, &m_clAcces, n);
+    pcl->SetAsInTransaction();
+    Fic()->xPrepareForDeleting(&m_clAcces, n, 1);
+    Fic()->xDelete(&m_clAcces, pcl, true);
+    Fic()->xEndDeleting(&m_clAcces, n, 1, 1, 0);
+    pcl->dwRelease();
+  }
 
   CFileFic* m_pclFic = nullptr;
   CDataAccess m_clAcces{1};
@@ -646,6 +656,68 @@ TEST_F(FichiersQBEnregistrements, RecordDeletedInATransactionJoinsTheChainAtItsE
   EXPECT_NE(nFlags & CRecordQB::kFLAG_SUPPRIME, 0);
   pcl->dwRelease();
   EXPECT_EQ(Ajoute(22), 2);
+}
+
+// A deleted place that bears no mark and that the chain does not hold (a
+// writer killed between its record and the zone that chains it) is put
+// back at the chain's head, once; the chain's places, a place deleted
+// inside a transaction, the active records and the numbers past the end
+// are left as they are.
+TEST_F(FichiersQBEnregistrements, DeletedPlacesLeftOutOfTheChainArePutBackAtItsHead) {
+  for (u32 i = 1; i <= 6; ++i) Ajoute(i);
+  for (const i64 n : {2, 4, 5}) FicSupprime(*m_pclFic, &m_clAcces, n);  // 5 -> 4 -> 2
+  const auto Dans = [&](const std::function<void()>& f) {
+    Fic()->xPrepareForAdding(&m_clAcces);
+    try {
+      f();
+    } catch (...) {
+      Fic()->xEndAdding(&m_clAcces);
+      throw;
+    }
+    Fic()->xEndAdding(&m_clAcces);
+  };
+  // 4 and 5 taken out of the chain, their records left deleted.
+  Dans([&] {
+    Fic()->_xExtractRecordFromDeletedRecordList(&m_clAcces, 5);
+    Fic()->_xExtractRecordFromDeletedRecordList(&m_clAcces, 4);
+  });
+  SupprimeEnTransaction(3);
+  ASSERT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
+  ASSERT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 1);
+  const auto nRemet = [&](i64 n, i64 nNombre) {
+    i64 r = -1;
+    Dans([&] { r = Fic()->xllRemetSupprimesHorsChaine(&m_clAcces, n, nNombre); });
+    return r;
+  };
+  EXPECT_EQ(nRemet(1, 3), 0);
+  EXPECT_EQ(nRemet(7, 10), 0);
+  EXPECT_EQ(nRemet(4, 100), 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 5);
+  EXPECT_EQ(nLien(5), 4);
+  EXPECT_EQ(nLien(4), 2);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 3);
+  EXPECT_EQ(nRemet(1, 6), 0);
+  for (const i64 n : {5, 4, 2, 7}) EXPECT_EQ(Ajoute(static_cast<u32>(10 + n)), n);
+  EXPECT_EQ(Fic()->xeGetRecordState(3, nullptr), CRecordQB::ETAT_SUPPRIME);
+}
+
+// The freeing of every mark an interrupted transaction left also puts back
+// into the chain a deleted place left out of it, each place chained once.
+TEST_F(FichiersQBEnregistrements, FreeingEveryMarkPutsBackADeletedPlaceLeftOutOfTheChain) {
+  for (u32 i = 1; i <= 4; ++i) Ajoute(i);
+  for (const i64 n : {2, 3}) FicSupprime(*m_pclFic, &m_clAcces, n);  // 3 -> 2
+  Fic()->xPrepareForAdding(&m_clAcces);
+  Fic()->_xExtractRecordFromDeletedRecordList(&m_clAcces, 3);
+  Fic()->xEndAdding(&m_clAcces);
+  SupprimeEnTransaction(4);
+  ASSERT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
+  Fic()->xFreeAllTransactionRecord(&m_clAcces);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 3);
+  EXPECT_EQ(nLien(3), 4);
+  EXPECT_EQ(nLien(4), 2);
+  EXPECT_EQ(nLien(2), -1);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 3);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 1);
 }
 
 TEST_F(FichiersQBEnregistrements, CrossedRecordsBecomeDeletedOnes) {
