@@ -405,11 +405,11 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   std::wstring sNom;
   if (bCompte) {
     sNom = pclAcces->pszGetName();
-    if (gpclQBManager != nullptr) {
-      gpclQBManager->AddRefQBManager(pclTable, CTable::kCACHE_PARTAGE);
-    } else {
-      pclTable->_AddRefQBManager(CTable::kCACHE_PARTAGE);
-    }
+    // Taken beside the access's own reference (the access is bound to the
+    // table), as an access's binding takes its own beside its finder's:
+    // one more while one is held is never the registry's last one told
+    // under the engine manager's mutex.
+    pclTable->_AddRefQBManager(CTable::kCACHE_PARTAGE);
   }
   // A query's or a snapshot's own parameters, registered under its name:
   // once its last access is gone, they go with it.
