@@ -45,15 +45,25 @@ void CDataAccess::__xSetName(const wchar_t* pszNom) {
   const wchar_t* psz = pszNom != nullptr ? pszNom : L"";
   const void* pLocale = &STR_InfoLocale();
   std::wstring sNOM = DataAccess_sStandard(psz);
+  // An alias that is the name read from it stays the name it was.
+  if (m_bAliasDuNom) __xAliasPropre();
   m_sNom.assign(psz);
   m_sNOM = std::move(sNOM);
   // No alias yet: the name is the alias, its standard form the one just
-  // made (the same as xSetAliasNameInQuery would make again).
+  // made (the same as xSetAliasNameInQuery would make again), read from
+  // the name's own strings.
   if (m_sAliasRequete.empty()) {
-    m_sAliasRequete = m_sNom;
-    m_sALIAS = m_sNOM;
+    m_sALIAS.clear();
+    m_bAliasDuNom = true;
     m_pLocaleALIAS = pLocale;
   }
+}
+
+void CDataAccess::__xAliasPropre() {
+  std::wstring sAlias = m_sNom;
+  m_sALIAS = m_sNOM;
+  m_sAliasRequete.swap(sAlias);
+  m_bAliasDuNom = false;
 }
 
 void CDataAccess::xSetAliasNameInQuery(const wchar_t* pszAlias) {
@@ -64,11 +74,12 @@ void CDataAccess::xSetAliasNameInQuery(const wchar_t* pszAlias) {
   // table's name as the alias its opening set): the form would be made
   // again the same, the form resting on the text and that information
   // alone.
-  if (pLocale == m_pLocaleALIAS && m_sAliasRequete == pszAlias) return;
+  if (pLocale == m_pLocaleALIAS && (m_bAliasDuNom ? m_sNom : m_sAliasRequete) == pszAlias) return;
   std::wstring sAlias = pszAlias;
   std::wstring sALIAS = DataAccess_sStandard(sAlias.c_str());
   m_sAliasRequete.swap(sAlias);
   m_sALIAS.swap(sALIAS);
+  m_bAliasDuNom = false;
   m_pLocaleALIAS = pLocale;
 }
 

@@ -227,10 +227,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
   const wchar_t* vpszGetReindexTempDirectory() const override;
   const wchar_t* vpszGetNAME() const { return m_sNOM.c_str(); }
-  const wchar_t* pszGetALIASNAMEINQUERY() const override { return m_sALIAS.c_str(); }
+  const wchar_t* pszGetALIASNAMEINQUERY() const override { return _sALIAS().c_str(); }
   // This access when its upper-case name in the query is that text exactly.
   CDataAccess* pclGetDataAccessInQuery(const wchar_t* pszALIAS) {
-    return pszALIAS != nullptr && m_sALIAS == pszALIAS ? this : nullptr;
+    return pszALIAS != nullptr && _sALIAS() == pszALIAS ? this : nullptr;
   }
   // The file's abbreviation, at most three characters in upper case without
   // accents; none or an empty text clears it.
@@ -382,7 +382,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // access's upper-case name in the query.
   void SetNullByRightJoin_OldQueryOptimizer(bool b) { __Flag(m_byEtat3, kETAT3_NULL_JOINTURE_DROITE, b); }
   bool vbNullByRightJoin_OldQueryOptimizer(const wchar_t* pszALIAS) const {
-    if (pszALIAS != nullptr && m_sALIAS != pszALIAS) return false;
+    if (pszALIAS != nullptr && _sALIAS() != pszALIAS) return false;
     return (m_byEtat3 & kETAT3_NULL_JOINTURE_DROITE) != 0;
   }
   // The links of the access are no longer checked. A view's filling
@@ -397,7 +397,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void SetBrowseOrder(int e) { m_eOrdre = e; }
 
   // The access's name inside its query (its alias there), else its name.
-  const wchar_t* pszGetAliasNameInQuery() const override { return m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str(); }
+  const wchar_t* pszGetAliasNameInQuery() const override {
+    return m_bAliasDuNom || m_sAliasRequete.empty() ? pszGetName() : m_sAliasRequete.c_str();
+  }
   void SetAliasNameInQuery(const wchar_t* psz) { xSetAliasNameInQuery(psz); }
 
   // The context opened the access by itself (cleared by every explicit
@@ -1517,6 +1519,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     if (*pp != nullptr) (*pp)->dwRelease();
     *pp = pcl;
   }
+  // The upper-case form of the name in the query (m_bAliasDuNom: the
+  // name's).
+  const std::wstring& _sALIAS() const { return m_bAliasDuNom ? m_sNOM : m_sALIAS; }
+  // The alias and its form written out of the name's, for a change of
+  // the name that leaves the alias as it was.
+  void __xAliasPropre();
 
   // ---- In the data access's order.
   // The critical section while it exists (null: none). Its own word, not a
@@ -1648,6 +1656,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // form made again at the next alias given).
   const void* m_pLocaleALIAS = nullptr;
   bool m_bOuvertureAuto = false;
+  // The alias is the name and its form the name's form, read from them
+  // (m_sAliasRequete and m_sALIAS left empty): the name an access takes at
+  // its making stands as its alias until one is given, and every access a
+  // statement opens took two copies more of its name, blocks of the heap
+  // past three characters, made and freed for that.
+  bool m_bAliasDuNom = false;
 
  public:
   // ---- What the engine context's saved positions keep of the access: its

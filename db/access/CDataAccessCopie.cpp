@@ -72,6 +72,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_sNOM = cl.m_sNOM;
     m_sALIAS = cl.m_sALIAS;
     m_sAliasRequete = cl.m_sAliasRequete;
+    m_bAliasDuNom = cl.m_bAliasDuNom;
     m_pLocaleALIAS = cl.m_pLocaleALIAS;
     m_sCleParcours = cl.m_sCleParcours;
     m_bCleParcours = cl.m_bCleParcours;
@@ -168,6 +169,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_sNOM.clear();
     m_sALIAS.clear();
     m_sAliasRequete.clear();
+    m_bAliasDuNom = false;
     m_pLocaleALIAS = nullptr;
     m_sCleParcours.clear();
     m_bCleParcours = false;

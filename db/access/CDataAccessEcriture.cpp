@@ -282,8 +282,8 @@ void CDataAccess::vxGetAddress(const wchar_t* pszItem, const u8** ppby, u32* pnT
 // ---- A query source copied from another access of the query.
 
 void CDataAccess::vxQuery_CopyRecordItemsAndRecNum(CDataAccess* pclAutre) {
-  CDataAccess* pclIci = pclGetDataAccessInQuery(m_sALIAS.c_str());
-  CDataAccess* pclLa = pclAutre != nullptr ? pclAutre->pclGetDataAccessInQuery(m_sALIAS.c_str()) : nullptr;
+  CDataAccess* pclIci = pclGetDataAccessInQuery(_sALIAS().c_str());
+  CDataAccess* pclLa = pclAutre != nullptr ? pclAutre->pclGetDataAccessInQuery(_sALIAS().c_str()) : nullptr;
   if (pclIci == nullptr || pclLa == nullptr) return;
   CRecordItemsCopier::xCopyRecordItems(pclIci, pclLa, nullptr, nullptr, nullptr, kDAE_COPIE_REQUETE);
   CRecord* pclDe = pclLa->vpclGetCurrentRecord();
@@ -478,7 +478,7 @@ void CDataAccess::_GetTabCurrentRecId(const CRecord* pclRecord, const std::vecto
                                       std::vector<u64>* ptabIds, std::size_t nPremier) const {
   for (std::size_t i = 0; i < tabAcces.size(); ++i) {
     const CDataAccess* pcl = tabAcces[i];
-    if (pcl == nullptr || pcl->m_sALIAS != m_sALIAS) continue;
+    if (pcl == nullptr || pcl->_sALIAS() != _sALIAS()) continue;
     const std::size_t nPlace = nPremier + i;
     if (ptabIds->size() <= nPlace) ptabIds->resize(nPlace + 1, 0);
     (*ptabIds)[nPlace] = s_nRecordId(pclRecord);

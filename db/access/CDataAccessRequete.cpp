@@ -111,7 +111,7 @@ void CDataAccess::_vxQuery_InitItemData(CDataAccess* pclSource, IEnumInfoRubriqu
 }
 
 CItemData* CDataAccess::vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int /*nNiveau*/) const {
-  if (pszTable != nullptr && *pszTable != L'\0' && !bTableEstAlias(pszTable, m_sALIAS)) return nullptr;
+  if (pszTable != nullptr && *pszTable != L'\0' && !bTableEstAlias(pszTable, _sALIAS())) return nullptr;
   return pclGetItemData(pszItem);
 }
 

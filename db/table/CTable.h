@@ -86,9 +86,13 @@ class CTable : public CTableE {
   }
   // The 16-byte table GUID of the description; null without description.
   const u8* pstGetGUID() const { return m_pclDesc != nullptr ? m_pclDesc->m_abyIdentifiant : nullptr; }
-  // The engine manager's counts, changed under its tables mutex: its
-  // references (the registry's included) and its ordinary users (users
-  // whose cache mode lacks the bit value 2). One reference more (with a
+  // The engine manager's counts, changed under its tables mutex, or by a
+  // holder beside a reference of its own it keeps meanwhile (an access's
+  // binding beside its finder's hold, its finder's given back beside the
+  // access's, a close's beside the access's): such a change is never the
+  // registry's last reference the mutex tells. Its references (the
+  // registry's included) and its ordinary users (users whose cache mode
+  // lacks the bit value 2). One reference more (with a
   // cache mode: and one ordinary user unless the mode has bit 2), one less
   // (the table is destroyed at 0, which answers 0).
   static constexpr int kCACHE_PARTAGE = 2;

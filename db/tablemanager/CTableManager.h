@@ -792,6 +792,14 @@ class CTableManager : public ITableManager {
   // the table and the caller's hold is given back, whatever happens.
   CDataAccess* __xpclAllocateDataAccessOnTable(const wchar_t* pszNom, CTable* pclTable, int eKind, int nFlags,
                                                int eCache);
+  // A hold on the table given back once the access is made on it: by the
+  // count alone when the access is bound to that table (see the function),
+  // else as ReleaseTable gives it.
+  static void __RendTenueSousAcces(CDataAccess* pclAcces, CTable* pclTable, int eCache);
+  // ReleaseTableAndDescription, the context's count of the table given
+  // (null: asked).
+  void __ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier, int eCache,
+                                    const unsigned int* pnParContexte);
   // The access's items added: an access that fails them is given back.
   CDataAccess* __xpclAddItemDatas(CDataAccess* pcl);
   void __xCheckTableDesc(CTable* pclTable, const wchar_t* pszNom, CTableDesc* pclAttendue);

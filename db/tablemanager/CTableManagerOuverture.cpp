@@ -261,8 +261,8 @@ CDataAccess* CTableManager::__xpclAllocateDataAccessOnTable(const wchar_t* pszNo
     ReleaseTable(pclTable, eCache);
     throw;
   }
-  // The access holds the table now.
-  ReleaseTable(pclTable, eCache);
+  // The access holds the table now: the finder's hold goes back.
+  __RendTenueSousAcces(pcl, pclTable, eCache);
   return __xpclAddItemDatas(pcl);
 }
 
@@ -345,6 +345,22 @@ CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTab
 }
 
 // ---- Shared tables.
+
+void CTableManager::__RendTenueSousAcces(CDataAccess* pclAcces, CTable* pclTable, int eCache) {
+  // An access bound to the table holds one reference of its own (taken at
+  // its binding without the engine manager's mutex, the caller's hold
+  // keeping the table): this release can then be neither the table's last
+  // nor the one that leaves the registry's alone, the only two the engine
+  // manager's road tells apart under its mutex, so that the count moves by
+  // itself as the access's own hold was taken. Any other access (none,
+  // another table) gives the hold back by that road.
+  const CTableAccess* pclTA = pclAcces != nullptr ? pclAcces->vpclCastToTableAccess() : nullptr;
+  if (pclTA != nullptr && pclTA->pclGetTable() == pclTable) {
+    (void)pclTable->dwReleaseQBManager(eCache);
+    return;
+  }
+  ReleaseTable(pclTable, eCache);
+}
 
 void CTableManager::ReleaseTable(CTable* pclTable, int eCache) {
   if (pclTable == nullptr) return;

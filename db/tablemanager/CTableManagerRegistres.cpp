@@ -405,11 +405,11 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   std::wstring sNom;
   if (bCompte) {
     sNom = pclAcces->pszGetName();
-    if (gpclQBManager != nullptr) {
-      gpclQBManager->AddRefQBManager(pclTable, CTable::kCACHE_PARTAGE);
-    } else {
-      pclTable->_AddRefQBManager(CTable::kCACHE_PARTAGE);
-    }
+    // Taken beside the access's own reference (the access is bound to the
+    // table), as an access's binding takes its own beside its finder's:
+    // one more while one is held is never the registry's last one told
+    // under the engine manager's mutex.
+    pclTable->_AddRefQBManager(CTable::kCACHE_PARTAGE);
   }
   // A query's or a snapshot's own parameters, registered under its name:
   // once its last access is gone, they go with it.
@@ -440,8 +440,11 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   // Held by the registry alone: no access uses them any more.
   if (pclParametres != nullptr && pclParametres->dwGetRefCount() == 1) FreeDataAccessParameters(sParametres.c_str());
   if (bCompte) {
-    ReleaseTableByContext(pclTable);
-    ReleaseTableAndDescription(pclTable, sNom.c_str(), true, CTable::kCACHE_PARTAGE);
+    // The context's count this close leaves, as the description's release
+    // would read it again just after (another thread's binding or close
+    // may move it in between either way).
+    const unsigned int nParContexte = ReleaseTableByContext(pclTable);
+    __ReleaseTableAndDescription(pclTable, sNom.c_str(), true, CTable::kCACHE_PARTAGE, &nParContexte);
   }
   // The reference kept for the registry goes last, as another holder's
   // would after the close: the last one closes the access again, off the
@@ -497,6 +500,11 @@ bool CTableManager::bCloseDataSource(const wchar_t* pszNom) {
 
 void CTableManager::ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier,
                                                int eCache) {
+  __ReleaseTableAndDescription(pclTable, pszNom, bGardeDernier, eCache, nullptr);
+}
+
+void CTableManager::__ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier,
+                                                 int eCache, const unsigned int* pnParContexte) {
   if (pclTable == nullptr) return;
   const CSection cs(this);
   CTableDesc* pclDesc = pclTable->pclGetTableDesc();
@@ -506,7 +514,7 @@ void CTableManager::ReleaseTableAndDescription(CTable* pclTable, const wchar_t* 
   CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
   const bool bExterne = m_hashTableDesc.pclGetTableDesc(pszOriginal, &eOrigine) != nullptr &&
                         eOrigine == CHashTableDesc::eORIGINE_EXTERNE;
-  if (dwGetRefTableByContext(pclTable) > 0) {
+  if ((pnParContexte != nullptr ? *pnParContexte : dwGetRefTableByContext(pclTable)) > 0) {
     // The context still reads the table: only the program's description
     // gives back a user.
     if (bExterne) m_hashTableDesc.bReleaseTableDesc(pclDesc, pszOriginal, bGardeDernier);
@@ -743,6 +751,10 @@ unsigned int CTableManager::ReleaseTableByContext(const CTable* pclTable) {
 
 unsigned int CTableManager::dwGetRefTableByContext(const CTable* pclTable) const {
   if (pclTable == nullptr) return 0;
+  // Under the counts' mutex as their changes: another thread of the
+  // context adds or takes a count (its access bound or closed) outside the
+  // table manager's section, and a taken one moves the table's entries.
+  const std::lock_guard<std::recursive_mutex> cs(m_mutexTableRef);
   void* pValeur = nullptr;
   if (!m_hashTableRef.bGetElement(pclTable, &pValeur, nullptr)) return 0;
   return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(pValeur));

@@ -26,6 +26,7 @@
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/strings/CKLBIN.h"
 
 namespace vj {
@@ -430,6 +431,62 @@ TEST(DataAccess, AnAliasGivenAgainKeepsItsFormUnderTheSameLocaleInformationAndMa
   EXPECT_STREQ(clAutre.pszGetALIASNAMEINQUERY(), L"K");
   clAutre.xSetAliasNameInQuery(L"c");
   EXPECT_STREQ(clAutre.pszGetALIASNAMEINQUERY(), L"C");
+}
+
+TEST(DataAccess, TheAliasAnAccessTookFromItsNameStaysThatNameThroughRenamesAndCopies) {
+  // Each step is done to an access and to its copy (made at that step, then
+  // given the steps after it too): both answer the alias, its form and the
+  // match of a form the steps' rules give, past the strings' small room and
+  // within it.
+  const std::wstring sLong = L"cl\u00e9" + std::wstring(30, L'n');
+  const std::wstring sLONG = L"CLE" + std::wstring(30, L'N');
+  enum eETAPE { kNOM, kALIAS };
+  const struct {
+    const char* pszCas;
+    eETAPE e;
+    const wchar_t* psz;
+    const wchar_t* pszAlias;  // expected after the step
+    const wchar_t* pszALIAS;
+  } cas[] = {
+      {"made under a long name", kNOM, sLong.c_str(), sLong.c_str(), sLONG.c_str()},
+      {"renamed: the alias stays the first name", kNOM, L"b\u00e9", sLong.c_str(), sLONG.c_str()},
+      {"renamed again: still the first", kNOM, L"x", sLong.c_str(), sLONG.c_str()},
+      {"given the name it has as alias", kALIAS, L"x", L"x", L"X"},
+      {"renamed: that alias stays", kNOM, L"y\u00e8", L"x", L"X"},
+      {"an empty alias: the name read, no form", kALIAS, L"", L"y\u00e8", L""},
+      {"renamed with no alias: the new name is the alias", kNOM, L"d\u00e9j\u00e0", L"d\u00e9j\u00e0", L"DEJA"},
+      {"renamed: it stays", kNOM, sLong.c_str(), L"d\u00e9j\u00e0", L"DEJA"},
+      {"renamed from its own name", kNOM, nullptr, L"d\u00e9j\u00e0", L"DEJA"},
+  };
+  CDataAccess cl(L"", nullptr, nullptr);
+  std::vector<std::unique_ptr<CDataAccess>> tabCopies;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.pszCas);
+    std::vector<CDataAccess*> tabTous{&cl};
+    for (auto& pcl : tabCopies) tabTous.push_back(pcl.get());
+    for (CDataAccess* pcl : tabTous) {
+      if (c.e == kALIAS)
+        pcl->xSetAliasNameInQuery(c.psz);
+      else
+        pcl->__xSetName(c.psz != nullptr ? c.psz : pcl->pszGetName());  // null: its own name
+    }
+    CHashTableBounce clCopies(17);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    tabCopies.push_back(std::make_unique<CDataAccess>());
+    tabCopies.back()->vxCopyContext(nullptr, &cl, &clCopies, nullptr, 0);
+    for (CDataAccess* pcl : {&cl, tabCopies.front().get(), tabCopies.back().get()}) {
+      EXPECT_STREQ(pcl->pszGetAliasNameInQuery(), c.pszAlias);
+      EXPECT_STREQ(pcl->pszGetALIASNAMEINQUERY(), c.pszALIAS);
+      EXPECT_EQ(pcl->pclGetDataAccessInQuery(c.pszALIAS), pcl);
+      EXPECT_EQ(pcl->pclGetDataAccessInQuery(L"Z"), nullptr);
+      pcl->SetNullByRightJoin_OldQueryOptimizer(true);
+      EXPECT_TRUE(pcl->vbNullByRightJoin_OldQueryOptimizer(c.pszALIAS));
+      EXPECT_FALSE(pcl->vbNullByRightJoin_OldQueryOptimizer(L"Z"));
+      pcl->SetNullByRightJoin_OldQueryOptimizer(false);
+    }
+  }
+  EXPECT_STREQ(cl.pszGetName(), sLong.c_str());
 }
 
 TEST(DataAccess, SearchFilterAndJoinFlags) {

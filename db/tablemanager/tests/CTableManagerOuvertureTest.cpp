@@ -864,6 +864,74 @@ TEST_F(OuvertureParNom, AContextThatEndsGivesItsSharedTablesBack) {
   EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 0);
 }
 
+TEST_F(OuvertureParNom, ANewAccessLeavesTheSharedTablesCountsAsItFoundThemAtItsClose) {
+  // The table held by the user access of a context or by nothing else: each
+  // new access adds one reference and one ordinary user, its close takes
+  // them back, and the table held by nothing leaves the registry at the
+  // last close; contexts' threads opening and closing their new accesses
+  // together, and threads sharing one context, end on the same counts.
+  CTableManager* pclPremier = pclNouveauContexte();
+  pclOuvreEtCree(pclPremier, L"Client")->vpclCastToTableAccess()->xHAjoute(0);
+  CTable* pclT = pclTable(pclPremier->pclGetUserDataAccessIfOpened(L"Client"));
+  ASSERT_NE(pclT, nullptr);
+  const int nRef = pclT->nGetRefQBManager();
+  const int nOrdinaires = pclT->nGetUtilisateursOrdinaires();
+  {
+    CTableManager* pclTM = pclNouveauContexte();
+    std::vector<CDataAccess*> tab;
+    for (int i = 1; i <= 3; ++i) {
+      tab.push_back(pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0));
+      EXPECT_EQ(pclTable(tab.back()), pclT);
+      EXPECT_EQ(pclT->nGetRefQBManager(), nRef + i);
+      EXPECT_EQ(pclT->nGetUtilisateursOrdinaires(), nOrdinaires + i);
+    }
+    EXPECT_TRUE(tab.front()->vxbHLit(1, 1, 0, false));
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      pclTM->CloseDataAccess(tab[i]);
+      EXPECT_EQ(pclT->nGetRefQBManager(), nRef + 2 - static_cast<int>(i));
+      EXPECT_EQ(pclT->nGetUtilisateursOrdinaires(), nOrdinaires + 2 - static_cast<int>(i));
+    }
+  }
+  constexpr int kFILS = 4;
+  constexpr int kTOURS = 25;
+  std::vector<CTableManager*> tabTM;
+  for (int i = 0; i < kFILS; ++i) tabTM.push_back(pclNouveauContexte());
+  CTableManager* pclCommun = pclNouveauContexte();
+  std::atomic<int> nErreurs{0};
+  std::atomic<int> nLus{0};
+  const auto Tours = [&](CTableManager* pclTM) {
+    for (int n = 0; n < kTOURS; ++n) {
+      try {
+        CDataAccess* pcl = pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+        pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+        if (pclTable(pcl) != nullptr && pcl->vxbHLit(1, 1, 0, false)) ++nLus;
+        pclTM->CloseDataAccess(pcl);
+      } catch (const CXError&) {
+        ++nErreurs;
+      }
+    }
+  };
+  for (const bool bTenue : {true, false}) {
+    SCOPED_TRACE(bTenue ? "held by a user access" : "held by nothing else");
+    if (!bTenue) pclPremier->xCloseDataAccess(L"*");
+    EXPECT_EQ(m_pclManager->nGetNbTables(), bTenue ? 1u : 0u);
+    nLus = 0;
+    std::vector<std::thread> tabFils;
+    for (int i = 0; i < kFILS; ++i) {
+      tabFils.emplace_back([&, i] { Tours(tabTM[i]); });
+      tabFils.emplace_back([&] { Tours(pclCommun); });
+    }
+    for (std::thread& cl : tabFils) cl.join();
+    EXPECT_EQ(nErreurs.load(), 0);
+    EXPECT_EQ(nLus.load(), 2 * kFILS * kTOURS);
+    if (bTenue) {
+      EXPECT_EQ(pclT->nGetRefQBManager(), nRef);
+      EXPECT_EQ(pclT->nGetUtilisateursOrdinaires(), nOrdinaires);
+    }
+    EXPECT_EQ(m_pclManager->nGetNbTables(), bTenue ? 1u : 0u);
+  }
+}
+
 }  // namespace vj
 
 namespace vj {
