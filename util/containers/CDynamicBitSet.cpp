@@ -90,7 +90,7 @@ void CDynamicBitSet::__Prend(CDynamicBitSet& source) {
 
 // ----------------------------------------------------------------- size
 
-void CDynamicBitSet::Resize(int nBits) {
+void CDynamicBitSet::__ResizeGeneral(int nBits) {
   __VerifieIndice(nBits);
   __Redimensionne(static_cast<unsigned int>(nBits));
 }

@@ -142,8 +142,17 @@ class CDynamicBitSet {
   ~CDynamicBitSet();
 
   // Sets the size to nBits, keeping the bits below it; new bits are 0, bits
-  // at or beyond a smaller size are cleared.
-  void Resize(int nBits);
+  // at or beyond a smaller size are cleared. A growth within the inline
+  // words moves the size alone, in line (their words past the old count
+  // are zero already); any other through the general road.
+  void Resize(int nBits) {
+    if (nBits >= 0 && static_cast<unsigned int>(nBits) <= kNbMotsInline * 32u &&
+        static_cast<unsigned int>(nBits) >= m_nBits) {
+      m_nBits = static_cast<unsigned int>(nBits);
+      return;
+    }
+    __ResizeGeneral(nBits);
+  }
   unsigned int nGetSize() const { return m_nBits; }
 
   // Bit nBit as 0 or 1; 0 for any nBit outside 0 to size - 1.
@@ -202,6 +211,7 @@ class CDynamicBitSet {
   const unsigned int* __pdwMots() const { return __bSurTas() ? m_pdwMots : m_tabdwMots; }
 
   void __SetBitGeneral(int nBit);
+  void __ResizeGeneral(int nBits);
   // The copy of other's words and size, whatever their storage.
   CDynamicBitSet& __AffecteGeneral(const CDynamicBitSet& other);
   // Resize without the checks of the public form.

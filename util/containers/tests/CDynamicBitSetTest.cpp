@@ -217,10 +217,11 @@ TEST(CDynamicBitSet, CopyAndMove) {
   EXPECT_EQ(Membres(autre), (std::vector<int>{7, 40}));
 }
 
-TEST(CDynamicBitSet, ACopyOrABitSetInLineLeavesTheSizeWordsAndStorageOfTheGeneralRoad) {
+TEST(CDynamicBitSet, ACopyABitOrAGrowthInLineLeavesTheSizeWordsAndStorageOfTheGeneralRoad) {
   // Sets of each size around the inline words' end (96 bits), their last
   // bit and their first set: each copied over each (the copy made too),
-  // and each given a bit at each of those places. The size, the members,
+  // each resized to each size, and each given a bit at each of those
+  // places. The size, the members,
   // the storage (the heap past 96 bits) and the inline words past the word
   // count (zero) as known.
   const int tabTailles[] = {0, 1, 31, 32, 33, 95, 96, 97, 200};
@@ -254,6 +255,16 @@ TEST(CDynamicBitSet, ACopyOrABitSetInLineLeavesTheSizeWordsAndStorageOfTheGenera
     EXPECT_EQ(copie.nGetSize(), static_cast<unsigned int>(nSource));
     EXPECT_EQ(Membres(copie), tabAttendus);
     VerifieMots(copie, "copy made");
+    for (const int nTaille : tabTailles) {
+      CDynamicBitSet s = Fait(nSource);
+      s.Resize(nTaille);
+      std::vector<int> tab;
+      for (const int b : tabAttendus)
+        if (b < nTaille) tab.push_back(b);
+      EXPECT_EQ(s.nGetSize(), static_cast<unsigned int>(nTaille)) << nSource << " to " << nTaille;
+      EXPECT_EQ(Membres(s), tab) << nSource << " to " << nTaille;
+      VerifieMots(s, "resize");
+    }
     for (const int nBit : {0, 30, 31, 32, 94, 95, 96, 150}) {
       CDynamicBitSet s = Fait(nSource);
       s.SetBit(nBit);
