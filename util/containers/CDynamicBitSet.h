@@ -49,16 +49,12 @@ constexpr std::array<unsigned char, 256> NombresDeUn() {
 inline constexpr std::array<unsigned char, 256> tabIndiceBit = bitset_detail::IndicesBit();
 inline constexpr std::array<unsigned char, 256> tabNumberOfOne = bitset_detail::NombresDeUn();
 
-// The position of the lowest set bit of a non-zero word, found a byte at a
-// time from the low end.
+// The position of the lowest set bit of a non-zero word (the processor's
+// count of trailing zeros).
 template <class TWord>
 inline int __nBitBasDuMot(TWord w) {
-  int n = 0;
-  while ((w & 0xFF) == 0) {
-    w >>= 8;
-    n += 8;
-  }
-  return n + tabIndiceBit[w & 0xFF];
+  static_assert(sizeof(TWord) <= sizeof(unsigned long long));
+  return __builtin_ctzll(static_cast<unsigned long long>(w));
 }
 
 // The position of an iteration over the set bits of an array of words of
