@@ -463,6 +463,7 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
       pi->vSetCorrelation();
   }
   if (bPrincipale) {
+    ms_bPrincipaleVue.store(true, std::memory_order_relaxed);
     m_byFlags |= kPRINCIPALE;
   } else {
     m_byFlags &= static_cast<u8>(~kPRINCIPALE);

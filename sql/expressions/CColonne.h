@@ -15,6 +15,7 @@
 // Not thread-safe: a reference belongs to its statement.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "sql/parser/CInfoToken.h"
@@ -104,11 +105,29 @@ class CColonne : public CZList {
   int nGetNumAcces() const { return m_nAcces; }
   u8 byGetFlags() const { return m_byFlags; }
   void SetFlags(u8 by) {
+    if ((by & kJOINTURE_EXTERNE) != 0) ms_bMarqueJointureVue.store(true, std::memory_order_relaxed);
+    if ((by & kPRINCIPALE) != 0) ms_bPrincipaleVue.store(true, std::memory_order_relaxed);
     m_byFlags = by & 0x1F;
     OublieLiaison();
   }
   bool bJointureExterne() const { return (m_byFlags & kJOINTURE_EXTERNE) != 0; }
-  void SetJointureExterne() { m_byFlags |= kJOINTURE_EXTERNE; }
+  void SetJointureExterne() {
+    ms_bMarqueJointureVue.store(true, std::memory_order_relaxed);
+    m_byFlags |= kJOINTURE_EXTERNE;
+  }
+  // Whether a column of the process was ever given the "(+)" mark (every
+  // marked column is one marked by the two setters above or a copy of
+  // one): while none was, no tree holds a mark, and the planner need not
+  // walk a condition to learn it.
+  static bool s_bMarqueJointureVue() { return ms_bMarqueJointureVue.load(std::memory_order_relaxed); }
+  // The same for a column bound in the main query of a sub-query.
+  static bool s_bPrincipaleVue() { return ms_bPrincipaleVue.load(std::memory_order_relaxed); }
+  // For the tests of the setters: both forgotten, as in a process where no
+  // column was marked yet. REQUIRES: no column of the process holds either.
+  static void s_OublieMarquesVues() {
+    ms_bMarqueJointureVue.store(false, std::memory_order_relaxed);
+    ms_bPrincipaleVue.store(false, std::memory_order_relaxed);
+  }
   const CInfoToken& clGetTokenTable() const { return m_clTokenTable; }
   const CInfoToken& clGetTokenColonne() const { return m_clTokenColonne; }
 
@@ -243,6 +262,8 @@ class CColonne : public CZList {
   const wchar_t* m_pszAlias = nullptr;
   int m_nAcces = -1;
   int m_nIndice = -1;
+  static inline std::atomic<bool> ms_bMarqueJointureVue{false};
+  static inline std::atomic<bool> ms_bPrincipaleVue{false};
   u8 m_byFlags = 0;
   // The statement and FROM entry of the last full binding (bLieeDans); a
   // copy starts without, any change of name, index or flags forgets it.

@@ -7,6 +7,7 @@
 // Threads: as every node, evaluated by one thread at a time.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <typeinfo>
 
@@ -56,7 +57,18 @@ class COpColonne : public COpExpression {
     return pcl;
   }
   IItemData* piGetItemData() const { return m_piItem; }
-  void SetParamInterne(bool b) { m_bParamInterne = b; }
+  void SetParamInterne(bool b) {
+    if (b) ms_bParamInterneMarque.store(true, std::memory_order_relaxed);
+    m_bParamInterne = b;
+  }
+  // Whether a column of the process was ever marked an internal parameter
+  // (every marked column is one marked here or a copy of one): while none
+  // was, no tree holds one, and a pre-filter need not walk its condition
+  // to learn it.
+  static bool s_bParamInterneMarque() { return ms_bParamInterneMarque.load(std::memory_order_relaxed); }
+  // For the tests of the setter: forgotten, as in a process where no column
+  // was marked yet. REQUIRES: no column of the process is marked.
+  static void s_OublieParamInterneMarque() { ms_bParamInterneMarque.store(false, std::memory_order_relaxed); }
 
   // ---- Values.
   CAny* pclGetValeur() override;
@@ -181,6 +193,7 @@ class COpColonne : public COpExpression {
   void __LitValeur(CAny* pclValeur, unsigned nOptions);
 
   CColonne* m_pclColonne = nullptr;
+  static inline std::atomic<bool> ms_bParamInterneMarque{false};
   bool m_bParamInterne = false;
   IItemData* m_piItem = nullptr;
   mutable CXYString<wchar_t> m_sNomComplet;

@@ -408,6 +408,10 @@ bool COpExpression::vbJointureMultiFichier(const wchar_t** ppszFichier) {
 }
 
 bool COpExpression::vbFromMainQuery() const {
+  // Only a column answers true of itself (COpColonne), by its column's
+  // flag: while no column of the process was ever so bound, no tree holds
+  // one.
+  if (!CColonne::s_bPrincipaleVue()) return false;
   unsigned int n = 0;
   while (const COpExpression* pcl = vpclGetOperande(n)) {
     if (pcl->vbFromMainQuery()) return true;
@@ -751,6 +755,10 @@ COpExpression* COpExpression::vxpclCopyContext(CContext* pclContexte, CHashTable
 }
 
 bool COpExpression::bHasOuterJoinMark() const {
+  // Only a column answers true of itself (COpColonne), by its column's
+  // mark: while no column of the process was ever marked, no tree holds
+  // one.
+  if (!CColonne::s_bMarqueJointureVue()) return false;
   unsigned int n = 0;
   while (const COpExpression* pcl = vpclGetOperande(n)) {
     if (pcl->bHasOuterJoinMark()) return true;

@@ -266,7 +266,7 @@ CPreFilter::CPreFilter(COpExpression* pclCondition, bool bSansStat, bool bUneCle
     m_pclCondition->dwAddRef();
     m_piCommande = m_pclCondition->pclGetRequete();
     if (m_piCommande != nullptr) m_piCommande->vAddRef();
-    m_bSansParametre = !bAParametreInterne(m_pclCondition);
+    m_bSansParametre = !COpColonne::s_bParamInterneMarque() || !bAParametreInterne(m_pclCondition);
   }
 }
 

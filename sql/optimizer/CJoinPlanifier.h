@@ -61,6 +61,10 @@ class ITableManager;
 // without the split into conjuncts that gives that condition alone (true);
 // false sends it through the split, for the tests that compare both.
 extern bool gbWhereSeulPlaceDirect;
+// A statement of one table (none copied for a union) takes that table's
+// best path without the search's levels (true); false sends it through the
+// search, for the tests that compare both.
+extern bool gbUneTableSansRecherche;
 
 class CJoinPlanifier {
  public:

@@ -18,6 +18,8 @@
 
 namespace vj {
 
+bool gbUneTableSansRecherche = true;
+
 namespace {
 
 bool bDisjoints(const CJoinInfoBase* a, const CJoinInfoBase* b) {
@@ -79,9 +81,18 @@ CPath* CJoinPlanifier::xpclPlanifie(signed char bOuverture, CCorrecteurSqlQBExec
       if (CTableInfo* pcl = pclGetTableInfo(t)) pcl->InitBaseTableCost(this, m_stAllTables);
     }
   }
-  __ConstructJoinTree();
-  CNiveau& clDernier = m_tabNiveaux.back();
-  CPath* pclMeilleur = clDernier.pPremier()->pclGetBestPath(this);
+  CPath* pclMeilleur = nullptr;
+  CTableInfo* pclSeule = gbUneTableSansRecherche && nGetNbTable() == 1 ? pclGetTableInfo(0) : nullptr;
+  if (pclSeule != nullptr) {
+    // One table, none copied for a union: the search would make its one
+    // level of that table alone, join nothing and take that table's best
+    // path; it is taken at once, without the levels.
+    m_nCurrentLevel = 1;
+    pclMeilleur = pclSeule->pclGetBestPath(this);
+  } else {
+    __ConstructJoinTree();
+    pclMeilleur = m_tabNiveaux.back().pPremier()->pclGetBestPath(this);
+  }
   if (pclMeilleur == nullptr) {
     try {
       xThrowErrorSQL(18, 3, ERRSQL_PLANIFICATION);

@@ -41,6 +41,12 @@ void CJoinPlanifier::__ExpandOrJoin() {
   // copies of the ORs before it not yet among the tables.
   const int nTablesDebut = nGetNbTable();
   m_nTablesAvantCopies = nTablesDebut;
+  // A restriction of no OR across tables answers at once that it has none
+  // to expand: with none such, the walk below changes nothing.
+  bool bOuEntreTables = false;
+  for (CRestriction* r = m_pclPremiere; r != nullptr && !bOuEntreTables; r = r->m_pclSuivant)
+    bOuEntreTables = r->bOrAcrossTables() != 0;
+  if (!bOuEntreTables) return;
   std::optional<CTableCopies> oCopies;
   auto Copies = [&]() -> CTableCopies& {
     if (!oCopies) {

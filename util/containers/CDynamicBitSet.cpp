@@ -34,9 +34,7 @@ void __VerifieIndice(long long n) {
 
 // ------------------------------------------------------------ ownership
 
-CDynamicBitSet::CDynamicBitSet(const CDynamicBitSet& other) : CDynamicBitSet() { *this = other; }
-
-CDynamicBitSet& CDynamicBitSet::operator=(const CDynamicBitSet& other) {
+CDynamicBitSet& CDynamicBitSet::__AffecteGeneral(const CDynamicBitSet& other) {
   if (this == &other) return *this;
   if (__nNbMots(m_nBits) != __nNbMots(other.m_nBits))
     __SetSize(other.m_nBits);
@@ -92,7 +90,7 @@ void CDynamicBitSet::__Prend(CDynamicBitSet& source) {
 
 // ----------------------------------------------------------------- size
 
-void CDynamicBitSet::Resize(int nBits) {
+void CDynamicBitSet::__ResizeGeneral(int nBits) {
   __VerifieIndice(nBits);
   __Redimensionne(static_cast<unsigned int>(nBits));
 }
@@ -144,7 +142,7 @@ int CDynamicBitSet::operator[](int nBit) const {
   return static_cast<int>((__pdwMots()[nBit >> 5] >> (nBit & 31)) & 1);
 }
 
-void CDynamicBitSet::SetBit(int nBit) {
+void CDynamicBitSet::__SetBitGeneral(int nBit) {
   __VerifieIndice(nBit);
   __VerifieIndice(static_cast<long long>(nBit) + 1);
   __CheckSize(static_cast<unsigned int>(nBit) + 1);

@@ -49,16 +49,12 @@ constexpr std::array<unsigned char, 256> NombresDeUn() {
 inline constexpr std::array<unsigned char, 256> tabIndiceBit = bitset_detail::IndicesBit();
 inline constexpr std::array<unsigned char, 256> tabNumberOfOne = bitset_detail::NombresDeUn();
 
-// The position of the lowest set bit of a non-zero word, found a byte at a
-// time from the low end.
+// The position of the lowest set bit of a non-zero word (the processor's
+// count of trailing zeros).
 template <class TWord>
 inline int __nBitBasDuMot(TWord w) {
-  int n = 0;
-  while ((w & 0xFF) == 0) {
-    w >>= 8;
-    n += 8;
-  }
-  return n + tabIndiceBit[w & 0xFF];
+  static_assert(sizeof(TWord) <= sizeof(unsigned long long));
+  return __builtin_ctzll(static_cast<unsigned long long>(w));
 }
 
 // The position of an iteration over the set bits of an array of words of
@@ -118,8 +114,21 @@ class CDynamicBitSet {
   };
 
   CDynamicBitSet() : m_tabdwMots{0, 0, 0}, m_nBits(0) {}
-  CDynamicBitSet(const CDynamicBitSet& other);
-  CDynamicBitSet& operator=(const CDynamicBitSet& other);
+  CDynamicBitSet(const CDynamicBitSet& other) : m_tabdwMots{0, 0, 0}, m_nBits(0) { *this = other; }
+  // Two sets within their inline words (the planners' sets of tables and
+  // columns) copy their words and size in line; any other pair takes the
+  // general road, which would leave the same words and size.
+  CDynamicBitSet& operator=(const CDynamicBitSet& other) {
+    static_assert(kNbMotsInline == 3);
+    if (!__bSurTas() && !other.__bSurTas()) {
+      m_nBits = other.m_nBits;
+      m_tabdwMots[0] = other.m_tabdwMots[0];
+      m_tabdwMots[1] = other.m_tabdwMots[1];
+      m_tabdwMots[2] = other.m_tabdwMots[2];
+      return *this;
+    }
+    return __AffecteGeneral(other);
+  }
   // Takes the source's storage; the source is left empty (size 0) and owns
   // nothing.
   CDynamicBitSet(const moveable_t<CDynamicBitSet>& source);
@@ -129,14 +138,33 @@ class CDynamicBitSet {
   ~CDynamicBitSet();
 
   // Sets the size to nBits, keeping the bits below it; new bits are 0, bits
-  // at or beyond a smaller size are cleared.
-  void Resize(int nBits);
+  // at or beyond a smaller size are cleared. A growth within the inline
+  // words moves the size alone, in line (their words past the old count
+  // are zero already); any other through the general road.
+  void Resize(int nBits) {
+    if (nBits >= 0 && static_cast<unsigned int>(nBits) <= kNbMotsInline * 32u &&
+        static_cast<unsigned int>(nBits) >= m_nBits) {
+      m_nBits = static_cast<unsigned int>(nBits);
+      return;
+    }
+    __ResizeGeneral(nBits);
+  }
   unsigned int nGetSize() const { return m_nBits; }
 
   // Bit nBit as 0 or 1; 0 for any nBit outside 0 to size - 1.
   int operator[](int nBit) const;
   // These grow the set as needed to hold the bits they touch.
-  void SetBit(int nBit);
+  // A bit of the inline words of a set held in them set in line (the
+  // planners set their tables and columns a bit at a time); any other
+  // through the general road, which checks the index and grows the set.
+  void SetBit(int nBit) {
+    if (nBit >= 0 && static_cast<unsigned int>(nBit) < kNbMotsInline * 32u && !__bSurTas()) {
+      if (m_nBits < static_cast<unsigned int>(nBit) + 1) m_nBits = static_cast<unsigned int>(nBit) + 1;
+      m_tabdwMots[nBit >> 5] |= 1u << (nBit & 31);
+      return;
+    }
+    __SetBitGeneral(nBit);
+  }
   void ClearBit(int nBit);
   void SetBitsInterval(int nStart, int nCount);
   // Clears every bit; the size does not change.
@@ -171,13 +199,17 @@ class CDynamicBitSet {
 
  private:
   friend struct CDynamicBitSetTestAccess;
-  static constexpr unsigned int kNbMotsInline = 3;
+  static constexpr unsigned int kNbMotsInline = 3;  // operator= copies three words in line
 
   static unsigned int __nNbMots(unsigned int nBits) { return (nBits >> 5) + ((nBits & 31) != 0); }
   bool __bSurTas() const { return __nNbMots(m_nBits) > kNbMotsInline; }
   unsigned int* __pdwMots() { return __bSurTas() ? m_pdwMots : m_tabdwMots; }
   const unsigned int* __pdwMots() const { return __bSurTas() ? m_pdwMots : m_tabdwMots; }
 
+  void __SetBitGeneral(int nBit);
+  void __ResizeGeneral(int nBits);
+  // The copy of other's words and size, whatever their storage.
+  CDynamicBitSet& __AffecteGeneral(const CDynamicBitSet& other);
   // Resize without the checks of the public form.
   void __Redimensionne(unsigned int nBits);
   // Resize(nBits) when the set is smaller than nBits. A set that stays in

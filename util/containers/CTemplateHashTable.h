@@ -443,8 +443,10 @@ class CTemplateHashTable {
   }
 
   void __LibereTableaux() {
-    XMALLOC_Del_(static_cast<void*>(m_pElements));
-    XMALLOC_Del_(m_pBuckets);
+    // A table made without storage (most of those a statement makes and
+    // ends) gives nothing back: no call of the heap for its two nulls.
+    if (m_pElements != nullptr) XMALLOC_Del_(static_cast<void*>(m_pElements));
+    if (m_pBuckets != nullptr) XMALLOC_Del_(m_pBuckets);
     m_pElements = nullptr;
     m_pBuckets = nullptr;
     m_nSlots = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sql/expressions/COpExists.h"
+#include "sql/filters/CPreFilter.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/expressions/CExpEvaluable.h"
@@ -39,6 +40,43 @@ class CNoeudColonneTest : public CTestArbresSQL {
   }
   CAccesDonneesScripte m_clAcces{L"CLIENT"};
 };
+
+TEST_F(CNoeudColonneTest, AColumnMarkedByAnyWriterIsSeenByTheWalksOfTheTreesAboveIt) {
+  // Each writer of a column's "(+)" mark, of its binding in the main
+  // query and of the internal parameter flag (a copy takes them only from a
+  // column so marked already), in a process that has marked no column yet: the comparison above the column (and a NOT above that)
+  // answers what its walk finds, the pre-filter of the comparison the
+  // parameter; an unmarked tree answers false to all three.
+  enum eMarque { kMARQUE, kPRINCIPALE, kPARAMETRE };
+  struct {
+    const char* pszCas;
+    eMarque e;
+    void (*pfnMarque)(COpColonne*);
+  } tab[] = {
+      {"SetJointureExterne", kMARQUE, [](COpColonne* p) { p->pclGetColonne()->SetJointureExterne(); }},
+      {"SetFlags with the mark", kMARQUE,
+       [](COpColonne* p) { p->pclGetColonne()->SetFlags(p->pclGetColonne()->byGetFlags() | CColonne::kJOINTURE_EXTERNE); }},
+      {"SetFlags with the main query's binding", kPRINCIPALE,
+       [](COpColonne* p) { p->pclGetColonne()->SetFlags(p->pclGetColonne()->byGetFlags() | CColonne::kPRINCIPALE); }},
+      {"SetParamInterne", kPARAMETRE, [](COpColonne* p) { p->SetParamInterne(true); }},
+  };
+  for (auto& st : tab) {
+    for (const bool bMarquee : {false, true}) {
+      CColonne::s_OublieMarquesVues();
+      COpColonne::s_OublieParamInterneMarque();
+      COpColonne* pclColonne = new COpColonne(new CColonne(L"CLIENT", L"NOM", -1, nullptr, nullptr), &m_clCommande);
+      COpExpression* pclEgal = Tient(Op(op::kEGAL, pclColonne, Lit(2)));
+      COpExpression* pclNon = Tient(Op(op::kNON, pclEgal));
+      if (bMarquee) st.pfnMarque(pclColonne);
+      EXPECT_EQ(pclNon->bHasOuterJoinMark(), bMarquee && st.e == kMARQUE) << st.pszCas;
+      EXPECT_EQ(pclNon->vbFromMainQuery(), bMarquee && st.e == kPRINCIPALE) << st.pszCas;
+      CPreFilter clPre(pclEgal, false, false, false);
+      EXPECT_EQ(clPre.bSansParametre(), !(bMarquee && st.e == kPARAMETRE)) << st.pszCas;
+    }
+  }
+  CColonne::s_OublieMarquesVues();
+  COpColonne::s_OublieParamInterneMarque();
+}
 
 TEST_F(CNoeudColonneTest, AnIndexCountedFromOneReadsTheElementCountedFromZero) {
   CItemDataScripte* pi = m_clAcces.Ajoute(L"TEL", 4);

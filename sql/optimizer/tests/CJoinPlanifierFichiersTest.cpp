@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <array>
 #include <memory>
 #include <string>
@@ -409,6 +410,86 @@ TEST_F(JoinPlanifierFichiersTest, NestedOuterJoinsGiveTheRowsOfANestedLoop) {
   pclInterne->AjouteCondition(nullptr, Eq(C('d'), C('f')));
   EXPECT_EQ(nLignes(nullptr, pclInterne), nInterne);
   EXPECT_NE(nChaine, nInterne);
+}
+
+TEST_F(JoinPlanifierFichiersTest, AStatementOfOneTableTakesThePlanTheSearchGivesIt) {
+  // FROM T1 alone: each WHERE planned by the table's best path taken at
+  // once and by the search's levels, then run. The same path and cost, the
+  // same browse key set on the access and the same rows (a, in the order
+  // read), as known.
+  m_clCommande.m_nTables = 1;
+  struct {
+    const char* pszCas;
+    int nCas;
+    const char* pszAttendu;  // "key: rows"
+  } tab[] = {
+      {"a = 2", 0, "a: 2"},
+      {"a > 1", 1, "a: 2 3"},
+      {"a >= 1 AND a <= 2", 2, "a: 1 2"},
+      {"b = 20 (no key)", 3, "a: 2"},
+      {"a = 1 OR a = 3", 4, "a: 1 3"},
+      {"NOT a = 2", 5, "a: 1 3"},
+      {"a = 2 AND b = 20", 6, "a: 2"},
+      {"a = 5 (no record)", 7, "a:"},
+      {"no WHERE", 8, "a: 1 2 3"},
+      {"b > a (two columns)", 9, "a: 1 2 3"},
+  };
+  for (auto& st : tab) {
+    std::string tabTextes[2];
+    for (int nRoute = 0; nRoute < 2; ++nRoute) {
+      COpExpression* pclWhere = nullptr;
+      switch (st.nCas) {
+        case 0: pclWhere = Eq(C('a'), Lit(2)); break;
+        case 1: pclWhere = N(op::kSUPERIEUR, C('a'), Lit(1)); break;
+        case 2: pclWhere = N(op::kET, N(op::kSUP_EGAL, C('a'), Lit(1)), N(op::kINF_EGAL, C('a'), Lit(2))); break;
+        case 3: pclWhere = Eq(C('b'), Lit(20)); break;
+        case 4: pclWhere = N(op::kOU, Eq(C('a'), Lit(1)), Eq(C('a'), Lit(3))); break;
+        case 5: {
+          COpExpression* pclEgal = Eq(C('a'), Lit(2));
+          pclWhere = Op(op::kNON, pclEgal);
+          pclWhere->AjouteTableColonne(pclEgal);
+          break;
+        }
+        case 6: pclWhere = N(op::kET, Eq(C('a'), Lit(2)), Eq(C('b'), Lit(20))); break;
+        case 7: pclWhere = Eq(C('a'), Lit(5)); break;
+        case 8: break;
+        default: pclWhere = N(op::kSUPERIEUR, C('b'), C('a')); break;
+      }
+      if (pclWhere != nullptr) Tient(pclWhere);
+      gbUneTableSansRecherche = nRoute == 0;
+      std::string& s = tabTextes[nRoute];
+      try {
+        {
+          CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+          clPlanner.SetWhere(pclWhere);
+          CPath* p = clPlanner.xpclPlanifie(0, nullptr);
+          s += sForme(p) + " " + std::to_string(p->dGetCost(&clPlanner, DBL_MAX, 0)) + "; ";
+        }
+        CJoinPlanifier clPlanner(&m_clCommande, m_piTM);
+        clPlanner.SetWhere(pclWhere);
+        clPlanner.xRun(nullptr, ordre::kASCENDANT, nullptr, 0, nullptr);
+        IDataAccess* pi = clPlanner.piGetResultat();
+        ASSERT_NE(pi, nullptr) << st.pszCas;
+        const wchar_t* pszCle = pi->pszGetQueryParseKey();
+        std::string sLu = (pszCle != nullptr ? std::string(pszCle, pszCle + wcslen(pszCle)) : std::string("-")) + ":";
+        int n = 0;
+        for (pi->xParseFirst(nullptr, 1); !pi->bGetHEnDehors() && n < 10; pi->xParseNext(nullptr, 1, 1), ++n) {
+          CAny cl;
+          pi->piGetItemDataIndice(0)->xGetValue(&cl, 0, 0);
+          int nValeur = 0;
+          sLu += " " + (cl.nGetINT(&nValeur) < 100 ? std::to_string(nValeur) : std::string("?"));
+        }
+        s += sLu;
+        EXPECT_EQ(sLu, st.pszAttendu) << st.pszCas << (nRoute == 0 ? ", taken at once" : ", by the search");
+      } catch (const CXError& e) {
+        gbUneTableSansRecherche = true;
+        const wchar_t* p1 = e.pszGetUserMessage();
+        ADD_FAILURE() << st.pszCas << ": " << std::string(p1, p1 + wcslen(p1));
+      }
+      gbUneTableSansRecherche = true;
+    }
+    EXPECT_EQ(tabTextes[0], tabTextes[1]) << st.pszCas;
+  }
 }
 
 TEST_F(JoinPlanifierFichiersTest, AWhereStatementHandsItsTablesAndConditionToThePlanner) {

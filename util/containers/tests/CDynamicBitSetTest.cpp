@@ -217,6 +217,67 @@ TEST(CDynamicBitSet, CopyAndMove) {
   EXPECT_EQ(Membres(autre), (std::vector<int>{7, 40}));
 }
 
+TEST(CDynamicBitSet, ACopyABitOrAGrowthInLineLeavesTheSizeWordsAndStorageOfTheGeneralRoad) {
+  // Sets of each size around the inline words' end (96 bits), their last
+  // bit and their first set: each copied over each (the copy made too),
+  // each resized to each size, and each given a bit at each of those
+  // places. The size, the members,
+  // the storage (the heap past 96 bits) and the inline words past the word
+  // count (zero) as known.
+  const int tabTailles[] = {0, 1, 31, 32, 33, 95, 96, 97, 200};
+  const auto Fait = [](int nTaille) {
+    CDynamicBitSet s;
+    if (nTaille > 0) {
+      s.SetBit(0);
+      s.SetBit(nTaille - 1);
+    }
+    return s;
+  };
+  const auto VerifieMots = [](const CDynamicBitSet& s, const char* pszCas) {
+    const unsigned int nMots = (s.nGetSize() + 31) / 32;
+    EXPECT_EQ(Acces::bSurTas(s), nMots > 3) << pszCas << " " << s.nGetSize();
+    if (!Acces::bSurTas(s))
+      for (unsigned int i = nMots; i < 3; ++i) EXPECT_EQ(Acces::pdwMots(s)[i], 0u) << pszCas << " " << s.nGetSize();
+  };
+  for (const int nSource : tabTailles) {
+    const CDynamicBitSet source = Fait(nSource);
+    std::vector<int> tabAttendus;
+    if (nSource > 0) tabAttendus.push_back(0);
+    if (nSource > 1) tabAttendus.push_back(nSource - 1);
+    for (const int nCible : tabTailles) {
+      CDynamicBitSet cible = Fait(nCible);
+      cible = source;
+      EXPECT_EQ(cible.nGetSize(), static_cast<unsigned int>(nSource)) << nCible;
+      EXPECT_EQ(Membres(cible), tabAttendus) << nSource << " over " << nCible;
+      VerifieMots(cible, "copy");
+    }
+    const CDynamicBitSet copie(source);
+    EXPECT_EQ(copie.nGetSize(), static_cast<unsigned int>(nSource));
+    EXPECT_EQ(Membres(copie), tabAttendus);
+    VerifieMots(copie, "copy made");
+    for (const int nTaille : tabTailles) {
+      CDynamicBitSet s = Fait(nSource);
+      s.Resize(nTaille);
+      std::vector<int> tab;
+      for (const int b : tabAttendus)
+        if (b < nTaille) tab.push_back(b);
+      EXPECT_EQ(s.nGetSize(), static_cast<unsigned int>(nTaille)) << nSource << " to " << nTaille;
+      EXPECT_EQ(Membres(s), tab) << nSource << " to " << nTaille;
+      VerifieMots(s, "resize");
+    }
+    for (const int nBit : {0, 30, 31, 32, 94, 95, 96, 150}) {
+      CDynamicBitSet s = Fait(nSource);
+      s.SetBit(nBit);
+      std::vector<int> tab = tabAttendus;
+      if (std::find(tab.begin(), tab.end(), nBit) == tab.end()) tab.push_back(nBit);
+      std::sort(tab.begin(), tab.end());
+      EXPECT_EQ(s.nGetSize(), static_cast<unsigned int>(std::max(nSource, nBit + 1))) << nSource << " bit " << nBit;
+      EXPECT_EQ(Membres(s), tab) << nSource << " bit " << nBit;
+      VerifieMots(s, "bit");
+    }
+  }
+}
+
 TEST(CDynamicBitSet, SetAlgebra) {
   struct Case {
     std::vector<int> a, b;
