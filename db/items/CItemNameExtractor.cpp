@@ -213,6 +213,12 @@ bool CItemNameExtractor::xbCheckEveryItem(const CDataAccess* pclSource, bool bIn
       bIncludeHidden);
 }
 
+bool CItemNameExtractor::xbCheckEveryItem(const CDataAccess* pclSource, const std::vector<CItem*>& tabItems,
+                                          bool bIncludeHidden) {
+  return __xbCheckFormes(pclSource, tabItems.size(), [&tabItems](std::size_t i) { return tabItems[i]->pszGetName(); },
+                         bIncludeHidden);
+}
+
 void CItemNameExtractor::__xCheckItemNameSyntaxe() const {
   for (const std::wstring& s : *m_pTab) {
     if (!CItem::bValidItemNameSyntax(s.c_str())) xThrowError(kNOMS_FICHIER, 9, 71016, s.c_str());

@@ -230,7 +230,10 @@ CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAc
   // their places without the list of their names made and compared (nor
   // the list's text kept: only the extraction reads it).
   const bool bTous = *pszListe == 0 || (pszListe[0] == L'*' && pszListe[1] == 0);
-  if (bTous && __bListeDesPlaces(pclSource) && clExtracteur.xbCheckEveryItem(pclSource, m_bCaches)) {
+  // The names read from the source's description, each of its place's
+  // item's very name there (__bListeDesPlaces).
+  if (bTous && __bListeDesPlaces(pclSource) &&
+      clExtracteur.xbCheckEveryItem(pclSource, pclSource->pclGetTableDesc()->tabGetItems(), m_bCaches)) {
     m_sItems.clear();
     m_bParLeurPlace = true;
     m_eFormesNoms = kFORMES_DISTINCTES;
