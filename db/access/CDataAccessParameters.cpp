@@ -16,6 +16,7 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/crypto/EffaceSecret.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -68,6 +69,14 @@ constexpr int kDAP_BITS_SLOTS[CDataAccessParameters::kNB_ASSISTANCES] = {0x1,  0
                                                                          0x10, 0x80,  0x100, 0x400};
 
 }  // namespace
+
+void* CDataAccessParameters::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CDataAccessParameters, kMAX_PARAMETRES_LIBRES>(nTaille);
+}
+
+void CDataAccessParameters::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CDataAccessParameters, kMAX_PARAMETRES_LIBRES>(p, nTaille);
+}
 
 CDataAccessParameters::CDataAccessParameters() {
   if (CInformationDLL::ms_nCodeProduitExecution == 30) m_eMode = kMODE_DEFAUT_WEB;

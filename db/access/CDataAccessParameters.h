@@ -90,6 +90,12 @@ class CDataAccessParameters : public CVJUnknown {
   CDataAccessParameters();
   // The name and abbreviation copied (none: empty); with a model, its
   // settings (xCopy without the names).
+  // The parameters of a query's or a view's name are made at its making and
+  // freed at its close, every statement: blocks of their size from a
+  // recycler, any other size (a derived set's) from the heap.
+  static constexpr std::size_t kMAX_PARAMETRES_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
   CDataAccessParameters(CContext* pclContexte, const wchar_t* pszNom, const wchar_t* pszAbreviation,
                         const CDataAccessParameters* pclModele);
   ~CDataAccessParameters() override;

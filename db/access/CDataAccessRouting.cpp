@@ -5,8 +5,17 @@
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessRoutingTable.h"
 #include "db/module/ErreursQB.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
+
+void* CRecordRoutingTAS::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CRecordRoutingTAS, kMAX_ROUTAGES_LIBRES>(nTaille);
+}
+
+void CRecordRoutingTAS::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CRecordRoutingTAS, kMAX_ROUTAGES_LIBRES>(p, nTaille);
+}
 
 void CDataAccess::vxSaveCurrentRecordAndPosition() {
   if (m_pclRouting == nullptr) {

@@ -5,6 +5,8 @@
 // number); CRecordRoutingUnion a union's branches'.
 #pragma once
 
+#include <cstddef>
+
 #include "util/containers/CHashTableBounce.h"
 #include "util/platform/VJTypes.h"
 
@@ -71,8 +73,14 @@ class CRecordRouting {
 class CRecordRoutingTAS : public CRecordRouting {
  public:
   static constexpr u32 kTAILLE = 8;
+  // Routings kept for the next accesses: every view and every query access
+  // of a statement makes one and ends it with the statement.
+  static constexpr std::size_t kMAX_ROUTAGES_LIBRES = 16;
   CRecordRoutingTAS() : CRecordRouting(kTAILLE) {}
   ~CRecordRoutingTAS() override = default;
+  // Blocks of its size from its recycler, any other size from the heap.
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
   CRecordRouting* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                    u32 nOptions) const override {
     return _pclCopie(new CRecordRoutingTAS(), pclContexte, pclCopies, piInfo, nOptions);

@@ -163,7 +163,7 @@ void CSnapShotFactoryQBClient::_DeserializeVueQBClient(const CVJBuffer& clRepons
 }
 
 void CSnapShotFactoryQBClient::__xConstruit(const wchar_t* pszVue, const CVJBuffer& clReponse) {
-  m_sNom = pszVue != nullptr ? pszVue : L"";
+  m_pszNom = pszVue != nullptr ? pszVue : L"";  // alive while the view is made
   _xpclNewTableDesc(true);
   _vxInitSSTable();
   _xInitSSAccess(kMODE_ROUTAGE);
@@ -174,7 +174,7 @@ void CSnapShotFactoryQBClient::__xConstruit(const wchar_t* pszVue, const CVJBuff
 
 void CSnapShotFactoryQBClient::_vxInitTableDescProperties() {
   const CTableDesc* pclSource = m_pclDescSource;
-  m_pclDesc->m_sNomLogique = m_sNom;
+  m_pclDesc->m_sNomLogique = m_pszNom;
   m_pclDesc->m_eTypeDonnees = CTableMemoryQBClient::kTYPE_DONNEES;
   m_pclDesc->m_eSousType = -1;
   if (pclSource == nullptr) return;
@@ -226,7 +226,7 @@ bool CSnapShotFactoryQBClient::_vxbAddItemDst(CItem* pclItem, CDataAccess* pclSo
 }
 
 void CSnapShotFactoryQBClient::_vxInitSSTable() {
-  CDataAccessParameters* pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_sNom.c_str());
+  CDataAccessParameters* pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_pszNom);
   // A query's view takes the connection its name's parameters know, else
   // the one it lives on.
   CNAQBConnectionDescription* pclConnexion = m_bRequete ? pclParametres->xpclGetConnectionDescription(false) : nullptr;
@@ -253,7 +253,7 @@ CSnapShot* CSnapShotFactoryQBClient::_vxpclGetSnapShot(CDataAccessParameters* pc
   // An alias's parameters take the aliased table's password.
   m_pclTableManager->xSetOriginalPasswordInAlias(pclParametres);
   CSnapShotQBClient* pcl = CSnapShotQBClient::pclCreateSnapShotQBClient(
-      m_pclCnx, m_sNom.c_str(), m_pclTable, pclParametres, m_pclTableManager->pclGetContext(), eMode);
+      m_pclCnx, m_pszNom, m_pclTable, pclParametres, m_pclTableManager->pclGetContext(), eMode);
   try {
     pcl->xSetTableSrc(m_sTableSource.c_str());
     pcl->SetRouting(m_llOffsetRoutage, m_nTailleRoutage);

@@ -166,6 +166,29 @@ const CItemManagment* CItemData::s_pclGestionNouvelle() {
   return pcl;
 }
 
+namespace {
+
+// A shared set of settings with the duplicates' mark turned over, made
+// once (as the defaults, never counted nor freed).
+const CItemManagment* ItemData_pclJumelle(const CItemManagment* pclBase) {
+  auto* pcl = new CItemManagment();
+  *pcl = *pclBase;
+  pcl->m_bDoublons = !pclBase->m_bDoublons;
+  return pcl;
+}
+
+}  // namespace
+
+const CItemManagment* CItemData::s_pclGestionJumelle(const CItemManagment* pcl) {
+  static const CItemManagment* const pclDefaut = ItemData_pclJumelle(s_pclGestionDefaut());
+  static const CItemManagment* const pclNouvelle = ItemData_pclJumelle(s_pclGestionNouvelle());
+  if (pcl == s_pclGestionDefaut()) return pclDefaut;
+  if (pcl == pclDefaut) return s_pclGestionDefaut();
+  if (pcl == s_pclGestionNouvelle()) return pclNouvelle;
+  if (pcl == pclNouvelle) return s_pclGestionNouvelle();
+  return nullptr;
+}
+
 void* CItemData::operator new(std::size_t nTaille) {
   // The class is final: every request is of its own size.
   (void)nTaille;
@@ -344,7 +367,17 @@ bool CItemData::bSetDuplicatesCheck(bool b) {
   // The value it has already: the shared settings kept (a statement's
   // access checks its unique keys' duplicates anew, a new status's
   // default).
-  if (m_pclGestion != nullptr && bAncien != b) __pclGestionPropre()->m_bDoublons = b;
+  if (m_pclGestion == nullptr || bAncien == b) return bAncien;
+  // Shared settings that differ from another shared set by this mark
+  // alone (a view's unique key, its duplicates left unchecked at each
+  // statement): that set, without a copy of its own made and freed.
+  if (__bGestionPartagee()) {
+    if (const CItemManagment* pcl = s_pclGestionJumelle(m_pclGestion)) {
+      m_pclGestion = const_cast<CItemManagment*>(pcl);
+      return bAncien;
+    }
+  }
+  __pclGestionPropre()->m_bDoublons = b;
   return bAncien;
 }
 int CItemData::eGetSpace() const { return m_pclGestion != nullptr ? m_pclGestion->m_eEspace : 0; }

@@ -459,8 +459,11 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   // setter gives the item value its own (__pclGestionPropre).
   static const CItemManagment* s_pclGestionDefaut();
   static const CItemManagment* s_pclGestionNouvelle();
-  // Whether the settings are one of the two shared ones, told by a mark
-  // set with them (asked at every item value's end).
+  // The shared set that differs from that shared one (either of the two
+  // above, or its twin) by the duplicates' mark alone; null for any other.
+  static const CItemManagment* s_pclGestionJumelle(const CItemManagment* pcl);
+  // Whether the settings are one of the shared ones, told by a mark set
+  // with them (asked at every item value's end).
   bool __bGestionPartagee() const { return m_bGestionPartagee; }
   CItemManagment* __pclGestionPropre();
   // Lets the settings go (the shared defaults are nobody's to free).
@@ -541,7 +544,7 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   std::atomic<int> m_nObjets{0};
   u8 m_byFlags = kFLAG_DISPONIBLE | kFLAG_ACCESSIBLE;
   bool m_bMemo = false;
-  bool m_bGestionPartagee = false;  // m_pclGestion is s_pclGestionDefaut's or s_pclGestionNouvelle's
+  bool m_bGestionPartagee = false;  // m_pclGestion is one of the shared sets (s_pclGestionJumelle)
 };
 
 }  // namespace vj

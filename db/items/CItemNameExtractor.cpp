@@ -147,11 +147,14 @@ void CItemNameExtractor::__xExpandItemNameList(bool bSkipComposed, bool bInclude
 template <class F>
 bool CItemNameExtractor::__xbCheckFormes(const CDataAccess* pclAcces, std::size_t nNoms, F fNom, bool bIncludeHidden) {
   // The access's own search (its item values by their NAMEs' compared
-  // form), each name's form made once and kept to see the list's
-  // distinct: the caller need not make them again.
-  wchar_t aszFormes[kFORMES_MAX][CNomCompare::kEN_PLACE];
-  std::size_t anFormes[kFORMES_MAX];
+  // form), each name's form made once. Its answer is a function of the
+  // form alone (the entry at the place given is taken only when its key is
+  // the form, and the table holds each key once): item values found apart
+  // are found by forms apart, and the list's forms are distinct without
+  // their comparison. Two names finding one value compare their forms.
+  const CItemData* apclValeurs[kFORMES_MAX];
   bool bDistincts = nNoms != 0 && nNoms <= kFORMES_MAX;
+  bool bValeursDistinctes = true;
   for (std::size_t i = 0; i < nNoms; ++i) {
     const wchar_t* psz = fNom(i);
     if (!CItem::bValidItemNameSyntax(psz)) xThrowError(kNOMS_FICHIER, 8, 71016, psz);
@@ -161,17 +164,27 @@ bool CItemNameExtractor::__xbCheckFormes(const CDataAccess* pclAcces, std::size_
     const CItem* pcl = pclValeur != nullptr ? pclValeur->pclGetItem() : nullptr;
     if (pcl == nullptr || (pcl->bHidden() && !bIncludeHidden)) xThrowError(kNOMS_FICHIER, 10, 71905, psz);
     if (!bDistincts) continue;
-    const std::wstring_view sForme = clForme.sv();
-    if (sForme.size() >= CNomCompare::kEN_PLACE) {
+    if (clForme.sv().size() >= CNomCompare::kEN_PLACE) {
       bDistincts = false;
       continue;
     }
-    for (std::size_t j = 0; j < i && bDistincts; ++j)
-      if (std::wstring_view(aszFormes[j], anFormes[j]) == sForme) bDistincts = false;
+    for (std::size_t j = 0; j < i && bValeursDistinctes; ++j)
+      if (apclValeurs[j] == pclValeur) bValeursDistinctes = false;
+    apclValeurs[i] = pclValeur;
+  }
+  if (!bDistincts || bValeursDistinctes) return bDistincts;
+  // The forms made again (each short, as seen above) and compared.
+  wchar_t aszFormes[kFORMES_MAX][CNomCompare::kEN_PLACE];
+  std::size_t anFormes[kFORMES_MAX];
+  for (std::size_t i = 0; i < nNoms; ++i) {
+    const CNomCompare clForme(fNom(i));
+    const std::wstring_view sForme = clForme.sv();
+    for (std::size_t j = 0; j < i; ++j)
+      if (std::wstring_view(aszFormes[j], anFormes[j]) == sForme) return false;
     std::wmemcpy(aszFormes[i], sForme.data(), sForme.size());
     anFormes[i] = sForme.size();
   }
-  return bDistincts;
+  return true;
 }
 
 void CItemNameExtractor::__xCheckItemName(bool bSkipComposed, bool bIncludeHidden) {
@@ -198,6 +211,12 @@ bool CItemNameExtractor::xbCheckEveryItem(const CDataAccess* pclSource, bool bIn
       pclSource, static_cast<std::size_t>(std::max(n, 0)),
       [pclItems](std::size_t i) { return pclItems->vpclGetItemByIndice(static_cast<int>(i))->pszGetName(); },
       bIncludeHidden);
+}
+
+bool CItemNameExtractor::xbCheckEveryItem(const CDataAccess* pclSource, const std::vector<CItem*>& tabItems,
+                                          bool bIncludeHidden) {
+  return __xbCheckFormes(pclSource, tabItems.size(), [&tabItems](std::size_t i) { return tabItems[i]->pszGetName(); },
+                         bIncludeHidden);
 }
 
 void CItemNameExtractor::__xCheckItemNameSyntaxe() const {

@@ -21,6 +21,7 @@
 namespace vj {
 
 class CDataAccess;
+class CItem;
 class IDataAccessForTable;
 
 class CItemNameExtractor {
@@ -67,6 +68,9 @@ class CItemNameExtractor {
   // an empty name, or hidden unless bIncludeHidden; no composite key
   // skipped).
   bool xbCheckEveryItem(const CDataAccess* pclSource, bool bIncludeHidden);
+  // The same, each name read from the items given, one of each item's very
+  // name in the source's order (the source's description's, found so).
+  bool xbCheckEveryItem(const CDataAccess* pclSource, const std::vector<CItem*>& tabItems, bool bIncludeHidden);
 
  private:
   void __xMakeItemNameList(const wchar_t* pszTexte);

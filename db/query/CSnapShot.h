@@ -33,6 +33,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ class CSnapshotThread final : public IThreadExecutor {
   static constexpr int kETAT_FINI = 2;
 
   explicit CSnapshotThread(CSnapShot* pcl) : m_pclSnapShot(pcl) {}
+  // Every fill makes one, a statement's view a fill: blocks from a
+  // recycler of their own, freed on whichever thread ends the fill.
+  static constexpr std::size_t kMAX_STRUCTURES_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p) noexcept;
   void vExecuteThread(CThreadInfo* pclThread, CBufferCom* pclBuffer) override;
   void vAddRefExecutor() override {}
   void vReleaseExecutor(CThreadInfo* /*pclThread*/) override {}

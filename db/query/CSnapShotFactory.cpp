@@ -175,7 +175,7 @@ void CSnapShotFactory::xInit(const wchar_t* pszNom, CDataAccess* pclSource, cons
 
 void CSnapShotFactory::_vxInitSSTable() {
   // The parameters of the name exist once: the view asks for the same.
-  CDataAccessParameters* pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_sNom.c_str());
+  CDataAccessParameters* pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_pszNom);
   m_pclTable = m_pclTableManager->__xpclSnapShotMemoryTable(m_pclDesc->pszGetLogicalName(), m_pclDesc, pclParametres);
   m_pclParametresNom = pclParametres;
 }
@@ -184,7 +184,7 @@ void CSnapShotFactory::_xInitSSAccess(int eMode) {
   // Taken once: a factory whose table is made its own way, or a later
   // view of the same factory, finds them here.
   CDataAccessParameters* pclParametres = std::exchange(m_pclParametresNom, nullptr);
-  if (pclParametres == nullptr) pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_sNom.c_str());
+  if (pclParametres == nullptr) pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_pszNom);
   CSnapShot* pcl = _vxpclGetSnapShot(pclParametres, eMode);
   pcl->AddTMRef();
   m_pclSnapShot = pcl;
@@ -193,7 +193,7 @@ void CSnapShotFactory::_xInitSSAccess(int eMode) {
 }
 
 CSnapShot* CSnapShotFactory::_vxpclGetSnapShot(CDataAccessParameters* pclParametres, int eMode) {
-  CSnapShot* pcl = CSnapShot::pclCreateSnapShot(m_sNom.c_str(), m_pclTable, pclParametres,
+  CSnapShot* pcl = CSnapShot::pclCreateSnapShot(m_pszNom, m_pclTable, pclParametres,
                                                 m_pclTableManager->pclGetContext(), 0, 0);
   try {
     // Modes 1 to 3 end in a data file and keep no way back to the source.
@@ -218,7 +218,7 @@ void CSnapShotFactory::_vxAddItemDatas() {
 
 CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAccess* pclSource,
                                                   const wchar_t* pszItems, int eMode) {
-  m_sItems = pszItems != nullptr ? pszItems : L"";
+  const wchar_t* pszListe = pszItems != nullptr ? pszItems : L"";
   CItemNameExtractor clExtracteur;
   clExtracteur.SetDuplicatesCheck(false);
   m_tabNoms.clear();
@@ -227,12 +227,18 @@ CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAc
   // An empty list or "*" names every item of the source, each checked as
   // the extraction checks it; when the description's items are those very
   // items in their order and their forms distinct, they are taken by
-  // their places without the list of their names made and compared.
-  if ((m_sItems.empty() || m_sItems == L"*") && __bListeDesPlaces(pclSource) &&
-      clExtracteur.xbCheckEveryItem(pclSource, m_bCaches)) {
+  // their places without the list of their names made and compared (nor
+  // the list's text kept: only the extraction reads it).
+  const bool bTous = *pszListe == 0 || (pszListe[0] == L'*' && pszListe[1] == 0);
+  // The names read from the source's description, each of its place's
+  // item's very name there (__bListeDesPlaces).
+  if (bTous && __bListeDesPlaces(pclSource) &&
+      clExtracteur.xbCheckEveryItem(pclSource, pclSource->pclGetTableDesc()->tabGetItems(), m_bCaches)) {
+    m_sItems.clear();
     m_bParLeurPlace = true;
     m_eFormesNoms = kFORMES_DISTINCTES;
   } else {
+    m_sItems = pszListe;
     // The check's searches make the names' forms: they answer whether
     // they are distinct, which the items' adds ask next.
     bool bDistincts = false;
@@ -240,7 +246,9 @@ CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAc
     clExtracteur.xExtraction(pclSource, m_sItems.c_str(), &m_tabNoms, true, false, false, m_bCaches);
     m_eFormesNoms = bDistincts ? kFORMES_DISTINCTES : kFORMES_NON_DISTINCTES;
   }
-  m_sNom = pszNom != nullptr ? pszNom : L"";
+  // The caller's text, alive while the view is made: read by the steps
+  // of this making alone, each copying it where it keeps it.
+  m_pszNom = pszNom != nullptr ? pszNom : L"";
   pclSource->AddTMRef();
   if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
   m_pclSource = pclSource;
@@ -274,7 +282,7 @@ CTableDesc* CSnapShotFactory::_xpclNewTableDesc(bool bRoutage) {
 
 void CSnapShotFactory::_xSnapShot_InitTableDescProperties() {
   const CTableDesc* pclSource = m_pclSource->pclGetTableDesc();
-  m_pclDesc->m_sNomLogique = m_sNom;
+  m_pclDesc->m_sNomLogique = m_pszNom;
   m_pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
   m_pclDesc->m_eSousType = -1;
   if (pclSource != nullptr) s_CopySourceTableProperties(m_pclDesc, *pclSource);
@@ -444,7 +452,7 @@ void CSnapShotFactoryJoin::xInitJoin(const wchar_t* pszNom, CDataAccess* pclSour
 }
 
 CSnapShot* CSnapShotFactoryJoin::_vxpclGetSnapShot(CDataAccessParameters* pclParametres, int /*eMode*/) {
-  CSnapShotJoin* pcl = CSnapShotJoin::pclCreateSnapShotJoin(m_sNom.c_str(), m_pclTable, pclParametres,
+  CSnapShotJoin* pcl = CSnapShotJoin::pclCreateSnapShotJoin(m_pszNom, m_pclTable, pclParametres,
                                                            m_pclTableManager->pclGetContext(), 0, 0);
   try {
     pcl->SetSourceDataAccess1(m_pclSource);
@@ -526,7 +534,7 @@ void CSnapShotFactoryFusion::xInitFusion(const wchar_t* pszNom, CDataAccess* pcl
 }
 
 CSnapShot* CSnapShotFactoryFusion::_vxpclGetSnapShot(CDataAccessParameters* pclParametres, int /*eMode*/) {
-  CSnapShotFusion* pcl = CSnapShotFusion::pclCreateSnapShotFusion(m_sNom.c_str(), m_pclTable, pclParametres,
+  CSnapShotFusion* pcl = CSnapShotFusion::pclCreateSnapShotFusion(m_pszNom, m_pclTable, pclParametres,
                                                                  m_pclTableManager->pclGetContext(), 0, 0);
   try {
     pcl->SetSourceDataAccess1(m_pclSource);

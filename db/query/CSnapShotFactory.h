@@ -77,7 +77,7 @@ class CSnapShotFactory {
   static void s_CopySourceTableProperties(CTableDesc* pclDesc, const CTableDesc& clSource);
   // The description's properties (the source's, data type 4).
   virtual void _vxInitTableDescProperties() { _xSnapShot_InitTableDescProperties(); }
-  // A new view description under m_sNom: properties, the items after the
+  // A new view description under m_pszNom: properties, the items after the
   // routing zone, record size, keys and memos (the factory's reference);
   // a failure destroys it.
   CTableDesc* _xpclNewTableDesc(bool bRoutage);
@@ -161,7 +161,9 @@ class CSnapShotFactory {
     const wchar_t* m_pszDernierNom = nullptr;
   };
 
-  std::wstring m_sNom;
+  // The view's name, the caller's text (xpclInitSSTableDesc): read only
+  // while the view is made, under the call that gave it.
+  const wchar_t* m_pszNom = L"";
   CTableDesc* m_pclDesc = nullptr;      // one reference
   CDataAccess* m_pclSource = nullptr;   // one table-manager reference
   std::wstring m_sItems;

@@ -17,6 +17,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/query/CSnapShot.h"
 #include "db/table/CTable.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/platform/WinTime.h"
 
 namespace vj {
@@ -86,6 +87,16 @@ struct CPassageAuThread {};
 // for these rounds, some tenths of a millisecond of reads and adds, before
 // a worker goes on.
 int gnToursRemplissageSurAppelant = 256;
+
+void* CSnapshotThread::operator new(std::size_t nTaille) {
+  // The class is final: every request is of its own size.
+  (void)nTaille;
+  return clRecycleurDe<CSnapshotThread, kMAX_STRUCTURES_LIBRES>().pAlloueOuLance();
+}
+
+void CSnapshotThread::operator delete(void* p) noexcept {
+  clRecycleurDe<CSnapshotThread, kMAX_STRUCTURES_LIBRES>().Libere(p);
+}
 
 CSnapshotThread::~CSnapshotThread() {
   if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();

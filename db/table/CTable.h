@@ -84,6 +84,11 @@ class CTable : public CTableE {
     delete[] m_pszIdentification;
     m_pszIdentification = psz;
   }
+  // A key written in a derived table's own room, which the table neither
+  // frees nor outlives: the derived table forgets it at its end
+  // (_OublieIdentification), and never sets another key meanwhile.
+  void _PreteIdentification(wchar_t* psz) noexcept { m_pszIdentification = psz; }
+  void _OublieIdentification() noexcept { m_pszIdentification = nullptr; }
   // The 16-byte table GUID of the description; null without description.
   const u8* pstGetGUID() const { return m_pclDesc != nullptr ? m_pclDesc->m_abyIdentifiant : nullptr; }
   // The engine manager's counts, changed under its tables mutex, or by a

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 
@@ -60,8 +61,14 @@ void TableMemoireRend(u64 nCout) {
 }  // namespace
 
 CTableMemory::CTableMemory(const wchar_t* pszNom, unsigned int nContexte) : CTable(pszNom, kDATATYPE) {
-  // Made for this table alone: taken as it stands, not copied again.
-  AdopteIdentification(xpzCreateIdentification(nContexte, pszNom));
+  // Made for this table alone: a short one in the table's own room (a
+  // statement's view makes a memory table of its own), a longer one taken
+  // as it stands, not copied again.
+  wchar_t* psz = xpzCreateIdentification(nContexte, pszNom, m_szIdentification, std::size(m_szIdentification));
+  if (psz == m_szIdentification)
+    _PreteIdentification(psz);
+  else
+    AdopteIdentification(psz);
 }
 
 void* CTableMemory::operator new(std::size_t nTaille) {
@@ -73,6 +80,7 @@ void CTableMemory::operator delete(void* p, std::size_t nTaille) noexcept {
 }
 
 CTableMemory::~CTableMemory() {
+  if (pszGetIdentification() == m_szIdentification) _OublieIdentification();
   try {
     __DestroyAllIndexes();
     __ReleaseAllRecords();
@@ -81,6 +89,11 @@ CTableMemory::~CTableMemory() {
 }
 
 wchar_t* CTableMemory::xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom) {
+  return xpzCreateIdentification(nContexte, pszNom, nullptr, 0);
+}
+
+wchar_t* CTableMemory::xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom, wchar_t* pszPlace,
+                                               std::size_t nPlace) {
   // The context as a signed decimal (as "%d" writes it), then "\r\n",
   // written by hand: the formatted write cost some 800 instructions, at
   // each view a statement makes.
@@ -99,7 +112,7 @@ wchar_t* CTableMemory::xpzCreateIdentification(unsigned int nContexte, const wch
   szContexte[nContexteLongueur++] = L'\r';
   szContexte[nContexteLongueur++] = L'\n';
   const std::size_t nNom = pszNom != nullptr ? std::wcslen(pszNom) : 0;
-  auto* psz = new wchar_t[nContexteLongueur + nNom + 1];
+  auto* psz = nContexteLongueur + nNom < nPlace ? pszPlace : new wchar_t[nContexteLongueur + nNom + 1];
   std::wmemcpy(psz, szContexte, nContexteLongueur);
   if (nNom != 0) std::wmemcpy(psz + nContexteLongueur, pszNom, nNom);
   psz[nContexteLongueur + nNom] = 0;

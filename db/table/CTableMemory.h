@@ -69,8 +69,12 @@ class CTableMemory : public CTableGeneric, public CTable {
   static void* operator new(std::size_t nTaille);
   static void operator delete(void* p, std::size_t nTaille) noexcept;
 
-  // The identification of a context's memory table (new[]).
+  // The identification of a context's memory table (new[]); written into
+  // the room given when it fits there (its end included), that room then
+  // answered.
   static wchar_t* xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom);
+  static wchar_t* xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom, wchar_t* pszPlace,
+                                          std::size_t nPlace);
 
   // ---- Memory accounting.
   void SetCounting(bool b) {
@@ -310,6 +314,8 @@ class CTableMemory : public CTableGeneric, public CTable {
   u32 m_nRayes = 0;
   u32 m_nSupprimes = 0;
   u8 m_byFlags = 0;
+  // The identification's room when it is short (the constructor's).
+  wchar_t m_szIdentification[40];
 };
 
 }  // namespace vj

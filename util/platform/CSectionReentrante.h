@@ -6,14 +6,26 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <thread>
 
+#include "util/module/CRecycleurMemoire.h"
 #include "util/platform/CVerrouLegerReentrant.h"
 
 namespace vj {
 
 class CSectionReentrante : public CVerrouLegerReentrant {
  public:
+  // A data access's section is made on the heap with the access and ends
+  // with it, a few every statement: blocks of its size from a recycler.
+  static constexpr std::size_t kMAX_SECTIONS_LIBRES = 32;
+  static void* operator new(std::size_t nTaille) {
+    return pAlloueRecycleOuTas<CSectionReentrante, kMAX_SECTIONS_LIBRES>(nTaille);
+  }
+  static void operator delete(void* p, std::size_t nTaille) noexcept {
+    LibereRecycleOuTas<CSectionReentrante, kMAX_SECTIONS_LIBRES>(p, nTaille);
+  }
+
   void Entre() { lock(); }
   void Sort() { unlock(); }
 

@@ -225,6 +225,57 @@ TEST_F(ItemDataAcces, SettingsAreTheDefaultsUntilTheItemValueChangesOneOfItsOwn)
   pclD->dwRelease();
 }
 
+// The duplicates' mark turned over on the shared settings (the defaults, a
+// new status's) leaves the item value on shared settings that differ by
+// that mark alone: it reads the mark, every other setting still the
+// shared ones', the others sharing them unchanged; turned back, it reads
+// the shared ones again; a later change of another setting makes it its
+// own settings, the mark kept.
+TEST_F(ItemDataAcces, TheDuplicatesMarkOfSharedSettingsTurnsOverWithTheOthersKept) {
+  struct STCas {
+    const char* pszNom;
+    bool bNouvelle;  // a new status's settings, else the defaults
+  };
+  for (const STCas& c : {STCas{"defaults", false}, STCas{"new status", true}}) {
+    SCOPED_TRACE(c.pszNom);
+    CItemData* pclA = Holder(m_pclU);
+    CItemData* pclB = Holder(m_pclU);
+    if (c.bNouvelle) {
+      pclA->SetNewStatusManagment();
+      pclB->SetNewStatusManagment();
+    }
+    const bool bDoublons = pclB->bGetDuplicatesCheck();
+    const int eEspace = pclB->eGetSpace();
+    const int eMemo = pclB->eGetMemoManagment();
+    const u32 nPageMax = pclB->dwGetCachePageMaxManagment();
+    EXPECT_EQ(pclA->bSetDuplicatesCheck(!bDoublons), bDoublons);
+    EXPECT_EQ(pclA->bGetDuplicatesCheck(), !bDoublons);
+    EXPECT_EQ(pclA->eGetSpace(), eEspace);
+    EXPECT_EQ(pclA->eGetMemoManagment(), eMemo);
+    EXPECT_EQ(pclA->dwGetCachePageMaxManagment(), nPageMax);
+    EXPECT_EQ(pclB->bGetDuplicatesCheck(), bDoublons);
+    // Turned back: the shared settings as they were.
+    EXPECT_EQ(pclA->bSetDuplicatesCheck(bDoublons), !bDoublons);
+    EXPECT_EQ(pclA->bGetDuplicatesCheck(), bDoublons);
+    // Turned over again, then another setting: its own, the mark kept,
+    // the other holder's untouched.
+    EXPECT_EQ(pclA->bSetDuplicatesCheck(!bDoublons), bDoublons);
+    EXPECT_EQ(pclA->eSetSpace(eEspace + 1), eEspace);
+    EXPECT_EQ(pclA->eGetSpace(), eEspace + 1);
+    EXPECT_EQ(pclA->bGetDuplicatesCheck(), !bDoublons);
+    EXPECT_EQ(pclA->eGetMemoManagment(), eMemo);
+    EXPECT_EQ(pclB->eGetSpace(), eEspace);
+    EXPECT_EQ(pclB->bGetDuplicatesCheck(), bDoublons);
+    // A third holder turning the mark over meets settings no other
+    // holder's change reached.
+    CItemData* pclC = Holder(m_pclU);
+    if (c.bNouvelle) pclC->SetNewStatusManagment();
+    EXPECT_EQ(pclC->bSetDuplicatesCheck(!bDoublons), bDoublons);
+    EXPECT_EQ(pclC->eGetSpace(), eEspace);
+    for (CItemData* pcl : {pclA, pclB, pclC}) pcl->dwRelease();
+  }
+}
+
 TEST_F(ItemDataAcces, VersionBlockAndSlots) {
   IQBItemData* pi = m_pclDonneeU;
   EXPECT_EQ(pi->nGetVersion(), 12);

@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "db/access/CDataAccess.h"
@@ -577,12 +578,18 @@ TEST_F(MemoireEcriture, OperationsWithoutFilesAreRefusedWith72327) {
 
 // A memory table's identification: the context as the formatted write
 // "%d\r\n" gives it (a context past the signed range negative), then the
-// name, none for null.
+// name, none for null; the table holds the same text, in its own room or
+// not (names on both sides of that room's end, for contexts of one to
+// eleven characters).
 TEST(MemoireIdentification, TheContextIsWrittenAsTheFormattedWriteDoesThenTheName) {
   const unsigned int tab[] = {0u, 1u, 9u, 10u, 99u, 100u, 12345u, 2147483647u, 2147483648u, 2147483649u,
                               4000000000u, 4294967295u};
+  std::vector<std::wstring> tabLongs;
+  for (std::size_t nLongueur : {24u, 25u, 26u, 27u, 34u, 35u, 36u, 37u}) tabLongs.emplace_back(nLongueur, L'n');
+  std::vector<const wchar_t*> tabNoms = {nullptr, L"", L"VUE_1"};
+  for (const std::wstring& s : tabLongs) tabNoms.push_back(s.c_str());
   for (unsigned int n : tab) {
-    for (const wchar_t* pszNom : {static_cast<const wchar_t*>(nullptr), L"", L"VUE_1"}) {
+    for (const wchar_t* pszNom : tabNoms) {
       wchar_t szAttendu[64];
       std::swprintf(szAttendu, 64, L"%d\r\n%ls", static_cast<int>(n), pszNom != nullptr ? pszNom : L"");
       std::unique_ptr<wchar_t[]> psz(CTableMemory::xpzCreateIdentification(n, pszNom));

@@ -3,6 +3,11 @@
 // open views of every kind, the description of a materialised query result.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -16,6 +21,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDecimal.h"
 #include "tests/support/ErreurDe.h"
@@ -181,6 +187,111 @@ TEST_F(InstantanesTM, AViewsMemoryTableIsHeldByTheRegistryAndItsViewAloneAndLeav
     EXPECT_EQ(gpclQBManager->nGetNbTables(), nTables);
   }
   m_pclTM->CloseDataAccess(pclClient2);
+}
+
+// Views of one shape, each over a memory table of its thread (NOM a text
+// of 10, N a unique integer key), made through the table manager as the
+// SQL library makes them and ended by their close, on several threads at
+// once, each under a name whose text the caller changes once the view is
+// made: every view keeps its name (its own, its description's, its
+// parameters'), its description (the routing slot, then NOM and N, both
+// keys, N still unique with its duplicates left unchecked, NOM checked as
+// a new item value), every row of its source once filled; the engine
+// manager's registry counts as many tables after them as before.
+TEST_F(InstantanesTM, ViewsOfOneShapeMadeAndEndedOnSeveralThreadsAtOnceKeepTheirNamesDescriptionsAndRows) {
+  constexpr int kFILS = 4;
+  constexpr int kTOURS = 25;
+  std::vector<CTableManager*> tabTM{m_pclTM};
+  for (int i = 1; i < kFILS; ++i) tabTM.push_back(pclNouveauContexte()->pclGetTableManager());
+  const std::size_t nTables = gpclQBManager->nGetNbTables();
+  std::vector<std::string> tabEchecs(kFILS);
+  const auto Fil = [&](int nFil) {
+    std::string& sEchec = tabEchecs[static_cast<std::size_t>(nFil)];
+    CTableManager* pclTM = tabTM[static_cast<std::size_t>(nFil)];
+    const std::wstring sSource = L"S" + std::to_wstring(nFil);
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = sSource;
+    pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+    pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+    CItem* pclN = pclDesc->pclAddItem(new CItem(L"N", 4, 4));
+    pclN->m_bCle = true;
+    pclN->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+    pclN->m_nTailleCle = 4;
+    pclN->SetComponent(0, pclN, pclN->m_wCle);
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    auto* pclTable = new CTableMemory(sSource.c_str(), 90 + static_cast<unsigned>(nFil));
+    pclTable->_AddRefQBManager(0);
+    pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    CTableAccess* pclSource = CTableAccess::pclCreateTableAccess(sSource.c_str(), pclTable, nullptr, nullptr, 1, 0);
+    pclSource->SetSourceType(CTableMemory::kDATATYPE);
+    pclSource->xAddItemDatasToDataAccess(pclTable->pclGetTableDesc());
+    pclSource->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+    pclSource->AddTMRef();
+    const int nLignes = 3 + nFil;
+    for (int n = 1; n <= nLignes; ++n) {
+      CRecord* pclRecord = pclSource->vpclGetCurrentRecord();
+      std::memset((*pclRecord)[0], 0, pclRecord->nGetDataSize());
+      const char sz[2] = {static_cast<char>('a' + n), 0};
+      std::memcpy((*pclRecord)[pclDesc->pclGetItem(L"NOM")->m_nOffset], sz, 1);
+      std::memcpy((*pclRecord)[pclN->m_nOffset], &n, 4);
+      for (const CItem* pcl : pclDesc->tabGetItems()) pclRecord->vItemValueDefined(pcl, true, static_cast<u32>(-1));
+      pclTable->xHAjoute(pclSource, 0);
+    }
+    try {
+      for (int nTour = 0; nTour < kTOURS && sEchec.empty(); ++nTour) {
+        const std::wstring sAttendu = L"Vue_" + std::to_wstring(nFil) + L"_" + std::to_wstring(nTour) + L"_longue";
+        std::wstring sNom = sAttendu;
+        auto* pclVue = dynamic_cast<CSnapShot*>(
+            static_cast<ITableManager*>(pclTM)->xpiGetNewSnapShot(sNom.c_str(), pclSource, L"*", 0));
+        sNom.assign(sNom.size(), L'#');  // the caller's text, gone
+        if (pclVue == nullptr) {
+          sEchec = "no view";
+          break;
+        }
+        const CTableDesc* pclVueDesc = pclVue->pclGetTableDesc();
+        const CItem* pclNom = pclVueDesc->pclGetItem(L"NOM");
+        const CItem* pclCle = pclVueDesc->pclGetItem(L"N");
+        if (sAttendu != pclVue->pszGetName() || sAttendu != pclVueDesc->pszGetLogicalName() ||
+            pclVue->pclGetParameters() == nullptr || sAttendu != pclVue->pclGetParameters()->pszGetName())
+          sEchec = "name";
+        else if (pclVueDesc->nGetNumItems() != 2 || pclNom == nullptr || pclCle == nullptr ||
+                 pclVueDesc->tabGetItems()[0] != pclNom)
+          sEchec = "items";
+        else if (pclNom->m_nType != CItem::TYPE_TEXTE || pclNom->m_nTaille != 10 || pclNom->m_nOffset != 8 ||
+                 pclCle->m_nType != 4 || pclCle->m_nTaille != 4 ||
+                 pclCle->m_nOffset != 8 + pclNom->nGetTailleDisque())
+          sEchec = "types, sizes, places";
+        else if (!pclNom->m_bCle || pclNom->m_wCle != (CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT) ||
+                 pclCle->m_wCle != (CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT))
+          sEchec = "keys";
+        else if (pclVue->pclGetItemData(L"N")->bGetDuplicatesCheck() ||
+                 !pclVue->pclGetItemData(L"NOM")->bGetDuplicatesCheck())
+          sEchec = "duplicates";
+        if (sEchec.empty()) {
+          pclVue->xHExecuteVue(L"");
+          const auto* pclRangs = static_cast<const CTableMemory*>(pclVue->pclGetTable());
+          if (pclRangs->llGetRecordCount() != nLignes) sEchec = "rows";
+          for (i64 n = 1; sEchec.empty() && n <= nLignes; ++n) {
+            int v = 0;
+            std::memcpy(&v, (*pclRangs->pclGetRecord(n))[pclCle->m_nOffset], 4);
+            if (v != n) sEchec = "row " + std::to_string(n);
+          }
+        }
+        pclTM->CloseDataAccess(pclVue);
+      }
+    } catch (const CXError& e) {
+      sEchec = "error " + std::to_string(e.nGetUserErrorCode());
+    }
+    pclSource->dwTMRelease();
+    pclTable->dwReleaseQBManager(0);
+  };
+  std::vector<std::thread> tabFils;
+  for (int i = 0; i < kFILS; ++i) tabFils.emplace_back(Fil, i);
+  for (std::thread& cl : tabFils) cl.join();
+  for (int i = 0; i < kFILS; ++i) EXPECT_EQ(tabEchecs[static_cast<std::size_t>(i)], "") << i;
+  EXPECT_EQ(gpclQBManager->nGetNbTables(), nTables);
 }
 
 TEST_F(InstantanesTM, ASecondAccessOnAnOpenMergedOrJoinedViewHasItsOwnAccessesOnBothSources) {

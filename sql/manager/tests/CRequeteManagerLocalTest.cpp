@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "include/IItem.h"
 #include "tests/support/SelectSurFichiers.h"
 
 namespace vj {
@@ -92,6 +95,61 @@ TEST_F(CRequeteManagerLocalTest, ModesAndOptionsDecideTheSnapshot) {
   // Mode 0x20000000: the plan alone, even with a sort to do.
   ASSERT_EQ(sLocal(L"SELECT ville FROM C ORDER BY ville", 0x20000000, 0x02), "");
   EXPECT_FALSE(m_piResultat->vbSnapShot());
+}
+
+// The view of a statement run through the local road: its rows, and each
+// column's name, type, size and key, the same at each of three runs in a
+// row (a run's view made and ended before the next is made), for a point
+// SELECT, a range, a join and every column.
+TEST_F(CRequeteManagerLocalTest, AStatementsViewGivesItsRowsAndColumnsAtEveryRun) {
+  struct STColonne {
+    const wchar_t* pszNom;
+    unsigned nType;
+    unsigned nTaille;
+  };
+  struct STCas {
+    const wchar_t* pszTexte;
+    std::vector<STColonne> tabColonnes;
+    const char* pszLignes;  // in text order
+  };
+  const STColonne kID{L"id", 5, 4};
+  const STColonne kNOM{L"nom", 2, 21};  // 20 characters and their end
+  const STColonne kVILLE{L"ville", 5, 4};
+  const STColonne kMONTANT{L"montant", 5, 4};
+  const STCas aCas[] = {
+      {L"SELECT id, nom, ville FROM C WHERE id = 3", {kID, kNOM, kVILLE}, "3,bruno,10"},
+      {L"SELECT id, nom FROM C WHERE id BETWEEN 2 AND 4", {kID, kNOM}, "2,abner;3,bruno;4,carla"},
+      {L"SELECT C.id, C.nom, K.montant FROM C INNER JOIN K ON C.id = K.client WHERE C.id BETWEEN 1 AND 2",
+       {kID, kNOM, kMONTANT},
+       "1,abel,5;1,abel,7;2,abner,11"},
+      {L"SELECT * FROM C WHERE id >= 4", {kID, kNOM, kVILLE}, "4,carla,30;5,abby,20"},
+  };
+  for (const STCas& c : aCas) {
+    SCOPED_TRACE(std::string(c.pszTexte, c.pszTexte + wcslen(c.pszTexte)));
+    std::vector<const wchar_t*> tabNoms;
+    for (const STColonne& st : c.tabColonnes) tabNoms.push_back(st.pszNom);
+    std::vector<unsigned short> tabCles;
+    for (int nRun = 0; nRun < 3; ++nRun) {
+      ASSERT_EQ(sLocal(c.pszTexte, 0, 0x02), "");
+      ASSERT_TRUE(m_piResultat->vbSnapShot());
+      for (std::size_t i = 0; i < c.tabColonnes.size(); ++i) {
+        IItemData* piItem = m_piResultat->piGetItemData(c.tabColonnes[i].pszNom);
+        ASSERT_NE(piItem, nullptr) << i;
+        const IItem* pi = piItem->piGetItem();
+        ASSERT_NE(pi, nullptr) << i;
+        EXPECT_STREQ(pi->pszGetName(), c.tabColonnes[i].pszNom);
+        EXPECT_EQ(pi->eGetAnalysisType(), c.tabColonnes[i].nType) << i;
+        EXPECT_EQ(pi->nGetItemSize(), c.tabColonnes[i].nTaille) << i;
+        // Every column of a view is a key; the same kind at every run.
+        EXPECT_NE(pi->wGetKeyType(), 0) << i;
+        if (nRun == 0)
+          tabCles.push_back(pi->wGetKeyType());
+        else
+          EXPECT_EQ(pi->wGetKeyType(), tabCles[i]) << i;
+      }
+      EXPECT_EQ(sLignesTriees(tabNoms), c.pszLignes) << nRun;
+    }
+  }
 }
 
 TEST_F(CRequeteManagerLocalTest, AUnionOfThreeRunsItsMembersFirst) {
