@@ -279,9 +279,13 @@ class CPoolVol {
         delete p;
         continue;
       }
+      // (Asleep until a job waits: the wait's bound only makes up for a
+      // wake-up lost, and a worker it ends with no job waiting sleeps
+      // again without a search, which would take turns from the other
+      // threads of the process at every bound.)
       std::unique_lock<std::mutex> cl(m_clVeille);
       m_nEndormis.fetch_add(1);
-      m_clReveil.wait_for(cl, std::chrono::milliseconds(1), [this] { return m_bFin || m_nEnAttente.load() > 0; });
+      while (!m_bFin && m_nEnAttente.load() == 0) m_clReveil.wait_for(cl, std::chrono::milliseconds(1));
       m_nEndormis.fetch_sub(1);
       if (m_bFin && m_nEnAttente.load() == 0) return;
     }
