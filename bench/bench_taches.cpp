@@ -26,6 +26,16 @@
 // line prints the task machines its rounds made.
 // VJ_BENCH_TACHES_CONTEXTE=essai or application runs one line alone.
 //
+// Measured in Release (clang) on 4 pinned cores of a shared machine loaded
+// to 14-29, thirty runs: the stealing pool 0.13 to 0.48 us a job (median
+// 0.24, the test environment's line) and 0.12 to 0.40 (median 0.24, the
+// main machine's), ours 0.27 to 0.76 (median 0.49) and 0.26 to 0.71
+// (median 0.53), a ratio of 1.17 to 3.64 (median 2.03) and 1.58 to 4.20
+// (median 2.12). Most of our workers' time is spent waiting for lines the
+// others wrote: the treatment's kept frames and the general section's
+// count of calls at each task's frame, the global queue's lock at each
+// take, the instance machine's count.
+//
 // The anchor before this one (under each worker's queue its own mutex and
 // a std::deque, a job a std::function, every idle worker asleep on one
 // condition variable at once, the hand-out waking one whenever one slept)
@@ -143,17 +153,20 @@ class CPoolSimple {
 //   wakes one to search in its place: a steady stream of jobs keeps its
 //   searchers awake and costs no wake-up, a burst wakes as many workers as
 //   it needs.
-// Its idle policy was chosen by runs of the pool alone (ten to twenty on 4
-// pinned cores each, best of three rounds): a pure spin on the processor's
-// pause instead of the yield 0.19-0.56 us a job (median 0.39; the spinning
-// workers slow the hand-out, which then finds no searcher and wakes), a
-// short pause burst then the yield within the spread of the yield alone,
-// a mutex and std::deque in place of the deques 0.10-0.88 (median 0.45),
-// every idle worker searching at once 0.09-0.85 (median 0.19), against
-// 0.11-0.40 (median 0.18) for this one and 0.18-5.6 (median 0.68) for the
-// pool it replaced (under each queue its mutex and std::deque, the idle
-// workers asleep on a condition variable at once, the hand-out waking one
-// at nearly every job: 92,000 wake-ups a round of 100,000).
+// Its idle policy was chosen by runs of the pool alone (ten to thirty on 4
+// pinned cores each, best of three rounds, two sets apart): a pure spin on
+// the processor's pause instead of the yield 0.19-0.89 us a job (medians
+// 0.39 and 0.48; the spinning workers slow the hand-out, which then finds
+// no searcher and wakes one: 61,000 to 89,000 wake-ups a round), a short
+// pause burst then the yield within the spread of the yield alone, a mutex
+// and std::deque in place of the deques 0.10-0.66 (medians 0.28 and 0.30),
+// every idle worker searching at once 0.09-0.85 (medians 0.19 and 0.33),
+// no searcher waking one in its place 0.10-0.79 (medians 0.24 and 0.28),
+// against 0.11-0.40 (medians 0.18 and 0.25) for this one and 0.18-5.6
+// (medians 0.68 and 0.65) for the pool it replaced (under each queue its
+// mutex and std::deque, the idle workers asleep on a condition variable at
+// once, the hand-out waking one at nearly every job: 92,000 wake-ups a
+// round of 100,000).
 class CPoolVol {
  public:
   explicit CPoolVol(int n) : m_tabFile(static_cast<std::size_t>(n)), m_nMaxCherche(std::max(1, n / 2)) {
