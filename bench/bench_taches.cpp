@@ -228,9 +228,10 @@ class CPoolVol {
         m_pTableau.store(pGrand, std::memory_order_release);
         pTab = pGrand;
       }
+      // (The job and its slot written before the bottom moves: a taker
+      // that reads the new bottom by its acquire load sees both.)
       pTab->Ecrit(nBas, p);
-      std::atomic_thread_fence(std::memory_order_release);
-      m_nBas.store(nBas + 1, std::memory_order_relaxed);
+      m_nBas.store(nBas + 1, std::memory_order_release);
     }
     // The oldest job, or null when empty or lost to another taker.
     CTravail* pPrend() {
