@@ -1,16 +1,16 @@
 // Parallel tasks: 100,000 small tasks (a procedure adding two integers, from
 // assembled code) started and all awaited on the scheduler, beside as many
 // small jobs (the same addition) on a thread pool with the same number of
-// workers, written plainly here: each worker has its own queue under its own
-// lock, the jobs handed out in turn, a worker takes the newest job of its own
-// queue and, with none left, the oldest of another's (stealing); an idle
-// worker sleeps until a job comes. That pool is the anchor: its cost per job
-// holds under contention, where a single queue under one mutex (the pool
-// printed beside it, for reference) collapses. What it watches: the cost per
-// task of building it (its machine, its parameters), handing it to a worker,
-// running it in its own machine and waking its waiter. Every side has as many
-// workers as the process may use cores (its affinity, read at the start); run
-// it on 4 cores, e.g.:
+// workers, written plainly here: a work-stealing pool, each worker with its
+// own lock-free queue, the jobs handed out in turn, a worker taking from
+// the others' queues when its own is empty, and an idle worker searching a
+// while before it sleeps (see CPoolVol). That pool is the anchor: its cost
+// per job holds under contention, where a single queue under one mutex (the
+// pool printed beside it, for reference) collapses. What it watches: the
+// cost per task of building it (its machine, its parameters), handing it to
+// a worker, running it in its own machine and waking its waiter. Every side
+// has as many workers as the process may use cores (its affinity, read at
+// the start); run it on 4 cores, e.g.:
 //
 //   taskset -c 2-5 build/release/bench/bench_taches
 //
@@ -27,11 +27,23 @@
 // VJ_BENCH_TACHES_CONTEXTE=essai or application runs one line alone.
 //
 // Measured in Release (clang) on 4 pinned cores of a shared machine loaded
-// to 30-35, six runs: ours 9.2 to 22.8 us a task, the stealing pool 0.14 to
-// 0.62, a ratio of 21 to 125; the one-mutex pool 0.22 to 1.74 us a task.
-// Most of our time is the workers' sleeps and wake-ups (futex waits, the
-// scheduler's one mutex, a yield after each wake-up), then the building and
-// the end of each task's machine.
+// to 14-29, thirty runs: the stealing pool 0.13 to 0.48 us a job (median
+// 0.24, the test environment's line) and 0.12 to 0.40 (median 0.24, the
+// main machine's), ours 0.27 to 0.76 (median 0.49) and 0.26 to 0.71
+// (median 0.53), a ratio of 1.17 to 3.64 (median 2.03) and 1.58 to 4.20
+// (median 2.12). Most of our workers' time is spent waiting for lines the
+// others wrote: the treatment's kept frames and the general section's
+// count of calls at each task's frame, the global queue's lock at each
+// take, the instance machine's count.
+//
+// The anchor before this one (under each worker's queue its own mutex and
+// a std::deque, a job a std::function, every idle worker asleep on one
+// condition variable at once, the hand-out waking one whenever one slept)
+// gave, on 4 pinned cores of a shared machine, 0.13 to 0.54 us a job in the
+// runs where its workers never slept and 1.0 to 5.6 (11.0 in earlier
+// sessions' runs) in those where the hand-out woke one at nearly every job
+// (92,000 wake-ups a round of 100,000), from one run to the next: 0.53 to
+// 3.78 us a job in ten runs (median 3.1) beside ours at 0.26 to 0.71.
 #include <sched.h>
 
 #include <algorithm>
@@ -122,11 +134,42 @@ class CPoolSimple {
   bool m_bFin = false;
 };
 
-// The anchor: a pool whose workers each have their own queue and steal from
-// the others' when theirs is empty.
+// The anchor: a work-stealing pool as such schedulers are built, each of its
+// workers with its own queue, taking from the others' when its own is empty.
+// - The queues are Chase-Lev deques: the one thread that hands the jobs out
+//   owns their bottoms (it pushes there in turn, queue after queue), and a
+//   taker takes the oldest job at the top by one compare-and-swap, its own
+//   queue's first, then the others'. No lock on either side; a full array
+//   is replaced by one twice its size, the old ones kept until the pool's
+//   end (a taker may still read one).
+// - A job is one heap block holding its callable (a std::function would
+//   make one too for this job, whose captures exceed its inline room); ours
+//   makes one task block a task, from its lots.
+// - An idle worker searches before it sleeps: up to half the workers at a
+//   time look again kToursRecherche times, yielding their core between two
+//   looks (to the thread that hands the jobs out, when they share one); the
+//   others sleep. The hand-out wakes a sleeper only when no worker is
+//   searching, and a searcher that finds a job while jobs are still waiting
+//   wakes one to search in its place: a steady stream of jobs keeps its
+//   searchers awake and costs no wake-up, a burst wakes as many workers as
+//   it needs.
+// Its idle policy was chosen by runs of the pool alone (ten to thirty on 4
+// pinned cores each, best of three rounds, two sets apart): a pure spin on
+// the processor's pause instead of the yield 0.19-0.89 us a job (medians
+// 0.39 and 0.48; the spinning workers slow the hand-out, which then finds
+// no searcher and wakes one: 61,000 to 89,000 wake-ups a round), a short
+// pause burst then the yield within the spread of the yield alone, a mutex
+// and std::deque in place of the deques 0.10-0.66 (medians 0.28 and 0.30),
+// every idle worker searching at once 0.09-0.85 (medians 0.19 and 0.33),
+// no searcher waking one in its place 0.10-0.79 (medians 0.24 and 0.28),
+// against 0.11-0.40 (medians 0.18 and 0.25) for this one and 0.18-5.6
+// (medians 0.68 and 0.65) for the pool it replaced (under each queue its
+// mutex and std::deque, the idle workers asleep on a condition variable at
+// once, the hand-out waking one at nearly every job: 92,000 wake-ups a
+// round of 100,000).
 class CPoolVol {
  public:
-  explicit CPoolVol(int n) : m_tabFile(static_cast<std::size_t>(n)) {
+  explicit CPoolVol(int n) : m_tabFile(static_cast<std::size_t>(n)), m_nMaxCherche(std::max(1, n / 2)) {
     for (int i = 0; i < n; ++i) m_tabThread.emplace_back([this, i] { Boucle(i); });
   }
   ~CPoolVol() {
@@ -137,70 +180,137 @@ class CPoolVol {
     m_clReveil.notify_all();
     for (std::thread& t : m_tabThread) t.join();
   }
-  void Ajoute(std::function<void()> f) {
-    STFile& st = m_tabFile[m_nSuivante++ % m_tabFile.size()];
-    {
-      std::lock_guard<std::mutex> cl(st.clMutex);
-      st.tabTravail.push_back(std::move(f));
-    }
-    // (The count first, then the sleepers: a worker that goes to sleep
-    // counts itself first, then reads the count; one of the two sees the
-    // other. The wake-up is sent without the sleepers' lock, so that jobs
-    // handed out do not queue on it; one sent just before a worker's wait
-    // is made up for by the wait's bound.)
+  // Called by one thread only (the bottoms are its own).
+  template <class F>
+  void Ajoute(F&& f) {
+    m_tabFile[m_nSuivante++ % m_tabFile.size()].Pousse(new TTravail<std::decay_t<F>>(std::forward<F>(f)));
+    // (The count first, then the searchers and the sleepers; a worker
+    // counts itself out of the searchers, then into the sleepers, then
+    // reads the count: one of the two sees the other. The wake-up is sent
+    // without the sleepers' lock; one sent just before a worker's wait is
+    // made up for by the wait's bound.)
     m_nEnAttente.fetch_add(1);
-    if (m_nEndormis.load() > 0) m_clReveil.notify_one();
+    if (m_nCherchent.load() == 0 && m_nEndormis.load() > 0) m_clReveil.notify_one();
   }
 
  private:
-  struct alignas(64) STFile {
-    std::mutex clMutex;
-    std::deque<std::function<void()>> tabTravail;
+  static constexpr int kToursRecherche = 64;
+  struct CTravail {
+    virtual ~CTravail() = default;
+    virtual void Fais() = 0;
   };
-  // A job of worker i's queue (its newest), else of another's (its oldest).
-  bool bPrend(std::size_t i, std::function<void()>& f) {
-    {
-      STFile& st = m_tabFile[i];
-      std::lock_guard<std::mutex> cl(st.clMutex);
-      if (!st.tabTravail.empty()) {
-        f = std::move(st.tabTravail.back());
-        st.tabTravail.pop_back();
-        return true;
+  template <class F>
+  struct TTravail final : CTravail {
+    explicit TTravail(F&& g) : f(std::move(g)) {}
+    void Fais() override { f(); }
+    F f;
+  };
+  // A Chase-Lev deque whose bottom only the handing-out thread moves.
+  class alignas(64) CFileVol {
+   public:
+    CFileVol() { m_pTableau.store(new STTableau(1024, nullptr)); }
+    ~CFileVol() {
+      for (STTableau* p = m_pTableau.load(); p != nullptr;) {
+        STTableau* pAvant = p->pPrecedent;
+        delete p;
+        p = pAvant;
       }
     }
-    for (std::size_t k = 1; k < m_tabFile.size(); ++k) {
-      STFile& st = m_tabFile[(i + k) % m_tabFile.size()];
-      std::unique_lock<std::mutex> cl(st.clMutex, std::try_to_lock);
-      if (cl.owns_lock() && !st.tabTravail.empty()) {
-        f = std::move(st.tabTravail.front());
-        st.tabTravail.pop_front();
-        return true;
+    CFileVol(const CFileVol&) = delete;
+    CFileVol& operator=(const CFileVol&) = delete;
+    void Pousse(CTravail* p) {
+      const long nBas = m_nBas.load(std::memory_order_relaxed);
+      const long nHaut = m_nHaut.load(std::memory_order_acquire);
+      STTableau* pTab = m_pTableau.load(std::memory_order_relaxed);
+      if (nBas - nHaut >= pTab->nTaille()) {
+        auto* pGrand = new STTableau(2 * pTab->nTaille(), pTab);
+        for (long i = nHaut; i < nBas; ++i) pGrand->Ecrit(i, pTab->pLit(i));
+        m_pTableau.store(pGrand, std::memory_order_release);
+        pTab = pGrand;
       }
+      // (The job and its slot written before the bottom moves: a taker
+      // that reads the new bottom by its acquire load sees both.)
+      pTab->Ecrit(nBas, p);
+      m_nBas.store(nBas + 1, std::memory_order_release);
     }
-    return false;
+    // The oldest job, or null when empty or lost to another taker.
+    CTravail* pPrend() {
+      long nHaut = m_nHaut.load(std::memory_order_acquire);
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+      const long nBas = m_nBas.load(std::memory_order_acquire);
+      if (nHaut >= nBas) return nullptr;
+      CTravail* p = m_pTableau.load(std::memory_order_acquire)->pLit(nHaut);
+      if (!m_nHaut.compare_exchange_strong(nHaut, nHaut + 1, std::memory_order_seq_cst, std::memory_order_relaxed)) {
+        return nullptr;
+      }
+      return p;
+    }
+
+   private:
+    struct STTableau {
+      STTableau(long n, STTableau* p) : tab(static_cast<std::size_t>(n)), pPrecedent(p) {}
+      long nTaille() const { return static_cast<long>(tab.size()); }
+      CTravail* pLit(long i) const { return tab[static_cast<std::size_t>(i) & (tab.size() - 1)].load(std::memory_order_relaxed); }
+      void Ecrit(long i, CTravail* p) { tab[static_cast<std::size_t>(i) & (tab.size() - 1)].store(p, std::memory_order_relaxed); }
+      std::vector<std::atomic<CTravail*>> tab;
+      STTableau* pPrecedent;
+    };
+    std::atomic<long> m_nHaut{0};
+    alignas(64) std::atomic<long> m_nBas{0};
+    std::atomic<STTableau*> m_pTableau{nullptr};
+  };
+  // A job of worker i's queue, else of another's.
+  CTravail* pPrend(std::size_t i) {
+    for (std::size_t k = 0; k < m_tabFile.size(); ++k) {
+      if (CTravail* p = m_tabFile[(i + k) % m_tabFile.size()].pPrend()) return p;
+    }
+    return nullptr;
+  }
+  // A job found by searching kToursRecherche times, if fewer than
+  // m_nMaxCherche workers search already; else null.
+  CTravail* pCherche(std::size_t i) {
+    int n = m_nCherchent.load();
+    do {
+      if (n >= m_nMaxCherche) return nullptr;
+    } while (!m_nCherchent.compare_exchange_weak(n, n + 1));
+    CTravail* p = nullptr;
+    for (int nTour = 0; nTour < kToursRecherche && p == nullptr; ++nTour) {
+      std::this_thread::yield();
+      if (m_nEnAttente.load(std::memory_order_relaxed) > 0) p = pPrend(i);
+    }
+    const int nAvant = m_nCherchent.fetch_sub(1);
+    if (p != nullptr && nAvant == 1 && m_nEnAttente.load() > 1 && m_nEndormis.load() > 0) m_clReveil.notify_one();
+    return p;
   }
   void Boucle(int n) {
     const auto i = static_cast<std::size_t>(n);
-    std::function<void()> f;
     for (;;) {
-      if (bPrend(i, f)) {
+      CTravail* p = pPrend(i);
+      if (p == nullptr) p = pCherche(i);
+      if (p != nullptr) {
         m_nEnAttente.fetch_sub(1);
-        f();
-        f = nullptr;
+        p->Fais();
+        delete p;
         continue;
       }
+      // (Asleep until a job waits: the wait's bound only makes up for a
+      // wake-up lost, and a worker it ends with no job waiting sleeps
+      // again without a search, which would take turns from the other
+      // threads of the process at every bound.)
       std::unique_lock<std::mutex> cl(m_clVeille);
       m_nEndormis.fetch_add(1);
-      m_clReveil.wait_for(cl, std::chrono::milliseconds(1), [this] { return m_bFin || m_nEnAttente.load() > 0; });
+      while (!m_bFin && m_nEnAttente.load() == 0) m_clReveil.wait_for(cl, std::chrono::milliseconds(1));
       m_nEndormis.fetch_sub(1);
       if (m_bFin && m_nEnAttente.load() == 0) return;
     }
   }
-  std::vector<STFile> m_tabFile;
+  std::vector<CFileVol> m_tabFile;
+  const int m_nMaxCherche;
   std::vector<std::thread> m_tabThread;
-  std::size_t m_nSuivante = 0;  // the queue of the next job (one thread hands them out)
-  std::atomic<long> m_nEnAttente{0};
-  std::atomic<int> m_nEndormis{0};
+  std::size_t m_nSuivante = 0;  // the queue of the next job
+  alignas(64) std::atomic<long> m_nEnAttente{0};
+  alignas(64) std::atomic<int> m_nCherchent{0};
+  alignas(64) std::atomic<int> m_nEndormis{0};
   std::mutex m_clVeille;
   std::condition_variable m_clReveil;
   bool m_bFin = false;
@@ -212,18 +322,23 @@ void TachesPool(TPool& clPool, std::atomic<long long>& nSomme) {
   std::atomic<int> nReste{kNbTaches};
   std::mutex clMutex;
   std::condition_variable clFin;
+  // (The round ends on the mark the last job sets under the mutex, not on
+  // the count: a waiter that saw the count at 0 could return, and end the
+  // mutex and the condition, before that job took them.)
+  bool bFini = false;
   for (int i = 0; i < kNbTaches; ++i) {
     clPool.Ajoute([&] {
       volatile i32 a = 20, c = 20;
       nSomme.fetch_add(a + c, std::memory_order_relaxed);
       if (nReste.fetch_sub(1) == 1) {
         std::lock_guard<std::mutex> cl(clMutex);
+        bFini = true;
         clFin.notify_all();
       }
     });
   }
   std::unique_lock<std::mutex> cl(clMutex);
-  clFin.wait(cl, [&] { return nReste.load() == 0; });
+  clFin.wait(cl, [&] { return bFini; });
 }
 
 // The cores the process may run on (its affinity), at least 1.
