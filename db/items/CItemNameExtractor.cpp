@@ -204,15 +204,6 @@ void CItemNameExtractor::__xCheckItemName(bool bSkipComposed, bool bIncludeHidde
   }
 }
 
-bool CItemNameExtractor::xbCheckEveryItem(const CDataAccess* pclSource, bool bIncludeHidden) {
-  const IDataAccessForTable* pclItems = pclSource;
-  const int n = pclItems->vnGetNumItem();
-  return __xbCheckFormes(
-      pclSource, static_cast<std::size_t>(std::max(n, 0)),
-      [pclItems](std::size_t i) { return pclItems->vpclGetItemByIndice(static_cast<int>(i))->pszGetName(); },
-      bIncludeHidden);
-}
-
 bool CItemNameExtractor::xbCheckEveryItem(const CDataAccess* pclSource, const std::vector<CItem*>& tabItems,
                                           bool bIncludeHidden) {
   return __xbCheckFormes(pclSource, tabItems.size(), [&tabItems](std::size_t i) { return tabItems[i]->pszGetName(); },

@@ -66,10 +66,9 @@ class CItemNameExtractor {
   // whether the forms are distinct, as SetFormesDistinctes answers it.
   // REQUIRES: the expansion keeps every item of the source (none null, of
   // an empty name, or hidden unless bIncludeHidden; no composite key
-  // skipped).
-  bool xbCheckEveryItem(const CDataAccess* pclSource, bool bIncludeHidden);
-  // The same, each name read from the items given, one of each item's very
-  // name in the source's order (the source's description's, found so).
+  // skipped). Each name read from the items given, one of each item's
+  // very name in the source's order (the source's description's, found
+  // so).
   bool xbCheckEveryItem(const CDataAccess* pclSource, const std::vector<CItem*>& tabItems, bool bIncludeHidden);
 
  private:

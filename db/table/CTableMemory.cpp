@@ -88,10 +88,6 @@ CTableMemory::~CTableMemory() {
   }
 }
 
-wchar_t* CTableMemory::xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom) {
-  return xpzCreateIdentification(nContexte, pszNom, nullptr, 0);
-}
-
 wchar_t* CTableMemory::xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom, wchar_t* pszPlace,
                                                std::size_t nPlace) {
   // The context as a signed decimal (as "%d" writes it), then "\r\n",

@@ -72,9 +72,8 @@ class CTableMemory : public CTableGeneric, public CTable {
   // The identification of a context's memory table (new[]); written into
   // the room given when it fits there (its end included), that room then
   // answered.
-  static wchar_t* xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom);
-  static wchar_t* xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom, wchar_t* pszPlace,
-                                          std::size_t nPlace);
+  static wchar_t* xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom, wchar_t* pszPlace = nullptr,
+                                          std::size_t nPlace = 0);
 
   // ---- Memory accounting.
   void SetCounting(bool b) {

@@ -443,13 +443,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // make the record's key and test it again, when they cannot differ from
   // that test's: a plain whole number's key (no character set nor
   // collation in it), no searched value (whose test compares lengths) and
-  // no bound longer than the tree's key.
+  // no bound longer than the tree's key. pst not null: given in *pst to
+  // the step's caller (xbHLitxxxTeste) rather than handed to the access.
   void __DonneTestDeLEntree(CDataAccess* pclAccess, const CItemData* pclCle, const CLastItemKeyBTree* pclEtat,
-                            const CBTree* pclArbre, bool bTrouve, bool bIntervalle) const;
-  // The same answers, by the same rule, given in *pst to the step's caller
-  // (xbHLitxxxTeste) rather than handed to the access.
-  void __RendTestDeLEntree(const CDataAccess* pclAccess, const CItemData* pclCle, const CLastItemKeyBTree* pclEtat,
-                           const CBTree* pclArbre, bool bTrouve, bool bIntervalle, STTestPas* pst) const;
+                            const CBTree* pclArbre, bool bTrouve, bool bIntervalle, STTestPas* pst) const;
   // Whether the record's test (CTable::xEvalHTrouve) of the record just
   // read whole at the state's entry, in a file of one user's, cannot
   // differ from the entry's own key's test: the rule above.

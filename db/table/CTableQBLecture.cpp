@@ -320,18 +320,14 @@ namespace {
 // a browse that hands nothing (GROUP BY's) too.
 [[gnu::noinline]] void CTableQB::__DonneTestDeLEntree(CDataAccess* pclAccess, const CItemData* pclCle,
                                                       const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre,
-                                                      bool bTrouve, bool bIntervalle) const {
-  if (bEntreeVautEnregistrement(pclAccess, pclCle, pclEtat, pclArbre))
-    pclAccess->DonneTestEnregistrement(pclCle, bTrouve, bIntervalle);
-}
-
-[[gnu::noinline]] void CTableQB::__RendTestDeLEntree(const CDataAccess* pclAccess, const CItemData* pclCle,
-                                                     const CLastItemKeyBTree* pclEtat, const CBTree* pclArbre,
-                                                     bool bTrouve, bool bIntervalle, STTestPas* pst) const {
+                                                      bool bTrouve, bool bIntervalle, STTestPas* pst) const {
   // The rule reads the access's current record, a record of the file's
-  // kind: an access without one (which DonneTestEnregistrement would give
-  // nothing for) is given nothing.
+  // kind: an access without one is given nothing.
   if (!bEntreeVautEnregistrement(pclAccess, pclCle, pclEtat, pclArbre)) return;
+  if (pst == nullptr) {
+    pclAccess->DonneTestEnregistrement(pclCle, bTrouve, bIntervalle);
+    return;
+  }
   pst->pclCle = pclCle;
   pst->bTrouve = bTrouve;
   pst->bIntervalle = bIntervalle;
@@ -457,12 +453,8 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
     // if that lies ahead; a lock taken for it is given back.
     if (!bLire || m_pclFic->bLectureAvanceExclue() || (eDirection != PARSE_SUIVANT && eDirection != PARSE_PRECEDENT) ||
         pclCle == nullptr || !__xbHorsDeSonEntree(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem()))) {
-      if (bLire && bParEntree && m_pclFic->bLectureAvanceExclue()) {
-        if (pst != nullptr)
-          __RendTestDeLEntree(pclAccess, pclCle, pclEtatLu, pclArbreLu, bTrouve, bIntervalle, pst);
-        else
-          __DonneTestDeLEntree(pclAccess, pclCle, pclEtatLu, pclArbreLu, bTrouve, bIntervalle);
-      }
+      if (bLire && bParEntree && m_pclFic->bLectureAvanceExclue())
+        __DonneTestDeLEntree(pclAccess, pclCle, pclEtatLu, pclArbreLu, bTrouve, bIntervalle, pst);
       return true;
     }
     if (eVerrou != CLocks::LT_AUCUN && eVerrou != eAvant) __xChangeLockRecNum(pclAccess, n, eVerrou, eAvant);

@@ -196,6 +196,20 @@ std::wstring Trs_sDescription(const std::string& sChemin, const trs::STFichierTr
          std::to_wstring(nTrsEcritures(st)) + L" writes, in " + Trs_sLarge(sChemin);
 }
 
+// A flag set for a scope and given back as it was at its end, by an
+// exception too (the replay's flag around the engine's writes it asks).
+class CDrapeauPortee {
+ public:
+  explicit CDrapeauPortee(bool& b) noexcept : m_b(b), m_bAvant(b) { b = true; }
+  ~CDrapeauPortee() { m_b = m_bAvant; }
+  CDrapeauPortee(const CDrapeauPortee&) = delete;
+  CDrapeauPortee& operator=(const CDrapeauPortee&) = delete;
+
+ private:
+  bool& m_b;
+  const bool m_bAvant;
+};
+
 }  // namespace
 
 CQBTransaction::CQBTransaction() : m_clErreur(&gstMyModuleInfo14) {}
@@ -755,45 +769,38 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
   std::set<std::pair<std::size_t, i64>> setFaits;
   const std::wstring* psFichier = nullptr;
   std::size_t nRang = 0;
-  const bool bAvant = m_bRejeu;
-  m_bRejeu = true;
-  try {
-    const auto Libere = [&](std::size_t i) {
-      const E& st = tab[i];
-      if (!setFaits.insert({nRang, st.llEnregistrement}).second) return;
-      // A number the file no longer reaches (an add cut before it grew the
-      // file, or lost with its unsynced end) has no mark to free: the
-      // engine says so (-1) and frees nothing.
-      int eAtteint = 0;
-      if (!piContexte->bHRecordInfo(s_sFichier(st).c_str(), st.llEnregistrement, nullptr, &eAtteint,
-                                    IQBContextExtended::kINFO_LIBERE_MARQUE))
-        __xErreurMoteur(piContexte, s_sFichier(st), st.llEnregistrement);
-    };
-    for (const STSuite& stSuite : s_tabSuites(tab)) {
-      const E& st = tab[stSuite.nPremiere];
-      if (psFichier == nullptr || *psFichier != s_sFichier(st)) {
-        psFichier = &s_sFichier(st);
-        nRang = tabRangs.try_emplace(s_sFichier(st), tabRangs.size()).first->second;
-      }
-      if (stSuite.nNombre == 1 || stSuite.nNombre > static_cast<std::size_t>(INT32_MAX)) {
-        for (std::size_t k = stSuite.nPremiere + stSuite.nNombre; k > stSuite.nPremiere; --k) Libere(k - 1);
-        continue;
-      }
-      // A run of adds: in one call, its records' locks given back together
-      // once their marks are freed (a number the file no longer reaches, as
-      // above, frees nothing). Its records are no other entry's (a run
-      // holds the records written by their adds alone), so that none of
-      // them is freed twice (which would only find no mark and no lock).
-      int nNombre = static_cast<int>(stSuite.nNombre);
-      if (!piContexte->bHRecordInfo(s_sFichier(st).c_str(), st.llEnregistrement, nullptr, &nNombre,
-                                    IQBContextExtended::kINFO_LIBERE_MARQUES))
-        __xErreurMoteur(piContexte, s_sFichier(st), st.llEnregistrement);
+  const CDrapeauPortee clRejeu(m_bRejeu);
+  const auto Libere = [&](std::size_t i) {
+    const E& st = tab[i];
+    if (!setFaits.insert({nRang, st.llEnregistrement}).second) return;
+    // A number the file no longer reaches (an add cut before it grew the
+    // file, or lost with its unsynced end) has no mark to free: the
+    // engine says so (-1) and frees nothing.
+    int eAtteint = 0;
+    if (!piContexte->bHRecordInfo(s_sFichier(st).c_str(), st.llEnregistrement, nullptr, &eAtteint,
+                                  IQBContextExtended::kINFO_LIBERE_MARQUE))
+      __xErreurMoteur(piContexte, s_sFichier(st), st.llEnregistrement);
+  };
+  for (const STSuite& stSuite : s_tabSuites(tab)) {
+    const E& st = tab[stSuite.nPremiere];
+    if (psFichier == nullptr || *psFichier != s_sFichier(st)) {
+      psFichier = &s_sFichier(st);
+      nRang = tabRangs.try_emplace(s_sFichier(st), tabRangs.size()).first->second;
     }
-  } catch (...) {
-    m_bRejeu = bAvant;
-    throw;
+    if (stSuite.nNombre == 1 || stSuite.nNombre > static_cast<std::size_t>(INT32_MAX)) {
+      for (std::size_t k = stSuite.nPremiere + stSuite.nNombre; k > stSuite.nPremiere; --k) Libere(k - 1);
+      continue;
+    }
+    // A run of adds: in one call, its records' locks given back together
+    // once their marks are freed (a number the file no longer reaches, as
+    // above, frees nothing). Its records are no other entry's (a run
+    // holds the records written by their adds alone), so that none of
+    // them is freed twice (which would only find no mark and no lock).
+    int nNombre = static_cast<int>(stSuite.nNombre);
+    if (!piContexte->bHRecordInfo(s_sFichier(st).c_str(), st.llEnregistrement, nullptr, &nNombre,
+                                  IQBContextExtended::kINFO_LIBERE_MARQUES))
+      __xErreurMoteur(piContexte, s_sFichier(st), st.llEnregistrement);
   }
-  m_bRejeu = bAvant;
 }
 
 template <class E>
@@ -823,23 +830,16 @@ void CQBTransaction::__xRemetSupprimes(IQBContextExtended* piContexte, const std
     it->second.first = std::min(it->second.first, st.llEnregistrement);
     it->second.second = std::max(it->second.second, st.llEnregistrement);
   }
-  const bool bAvant = m_bRejeu;
-  m_bRejeu = true;
-  try {
-    for (const auto& [sFichier, stEtendue] : tabEtendues) {
-      int nNombre = static_cast<int>(std::min<i64>(stEtendue.second - stEtendue.first + 1, INT32_MAX));
-      if (!piContexte->bHRecordInfo(sFichier.c_str(), stEtendue.first, nullptr, &nNombre,
-                                    IQBContextExtended::kINFO_REMET_SUPPRIMES))
-        __xErreurMoteur(piContexte, sFichier, stEtendue.first);
-      if (nNombre > 0 &&
-          !piContexte->bHRecordInfo(sFichier.c_str(), 0, nullptr, nullptr, IQBContextExtended::kINFO_SYNCHRONISE))
-        __xErreurMoteur(piContexte, sFichier, 0);
-    }
-  } catch (...) {
-    m_bRejeu = bAvant;
-    throw;
+  const CDrapeauPortee clRejeu(m_bRejeu);
+  for (const auto& [sFichier, stEtendue] : tabEtendues) {
+    int nNombre = static_cast<int>(std::min<i64>(stEtendue.second - stEtendue.first + 1, INT32_MAX));
+    if (!piContexte->bHRecordInfo(sFichier.c_str(), stEtendue.first, nullptr, &nNombre,
+                                  IQBContextExtended::kINFO_REMET_SUPPRIMES))
+      __xErreurMoteur(piContexte, sFichier, stEtendue.first);
+    if (nNombre > 0 &&
+        !piContexte->bHRecordInfo(sFichier.c_str(), 0, nullptr, nullptr, IQBContextExtended::kINFO_SYNCHRONISE))
+      __xErreurMoteur(piContexte, sFichier, 0);
   }
-  m_bRejeu = bAvant;
 }
 
 template <class E>
@@ -978,43 +978,36 @@ void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFich
       tabRecords[it->second].tabEntrees.push_back(i);
     }
   }
-  const bool bAvant = m_bRejeu;
-  m_bRejeu = true;
-  try {
-    for (std::size_t g = pstEntete->nRejoues; g < tabRecords.size(); ++g) {
-      const trs::STEntreeTrs& stDernier = *tabRecords[g].pst;
-      // Only the records that carry the transaction's mark are its own. An
-      // entry reaches the disk before its record, so a writer stopped in
-      // between leaves an entry of a record it never wrote: a number past
-      // the end (an add cut before the file grew, or lost with the file's
-      // unsynced end in a power cut), a free place or a record that another
-      // writer may have taken or changed since, which must stay as they
-      // are. The record an earlier rollback was undoing when it was cut is
-      // the transaction's whatever its mark (that rollback freed it).
-      int eMarque = 0;
-      if (!__xbExiste(piContexte, stDernier.sFichier, stDernier.llEnregistrement, nullptr, &eMarque)) continue;
-      const bool bSien = eMarque == 1 || (g == pstEntete->nRejoues && pstEntete->bRejeuEnCours);
-      if (!bSien) continue;
-      pstEntete->nRejoues = static_cast<u32>(g);
-      pstEntete->bRejeuEnCours = true;
-      __xEcritEntete(fd, sChemin, *pstEntete);
-      for (const std::size_t i : tabRecords[g].tabEntrees) __xRejoueEntree(piContexte, st.tabEntrees[i], i, bTenus);
-      // Its mark freed (the replay's own writes may set it again), then the
-      // record on disk before the progress passes it.
-      std::vector<trs::STEntreeTrs> tabLui(1);
-      tabLui[0].sFichier = stDernier.sFichier;
-      tabLui[0].llEnregistrement = stDernier.llEnregistrement;
-      __xLibereMarques(piContexte, tabLui);
-      __xSynchroniseFichiers(piContexte, tabLui);
-      pstEntete->nRejoues = static_cast<u32>(g + 1);
-      pstEntete->bRejeuEnCours = false;
-      __xEcritEntete(fd, sChemin, *pstEntete);
-    }
-  } catch (...) {
-    m_bRejeu = bAvant;
-    throw;
+  const CDrapeauPortee clRejeu(m_bRejeu);
+  for (std::size_t g = pstEntete->nRejoues; g < tabRecords.size(); ++g) {
+    const trs::STEntreeTrs& stDernier = *tabRecords[g].pst;
+    // Only the records that carry the transaction's mark are its own. An
+    // entry reaches the disk before its record, so a writer stopped in
+    // between leaves an entry of a record it never wrote: a number past
+    // the end (an add cut before the file grew, or lost with the file's
+    // unsynced end in a power cut), a free place or a record that another
+    // writer may have taken or changed since, which must stay as they
+    // are. The record an earlier rollback was undoing when it was cut is
+    // the transaction's whatever its mark (that rollback freed it).
+    int eMarque = 0;
+    if (!__xbExiste(piContexte, stDernier.sFichier, stDernier.llEnregistrement, nullptr, &eMarque)) continue;
+    const bool bSien = eMarque == 1 || (g == pstEntete->nRejoues && pstEntete->bRejeuEnCours);
+    if (!bSien) continue;
+    pstEntete->nRejoues = static_cast<u32>(g);
+    pstEntete->bRejeuEnCours = true;
+    __xEcritEntete(fd, sChemin, *pstEntete);
+    for (const std::size_t i : tabRecords[g].tabEntrees) __xRejoueEntree(piContexte, st.tabEntrees[i], i, bTenus);
+    // Its mark freed (the replay's own writes may set it again), then the
+    // record on disk before the progress passes it.
+    std::vector<trs::STEntreeTrs> tabLui(1);
+    tabLui[0].sFichier = stDernier.sFichier;
+    tabLui[0].llEnregistrement = stDernier.llEnregistrement;
+    __xLibereMarques(piContexte, tabLui);
+    __xSynchroniseFichiers(piContexte, tabLui);
+    pstEntete->nRejoues = static_cast<u32>(g + 1);
+    pstEntete->bRejeuEnCours = false;
+    __xEcritEntete(fd, sChemin, *pstEntete);
   }
-  m_bRejeu = bAvant;
 }
 
 bool CQBTransaction::vbRollback(int /*nReserve*/) {

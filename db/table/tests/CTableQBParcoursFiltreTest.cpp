@@ -284,6 +284,10 @@ class ParcoursCleEntiere : public FichiersQB {
     int nTaille;
     bool bMinInclus;
     bool bMaxInclus;
+    // The range set as the access's filter on its key.
+    void Filtre(CTableAccess* pclAcces) const {
+      pclAcces->xpzHFiltre(pszCle, pMin, nTaille, bMinInclus, pMax, nTaille, bMaxInclus, nullptr, 0);
+    }
   };
 };
 
@@ -295,25 +299,19 @@ TEST_F(ParcoursCleEntiere, AStepHandsTheBrowseItsEntrysTestInAFileOfOneUsersOnly
   const i32 aI4[] = {nI4(3), nI4(9), nI4(1) - 1, nI4(12) + 1, nI4(5) + 1, nI4(5) + 2};
   const u16 aU2[] = {nU2(10), nU2(4), nU2(12), nU2(1)};
   const i64 aD8[] = {nD8(9), nD8(3), nD8(12), nD8(1)};
-  struct STCas {
-    const wchar_t* pszCle;
-    const void* pMin;
-    const void* pMax;
-    int nTaille;
-    bool bMinInclus;
-    bool bMaxInclus;
+  struct STCas : STBornes {
     const char* pszNoms;
   };
   const STCas cas[] = {
-      {L"I4", &aI4[0], &aI4[1], 4, true, true, "N03,N04,N05,N06,N07,N08,N09,"},
-      {L"I4", &aI4[0], &aI4[1], 4, false, false, "N04,N05,N06,N07,N08,"},
-      {L"I4", &aI4[2], &aI4[3], 4, true, true, "N01,N02,N03,N04,N05,N06,N07,N08,N09,N10,N11,N12,"},
-      {L"I4", &aI4[4], &aI4[5], 4, true, true, ""},
-      {L"U2", &aU2[0], &aU2[1], 2, true, true, "N10,N09,N08,N07,N06,N05,N04,"},
-      {L"U2", &aU2[2], &aU2[3], 2, false, true, "N11,N10,N09,N08,N07,N06,N05,N04,N03,N02,N01,"},
-      {L"D8", &aD8[0], &aD8[1], 8, true, true, "N09,N08,N07,N06,N05,N04,N03,"},
-      {L"D8", &aD8[2], &aD8[3], 8, true, false, "N12,N11,N10,N09,N08,N07,N06,N05,N04,N03,N02,"},
-      {L"NOM", "N04", "N07", 3, true, true, "N04,N05,N06,N07,"},
+      {{L"I4", &aI4[0], &aI4[1], 4, true, true}, "N03,N04,N05,N06,N07,N08,N09,"},
+      {{L"I4", &aI4[0], &aI4[1], 4, false, false}, "N04,N05,N06,N07,N08,"},
+      {{L"I4", &aI4[2], &aI4[3], 4, true, true}, "N01,N02,N03,N04,N05,N06,N07,N08,N09,N10,N11,N12,"},
+      {{L"I4", &aI4[4], &aI4[5], 4, true, true}, ""},
+      {{L"U2", &aU2[0], &aU2[1], 2, true, true}, "N10,N09,N08,N07,N06,N05,N04,"},
+      {{L"U2", &aU2[2], &aU2[3], 2, false, true}, "N11,N10,N09,N08,N07,N06,N05,N04,N03,N02,N01,"},
+      {{L"D8", &aD8[0], &aD8[1], 8, true, true}, "N09,N08,N07,N06,N05,N04,N03,"},
+      {{L"D8", &aD8[2], &aD8[3], 8, true, false}, "N12,N11,N10,N09,N08,N07,N06,N05,N04,N03,N02,"},
+      {{L"NOM", "N04", "N07", 3, true, true}, "N04,N05,N06,N07,"},
   };
   for (const int eMode : {CQBFile::HMODE_MONO, CQBFile::HMODE_MULTI}) {
     CTableQBOuverte cl(W(L"client"), pclDescription(), L"CLIENT", false, eMode, true);
@@ -322,7 +320,7 @@ TEST_F(ParcoursCleEntiere, AStepHandsTheBrowseItsEntrysTestInAFileOfOneUsersOnly
     for (const STCas& c : cas) {
       SCOPED_TRACE(std::to_string(eMode) + " " + std::string(c.pszNoms));
       const bool bDonne = eMode == CQBFile::HMODE_MONO && std::wcscmp(c.pszCle, L"NOM") != 0;
-      pclAcces->xpzHFiltre(c.pszCle, c.pMin, c.nTaille, c.bMinInclus, c.pMax, c.nTaille, c.bMaxInclus, nullptr, 0);
+      c.Filtre(pclAcces);
       // The browse through the access: the records of the range.
       std::string sNoms;
       pclAcces->xHLitxxx(c.pszCle, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
@@ -447,8 +445,7 @@ TEST_F(ParcoursCleEntiere, AStepGivesBackTheTestItWouldHandTheBrowse) {
           for (const bool bRendu : {false, true}) {
             if (nRaye > 0) Remplit();
             CTableQBOuverte cl(W(L"client"), pclDescription(), L"CLIENT", false, eMode, true);
-            cl.pclAcces()->xpzHFiltre(c.pszCle, c.pMin, c.nTaille, c.bMinInclus, c.pMax, c.nTaille, c.bMaxInclus,
-                                      nullptr, 0);
+            c.Filtre(cl.pclAcces());
             asParcours[bRendu ? 1 : 0] = Parcours(cl, c, bAvant, bRendu, nRaye);
           }
           EXPECT_EQ(asParcours[1], asParcours[0]);
@@ -474,26 +471,20 @@ TEST_F(ParcoursCleEntiere, AFirstStepAnswersForItsRecordAsTheRecordsOwnTestInBot
   const i32 aI4[] = {nI4(3), nI4(9), nI4(5) + 1, nI4(5) + 2, nI4(7), nI4(5)};
   const u16 aU2[] = {nU2(10), nU2(4)};
   const i64 aD8[] = {nD8(9), nD8(3)};
-  struct STCas {
-    const wchar_t* pszCle;
-    const void* pMin;
-    const void* pMax;
-    int nTaille;
-    bool bMinInclus;
-    bool bMaxInclus;
+  struct STCas : STBornes {
     const char* pszPremier;  // empty: none
     const char* pszDernier;
   };
   const STCas cas[] = {
-      {L"I4", &aI4[0], &aI4[1], 4, true, true, "N03", "N09"},
-      {L"I4", &aI4[0], &aI4[1], 4, false, false, "N04", "N08"},
-      {L"I4", &aI4[4], &aI4[4], 4, true, true, "N07", "N07"},
-      {L"I4", &aI4[2], &aI4[3], 4, true, true, "", ""},
-      {L"I4", &aI4[1], &aI4[0], 4, true, true, "", ""},
-      {L"U2", &aU2[0], &aU2[1], 2, true, true, "N10", "N04"},
-      {L"U2", &aU2[0], &aU2[1], 2, false, false, "N09", "N05"},
-      {L"D8", &aD8[0], &aD8[1], 8, true, true, "N09", "N03"},
-      {L"NOM", "N04", "N07", 3, true, true, "N04", "N07"},
+      {{L"I4", &aI4[0], &aI4[1], 4, true, true}, "N03", "N09"},
+      {{L"I4", &aI4[0], &aI4[1], 4, false, false}, "N04", "N08"},
+      {{L"I4", &aI4[4], &aI4[4], 4, true, true}, "N07", "N07"},
+      {{L"I4", &aI4[2], &aI4[3], 4, true, true}, "", ""},
+      {{L"I4", &aI4[1], &aI4[0], 4, true, true}, "", ""},
+      {{L"U2", &aU2[0], &aU2[1], 2, true, true}, "N10", "N04"},
+      {{L"U2", &aU2[0], &aU2[1], 2, false, false}, "N09", "N05"},
+      {{L"D8", &aD8[0], &aD8[1], 8, true, true}, "N09", "N03"},
+      {{L"NOM", "N04", "N07", 3, true, true}, "N04", "N07"},
   };
   // Each end's first step through the table, its answers beside the
   // record's test made again.
@@ -527,7 +518,7 @@ TEST_F(ParcoursCleEntiere, AFirstStepAnswersForItsRecordAsTheRecordsOwnTestInBot
     CTableAccess* pclAcces = cl.pclAcces();
     for (const STCas& c : cas) {
       SCOPED_TRACE(std::to_string(eMode) + " " + std::string(c.pszPremier) + " " + c.pszDernier);
-      pclAcces->xpzHFiltre(c.pszCle, c.pMin, c.nTaille, c.bMinInclus, c.pMax, c.nTaille, c.bMaxInclus, nullptr, 0);
+      c.Filtre(pclAcces);
       // The access's own first step makes the key's browse state.
       pclAcces->xHLitxxx(c.pszCle, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
       EXPECT_EQ(pclAcces->bGetHEnDehors() ? "" : Nom(pclAcces), c.pszPremier);
