@@ -138,6 +138,13 @@ void CQBManager::AddRefQBManager(CTable* pclTable, int eCacheMode) {
 }
 
 bool CQBManager::bReleaseTable(CTable* pclTable, int eCacheMode) {
+  // A release that leaves more than the registry's reference and another
+  // (a view's close beside the view's own, an access's beside its table
+  // manager's): never the last, which alone takes the mutex's turn. The
+  // count it leaves is 2 or more whatever the others do meanwhile, each
+  // change being one atomic step: the one that leaves 1 is a release under
+  // the mutex, which sees it and takes the entry out.
+  if (pclTable->bRelacheAuDessusDuDernier(eCacheMode)) return false;
   {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexTables);
     const bool bJamaisEnregistree =
@@ -147,9 +154,8 @@ bool CQBManager::bReleaseTable(CTable* pclTable, int eCacheMode) {
       return false;
     }
     if (pclTable->dwReleaseQBManager(eCacheMode) != 1) return false;
-    void* pValeur = nullptr;
-    if (!m_tabTables.bGetElement(pszCleTable(pclTable), &pValeur, nullptr) || pValeur != pclTable) return false;
-    m_tabTables.bDeleteElement(pszCleTable(pclTable), nullptr, nullptr);
+    // Only its own entry: another table of the same key is another's.
+    if (!m_tabTables.bDeleteElementOf(pszCleTable(pclTable), pclTable)) return false;
     ++m_nChangementsTables;
   }
   // The registry's own reference, out of the mutex: the table ends.

@@ -107,6 +107,24 @@ class CTable : public CTableE {
     if ((nCacheMode & kCACHE_PARTAGE) == 0) ++m_nUtilisateursOrdinaires;
   }
   int dwReleaseQBManager(int nCacheMode);
+  // dwReleaseQBManager's release while the count is past 2: what it leaves
+  // is neither 0 nor the registry's last reference (1) that the release
+  // under the engine manager's mutex looks for, so the count alone moves,
+  // by a compare and swap that never takes it below 2. False, nothing
+  // changed, at 2 or below.
+  bool bRelacheAuDessusDuDernier(int nCacheMode) {
+    int n = m_nRef.load();
+    while (n > 2)
+      if (m_nRef.compare_exchange_weak(n, n - 1)) {
+        if ((nCacheMode & kCACHE_PARTAGE) == 0) {
+          int nOrdinaires = m_nUtilisateursOrdinaires.load();
+          while (nOrdinaires > 0 && !m_nUtilisateursOrdinaires.compare_exchange_weak(nOrdinaires, nOrdinaires - 1)) {
+          }
+        }
+        return true;
+      }
+    return false;
+  }
   int nGetRefQBManager() const { return m_nRef; }
   int nGetUtilisateursOrdinaires() const { return m_nUtilisateursOrdinaires; }
 

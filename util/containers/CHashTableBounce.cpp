@@ -139,6 +139,15 @@ bool CHashTableBounce::bDeleteElement(void const* pKey, void** ppValue, void** p
   return __eSupprime(pKey, ppValue, ppKey) == SUPPRIME;
 }
 
+bool CHashTableBounce::bDeleteElementOf(void const* pKey, void const* pValue) {
+  u32 nBucket = 0;
+  const u32 n = __nTrouve(pKey, &nBucket);
+  if (n == 0 || m_pElements[n - 1].pValue != pValue) return false;
+  __DeleteFromHash(&m_pElements[n - 1], nBucket, n - 1);
+  if (m_nParse == 0 && bDoitReduire(m_nIndex, m_nCount)) (void)__bReduce();
+  return true;
+}
+
 bool CHashTableBounce::xbDeleteElement(void const* pKey, void** ppValue, void** ppKey) {
   const ESuppression e = __eSupprime(pKey, ppValue, ppKey);
   Verifie(e != SUPPRIME_SANS_REDUCTION);

@@ -56,6 +56,10 @@ class CHashTableBounce : public CHashSizes {
   // a failed shrink answers false, the entry being removed all the same.
   virtual bool bDeleteElement(void const* pKey, void** ppValue, void** ppKey);
   virtual bool bGetElement(void const* pKey, void** ppValue, void** ppKey) const;
+  // This table's own bGetElement then bDeleteElement of the first equal
+  // entry when its value is pValue, in one search: true when removed (the
+  // shrink test after it as bDeleteElement's, its failure not told).
+  bool bDeleteElementOf(void const* pKey, void const* pValue);
   // One parse step (cursor 0 starts a parse); false at the end, which lowers
   // the parse count. With bDelete the entry given is removed.
   virtual bool bParseTable(unsigned int* pnPos, signed char bDelete, void** ppValue, void** ppKey);

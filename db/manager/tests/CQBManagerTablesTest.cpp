@@ -3,6 +3,10 @@
 // ends the table, and every table drops the locks of an ending context.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "db/manager/CQBManager.h"
 #include "db/table/CTable.h"
 
@@ -175,6 +179,63 @@ TEST(QBManagerTables, EveryTableDropsTheLocksOfAnEndingContext) {
     EXPECT_EQ(st.nVivantes, 3);
   }
   EXPECT_EQ(st.nVivantes, 0);  // the manager's end lets them go
+}
+
+TEST(QBManagerTables, ReleasesOnSeveralThreadsAtOnceLeaveTheCountsAndEndTheTableOnce) {
+  STTablesVivantes st;
+  CQBManager cl;
+  const wchar_t* pszId = L"\x01srv\x01" L"db\x01" L"Partagee";
+  auto* pcl = new CTableRegistre(L"/data/partagee", 1, st);
+  pcl->SetIdentification(pszId);
+  pcl->_AddRefQBManager(0);  // its creator, an ordinary user, held to the end
+  cl.xAddTable(pcl);
+  constexpr int kTHREADS = 4;
+  constexpr int kTOURS = 3000;
+  // Each thread finds the table once or twice and gives its finds back, so
+  // that the count crosses 2 and 3 both ways while the others do the same:
+  // releases by the count alone and under the mutex meet.
+  std::atomic<int> nDerniers{0};
+  {
+    std::vector<std::thread> tab;
+    for (int t = 0; t < kTHREADS; ++t)
+      tab.emplace_back([&, t] {
+        for (int i = 0; i < kTOURS; ++i) {
+          const int eCache = (i + t) % 2 == 0 ? 0 : CTable::kCACHE_PARTAGE;
+          const int nTrouves = 1 + (i + t) % 3 / 2;
+          CTable* apcl[2] = {};
+          for (int n = 0; n < nTrouves; ++n)
+            if (!cl.xbFindTable(&apcl[n], pszId, eCache)) return;
+          for (int n = nTrouves - 1; n >= 0; --n)
+            if (cl.bReleaseTable(apcl[n], eCache)) ++nDerniers;
+        }
+      });
+    for (std::thread& th : tab) th.join();
+  }
+  EXPECT_EQ(nDerniers.load(), 0);
+  EXPECT_EQ(pcl->nGetRefQBManager(), 2);           // the creator's and the registry's
+  EXPECT_EQ(pcl->nGetUtilisateursOrdinaires(), 1);  // the creator
+  EXPECT_EQ(cl.nGetNbTables(), 1u);
+  // Every thread holds one find, the creator lets go: the threads' releases
+  // at once end the table once, the last of them.
+  std::vector<CTable*> tabTrouves(kTHREADS, nullptr);
+  for (CTable*& pclTrouve : tabTrouves) ASSERT_TRUE(cl.xbFindTable(&pclTrouve, pszId, 0));
+  EXPECT_FALSE(cl.bReleaseTable(pcl, 0));
+  std::atomic<bool> bPartez{false};
+  {
+    std::vector<std::thread> tab;
+    for (CTable* pclTrouve : tabTrouves)
+      tab.emplace_back([&, pclTrouve] {
+        while (!bPartez.load()) std::this_thread::yield();
+        if (cl.bReleaseTable(pclTrouve, 0)) ++nDerniers;
+      });
+    bPartez = true;
+    for (std::thread& th : tab) th.join();
+  }
+  EXPECT_EQ(nDerniers.load(), 1);
+  EXPECT_EQ(st.nVivantes, 0);
+  EXPECT_EQ(cl.nGetNbTables(), 0u);
+  CTable* pclTrouve = nullptr;
+  EXPECT_FALSE(cl.xbFindTable(&pclTrouve, pszId, 0));
 }
 
 }  // namespace

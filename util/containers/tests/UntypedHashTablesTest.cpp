@@ -237,6 +237,73 @@ TEST(CHashTableBounce, RandomOperationsAgainstAReference) {
   VerifieBounce(t);
 }
 
+TEST(CHashTableBounce, ARemovalOfAKeysValueTakesThatEntryAloneAsTheSearchThenTheRemovalWould) {
+  // Each case: the entries added in order (key, value), the key and value
+  // asked, whether removed, and the value the key's search finds after.
+  struct STCas {
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> tabAjouts;
+    std::uintptr_t nCle;
+    std::uintptr_t nValeur;
+    bool bRetiree;
+    std::uintptr_t nApres;  // 0: none found
+  };
+  const STCas aCas[] = {
+      {{}, 1, 10, false, 0},                           // an empty table
+      {{{1, 10}}, 2, 10, false, 0},                    // another key
+      {{{1, 10}}, 1, 11, false, 10},                   // the key of another value
+      {{{1, 10}}, 1, 10, true, 0},                     // its value
+      {{{1, 10}, {1, 11}}, 1, 11, true, 10},           // the first equal entry (the last added)
+      {{{1, 10}, {1, 11}}, 1, 10, false, 11},          // a later entry of the key is not the search's
+      {{{1, 10}, {54, 20}, {107, 30}}, 54, 20, true, 0},  // among other keys
+  };
+  for (const STCas& c : aCas) {
+    CTableNombres t(7);
+    CTableNombres tRef(7);
+    for (const auto& [k, v] : c.tabAjouts) {
+      t.xAddElement(Cle(k), Cle(v));
+      tRef.xAddElement(Cle(k), Cle(v));
+    }
+    EXPECT_EQ(t.bDeleteElementOf(Cle(c.nCle), Cle(c.nValeur)), c.bRetiree) << c.nCle << " " << c.nValeur;
+    // The same as a search then a removal of what it found.
+    void* pValeur = nullptr;
+    if (tRef.bGetElement(Cle(c.nCle), &pValeur, nullptr) && pValeur == Cle(c.nValeur))
+      tRef.bDeleteElement(Cle(c.nCle), nullptr, nullptr);
+    EXPECT_EQ(t.dwGetNumElement(), tRef.dwGetNumElement());
+    EXPECT_EQ(t.dwGetNumElement(), c.tabAjouts.size() - (c.bRetiree ? 1 : 0));
+    void** pp = t.pGetElement(Cle(c.nCle));
+    EXPECT_EQ(pp != nullptr ? *pp : nullptr, Cle(c.nApres));
+    for (const auto& [k, v] : c.tabAjouts)
+      EXPECT_EQ(t.bGetElement(Cle(k), nullptr, nullptr), tRef.bGetElement(Cle(k), nullptr, nullptr));
+    VerifieBounce(t);
+  }
+  // Outside a parse the removal shrinks as bDeleteElement does; inside one
+  // it does not.
+  CTableNombres t(7);
+  CTableNombres tRef(7);
+  for (std::uintptr_t i = 1; i <= 30; ++i) {
+    t.xAddElement(Cle(i), Cle(i));
+    tRef.xAddElement(Cle(i), Cle(i));
+  }
+  unsigned int nPos = 0;
+  unsigned int nPosRef = 0;
+  ASSERT_TRUE(t.bParseTable(&nPos, false, nullptr, nullptr));
+  ASSERT_TRUE(tRef.bParseTable(&nPosRef, false, nullptr, nullptr));
+  for (std::uintptr_t i = 30; i > 4; --i) {
+    ASSERT_TRUE(t.bDeleteElementOf(Cle(i), Cle(i)));
+    tRef.bDeleteElement(Cle(i), nullptr, nullptr);
+    ASSERT_EQ(t.nGetNbBuckets(), tRef.nGetNbBuckets());
+  }
+  t.StopParsing();
+  tRef.StopParsing();
+  for (std::uintptr_t i = 4; i > 1; --i) {
+    ASSERT_TRUE(t.bDeleteElementOf(Cle(i), Cle(i)));
+    tRef.bDeleteElement(Cle(i), nullptr, nullptr);
+    ASSERT_EQ(t.nGetNbBuckets(), tRef.nGetNbBuckets());
+    VerifieBounce(t);
+  }
+  EXPECT_EQ(t.dwGetNumElement(), 1u);
+}
+
 TEST(HashFunctions, Sums) {
   EXPECT_EQ(dwHashValT(nullptr), 0u);
   EXPECT_EQ(dwHashValT(L""), 0u);
