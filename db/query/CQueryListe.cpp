@@ -18,8 +18,10 @@ namespace {
 // elements, the offsets) that a node gave back at its end, kept for the
 // next node the thread fills: a statement makes and ends its query's nodes
 // each time, each list a block of the heap taken at its first column and
-// given back at the end.
-thread_local CListesRendues<4, 64, CItemDataQuery*, i32, u32> tg_clSallesColonnes;
+// given back at the end. Two sets: a statement of one table makes one
+// node, a view or a join a few more, and a room kept past them changes
+// where the heap puts the statement's other blocks for nothing.
+thread_local CListesRendues<2, 64, CItemDataQuery*, i32, u32> tg_clSallesColonnes;
 
 }  // namespace
 
