@@ -16,7 +16,10 @@ CQuery::CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CCon
 
 CQuery::CQuery() { SetSourceType(kSOURCE_NOEUD); }
 
-CQuery::~CQuery() { __ReleaseListQuery(); }
+CQuery::~CQuery() {
+  __ReleaseListQuery();
+  __RendSallesColonnes();
+}
 
 void CQuery::_vTerminate() {
   if (bTerminated()) return;

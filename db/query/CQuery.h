@@ -301,6 +301,15 @@ class CQuery : public CDataAccess {
   // filled and freed for nothing was a block of the heap and a hash of
   // each column's name.
   CHashItemDataQuery& __xclListe() const;
+  // The three lists of columns take, all empty and without room, the rooms
+  // the thread's last ended node gave back; at the node's end they give
+  // theirs back (CQueryListe.cpp).
+  void __PrendSallesColonnes() noexcept {
+    if (m_tabListeQuery.capacity() == 0 && m_tabIndices.capacity() == 0 && m_tabOffsets.capacity() == 0)
+      __PrendSallesRendues();
+  }
+  void __PrendSallesRendues() noexcept;
+  void __RendSallesColonnes() noexcept;
   CItemData* __pclCherche(const CItemDataQuery& clCle) const;
 
   CDataAccess* m_pclSourceColonnes = nullptr;  // while the columns are set up; not counted

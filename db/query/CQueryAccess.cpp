@@ -2,6 +2,7 @@
 // browsing, positions and routing it forwards to its source.
 #include "db/query/CQueryAccess.h"
 
+#include <span>
 #include <typeinfo>
 
 #include "db/items/CItem.h"
@@ -53,7 +54,7 @@ class CDescsSelection {
 
   // The description kept for those columns' items and flags; null when
   // none is.
-  CTableDesc* pclTrouve(const std::vector<const CItem*>& tabItems, u32 nDrapeaux) const noexcept {
+  CTableDesc* pclTrouve(std::span<const CItem* const> tabItems, u32 nDrapeaux) const noexcept {
     for (const STGardee& st : m_ast) {
       if (st.pclDesc == nullptr || st.nDrapeaux != nDrapeaux || st.tabCles.size() != tabItems.size()) continue;
       bool bMeme = true;
@@ -69,7 +70,7 @@ class CDescsSelection {
   // Keeps the description made of those items, in the place of the oldest
   // kept; nothing when an item is not of the simple kind or when the
   // copies cannot be made (the description stays the statement's alone).
-  void Garde(const std::vector<const CItem*>& tabItems, u32 nDrapeaux, CTableDesc* pclDesc) noexcept {
+  void Garde(std::span<const CItem* const> tabItems, u32 nDrapeaux, CTableDesc* pclDesc) noexcept {
     for (const CItem* pcl : tabItems)
       if (!pcl->bCopieSimple()) return;
     STGardee& st = m_ast[m_nProchaine];
@@ -188,13 +189,20 @@ void CQueryAccess::xQuery_InitTableDesc() {
   if (m_pclSource != nullptr && m_pclSource->bNullSupported()) nDrapeaux |= kDESC_NULL;
   // The columns' items read in their sources' records: the description
   // holds copies laid out one after the other, as the query's own records
-  // (a snapshot's) hold them.
-  std::vector<const CItem*> tabItems;
-  tabItems.reserve(nGetNumItemData());
-  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+  // (a snapshot's) hold them. A statement's few columns are listed on the
+  // stack, more in a list of the heap.
+  constexpr u32 kEN_PLACE = 16;
+  const CItem* apclEnPlace[kEN_PLACE];
+  std::vector<const CItem*> tabLongue;
+  const u32 nColonnes = nGetNumItemData();
+  if (nColonnes > kEN_PLACE) tabLongue.resize(nColonnes);
+  const CItem** ppclItems = nColonnes > kEN_PLACE ? tabLongue.data() : apclEnPlace;
+  std::size_t nItems = 0;
+  for (u32 i = 0; i < nColonnes; ++i) {
     const CItem* pclItem = pclGetNItemData(i)->pclGetItem();
-    if (pclItem != nullptr) tabItems.push_back(pclItem);
+    if (pclItem != nullptr) ppclItems[nItems++] = pclItem;
   }
+  const std::span<const CItem* const> tabItems(ppclItems, nItems);
   if (CTableDesc* pcl = tg_clDescsSelection.pclTrouve(tabItems, nDrapeaux)) {
     SetTableDesc(pcl);
     return;

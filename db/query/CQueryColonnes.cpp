@@ -137,6 +137,7 @@ void CQuery::__xAddColumnPlace(CItemData* pclItemData, i32 nElement) {
     if (ptab->size() == ptab->capacity())
       ptab->reserve(std::max<std::size_t>(8, ptab->size() + 1 + (ptab->size() + 1) / 2));
   };
+  __PrendSallesColonnes();
   Reserve(&m_tabIndices);
   Reserve(&m_tabOffsets);
   m_tabIndices.push_back(nElement);

@@ -8,8 +8,31 @@
 #include "db/module/ErreursQB.h"
 #include "db/query/CQuery.h"
 #include "include/IInfoRubrique.h"
+#include "util/containers/CListesRendues.h"
 
 namespace vj {
+
+namespace {
+
+// The rooms of the three lists of columns (the name list's entries, the
+// elements, the offsets) that a node gave back at its end, kept for the
+// next node the thread fills: a statement makes and ends its query's nodes
+// each time, each list a block of the heap taken at its first column and
+// given back at the end. Two sets: a statement of one table makes one
+// node, a view or a join a few more, and a room kept past them changes
+// where the heap puts the statement's other blocks for nothing.
+thread_local CListesRendues<2, 64, CItemDataQuery*, i32, u32> tg_clSallesColonnes;
+
+}  // namespace
+
+void CQuery::__PrendSallesRendues() noexcept {
+  tg_clSallesColonnes.Prend(m_tabListeQuery, m_tabIndices, m_tabOffsets);
+}
+
+void CQuery::__RendSallesColonnes() noexcept {
+  if (m_tabListeQuery.capacity() != 0 || m_tabIndices.capacity() != 0 || m_tabOffsets.capacity() != 0)
+    tg_clSallesColonnes.Rend(m_tabListeQuery, m_tabIndices, m_tabOffsets);
+}
 
 void CQuery::__ReleaseListQuery() {
   // The name table borrows the entries: it goes before they do, whether
@@ -19,6 +42,9 @@ void CQuery::__ReleaseListQuery() {
   std::vector<CItemDataQuery*> tab;
   tab.swap(m_tabListeQuery);
   for (CItemDataQuery* pcl : tab) pcl->dwRelease();
+  // The list's room stays the node's, empty, when no entry came meanwhile.
+  tab.clear();
+  if (m_tabListeQuery.capacity() == 0) m_tabListeQuery.swap(tab);
   if (CRecord* pcl = m_pclValuedRecord) {
     m_pclValuedRecord = nullptr;
     pcl->dwRelease();
@@ -45,6 +71,7 @@ void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclI
     pcl->SetItemData(pclItemData);
     // Room first (the add below cannot fail then), by half again when
     // full: room for one more at each column made the list again at each.
+    __PrendSallesColonnes();
     if (m_tabListeQuery.size() == m_tabListeQuery.capacity())
       m_tabListeQuery.reserve(std::max<std::size_t>(4, m_tabListeQuery.size() + 1 + (m_tabListeQuery.size() + 1) / 2));
     // A table made already holds every entry: this one too. None made, the

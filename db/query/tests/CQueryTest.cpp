@@ -480,4 +480,144 @@ TEST(QueryNode, ANodeWhoseColumnListYieldsNothingTakesOneColumnOfItsSource) {
   EXPECT_EQ(st.clNoeud.nGetTransferSize(), st.clSource.vpclQuery_GetOneItemData()->pclGetItem()->nGetTailleDisque());
 }
 
+namespace {
+
+// A source of 80 items R0 to R79, of one to three elements of 4 bytes, and
+// what a node of some of its columns holds once made: its columns, each
+// column's element and offset, its sizes and what its name list finds.
+struct STSourceLarge {
+  STSourceLarge() : clSource(L"CLIENT", nullptr, nullptr) {
+    clSource.SetAliasNameInQuery(L"C1");
+    for (int i = 0; i < 80; ++i) {
+      auto* pcl = new CItem((L"R" + std::to_wstring(i)).c_str(), 4, 4, 1 + i % 3);
+      pcl->AddRef();
+      tabItems.push_back(pcl);
+      clSource.xAddItemData(new CItemData(&clSource, pcl));
+    }
+  }
+  ~STSourceLarge() {
+    clSource._vTerminate();
+    for (CItem* pcl : tabItems) pcl->dwRelease();
+  }
+  CDataAccess clSource;
+  std::vector<CItem*> tabItems;
+};
+
+struct STColonnesVues {
+  std::vector<const CItemData*> tabColonnes;
+  std::vector<i32> tabElements;
+  std::vector<u32> tabOffsets;
+  std::vector<const CItemData*> tabTrouvees;
+  std::size_t nListe = 0;
+  u32 nTailleColonnes = 0;
+  u32 nTransfert = 0;
+  bool operator==(const STColonnesVues&) const = default;
+};
+
+// The columns Rk of the shape's indices (an index twice: one column, the
+// second refused by name; none: the node takes one of the source's).
+void Colonnes_Ajoute(CQuery* pclNoeud, CDataAccess* pclSource, const std::vector<int>& tabIndices) {
+  CFakeEnumInfoRubrique clEnum;
+  for (int i : tabIndices) {
+    const std::wstring s = L"R" + std::to_wstring(i);
+    clEnum.m_tabTous.push_back({L"C1", s.c_str(), nullptr, 0});
+    clEnum.m_tabTous.back().m_sOriginale = s;
+  }
+  pclNoeud->_vxQuery_InitItemData(pclSource, &clEnum, true);
+}
+
+STColonnesVues Colonnes_Vues(const CQuery& clNoeud, const std::vector<int>& tabIndices) {
+  STColonnesVues st;
+  for (u32 i = 0; i < clNoeud.nGetNumItemData(); ++i) {
+    st.tabColonnes.push_back(clNoeud.pclGetNItemData(i));
+    st.tabElements.push_back(clNoeud.nGetColumnElement(i));
+    st.tabOffsets.push_back(clNoeud.nGetColumnOffset(i));
+  }
+  for (int i : tabIndices)
+    st.tabTrouvees.push_back(clNoeud.pclGetItemDataOfListQuery((L"r" + std::to_wstring(i)).c_str()));
+  st.nListe = clNoeud.nGetNbListQuery();
+  st.nTailleColonnes = clNoeud.nGetColumnsSize();
+  st.nTransfert = clNoeud.nGetTransferSize();
+  return st;
+}
+
+STColonnesVues Colonnes_Noeud(CDataAccess* pclSource, const std::vector<int>& tabIndices) {
+  CQuery clNoeud(L"REQ", nullptr, nullptr);
+  Colonnes_Ajoute(&clNoeud, pclSource, tabIndices);
+  STColonnesVues st = Colonnes_Vues(clNoeud, tabIndices);
+  clNoeud._vTerminate();
+  return st;
+}
+
+std::vector<std::vector<int>> Colonnes_Formes() {
+  std::vector<int> tabLarge;  // past the room the thread keeps (64)
+  for (int i = 0; i < 70; ++i) tabLarge.push_back(i);
+  return {{0, 1, 2, 3}, {5}, {3, 2, 1, 0}, tabLarge, {10, 20, 30}, {7, 7, 8}, {}, {79, 0, 40, 41, 42, 43, 44, 45, 46}};
+}
+
+}  // namespace
+
+// Nodes of several shapes made and ended one after another on one thread,
+// each taking the lists' rooms the last one gave back (one past the kept
+// room's size among them, two living at once, one terminated), hold every
+// time the columns, elements, offsets and names a node made first on a
+// thread of its own holds.
+TEST(QueryNode, NodesOfShapesOneAfterAnotherOnAThreadHoldWhatAFreshNodeHolds) {
+  STSourceLarge st;
+  const std::vector<std::vector<int>> tabFormes = Colonnes_Formes();
+  std::vector<STColonnesVues> tabAttendues(tabFormes.size());
+  for (std::size_t i = 0; i < tabFormes.size(); ++i)
+    std::thread([&] { tabAttendues[i] = Colonnes_Noeud(&st.clSource, tabFormes[i]); }).join();
+  ASSERT_EQ(tabAttendues[0].tabColonnes.size(), 4u);
+  EXPECT_EQ(tabAttendues[0].tabOffsets, (std::vector<u32>{0, 4, 12, 24}));
+  EXPECT_EQ(tabAttendues[0].nTransfert, 28u);
+  EXPECT_EQ(tabAttendues[3].tabColonnes.size(), 70u);
+  EXPECT_EQ(tabAttendues[5].tabColonnes.size(), 2u);
+  EXPECT_EQ(tabAttendues[5].nListe, 2u);
+  EXPECT_EQ(tabAttendues[6].tabColonnes.size(), 1u);
+  EXPECT_EQ(tabAttendues[6].nListe, 0u);
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    for (std::size_t i = 0; i < tabFormes.size(); ++i) {
+      const std::size_t k = nTour % 2 == 0 ? i : tabFormes.size() - 1 - i;
+      EXPECT_EQ(Colonnes_Noeud(&st.clSource, tabFormes[k]), tabAttendues[k]) << "tour " << nTour << ", forme " << k;
+    }
+  }
+  // Two living at once, the second made while the first holds its rooms.
+  {
+    CQuery clPremier(L"REQ", nullptr, nullptr);
+    Colonnes_Ajoute(&clPremier, &st.clSource, tabFormes[0]);
+    EXPECT_EQ(Colonnes_Noeud(&st.clSource, tabFormes[4]), tabAttendues[4]);
+    EXPECT_EQ(Colonnes_Vues(clPremier, tabFormes[0]), tabAttendues[0]);
+    clPremier._vTerminate();
+    EXPECT_EQ(clPremier.nGetNbListQuery(), 0u);
+    EXPECT_EQ(Colonnes_Noeud(&st.clSource, tabFormes[2]), tabAttendues[2]);
+  }
+  EXPECT_EQ(Colonnes_Noeud(&st.clSource, tabFormes[0]), tabAttendues[0]);
+}
+
+// Four threads making nodes of every shape at once, each over a source of
+// its own: each node what a fresh one of its shape holds.
+TEST(QueryNode, NodesMadeOnSeveralThreadsAtOnceHoldWhatAFreshNodeHolds) {
+  const std::vector<std::vector<int>> tabFormes = Colonnes_Formes();
+  std::atomic<int> nEcarts{0};
+  std::vector<std::thread> tabFils;
+  for (int nFil = 0; nFil < 4; ++nFil) {
+    tabFils.emplace_back([&, nFil] {
+      STSourceLarge st;
+      std::vector<STColonnesVues> tabAttendues;
+      for (const std::vector<int>& tab : tabFormes) {
+        CQuery clNoeud(L"REQ", nullptr, nullptr);
+        Colonnes_Ajoute(&clNoeud, &st.clSource, tab);
+        tabAttendues.push_back(Colonnes_Vues(clNoeud, tab));
+      }
+      for (int n = 0; n < 40; ++n) {
+        const std::size_t k = static_cast<std::size_t>(n + nFil) % tabFormes.size();
+        if (!(Colonnes_Noeud(&st.clSource, tabFormes[k]) == tabAttendues[k])) ++nEcarts;
+      }
+    });
+  }
+  for (std::thread& cl : tabFils) cl.join();
+  EXPECT_EQ(nEcarts.load(), 0);
+}
+
 }  // namespace vj::test
