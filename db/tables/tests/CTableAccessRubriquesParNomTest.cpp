@@ -102,6 +102,47 @@ TEST_F(TableAccesRubriquesParNom, AnswersFollowTheItemValuesOfNow) {
   EXPECT_STREQ(pszTrouve(L"autre"), L"(none)");
 }
 
+// Names asked in turn, as a statement's check asks its columns, no more of
+// them than the access keeps answers, round after round: each found
+// again among the kept answers as the walk finds it, before and after an
+// item value changed its name before the one found, and after the item
+// values were made again in another order.
+TEST_F(TableAccesRubriquesParNom, NamesAskedInTurnFollowTheItemValuesOfNow) {
+  const wchar_t* const tabNoms[] = {L"nom", L"PRENOM", L"Valeur", L"prenom"};
+  const auto Tours = [&](const std::vector<std::wstring>& tabTrouves) {
+    for (int nTour = 0; nTour < 3; ++nTour)
+      for (std::size_t i = 0; i < std::size(tabNoms); ++i)
+        EXPECT_EQ(pszTrouve(tabNoms[i]), tabTrouves[i]) << nTour << " " << i;
+  };
+  Tours({L"NOM", L"Pr\u00e9nom", L"Valeur", L"Pr\u00e9nom"});
+  CItemData* pclValeur = m_pclAcces->pclGetNItemData(1);
+  CItem* pclAncien = pclValeur->pclGetItem();
+  pclAncien->AddRef();
+  auto* pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
+  pclAutre->AddRef();
+  pclValeur->ChangeItem(pclAutre);
+  pclAutre->dwRelease();
+  Tours({L"NOM", L"PRENOM", L"Valeur", L"PRENOM"});
+  pclValeur->ChangeItem(pclAncien);
+  pclAncien->dwRelease();
+  Tours({L"NOM", L"Pr\u00e9nom", L"Valeur", L"Pr\u00e9nom"});
+  // Made again, the last item first: each name's item value is the new
+  // list's, at its new place.
+  m_pclAcces->_FreeDataAccessItemData();
+  for (int i = m_pclDesc->nGetNumItems(); i-- > 0;) {
+    auto* pcl = new CItemData(m_pclAcces, m_pclDesc->pclGetItem(i));
+    pcl->AddRef();
+    pcl->xInitLastItem(false);
+    m_pclAcces->xAddItemData(pcl);
+    pcl->dwRelease();  // the lists hold it now
+  }
+  // Now Valeur, PRENOM, Prénom, NOM: the first equal to "prenom" is PRENOM.
+  Tours({L"NOM", L"PRENOM", L"Valeur", L"PRENOM"});
+  const u32 anPlaces[] = {3, 1, 0, 1};
+  for (std::size_t i = 0; i < std::size(tabNoms); ++i)
+    EXPECT_EQ(m_pclAcces->pclGetItemData(tabNoms[i]), m_pclAcces->pclGetNItemData(anPlaces[i])) << i;
+}
+
 // New accesses one after the other, as statements make them, each asked
 // the names once, one of them with an item value renamed before the one
 // found: every access answers as its own walk, whatever another access of
