@@ -1188,8 +1188,7 @@ void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
 
 // ---- Item values by name.
 
-CItemData* CTableAccess::__pclDernierNom(const wchar_t* pszNom) const {
-  const STDernierNom& st = m_stDernierNom;
+inline CItemData* CTableAccess::__pclLuDans(const STDernierNom& st, const wchar_t* pszNom) const {
   const u32 nSequence = st.nSequence.load(std::memory_order_acquire);
   CItemData* pcl = st.pcl.load(std::memory_order_relaxed);
   if ((nSequence & 1) != 0 || pcl == nullptr || st.nSerie.load(std::memory_order_relaxed) != nGetSerieItemData() ||
@@ -1209,9 +1208,29 @@ CItemData* CTableAccess::__pclDernierNom(const wchar_t* pszNom) const {
   return st.nSequence.load(std::memory_order_relaxed) == nSequence ? pcl : nullptr;
 }
 
+CItemData* CTableAccess::__pclDernierNom(const wchar_t* pszNom) const {
+  return __pclLuDans(*m_pstDernierNom.load(std::memory_order_relaxed), pszNom);
+}
+
+CItemData* CTableAccess::__pclUnDernierNom(const wchar_t* pszNom) const {
+  const STDernierNom* pstDernier = m_pstDernierNom.load(std::memory_order_relaxed);
+  const std::size_t nDernier = static_cast<std::size_t>(pstDernier - m_astDerniersNoms);
+  for (std::size_t k = 0; k < kDERNIERS_NOMS; ++k) {
+    const STDernierNom& st = m_astDerniersNoms[(nDernier + kDERNIERS_NOMS - k) % kDERNIERS_NOMS];
+    // The first character first: the kept answers of other names mostly
+    // stop there.
+    if (st.aszNom[0].load(std::memory_order_relaxed) != pszNom[0]) continue;
+    if (CItemData* pcl = __pclLuDans(st, pszNom)) return pcl;
+  }
+  return nullptr;
+}
+
 void CTableAccess::__RetiensDernierNom(const wchar_t* pszNom, CItemData* pcl, const void* pLocale, u32 nSerie,
                                        u32 nChangements) const {
-  STDernierNom& st = m_stDernierNom;
+  const std::size_t nPlace =
+      static_cast<std::size_t>(m_pstDernierNom.load(std::memory_order_relaxed) - m_astDerniersNoms + 1) %
+      kDERNIERS_NOMS;
+  STDernierNom& st = m_astDerniersNoms[nPlace];
   u32 nSequence = st.nSequence.load(std::memory_order_relaxed);
   // Another thread writing its own: this one is not kept.
   if ((nSequence & 1) != 0 ||
@@ -1231,10 +1250,11 @@ void CTableAccess::__RetiensDernierNom(const wchar_t* pszNom, CItemData* pcl, co
     st.pcl.store(pcl, std::memory_order_relaxed);
   }
   st.nSequence.store(nSequence + 2, std::memory_order_release);
+  m_pstDernierNom.store(&st, std::memory_order_relaxed);
 }
 
 CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
-  if (CItemData* pcl = __pclDernierNom(pszNom)) return pcl;
+  if (CItemData* pcl = __pclUnDernierNom(pszNom)) return pcl;
   const void* pLocale = &STR_InfoLocale();
   const u32 nSerie = nGetSerieItemData();
   const u32 nChangements = CItemData::s_nGetChangementsItem();

@@ -814,14 +814,19 @@ class CTableAccess : public CDataAccessRoutingTable {
   // series of item values and the count of changes as they were before).
   CItemData* __pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale, u32 nSerie,
                                         u32 nChangements) const;
-  // The last answer (m_stDernierNom) when it still stands for that very
-  // name: the same item values and changes, the same locale; else null.
+  // The last answer (the newest of m_astDerniersNoms) when it still
+  // stands for that very name: the same item values and changes, the same
+  // locale; else null.
   CItemData* __pclDernierNom(const wchar_t* pszNom) const;
+  // The same of any kept answer, the newest first: a statement's check
+  // asks for its columns one after the other, the same names at each
+  // statement, where one answer kept would be the column before's.
+  CItemData* __pclUnDernierNom(const wchar_t* pszNom) const;
   // A browse step's key by its name, as the step before found it: the last
-  // answer of all (m_stDernierNom) when it still stands for that very name
-  // and the name can be nothing else (no full-text search of the access,
-  // the access's own search by name); else null, the search by name to be
-  // made. The section held.
+  // answer of all (the newest of m_astDerniersNoms) when it still stands
+  // for that very name and the name can be nothing else (no full-text
+  // search of the access, the access's own search by name); else null, the
+  // search by name to be made. The section held.
   CItemData* __pclCleDuPasPrecedent(const wchar_t* pszNom) const;
   // The last names found so (a few, the oldest replaced): the name passed,
   // the locale, the count of item values, those up to the one found (all
@@ -908,9 +913,17 @@ class CTableAccess : public CDataAccessRoutingTable {
     std::atomic<u32> nChangements{0};
     std::atomic<wchar_t> aszNom[kDERNIER_NOM + 1]{};
   };
-  mutable STDernierNom m_stDernierNom;
-  // Keeps the answer pcl (null: none) for that name when no other thread
-  // is writing one.
+  // The answers kept, written in turn; m_pstDernierNom is the newest (a
+  // reader that meets it moved reads another kept answer, as sound).
+  static constexpr u32 kDERNIERS_NOMS = 4;
+  mutable STDernierNom m_astDerniersNoms[kDERNIERS_NOMS];
+  mutable std::atomic<STDernierNom*> m_pstDernierNom{m_astDerniersNoms};
+  // The answer of st when it still stands for that very name under the
+  // series, changes and locale of now; else null.
+  CItemData* __pclLuDans(const STDernierNom& st, const wchar_t* pszNom) const;
+  // Keeps the answer pcl (null: none) for that name in the place after the
+  // newest, which becomes the newest, when no other thread is writing
+  // there.
   void __RetiensDernierNom(const wchar_t* pszNom, CItemData* pcl, const void* pLocale, u32 nSerie,
                            u32 nChangements) const;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);

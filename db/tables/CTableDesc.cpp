@@ -465,20 +465,28 @@ void CTableDesc::__AjouteNoms() const {
         st.mapPremier.emplace(std::move(st.tabCompares[i]), static_cast<u32>(i));
       st.tabCompares.clear();
       st.tabCompares.shrink_to_fit();
+      st.tabPremiers.clear();
+      st.tabPremiers.shrink_to_fit();
     }
     // Room for the short list's length at once: the adds come one by one.
     if (st.tabItems.capacity() < nApres) {
       const std::size_t nPlace = std::max({nApres, kNOMS_SANS_TABLE, 2 * st.tabItems.capacity()});
       st.tabItems.reserve(nPlace);
       st.tabNoms.reserve(nPlace);
-      if (bCourte) st.tabCompares.reserve(nPlace);
+      if (bCourte) {
+        st.tabCompares.reserve(nPlace);
+        st.tabPremiers.reserve(nPlace);
+      }
     }
     for (std::size_t i = nAvant; i < nApres; ++i) {
       st.tabItems.push_back(m_tabItems[i]);
       st.tabNoms.push_back(std::wstring(m_tabItems[i]->m_sNom.sv()));
-      if (bCourte)
+      if (bCourte) {
         st.tabCompares.push_back(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()));
-      else
+        u32 nPremier = 0;
+        while (st.tabCompares[nPremier] != st.tabCompares[i]) ++nPremier;
+        st.tabPremiers.push_back(nPremier);
+      } else
         st.mapPremier.emplace(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()), static_cast<u32>(i));
     }
   };
@@ -533,15 +541,18 @@ CItem* CTableDesc::__pclItemParNomTel(const wchar_t* pszNom) const {
   const std::size_t nLongueur = std::wcslen(pszNom);
   const std::lock_guard<std::mutex> verrou(m_mutexNoms);
   const STNomsItems& st = m_stNoms;
-  if (st.pLocale != pLocale || st.tabCompares.size() != st.tabItems.size()) return nullptr;
+  // A table of another count of items than the list's stands for no name
+  // (the compared road answers).
+  if (st.pLocale != pLocale || st.tabPremiers.size() != st.tabItems.size() ||
+      st.tabItems.size() != m_tabItems.size())
+    return nullptr;
   for (std::size_t i = 0; i < st.tabNoms.size(); ++i) {
     const std::wstring& s = st.tabNoms[i];
     if (s.size() != nLongueur || std::wmemcmp(s.data(), pszNom, nLongueur) != 0) continue;
-    if (!__bNomsValides(i + 1)) return nullptr;
-    // The name's compared form is this item's: the first item of it is at
-    // i at the latest.
-    for (std::size_t j = 0;; ++j)
-      if (st.tabCompares[j] == st.tabCompares[i]) return m_tabItems[j];
+    if (!__bPremiersNoms(i + 1)) return nullptr;
+    // The name's compared form is this item's: the first item of it, at i
+    // at the latest, was noted with the table.
+    return m_tabItems[st.tabPremiers[i]];
   }
   return nullptr;
 }

@@ -669,6 +669,9 @@ class CTableDesc final : public IQBDataSourceDescription,
     std::vector<const CItem*> tabItems;
     std::vector<std::wstring> tabNoms;
     std::vector<std::wstring> tabCompares;  // a short list's compared forms
+    // A short list's first item of each one's compared form (its own
+    // place when no item before it compares equal).
+    std::vector<u32> tabPremiers;
     std::unordered_map<std::wstring, u32> mapPremier;  // a long list's
   };
   // The position of the first item of compared form s in the table made,

@@ -44,6 +44,35 @@ class TableAccesRubriquesParNom : public TableAccesLocale {
     CItemData* pcl = m_pclAcces->pclGetItemData(psz);
     return pcl != nullptr ? pcl->pszGetName() : L"(none)";
   }
+  // The first of the two equal names (the item value at 1) takes the item
+  // of another name; the item it had is given back, held.
+  CItem* pclRenommePrenom() {
+    CItemData* pclValeur = m_pclAcces->pclGetNItemData(1);
+    CItem* pclAncien = pclValeur->pclGetItem();
+    pclAncien->AddRef();
+    auto* pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
+    pclAutre->AddRef();
+    pclValeur->ChangeItem(pclAutre);
+    pclAutre->dwRelease();
+    return pclAncien;
+  }
+  // The item value at 1 takes back the item pclRenommePrenom gave, and
+  // its hold.
+  void RemetPrenom(CItem* pclAncien) {
+    m_pclAcces->pclGetNItemData(1)->ChangeItem(pclAncien);
+    pclAncien->dwRelease();
+  }
+  // The item values freed and made again, the last item first.
+  void RefaitValeursALEnvers() {
+    m_pclAcces->_FreeDataAccessItemData();
+    for (int i = m_pclDesc->nGetNumItems(); i-- > 0;) {
+      auto* pcl = new CItemData(m_pclAcces, m_pclDesc->pclGetItem(i));
+      pcl->AddRef();
+      pcl->xInitLastItem(false);
+      m_pclAcces->xAddItemData(pcl);
+      pcl->dwRelease();  // the lists hold it now
+    }
+  }
 };
 
 }  // namespace
@@ -84,22 +113,42 @@ TEST_F(TableAccesRubriquesParNom, AnswersFollowTheItemValuesOfNow) {
   for (int nTour = 0; nTour < 3; ++nTour)
     for (std::size_t i = 0; i < std::size(tabNoms); ++i) EXPECT_STREQ(pszTrouve(tabNoms[i]), tabTrouves[i]);
   // The first of the two equal names becomes another: the second answers.
-  CItemData* pclValeur = m_pclAcces->pclGetNItemData(1);
-  CItem* pclAncien = pclValeur->pclGetItem();
-  pclAncien->AddRef();
-  auto* pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
-  pclAutre->AddRef();
-  pclValeur->ChangeItem(pclAutre);
-  pclAutre->dwRelease();
+  CItem* pclAncien = pclRenommePrenom();
   EXPECT_STREQ(pszTrouve(L"prenom"), L"PRENOM");
   EXPECT_STREQ(pszTrouve(L"PRENOM"), L"PRENOM");
   EXPECT_STREQ(pszTrouve(L"Pr\u00e9nom"), L"PRENOM");
   EXPECT_STREQ(pszTrouve(L"AUTRE"), L"Autre");
   EXPECT_STREQ(pszTrouve(L"nom"), L"NOM");
-  pclValeur->ChangeItem(pclAncien);
-  pclAncien->dwRelease();
+  RemetPrenom(pclAncien);
   EXPECT_STREQ(pszTrouve(L"PRENOM"), L"Pr\u00e9nom");
   EXPECT_STREQ(pszTrouve(L"autre"), L"(none)");
+}
+
+// Names asked in turn, as a statement's check asks its columns, no more of
+// them than the access keeps answers, round after round: each found
+// again among the kept answers as the walk finds it, before and after an
+// item value changed its name before the one found, and after the item
+// values were made again in another order.
+TEST_F(TableAccesRubriquesParNom, NamesAskedInTurnFollowTheItemValuesOfNow) {
+  const wchar_t* const tabNoms[] = {L"nom", L"PRENOM", L"Valeur", L"prenom"};
+  const auto Tours = [&](const std::vector<std::wstring>& tabTrouves) {
+    for (int nTour = 0; nTour < 3; ++nTour)
+      for (std::size_t i = 0; i < std::size(tabNoms); ++i)
+        EXPECT_EQ(pszTrouve(tabNoms[i]), tabTrouves[i]) << nTour << " " << i;
+  };
+  Tours({L"NOM", L"Pr\u00e9nom", L"Valeur", L"Pr\u00e9nom"});
+  CItem* pclAncien = pclRenommePrenom();
+  Tours({L"NOM", L"PRENOM", L"Valeur", L"PRENOM"});
+  RemetPrenom(pclAncien);
+  Tours({L"NOM", L"Pr\u00e9nom", L"Valeur", L"Pr\u00e9nom"});
+  // Made again, the last item first: each name's item value is the new
+  // list's, at its new place.
+  RefaitValeursALEnvers();
+  // Now Valeur, PRENOM, Prénom, NOM: the first equal to "prenom" is PRENOM.
+  Tours({L"NOM", L"PRENOM", L"Valeur", L"PRENOM"});
+  const u32 anPlaces[] = {3, 1, 0, 1};
+  for (std::size_t i = 0; i < std::size(tabNoms); ++i)
+    EXPECT_EQ(m_pclAcces->pclGetItemData(tabNoms[i]), m_pclAcces->pclGetNItemData(anPlaces[i])) << i;
 }
 
 // New accesses one after the other, as statements make them, each asked
@@ -225,28 +274,14 @@ TEST_F(TableAccesRubriquesParNom, ANewAccessTakesWhatTheThreadLearntOfItsOwnName
 // freed and made again in another order.
 TEST_F(TableAccesRubriquesParNom, TheSameNameAskedAgainFollowsTheChangesItsAnswerRestsOn) {
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(pszTrouve(L"PRENOM"), L"Pr\u00e9nom");
-  CItemData* pclValeur = m_pclAcces->pclGetNItemData(1);
-  CItem* pclAncien = pclValeur->pclGetItem();
-  pclAncien->AddRef();
-  auto* pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
-  pclAutre->AddRef();
-  pclValeur->ChangeItem(pclAutre);
-  pclAutre->dwRelease();
+  CItem* pclAncien = pclRenommePrenom();
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(pszTrouve(L"PRENOM"), L"PRENOM");
-  pclValeur->ChangeItem(pclAncien);
-  pclAncien->dwRelease();
+  RemetPrenom(pclAncien);
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(pszTrouve(L"PRENOM"), L"Pr\u00e9nom");
   // The item values made again, the last item first: the name's first
   // item value is another object, found at another place.
   CItemData* pclAvant = m_pclAcces->pclGetItemData(L"PRENOM");
-  m_pclAcces->_FreeDataAccessItemData();
-  for (int i = m_pclDesc->nGetNumItems(); i-- > 0;) {
-    auto* pcl = new CItemData(m_pclAcces, m_pclDesc->pclGetItem(i));
-    pcl->AddRef();
-    pcl->xInitLastItem(false);
-    m_pclAcces->xAddItemData(pcl);
-    pcl->dwRelease();  // the lists hold it now
-  }
+  RefaitValeursALEnvers();
   CItemData* pclApres = m_pclAcces->pclGetItemData(L"PRENOM");
   ASSERT_NE(pclApres, nullptr);
   EXPECT_NE(pclApres, pclAvant);
