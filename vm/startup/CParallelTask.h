@@ -322,11 +322,6 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // the returned value as a waiter entering the mutex after that section
   // would, and copies a plain one without the mutex.
   std::atomic<bool> m_bFinNormalePubliee{false};
-  // The task's neighbour in the queue it was appended to: the next (older)
-  // arrival while it is among the arrivals, the next (newer) entry once it
-  // is held (CParallelTaskQueue).
-  friend class CParallelTaskQueue;
-  CParallelTask* m_pclSuivantFile = nullptr;
 };
 
 // The order of several sections taken together: by address, ascending
