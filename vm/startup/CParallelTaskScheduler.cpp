@@ -127,7 +127,7 @@ void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
   m_nQueue.store((nQueue + 1) << 1, std::memory_order_seq_cst);
 }
 
-CParallelTask* CParallelTaskQueue::pclRetire() {
+[[gnu::always_inline]] inline CParallelTask* CParallelTaskQueue::__pclRetireEnLigne() {
   CParallelTask* pclTache = nullptr;
   {
     PrendVerrouFile(m_clVerrouPreneur);
@@ -149,7 +149,9 @@ CParallelTask* CParallelTaskQueue::pclRetire() {
   return pclTache;
 }
 
-bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
+CParallelTask* CParallelTaskQueue::pclRetire() { return __pclRetireEnLigne(); }
+
+[[gnu::always_inline]] inline bool CParallelTaskQueue::__s_bPrendEnLigne(CParallelTask* pclTache) {
   bool bAbandonnee = false;
   {
     std::lock_guard<CParallelTask::CMutex> clVerrouTache(pclTache->clGetMutex());
@@ -170,14 +172,21 @@ bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
   return false;
 }
 
-CParallelTask* CParallelTaskQueue::__pclGetTacheSuite() {
+bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) { return __s_bPrendEnLigne(pclTache); }
+
+[[gnu::always_inline]] inline CParallelTask* CParallelTaskQueue::__pclGetTacheEnLigne() {
+  if (m_nTete.load(std::memory_order_relaxed) == m_nQueueVue.load(std::memory_order_relaxed) && bVide()) {
+    return nullptr;
+  }
   // The task leaves the queue under the takers' lock alone: a task's start
   // holds the task's lock and then appends.
-  while (CParallelTask* pclTache = pclRetire()) {
-    if (s_bPrend(pclTache)) return pclTache;
+  while (CParallelTask* pclTache = __pclRetireEnLigne()) {
+    if (__s_bPrendEnLigne(pclTache)) return pclTache;
   }
   return nullptr;
 }
+
+CParallelTask* CParallelTaskQueue::pclGetTache(ETache) { return __pclGetTacheEnLigne(); }
 
 // ---- The scheduler --------------------------------------------------------------------------
 
@@ -462,12 +471,13 @@ CParallelTask* CParallelTaskScheduler::__pclVoleTache() {
 
 bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
   for (;;) {
-    CParallelTask* pclTache = pclWorker->vpclGetFileAttenteTache()->pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE);
+    // (The queues' takes inline: the common road of a worker.)
+    CParallelTask* pclTache = pclWorker->m_clFile.__pclGetTacheEnLigne();
     // Nothing to steal while no worker's queue holds a task: the busy
     // list is then not walked, nor the scheduler mutex taken for it (a
     // task queued meanwhile is seen by the look under the mutex below).
     if (pclTache == nullptr) pclTache = __pclVoleTache();
-    if (pclTache == nullptr) pclTache = m_clFileGlobale.pclGetTache(CParallelTaskQueue::TACHE_AUTRE);
+    if (pclTache == nullptr) pclTache = m_clFileGlobale.__pclGetTacheEnLigne();
     if (pclTache != nullptr) {
       pclWorker->m_pclTache = pclTache;
       pclWorker->m_bTachePrise = true;

@@ -95,13 +95,8 @@ class CParallelTaskQueue {
   // application becomes 8), each giving back the queue's object count.
   // (The tail, the appenders' line, is read only when the head reached
   // the tail last seen by a taker: an empty queue, most often a worker's
-  // own, is passed over inline.)
-  CParallelTask* pclGetTache(ETache) {
-    if (m_nTete.load(std::memory_order_relaxed) == m_nQueueVue.load(std::memory_order_relaxed) && bVide()) {
-      return nullptr;
-    }
-    return __pclGetTacheSuite();
-  }
+  // own, is passed over without its lock.)
+  CParallelTask* pclGetTache(ETache eTache);
   // The oldest entry taken out as it stands (null when empty), under the
   // takers' lock alone: a thief holding the scheduler mutex takes no
   // task's mutex (a task's start holds its own and then takes the
@@ -127,7 +122,12 @@ class CParallelTaskQueue {
   // The first ring's slots (a power of two).
   static constexpr u64 kTAILLE_INITIALE = 64;
   static constexpr u64 kQUEUE_TENUE = 1;
-  CParallelTask* __pclGetTacheSuite();
+  // The bodies of the takes, inline in the scheduler's worker loop (the
+  // members above call them).
+  friend class CParallelTaskScheduler;
+  CParallelTask* __pclGetTacheEnLigne();
+  CParallelTask* __pclRetireEnLigne();
+  static bool __s_bPrendEnLigne(CParallelTask* pclTache);
   // The tail's word held: the tail.
   u64 __nPrendQueue();
   [[gnu::noinline]] u64 __nPrendQueueApresEssai();

@@ -841,7 +841,7 @@ TEST_F(CParallelTaskTest, TasksStartedIntoAFullPoolWhileItsWorkersGoIdleAreAllRu
 // lots are given back to their reserve with the round's last tasks, and
 // the next round's threads take every lot they need from it.
 TEST_F(CParallelTaskTest, TasksStartedByThreeThreadsAtOnceIntoAFullPoolRunOnceAndTheNextRoundReusesTheirLots) {
-  using CLot = CTLotBlocs<sizeof(CParallelTask), CParallelTask::kNB_TACHE_LOT>;
+  using CLot = CLotTacheParallele;
   m_pclScheduler->SetMaximum(2);
   constexpr int kTHREADS = 3;
   constexpr int kLOTS_PAR_THREAD = 40;
@@ -1114,7 +1114,7 @@ TEST_F(CParallelTaskTest, NoTaskIsLeftUnrunWhileWorkersGoToSleepAsTasksArrive) {
 // size, is the heap's, and each goes back to where it came from (the
 // address checker reports a block given to the wrong one).
 TEST_F(CParallelTaskTest, ATaskObjectComesFromTheTaskLotsAndADerivedOneFromTheHeap) {
-  using CLot = CTLotBlocs<sizeof(CParallelTask), CParallelTask::kNB_TACHE_LOT>;
+  using CLot = CLotTacheParallele;
   const int nAvant = CLot::nGetADonnerThread();
   CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
   ASSERT_NE(pcl, nullptr);
