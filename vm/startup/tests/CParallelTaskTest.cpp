@@ -253,6 +253,16 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
     return bLance(pclPremiere) && bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }) &&
            m_stPorte.nEtatLance.load() == CParallelTask::ETAT_FILE;
   }
+  // One worker, held by a task of the gate (returned, null when it did not
+  // start), so that the next tasks started are queued globally.
+  CParallelTask* pclWorkerTenu() {
+    m_pclScheduler->SetMaximum(1);
+    CParallelTask* pcl = pclTache(L"PORTE");
+    if (pcl != nullptr && (!bLance(pcl) || !bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }))) {
+      ADD_FAILURE() << "the gate's task did not start";
+    }
+    return pcl;
+  }
   i32 nResultat(CParallelTask* pcl) {
     CSLevel cl;
     _CXErrorModule0 clErreur;
@@ -582,10 +592,8 @@ TEST_F(CParallelTaskTest, AHandedOverTaskCancelledBeforeItsWorkerWakesIsNotRun) 
 }
 
 TEST_F(CParallelTaskTest, AFullPoolQueuesGloballyAndAQueuedTaskWaitedForRunsOnTheWaiter) {
-  m_pclScheduler->SetMaximum(1);
-  CParallelTask* pclBloque = pclTache(L"PORTE");
-  ASSERT_TRUE(bLance(pclBloque));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CParallelTask* pclBloque = pclWorkerTenu();
+  ASSERT_NE(pclBloque, nullptr);
   CParallelTask* pcl = pclTache(L"SOMME", {20, 22});
   ASSERT_TRUE(bLance(pcl));
   EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_FILE);
@@ -706,10 +714,8 @@ TEST_F(CParallelTaskTest, AWorkersQueuedTaskCancelledIsDroppedByItsOwnerWhichThe
 }
 
 TEST_F(CParallelTaskTest, AQueuedTaskCancelledIsCancelledAtOnceAndDropped) {
-  m_pclScheduler->SetMaximum(1);
-  CParallelTask* pclBloque = pclTache(L"PORTE");
-  ASSERT_TRUE(bLance(pclBloque));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CParallelTask* pclBloque = pclWorkerTenu();
+  ASSERT_NE(pclBloque, nullptr);
   CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
   ASSERT_TRUE(bLance(pcl));
   pcl->DemandeAnnulation(m_vm.pcl());
@@ -1046,10 +1052,8 @@ TEST_F(CParallelTaskTest, OneWorkerRunsTheGlobalQueuesTasksInTheirOrderSkippingT
 // queue: the worker runs them all before it ends, none is lost, and the
 // scheduler goes once it ended.
 TEST_F(CParallelTaskTest, TheStopWithTasksQueuedLetsTheWorkerRunThemAllBeforeItEnds) {
-  m_pclScheduler->SetMaximum(1);
-  CParallelTask* pclBloque = pclTache(L"PORTE");
-  ASSERT_TRUE(bLance(pclBloque));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CParallelTask* pclBloque = pclWorkerTenu();
+  ASSERT_NE(pclBloque, nullptr);
   constexpr int kNB = 200;
   std::vector<CParallelTask*> tab;
   for (int i = 0; i < kNB; ++i) {
