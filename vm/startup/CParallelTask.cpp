@@ -115,7 +115,17 @@ int CParallelTask::vnEmpileParametreAppel(CSLevel*& pclSommet) {
 // ---- Construction and release ----------------------------------------------------------------
 
 namespace {
-using CLotTache = CTLotBlocs<sizeof(CParallelTask), CParallelTask::kNB_TACHE_LOT>;
+using CLotTache = CLotTacheParallele;
+// Whatever the lot's start, a task's last byte and the next task's first
+// are on lines of their own.
+constexpr bool bTachesSurLignesAParts() {
+  if (CLotTache::kPAS % 64 != 0) return false;
+  for (std::size_t nDebut = 0; nDebut < 64; nDebut += 16) {
+    if (((nDebut + sizeof(CParallelTask) - 1) / 64 + 1) * 64 > nDebut + CLotTache::kPAS) return false;
+  }
+  return true;
+}
+static_assert(bTachesSurLignesAParts(), "two tasks of a lot share no cache line");
 }  // namespace
 
 void* CParallelTask::operator new(std::size_t n) {

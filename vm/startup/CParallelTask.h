@@ -52,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "util/containers/CTLotBlocs.h"
 #include "util/platform/CVerrouLegerReentrant.h"
 #include "util/platform/VJTypes.h"
 #include "vm/Source/CParametrePile.h"
@@ -322,12 +323,19 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   // the returned value as a waiter entering the mutex after that section
   // would, and copies a plain one without the mutex.
   std::atomic<bool> m_bFinNormalePubliee{false};
-  // The task's neighbour in the queue it was appended to: the next (older)
-  // arrival while it is among the arrivals, the next (newer) entry once it
-  // is held (CParallelTaskQueue).
-  friend class CParallelTaskQueue;
-  CParallelTask* m_pclSuivantFile = nullptr;
 };
+
+// The lots of task blocks (CParallelTask::operator new): a block as large
+// as a task rounded up so that, with the room before each block, blocks
+// are whole cache lines apart, every task of a lot starting as far into
+// its line (0, 16, 32 or 48 bytes: the heap aligns a lot on 16), and a
+// task's last line never holds the next task's first bytes: workers
+// running tasks started one after the other would otherwise take that
+// line from each other at each write of either task (one's counts and
+// lock, the other's state and end).
+using CLotTacheParallele =
+    CTLotBlocs<(sizeof(CParallelTask) + CTLotBlocs<1, 1>::kENTETE + 63) / 64 * 64 - CTLotBlocs<1, 1>::kENTETE,
+               CParallelTask::kNB_TACHE_LOT>;
 
 // The order of several sections taken together: by address, ascending
 // (the C library's quick sort compares two entries of an array of mutex

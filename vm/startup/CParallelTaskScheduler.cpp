@@ -37,65 +37,121 @@ void PauseEssai() noexcept {
 #endif
 }
 
-void PrendVerrouFile(CVerrouLeger& clVerrou) noexcept {
-  if (clVerrou.try_lock()) [[likely]] return;
+[[gnu::noinline]] void PrendVerrouFileApresEssai(CVerrouLeger& clVerrou) noexcept {
   for (int i = 0; i < kESSAIS_VERROU_FILE; ++i) {
     PauseEssai();
     if (clVerrou.try_lock()) return;
   }
   clVerrou.lock();
 }
+
+inline void PrendVerrouFile(CVerrouLeger& clVerrou) noexcept {
+  if (clVerrou.try_lock()) [[likely]] return;
+  PrendVerrouFileApresEssai(clVerrou);
+}
 }  // namespace
 
 // ---- Queues ---------------------------------------------------------------------------------
 
 CParallelTaskQueue::~CParallelTaskQueue() {
-  const int n = m_nNb.load(std::memory_order_acquire);
-  if (m_pnComptePartage != nullptr && n > 0) m_pnComptePartage->fetch_sub(n, std::memory_order_acq_rel);
+  const int n = nGetNb();
+  if (m_pnComptePartageAjout != nullptr && n > 0) m_pnComptePartageAjout->fetch_sub(n, std::memory_order_acq_rel);
+  delete[] m_tabAnneauAjout;
+}
+
+void CParallelTaskQueue::__Agrandit(u64 nQueue) {
+  const u64 nTaille = m_tabAnneauAjout == nullptr ? kTAILLE_INITIALE : 2 * (m_nMasqueAjout + 1);
+  CParallelTask** tab = new CParallelTask*[nTaille];
+  // The takers are held off while the entries move: each keeps its index,
+  // so that the head and the tail stand as they were.
+  PrendVerrouFile(m_clVerrouPreneur);
+  std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouPreneur, std::adopt_lock);
+  for (u64 n = m_nTete.load(std::memory_order_relaxed); n != nQueue; ++n) {
+    tab[n & (nTaille - 1)] = m_tabAnneauAjout[n & m_nMasqueAjout];
+  }
+  delete[] m_tabAnneauAjout;
+  m_tabAnneauAjout = tab;
+  m_nMasqueAjout = nTaille - 1;
+  m_tabAnneauPreneur = tab;
+  m_nMasquePreneur = nTaille - 1;
+}
+
+u64 CParallelTaskQueue::__nPrendQueueApresEssai() {
+  for (int nEssai = 0;; ++nEssai) {
+    if (nEssai < kESSAIS_VERROU_FILE) {
+      PauseEssai();
+    } else {
+      std::this_thread::yield();
+    }
+    u64 n = m_nQueue.load(std::memory_order_relaxed);
+    if ((n & kQUEUE_TENUE) == 0 &&
+        m_nQueue.compare_exchange_weak(n, n | kQUEUE_TENUE, std::memory_order_acquire, std::memory_order_relaxed)) {
+      return n >> 1;
+    }
+  }
+}
+
+inline u64 CParallelTaskQueue::__nPrendQueue() {
+  u64 n = m_nQueue.load(std::memory_order_relaxed);
+  if ((n & kQUEUE_TENUE) == 0 &&
+      m_nQueue.compare_exchange_weak(n, n | kQUEUE_TENUE, std::memory_order_acquire, std::memory_order_relaxed))
+      [[likely]] {
+    return n >> 1;
+  }
+  return __nPrendQueueApresEssai();
+}
+
+void CParallelTaskQueue::__FaitPlace(u64 nQueue) {
+  // (acquire: the takers read the slots below the head before they moved
+  // it, so that those may be filled again.)
+  m_nTeteVue = m_nTete.load(std::memory_order_acquire);
+  if (m_tabAnneauAjout != nullptr && nQueue - m_nTeteVue <= m_nMasqueAjout) return;
+  try {
+    __Agrandit(nQueue);
+  } catch (...) {
+    // No room: the word given back as it was, the task untouched.
+    m_nQueue.store(nQueue << 1, std::memory_order_release);
+    throw;
+  }
 }
 
 void CParallelTaskQueue::Ajoute(CParallelTask* pclTache) {
+  const u64 nQueue = __nPrendQueue();
+  if (m_tabAnneauAjout == nullptr || nQueue - m_nTeteVue > m_nMasqueAjout) [[unlikely]] __FaitPlace(nQueue);
   pclTache->AddRefDouble();
-  m_nNb.fetch_add(1, std::memory_order_seq_cst);
-  if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_add(1, std::memory_order_seq_cst);
-  CParallelTask* pclTete = m_pclArrivee.load(std::memory_order_relaxed);
-  do {
-    pclTache->m_pclSuivantFile = pclTete;
-  } while (!m_pclArrivee.compare_exchange_weak(pclTete, pclTache, std::memory_order_release,
-                                               std::memory_order_relaxed));
+  if (m_pnComptePartageAjout != nullptr) m_pnComptePartageAjout->fetch_add(1, std::memory_order_seq_cst);
+  m_tabAnneauAjout[nQueue & m_nMasqueAjout] = pclTache;
+  // Published and given back at once (seq_cst): an appender that then
+  // reads the busy count and a worker going idle that counted itself out
+  // and then reads the tail, one of the two sees the other.
+  m_nQueue.store((nQueue + 1) << 1, std::memory_order_seq_cst);
 }
 
-CParallelTask* CParallelTaskQueue::pclRetire() {
+[[gnu::always_inline]] inline CParallelTask* CParallelTaskQueue::__pclRetireEnLigne() {
   CParallelTask* pclTache = nullptr;
   {
-    PrendVerrouFile(m_clMutex);
-    std::lock_guard<CVerrouLeger> clVerrou(m_clMutex, std::adopt_lock);
-    pclTache = m_pclTenue;
-    if (pclTache == nullptr) {
-      // The arrivals, newest first, turned round into the (empty) held
-      // list: every one of them came after every entry taken before.
-      CParallelTask* pclArrivee = m_pclArrivee.exchange(nullptr, std::memory_order_acquire);
-      while (pclArrivee != nullptr) {
-        CParallelTask* pclSuivante = pclArrivee->m_pclSuivantFile;
-        pclArrivee->m_pclSuivantFile = pclTache;
-        pclTache = pclArrivee;
-        pclArrivee = pclSuivante;
-      }
-      if (pclTache == nullptr) return nullptr;
+    PrendVerrouFile(m_clVerrouPreneur);
+    std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouPreneur, std::adopt_lock);
+    const u64 nTete = m_nTete.load(std::memory_order_relaxed);
+    if (nTete == m_nQueueVue.load(std::memory_order_relaxed)) {
+      // (acquire: the entries below the tail were filled before it moved.)
+      const u64 nQueue = m_nQueue.load(std::memory_order_acquire) >> 1;
+      if (nQueue == nTete) return nullptr;
+      m_nQueueVue.store(nQueue, std::memory_order_relaxed);
     }
-    m_pclTenue = pclTache->m_pclSuivantFile;
+    pclTache = m_tabAnneauPreneur[nTete & m_nMasquePreneur];
+    // (release: the slot was read; an appender may fill it again.)
+    m_nTete.store(nTete + 1, std::memory_order_release);
   }
-  // Out of the lock: the entry left the queue, its link is no other
-  // taker's to read, and the counts, lowered after the entry left, still
-  // never say less than the entries a taker may find (a look that finds
-  // them one too high looks again).
-  pclTache->m_pclSuivantFile = nullptr;
-  m_nNb.fetch_sub(1, std::memory_order_acq_rel);
-  if (m_pnComptePartage != nullptr) m_pnComptePartage->fetch_sub(1, std::memory_order_acq_rel);
+  // Out of the lock: the entry left the queue, and the shared count,
+  // lowered after it left, still never says less than the entries left.
+  if (m_pnComptePartagePreneur != nullptr) m_pnComptePartagePreneur->fetch_sub(1, std::memory_order_seq_cst);
   return pclTache;
 }
 
-bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
+CParallelTask* CParallelTaskQueue::pclRetire() { return __pclRetireEnLigne(); }
+
+[[gnu::always_inline]] inline bool CParallelTaskQueue::__s_bPrendEnLigne(CParallelTask* pclTache) {
   bool bAbandonnee = false;
   {
     std::lock_guard<CParallelTask::CMutex> clVerrouTache(pclTache->clGetMutex());
@@ -116,15 +172,21 @@ bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) {
   return false;
 }
 
-CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
-  if (bVide()) return nullptr;
-  // The task leaves the queue under the queue's lock alone: a task's start
-  // holds the task's lock and then takes the queue's.
-  while (CParallelTask* pclTache = pclRetire()) {
-    if (s_bPrend(pclTache)) return pclTache;
+bool CParallelTaskQueue::s_bPrend(CParallelTask* pclTache) { return __s_bPrendEnLigne(pclTache); }
+
+[[gnu::always_inline]] inline CParallelTask* CParallelTaskQueue::__pclGetTacheEnLigne() {
+  if (m_nTete.load(std::memory_order_relaxed) == m_nQueueVue.load(std::memory_order_relaxed) && bVide()) {
+    return nullptr;
+  }
+  // The task leaves the queue under the takers' lock alone: a task's start
+  // holds the task's lock and then appends.
+  while (CParallelTask* pclTache = __pclRetireEnLigne()) {
+    if (__s_bPrendEnLigne(pclTache)) return pclTache;
   }
   return nullptr;
 }
+
+CParallelTask* CParallelTaskQueue::pclGetTache(ETache) { return __pclGetTacheEnLigne(); }
 
 // ---- The scheduler --------------------------------------------------------------------------
 
@@ -409,12 +471,13 @@ CParallelTask* CParallelTaskScheduler::__pclVoleTache() {
 
 bool CParallelTaskScheduler::bNouvelleTache(CThreadTacheWorker* pclWorker) {
   for (;;) {
-    CParallelTask* pclTache = pclWorker->vpclGetFileAttenteTache()->pclGetTache(CParallelTaskQueue::TACHE_PROPRIETAIRE);
+    // (The queues' takes inline: the common road of a worker.)
+    CParallelTask* pclTache = pclWorker->m_clFile.__pclGetTacheEnLigne();
     // Nothing to steal while no worker's queue holds a task: the busy
     // list is then not walked, nor the scheduler mutex taken for it (a
     // task queued meanwhile is seen by the look under the mutex below).
     if (pclTache == nullptr) pclTache = __pclVoleTache();
-    if (pclTache == nullptr) pclTache = m_clFileGlobale.pclGetTache(CParallelTaskQueue::TACHE_AUTRE);
+    if (pclTache == nullptr) pclTache = m_clFileGlobale.__pclGetTacheEnLigne();
     if (pclTache != nullptr) {
       pclWorker->m_pclTache = pclTache;
       pclWorker->m_bTachePrise = true;

@@ -24,10 +24,11 @@
 // in place, as a worker keeps its own (eight threads' machines at most,
 // ended by the stop).
 //
-// Locks: the scheduler mutex, then queue mutexes. A task's mutex may be
-// held while the scheduler's is taken (hand-over), so no task mutex is
-// taken under the scheduler's or a queue's: an entry leaves its queue
-// first, and is looked at under its task's mutex after.
+// Locks: the scheduler mutex, then a queue's (its tail's word, then its
+// takers' lock). A task's mutex may be held while the scheduler's is taken
+// (hand-over) or a task appended, so no task mutex is taken under the
+// scheduler's or a queue's: an entry leaves its queue first, and is looked
+// at under its task's mutex after.
 #pragma once
 
 #include <atomic>
@@ -48,16 +49,24 @@ class CThreadTacheWrapper;
 class CVM;
 class CVMTache;
 
-// A first-in first-out list of tasks. Entries are appended without a lock
-// (to a list of arrivals linked through the tasks, newest first); takers
-// take under the queue's mutex, turning the arrivals round, oldest first,
-// into the held list once the entries held before are all taken: the held
-// entries stay linked through the tasks, so a take is one unlink. A task
-// is appended at most once in its life (only a task in state 1 or 2 is
-// queued, and it leaves those states then), so its one link serves both
-// lists. The mutex is never taken twice by one thread (pclRetire alone
-// takes it, and calls nothing that queues): a light lock (CVerrouLeger),
-// its few instructions of a hold taken inline by every worker's take.
+// A first-in first-out list of tasks: a ring of task pointers, with the
+// index of the next entry to take (the head) and of the next one to fill
+// (the tail), both counting up for ever (a slot is the index modulo the
+// ring's size). Takers move the head under the takers' lock, holding it
+// for that move alone (a task's own lock and state are looked at once the
+// entry left). Appenders fill while they hold the tail's word: the tail
+// and a held bit in one atomic word, taken by one compare-and-swap and
+// given back, the new tail published with it, by one store. The two sides
+// keep their indices on lines of their own, and each keeps the other's
+// index as it last read it: a taker reads the tail (the appenders' line)
+// only when the head reached the tail it saw, an appender the head only
+// when the ring looked full. A full ring is replaced by one twice its
+// size while both sides are held (the appenders' first), the entries kept
+// at their indices. The takers' lock is never taken twice by one thread
+// (its holders call nothing that queues): a light lock (CVerrouLeger).
+// The tail's word is held only by appenders of one queue at once (the
+// global queue's, threads that are not workers), for a few instructions:
+// one that finds it held pauses, then yields its core until it is free.
 class CParallelTaskQueue {
  public:
   // Who takes: the queue's owner, or another taker (a thief, or a worker
@@ -71,39 +80,82 @@ class CParallelTaskQueue {
   ~CParallelTaskQueue();
 
   // A count shared by several queues (the scheduler's count of tasks in
-  // workers' queues), changed with this queue's own under its mutex; set
-  // while the queue is empty, before its first entry.
-  void SetComptePartage(std::atomic<int>* pnCompte) { m_pnComptePartage = pnCompte; }
+  // workers' queues), raised before an entry is published and lowered once
+  // it left; set while the queue is empty, before its first entry.
+  void SetComptePartage(std::atomic<int>* pnCompte) {
+    m_pnComptePartagePreneur = pnCompte;
+    m_pnComptePartageAjout = pnCompte;
+  }
 
-  // Both counts of the task +1, then appended (counted first, so that the
-  // counts never say less than the entries a taker may find).
+  // Both counts of the task +1, then appended (the shared count raised
+  // first, so that it never says less than the entries a taker may find).
   void Ajoute(CParallelTask* pclTache);
   // The oldest task still in state 3 whose parent machine runs, now in
   // state 5; tasks found otherwise are dropped (state 3 of a stopping
   // application becomes 8), each giving back the queue's object count.
+  // (The tail, the appenders' line, is read only when the head reached
+  // the tail last seen by a taker: an empty queue, most often a worker's
+  // own, is passed over without its lock.)
   CParallelTask* pclGetTache(ETache eTache);
   // The oldest entry taken out as it stands (null when empty), under the
-  // queue's mutex alone: a thief holding the scheduler mutex takes no
+  // takers' lock alone: a thief holding the scheduler mutex takes no
   // task's mutex (a task's start holds its own and then takes the
   // scheduler's), and hands the entry to s_bPrend once it let go.
   CParallelTask* pclRetire();
   // An entry taken out: true, now in state 5, when it was in state 3 and
   // its parent machine runs; else dropped as pclGetTache drops it (false).
   static bool s_bPrend(CParallelTask* pclTache);
-  // Read without the mutex (a look that may be stale at once): the many
+  // Read without the locks (a look that may be stale at once): the many
   // empty queues a thief or an idling worker looks at are passed over
-  // without locking them.
-  // (seq_cst: a worker going idle reads them after counting itself out of
-  // the busy, see CParallelTaskScheduler::AjouteTache_DansSection.)
-  bool bVide() const { return m_nNb.load(std::memory_order_seq_cst) == 0; }
-  int nGetNb() const { return m_nNb.load(std::memory_order_seq_cst); }
+  // without locking them. The head is read before the tail, so that the
+  // count is never below 0.
+  // (seq_cst: a worker going idle reads the tail after counting itself out
+  // of the busy, an appender publishes it before it reads them, see
+  // CParallelTaskScheduler::AjouteTache_DansSection.)
+  bool bVide() const { return nGetNb() == 0; }
+  int nGetNb() const {
+    const u64 nTete = m_nTete.load(std::memory_order_seq_cst);
+    return static_cast<int>((m_nQueue.load(std::memory_order_seq_cst) >> 1) - nTete);
+  }
 
  private:
-  CVerrouLeger m_clMutex;
-  CParallelTask* m_pclTenue = nullptr;  // under the mutex: the oldest entries, oldest first
-  std::atomic<CParallelTask*> m_pclArrivee{nullptr};  // the arrivals, newest first
-  std::atomic<int> m_nNb{0};  // entries, arrivals counted in
-  std::atomic<int>* m_pnComptePartage = nullptr;
+  // The first ring's slots (a power of two).
+  static constexpr u64 kTAILLE_INITIALE = 64;
+  static constexpr u64 kQUEUE_TENUE = 1;
+  // The bodies of the takes, inline in the scheduler's worker loop (the
+  // members above call them).
+  friend class CParallelTaskScheduler;
+  CParallelTask* __pclGetTacheEnLigne();
+  CParallelTask* __pclRetireEnLigne();
+  static bool __s_bPrendEnLigne(CParallelTask* pclTache);
+  // The tail's word held: the tail.
+  u64 __nPrendQueue();
+  [[gnu::noinline]] u64 __nPrendQueueApresEssai();
+  // The ring looked full (or there is none yet): the head read again, the
+  // ring replaced if it is. REQUIRES: the tail's word held; given back
+  // when no ring could be made (the exception goes on).
+  [[gnu::noinline]] void __FaitPlace(u64 nQueue);
+  // REQUIRES: the tail's word held, the ring full (or none yet).
+  void __Agrandit(u64 nQueue);
+
+  // The takers' line: their lock, the head (written under it, read by
+  // appenders), the tail as they last read it, their copies of the ring
+  // and of the shared count (each side reads its own: the other's line
+  // is written at each entry).
+  alignas(64) CVerrouLeger m_clVerrouPreneur;
+  std::atomic<u64> m_nTete{0};
+  std::atomic<u64> m_nQueueVue{0};
+  CParallelTask** m_tabAnneauPreneur = nullptr;  // changed under both locks
+  u64 m_nMasquePreneur = 0;                      // the ring's size - 1
+  std::atomic<int>* m_pnComptePartagePreneur = nullptr;
+  // The appenders' line: the tail's word (the tail times 2, plus 1 while
+  // an appender holds it; read by takers), the head as they last read it,
+  // their copies.
+  alignas(64) std::atomic<u64> m_nQueue{0};
+  u64 m_nTeteVue = 0;
+  CParallelTask** m_tabAnneauAjout = nullptr;
+  u64 m_nMasqueAjout = 0;
+  std::atomic<int>* m_pnComptePartageAjout = nullptr;
 };
 
 // What eParcourtThreadActif shows each active task thread to.

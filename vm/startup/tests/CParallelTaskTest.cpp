@@ -253,6 +253,16 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
     return bLance(pclPremiere) && bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }) &&
            m_stPorte.nEtatLance.load() == CParallelTask::ETAT_FILE;
   }
+  // One worker, held by a task of the gate (returned, null when it did not
+  // start), so that the next tasks started are queued globally.
+  CParallelTask* pclWorkerTenu() {
+    m_pclScheduler->SetMaximum(1);
+    CParallelTask* pcl = pclTache(L"PORTE");
+    if (pcl != nullptr && (!bLance(pcl) || !bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }))) {
+      ADD_FAILURE() << "the gate's task did not start";
+    }
+    return pcl;
+  }
   i32 nResultat(CParallelTask* pcl) {
     CSLevel cl;
     _CXErrorModule0 clErreur;
@@ -582,10 +592,8 @@ TEST_F(CParallelTaskTest, AHandedOverTaskCancelledBeforeItsWorkerWakesIsNotRun) 
 }
 
 TEST_F(CParallelTaskTest, AFullPoolQueuesGloballyAndAQueuedTaskWaitedForRunsOnTheWaiter) {
-  m_pclScheduler->SetMaximum(1);
-  CParallelTask* pclBloque = pclTache(L"PORTE");
-  ASSERT_TRUE(bLance(pclBloque));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CParallelTask* pclBloque = pclWorkerTenu();
+  ASSERT_NE(pclBloque, nullptr);
   CParallelTask* pcl = pclTache(L"SOMME", {20, 22});
   ASSERT_TRUE(bLance(pcl));
   EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_FILE);
@@ -706,10 +714,8 @@ TEST_F(CParallelTaskTest, AWorkersQueuedTaskCancelledIsDroppedByItsOwnerWhichThe
 }
 
 TEST_F(CParallelTaskTest, AQueuedTaskCancelledIsCancelledAtOnceAndDropped) {
-  m_pclScheduler->SetMaximum(1);
-  CParallelTask* pclBloque = pclTache(L"PORTE");
-  ASSERT_TRUE(bLance(pclBloque));
-  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  CParallelTask* pclBloque = pclWorkerTenu();
+  ASSERT_NE(pclBloque, nullptr);
   CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
   ASSERT_TRUE(bLance(pcl));
   pcl->DemandeAnnulation(m_vm.pcl());
@@ -841,7 +847,7 @@ TEST_F(CParallelTaskTest, TasksStartedIntoAFullPoolWhileItsWorkersGoIdleAreAllRu
 // lots are given back to their reserve with the round's last tasks, and
 // the next round's threads take every lot they need from it.
 TEST_F(CParallelTaskTest, TasksStartedByThreeThreadsAtOnceIntoAFullPoolRunOnceAndTheNextRoundReusesTheirLots) {
-  using CLot = CTLotBlocs<sizeof(CParallelTask), CParallelTask::kNB_TACHE_LOT>;
+  using CLot = CLotTacheParallele;
   m_pclScheduler->SetMaximum(2);
   constexpr int kTHREADS = 3;
   constexpr int kLOTS_PAR_THREAD = 40;
@@ -914,12 +920,205 @@ TEST_F(CParallelTaskTest, TasksStartedByThreeThreadsAtOnceIntoAFullPoolRunOnceAn
   pclSomme->Release();
 }
 
+// The task the gate's run belongs to, on a worker (null elsewhere).
+CParallelTask* pclTacheDuWorker() {
+  CThreadTacheWorker* pcl = CThreadTacheWorker::s_pclDe(CThread::s_pclGetThreadCourant());
+  return pcl != nullptr ? pcl->m_pclTache : nullptr;
+}
+
+// Two threads start tasks at once into a full pool of four workers (the
+// global queue's two appenders racing its four takers, the workers going
+// idle and woken as the starts come and pause): every task is run by a
+// worker, and once.
+TEST_F(CParallelTaskTest, TasksStartedByTwoThreadsIntoAPoolOfFourAreEachRunOnceByAWorker) {
+  m_pclScheduler->SetMaximum(4);
+  m_stPorte.bOuverte = true;
+  std::mutex clMutex;
+  std::map<CParallelTask*, int> tabFois;
+  int nHorsWorker = 0;
+  m_stPorte.fnDans = [&](CVM*) {
+    CParallelTask* pcl = pclTacheDuWorker();
+    std::lock_guard<std::mutex> cl(clMutex);
+    if (pcl == nullptr) {
+      ++nHorsWorker;
+    } else {
+      ++tabFois[pcl];
+    }
+  };
+  constexpr int kTHREADS = 2;
+  constexpr int kPAR_THREAD = 3000;
+  CDelegue* pclPorte = pclProcedure(L"PORTE");
+  ASSERT_NE(pclPorte, nullptr);
+  std::vector<std::vector<CParallelTask*>> tab(kTHREADS);
+  std::vector<std::thread> tabThread;
+  for (int k = 0; k < kTHREADS; ++k) {
+    tabThread.emplace_back([&, k] {
+      for (int i = 0; i < kPAR_THREAD; ++i) {
+        CConstruitParametrePile clParam(nullptr, 0);
+        _CXErrorModule0 clErreur;
+        CParallelTask* pcl = CParallelTask::s_pclConstruit(pclPorte, clParam, 0, m_vm.pcl(), &clErreur);
+        if (pcl == nullptr || !pcl->bExecute(m_vm.pcl(), &clErreur)) {
+          ADD_FAILURE() << "task " << i << " of thread " << k << " not started";
+          if (pcl != nullptr) pcl->LibereReference(m_vm.pcl());
+          return;
+        }
+        tab[static_cast<std::size_t>(k)].push_back(pcl);
+        if (i % 500 == 499) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  for (std::thread& t : tabThread) t.join();
+  int nFinies = 0;
+  for (std::vector<CParallelTask*>& t : tab) {
+    for (CParallelTask* pcl : t) {
+      _CXErrorModule0 clErreur;
+      // (With a limit: no task is run in place by this waiter.)
+      if (pcl->bAttendFin(nullptr, 500, &m_env.m_clThread, &clErreur)) ++nFinies;
+    }
+  }
+  EXPECT_EQ(nFinies, kTHREADS * kPAR_THREAD);
+  m_pclScheduler->AttendToutTache();
+  {
+    std::lock_guard<std::mutex> cl(clMutex);
+    EXPECT_EQ(nHorsWorker, 0);
+    EXPECT_EQ(tabFois.size(), static_cast<std::size_t>(kTHREADS * kPAR_THREAD));
+    for (std::vector<CParallelTask*>& t : tab) {
+      for (CParallelTask* pcl : t) EXPECT_EQ(tabFois[pcl], 1);
+    }
+  }
+  EXPECT_TRUE(m_pclScheduler->clGetFileGlobale().bVide());
+  for (std::vector<CParallelTask*>& t : tab) {
+    for (CParallelTask* pcl : t) pcl->LibereReference(m_vm.pcl());
+  }
+  pclPorte->Release();
+}
+
+// One worker held by the gate while many tasks are queued globally (the
+// ring growing several times), every third cancelled in its queue: once
+// the gate opens, the worker runs the others in the order they were
+// started, and the cancelled ones end cancelled, never run, their entries
+// dropped and their units given back (the checkers report any left).
+TEST_F(CParallelTaskTest, OneWorkerRunsTheGlobalQueuesTasksInTheirOrderSkippingTheCancelled) {
+  m_pclScheduler->SetMaximum(1);
+  std::mutex clMutex;
+  std::vector<CParallelTask*> tabOrdre;
+  m_stPorte.fnDans = [&](CVM*) {
+    std::lock_guard<std::mutex> cl(clMutex);
+    tabOrdre.push_back(pclTacheDuWorker());
+  };
+  CParallelTask* pclBloque = pclTache(L"PORTE");
+  ASSERT_TRUE(bLance(pclBloque));
+  ASSERT_TRUE(bAttendQue([&] { return m_stPorte.nEnCours.load() == 1; }));
+  constexpr int kNB = 300;
+  std::vector<CParallelTask*> tab;
+  std::vector<CParallelTask*> tabAttendu{pclBloque};
+  for (int i = 0; i < kNB; ++i) {
+    CParallelTask* pcl = pclTache(L"PORTE");
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_TRUE(bLance(pcl));
+    tab.push_back(pcl);
+  }
+  EXPECT_EQ(m_pclScheduler->clGetFileGlobale().nGetNb(), kNB);
+  for (int i = 0; i < kNB; ++i) {
+    CParallelTask* pcl = tab[static_cast<std::size_t>(i)];
+    if (i % 3 == 1) {
+      pcl->DemandeAnnulation(m_vm.pcl());
+    } else {
+      tabAttendu.push_back(pcl);
+    }
+  }
+  m_stPorte.bOuverte = true;
+  ASSERT_TRUE(bAttendQue([&] {
+    std::lock_guard<std::mutex> cl(clMutex);
+    return tabOrdre.size() == tabAttendu.size();
+  }));
+  m_pclScheduler->AttendToutTache();
+  {
+    std::lock_guard<std::mutex> cl(clMutex);
+    EXPECT_EQ(tabOrdre, tabAttendu);
+  }
+  EXPECT_TRUE(m_pclScheduler->clGetFileGlobale().bVide());
+  for (int i = 0; i < kNB; ++i) {
+    CParallelTask* pcl = tab[static_cast<std::size_t>(i)];
+    _CXErrorModule0 clErreur;
+    EXPECT_EQ(pcl->bAttendFin(nullptr, -1, &m_env.m_clThread, &clErreur), i % 3 != 1) << i;
+    EXPECT_EQ(pcl->GetEtatExterne(), i % 3 == 1 ? CParallelTask::ETAT_ANNULE : CParallelTask::ETAT_TERMINE) << i;
+    pcl->LibereReference(m_vm.pcl());
+  }
+  pclBloque->LibereReference(m_vm.pcl());
+}
+
+// The stop asked while one worker is held and tasks wait in the global
+// queue: the worker runs them all before it ends, none is lost, and the
+// scheduler goes once it ended.
+TEST_F(CParallelTaskTest, TheStopWithTasksQueuedLetsTheWorkerRunThemAllBeforeItEnds) {
+  CParallelTask* pclBloque = pclWorkerTenu();
+  ASSERT_NE(pclBloque, nullptr);
+  constexpr int kNB = 200;
+  std::vector<CParallelTask*> tab;
+  for (int i = 0; i < kNB; ++i) {
+    CParallelTask* pcl = pclTache(L"SOMME", {i, 3});
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_TRUE(bLance(pcl));
+    tab.push_back(pcl);
+  }
+  std::thread clOuvre([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_stPorte.bOuverte = true;
+  });
+  CParallelTaskScheduler::s_Arrete();
+  clOuvre.join();
+  m_pclScheduler = nullptr;
+  EXPECT_EQ(CParallelTaskScheduler::s_pclGet(), nullptr);
+  EXPECT_EQ(CThreadTacheWorker::ms_nNbVivant.load(), 0);
+  for (int i = 0; i < kNB; ++i) {
+    CParallelTask* pcl = tab[static_cast<std::size_t>(i)];
+    EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE) << i;
+    EXPECT_EQ(nResultat(pcl), i + 3);
+    pcl->LibereReference(m_vm.pcl());
+  }
+  pclBloque->LibereReference(m_vm.pcl());
+}
+
+// Many short rounds on four workers: each round starts one to seven tasks
+// and waits for them (with a limit: none run in place), so that the
+// workers go idle, and to sleep, while the next round's tasks arrive; a
+// task left in a queue that no awake worker looks at fails its wait.
+TEST_F(CParallelTaskTest, NoTaskIsLeftUnrunWhileWorkersGoToSleepAsTasksArrive) {
+  m_pclScheduler->SetMaximum(4);
+  constexpr int kTOURS = 1500;
+  int nFinies = 0;
+  int nLancees = 0;
+  for (int nTour = 0; nTour < kTOURS; ++nTour) {
+    std::vector<CParallelTask*> tab;
+    for (int i = 0; i <= nTour % 7; ++i) {
+      CParallelTask* pcl = pclTache(L"SOMME", {nTour, i});
+      ASSERT_NE(pcl, nullptr);
+      ASSERT_TRUE(bLance(pcl));
+      tab.push_back(pcl);
+      ++nLancees;
+    }
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      CSLevel cl;
+      _CXErrorModule0 clErreur;
+      if (tab[i]->bAttendFin(&cl, 100, &m_env.m_clThread, &clErreur) && cl.Lit<i32>() == nTour + static_cast<i32>(i)) {
+        ++nFinies;
+      }
+      cl.PurgeEtVide(nullptr);
+      tab[i]->LibereReference(m_vm.pcl());
+    }
+    if (nFinies != nLancees) break;
+    if (nTour % 16 == 15) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_EQ(nFinies, nLancees);
+}
+
 // A task object of the class's own size comes from the lots of task blocks
 // (the thread's current lot hands one out); a derived class's, of another
 // size, is the heap's, and each goes back to where it came from (the
 // address checker reports a block given to the wrong one).
 TEST_F(CParallelTaskTest, ATaskObjectComesFromTheTaskLotsAndADerivedOneFromTheHeap) {
-  using CLot = CTLotBlocs<sizeof(CParallelTask), CParallelTask::kNB_TACHE_LOT>;
+  using CLot = CLotTacheParallele;
   const int nAvant = CLot::nGetADonnerThread();
   CParallelTask* pcl = pclTache(L"SOMME", {1, 2});
   ASSERT_NE(pcl, nullptr);
@@ -965,8 +1164,8 @@ TEST(CThreadTacheWrapperTest, ARecordLentToARunComesFromTheWrapperLotsAndAnother
   }
 }
 
-// A queue gives its tasks oldest first whether they wait among its arrivals
-// or among the entries it already holds, its counts (its own, the shared
+// A queue gives its tasks oldest first whether they arrived after the
+// takers last read its tail or before, its counts (its own, the shared
 // one) following; a queue ended with entries counts them off the shared
 // count without touching the tasks.
 TEST(CParallelTaskQueueTest, AQueueGivesItsTasksOldestFirstAcrossArrivalsAndHeldEntries) {
@@ -1000,12 +1199,12 @@ TEST(CParallelTaskQueueTest, AQueueGivesItsTasksOldestFirstAcrossArrivalsAndHeld
   }
 }
 
-// A take finds its task wherever it waits: among the arrivals alone, among
-// the held entries alone (the arrivals empty since the last turn), or
-// among the held ones while new ones arrive; an empty queue gives none. A
-// task no longer in state 3 is dropped on the way, giving back the
-// queue's object unit; a task taken is in state 5 and keeps the queue's
-// units for its run.
+// A take finds its task wherever it waits: among entries the takers have
+// not seen yet alone, among those they saw alone (none appended since the
+// last read of the tail), or among those while new ones arrive; an empty
+// queue gives none. A task no longer in state 3 is dropped on the way,
+// giving back the queue's object unit; a task taken is in state 5 and
+// keeps the queue's units for its run.
 TEST(CParallelTaskQueueTest, ATakeFindsItsTaskAmongArrivalsOrHeldEntriesAndDropsOneNoLongerQueued) {
   std::vector<test::CFakeParallelTask*> tab;
   for (int i = 0; i < 4; ++i) {
@@ -1095,14 +1294,14 @@ TEST(CParallelTaskQueueTest, ThreadsAppendingAtOnceWhileOneTakesLoseAndReorderNo
 
 // Several takers at once (a queue's owner and thieves) while one thread
 // appends: every task comes out once, to one taker, and each taker gets
-// them in the order they were appended, whether it found them among the
-// held entries or turned the arrivals round itself.
+// them in the order they were appended, whether it found them below the
+// tail another taker read or read the tail itself.
 // Three takers at once, each task out once and each taker's in the
 // appended order, the queue's and the shared counts back to 0: with the
 // tasks appended while the takers run (short holds of the lock, which a
 // taker finding it held waits out by its tries), and with many appended
-// before they start (the first take turns them all round under the lock,
-// so that the others run out of tries and sleep until it is given back).
+// before they start (the ring grown several times before the first take,
+// then the lock passed from taker to taker at every entry).
 TEST(CParallelTaskQueueTest, SeveralTakersAtOnceGetEveryTaskOnceOldestFirst) {
   constexpr int kPRENEURS = 3;
   for (const bool bAvant : {false, true}) {
@@ -1154,6 +1353,62 @@ TEST(CParallelTaskQueueTest, SeveralTakersAtOnceGetEveryTaskOnceOldestFirst) {
     EXPECT_EQ(nPartage.load(), 0);
     for (test::CFakeParallelTask* pcl : tab) {
       pcl->LibereReferenceSansLiberation();
+      pcl->LibereReference(static_cast<CVM*>(nullptr));
+    }
+  }
+}
+
+// The ring keeps its entries oldest first wherever they sit: filled to
+// its size, some taken, then more appended, so that they run over its end
+// (the slots of the taken ones filled again) or make it grow (the entries
+// moved at their indices, the head anywhere), once or several times; the
+// count follows every step, and each entry holds the queue's units.
+TEST(CParallelTaskQueueTest, TheRingWrapsAndGrowsKeepingItsEntriesOldestFirst) {
+  struct STCas {
+    int nAvant;   // appended first
+    int nPris;    // then taken
+    int nApres;   // then appended
+  };
+  const STCas tabCas[] = {
+      {64, 0, 1},     // grows with its head at the first slot
+      {64, 10, 10},   // runs over its end and is full, without growing
+      {64, 10, 11},   // grows with its entries on both sides of its end
+      {64, 63, 200},  // its one entry left at the last slot, then grows twice
+      {1, 1, 64},     // empty again, its head past the first slot, then full
+      {100, 37, 500},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << st.nAvant << " " << st.nPris << " " << st.nApres);
+    std::vector<test::CFakeParallelTask*> tab;
+    for (int i = 0; i < st.nAvant + st.nApres; ++i) tab.push_back(new test::CFakeParallelTask(i, nullptr));
+    std::atomic<int> nPartage{0};
+    {
+      CParallelTaskQueue clFile;
+      clFile.SetComptePartage(&nPartage);
+      std::size_t nSuivant = 0;
+      for (int i = 0; i < st.nAvant; ++i) clFile.Ajoute(tab[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < st.nPris; ++i) EXPECT_EQ(clFile.pclRetire(), tab[nSuivant++]);
+      EXPECT_EQ(clFile.nGetNb(), st.nAvant - st.nPris);
+      for (int i = st.nAvant; i < st.nAvant + st.nApres; ++i) clFile.Ajoute(tab[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(clFile.nGetNb(), st.nAvant - st.nPris + st.nApres);
+      EXPECT_EQ(nPartage.load(), clFile.nGetNb());
+      while (nSuivant < tab.size()) {
+        CParallelTask* pcl = clFile.pclRetire();
+        ASSERT_EQ(pcl, tab[nSuivant]) << nSuivant;
+        EXPECT_EQ(pcl->nGetObjet(), 2);
+        ++nSuivant;
+      }
+      EXPECT_EQ(clFile.pclRetire(), nullptr);
+      EXPECT_TRUE(clFile.bVide());
+      EXPECT_EQ(nPartage.load(), 0);
+      // Filled again after it was emptied, and ended with those entries.
+      for (int i = 0; i < 3; ++i) clFile.Ajoute(tab[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(nPartage.load(), 3);
+    }
+    EXPECT_EQ(nPartage.load(), 0);
+    for (test::CFakeParallelTask* pcl : tab) {
+      pcl->LibereReferenceSansLiberation();
+      if (pcl->nGetObjet() > 1) pcl->LibereReferenceSansLiberation();
       pcl->LibereReference(static_cast<CVM*>(nullptr));
     }
   }
