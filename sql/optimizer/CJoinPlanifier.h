@@ -35,6 +35,7 @@
 #include <atomic>
 #include <vector>
 
+#include "sql/optimizer/CGardeStockage.h"
 #include "sql/optimizer/CJoinInfo.h"
 #include "sql/optimizer/COptimizerTree.h"
 #include "sql/optimizer/CRestriction.h"
@@ -91,6 +92,20 @@ class CJoinPlanifier {
   // Join and union paths made in the process, for the checks that a
   // search stays within its bound however fast the machine runs it.
   static unsigned long s_nGetNbCheminsFaits() { return ms_nCheminsFaits.load(std::memory_order_relaxed); }
+
+  // The rooms of the arrays a plan makes and ends, kept by the thread
+  // from one plan to its next: the planner's tables, a table's own
+  // restrictions, the execution tree's root's conditions. Each array that
+  // takes one is to every reader what a new one is (CGardeStockage). A
+  // planner is made, run and ended on one thread, its tables and tree
+  // with it: the rooms it reads are that thread's.
+  struct STGardes {
+    CGardeStockage<CTableInfo*> clTables;
+    CGardeStockage<CRestriction*> clRestrictions;
+    CGardeStockage<CInfoRestriction> clConditions;
+  };
+  // The thread's rooms, read once a planner.
+  STGardes& stGetGardes() { return *m_pstGardes; }
 
   CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTableManager);
   CJoinPlanifier(const CJoinPlanifier&) = delete;
@@ -296,6 +311,7 @@ class CJoinPlanifier {
 
   ICommandeForOp* m_piCommande;
   ITableManager* m_piTableManager;
+  STGardes* m_pstGardes;
   IDataAccess* m_piResultat = nullptr;
   bool m_bUneTable = false;
   COpExpression* m_pclWhere = nullptr;
