@@ -23,10 +23,21 @@ CJoinPlanifier::CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTabl
 }
 
 CJoinPlanifier::~CJoinPlanifier() {
-  __FreeAll();
+  // A planner that ran was emptied at its run's end: a second pass would
+  // find every list empty and every room given back.
+  if (!__bToutLibere()) __FreeAll();
   if (m_piResultat != nullptr) m_piResultat->dwRelease();
   if (m_pclWhere != nullptr) m_pclWhere->dwRelease();
   for (CJointureParser* pcl : m_tabArbres) pcl->dwRelease();
+}
+
+bool CJoinPlanifier::__bToutLibere() const {
+  return m_pclArbre == nullptr && m_pclPremiere == nullptr && m_pclDerniere == nullptr && m_tabNiveaux.empty() &&
+         m_tabBlocs.empty() && m_nTablesAvantCopies == -1 && m_clRelations.pGetElements() == nullptr &&
+         m_clRelations.nGetCount() == 0 && m_tabTables.pGetData() == nullptr && m_tabTables.nGetCount() == 0 &&
+         m_tabOuterJoins.pGetData() == nullptr && m_tabOuterJoins.nGetCount() == 0 &&
+         m_tabUnions.pGetData() == nullptr && m_tabUnions.nGetCount() == 0 && m_tabJoinInfos.pGetData() == nullptr &&
+         m_tabJoinInfos.nGetCount() == 0;
 }
 
 void CJoinPlanifier::__FreeAll() {

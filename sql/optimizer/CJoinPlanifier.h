@@ -137,6 +137,9 @@ class CJoinPlanifier {
   CPath* xpclPlanifie(signed char bOuverture, CCorrecteurSqlQBExec* pclCorrecteur);
   // Frees everything the run made but the result access.
   void __FreeAll();
+  // Nothing held that __FreeAll frees: every member it empties as it
+  // leaves it.
+  bool __bToutLibere() const;
 
   // ---- The steps of the run, apart for their tests.
   void __SimplifyOuterJoin();
