@@ -64,20 +64,62 @@ ICommandeForOp* piNiveauCorrele(ICommandeForOp* piPrincipale, const wchar_t* psz
   return piPrincipale;
 }
 
+// The room of the item list of the last condition ended on the thread,
+// for the thread's next condition: a statement's filter makes one
+// condition and ends it with the filter, its list growing at its first
+// item. A list holding the room lent is to every reader what a new list
+// is (no item), of the same item size, step and threshold; one room of at
+// most 16 items is kept, freed with the thread's object, and nothing is
+// kept after that object ended.
+class CItemsGarde {
+ public:
+  CItemsGarde() = default;
+  CItemsGarde(const CItemsGarde&) = delete;
+  CItemsGarde& operator=(const CItemsGarde&) = delete;
+  ~CItemsGarde() {
+    m_bVivant = false;
+    m_tab.SupprimeToutEtLibere();
+  }
+  void Prete(CTTableau<IItemData*>& tab) noexcept {
+    if (m_tab.pGetData() == nullptr || tab.pGetData() != nullptr || !bMemeForme(tab)) return;
+    CTableauDeBuffer::EchangeTableau(&m_tab, &tab);
+  }
+  void Reprend(CTTableau<IItemData*>& tab) noexcept {
+    if (!m_bVivant || m_tab.pGetData() != nullptr || tab.pGetData() == nullptr || tab.nGetNbAlloue() > 16 ||
+        !bMemeForme(tab))
+      return;
+    tab.SupprimeDernier(tab.nGetNbElement());
+    CTableauDeBuffer::EchangeTableau(&m_tab, &tab);
+  }
+
+ private:
+  bool bMemeForme(const CTTableau<IItemData*>& tab) const {
+    return tab.nGetTailleElement() == m_tab.nGetTailleElement() && tab.nGetPas() == m_tab.nGetPas() &&
+           tab.nGetSeuil() == m_tab.nGetSeuil();
+  }
+
+  CTTableau<IItemData*> m_tab{4, 0};
+  bool m_bVivant = true;
+};
+thread_local CItemsGarde tg_clItemsGarde;
+
 }  // namespace
 
 // ---- Construction.
 
 CConditionSimple::CConditionSimple(COpExpression* pclExpression) : m_pclExpression(Prend(pclExpression)) {
   __TientRequete();
+  tg_clItemsGarde.Prete(m_tabItemData);
 }
 
 CConditionSimple::CConditionSimple(IDataAccess* piAcces, COpExpression* pclExpression)
     : m_pclExpression(Prend(pclExpression)), m_piAcces(piAcces) {
   __TientRequete();
+  tg_clItemsGarde.Prete(m_tabItemData);
 }
 
 CConditionSimple::~CConditionSimple() {
+  tg_clItemsGarde.Reprend(m_tabItemData);
   m_tabAttente.clear();
   __LibereAttente();
   Libere(m_pclExpression);

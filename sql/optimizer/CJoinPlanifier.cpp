@@ -9,18 +9,42 @@
 
 namespace vj {
 
+namespace {
+
+// The rooms the thread's last plan left, for its next one: every statement
+// planned makes and ends these arrays.
+thread_local CJoinPlanifier::STGardes tg_stGardes;
+
+}  // namespace
+
 CJoinPlanifier::CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTableManager)
-    : m_piCommande(piCommande), m_piTableManager(piTableManager) {}
+    : m_piCommande(piCommande), m_piTableManager(piTableManager), m_pstGardes(&tg_stGardes) {
+  m_pstGardes->clTables.Prete(m_tabTables);
+}
 
 CJoinPlanifier::~CJoinPlanifier() {
-  __FreeAll();
+  // A planner that ran was emptied at its run's end: a second pass would
+  // find every list empty and every room given back.
+  if (!__bToutLibere()) __FreeAll();
   if (m_piResultat != nullptr) m_piResultat->dwRelease();
   if (m_pclWhere != nullptr) m_pclWhere->dwRelease();
   for (CJointureParser* pcl : m_tabArbres) pcl->dwRelease();
 }
 
+bool CJoinPlanifier::__bToutLibere() const {
+  return m_pclArbre == nullptr && m_pclPremiere == nullptr && m_pclDerniere == nullptr && m_tabNiveaux.empty() &&
+         m_tabBlocs.empty() && m_nTablesAvantCopies == -1 && m_clRelations.pGetElements() == nullptr &&
+         m_clRelations.nGetCount() == 0 && m_tabTables.pGetData() == nullptr && m_tabTables.nGetCount() == 0 &&
+         m_tabOuterJoins.pGetData() == nullptr && m_tabOuterJoins.nGetCount() == 0 &&
+         m_tabUnions.pGetData() == nullptr && m_tabUnions.nGetCount() == 0 && m_tabJoinInfos.pGetData() == nullptr &&
+         m_tabJoinInfos.nGetCount() == 0;
+}
+
 void CJoinPlanifier::__FreeAll() {
-  if (m_pclArbre != nullptr) m_clAllocateur.Destroy(m_pclArbre);
+  if (m_pclArbre != nullptr) {
+    m_pstGardes->clConditions.Reprend(m_pclArbre->tabGetConditions());
+    m_clAllocateur.Destroy(m_pclArbre);
+  }
   m_pclArbre = nullptr;
   m_tabNiveaux.clear();
   m_clRelations.__Init(0, true);
@@ -31,9 +55,12 @@ void CJoinPlanifier::__FreeAll() {
   }
   m_pclPremiere = m_pclDerniere = nullptr;
   for (i64 i = 0; i < m_tabTables.nGetCount(); ++i) {
-    if (m_tabTables[i] != nullptr) m_clAllocateur.Destroy(m_tabTables[i]);
+    if (CTableInfo* pcl = m_tabTables[i]) {
+      m_pstGardes->clRestrictions.Reprend(pcl->tabGetBaseRestrictions());
+      m_clAllocateur.Destroy(pcl);
+    }
   }
-  m_tabTables.RemoveAll();
+  m_pstGardes->clTables.Reprend(m_tabTables);
   for (i64 i = 0; i < m_tabOuterJoins.nGetCount(); ++i) m_clAllocateur.Destroy(m_tabOuterJoins[i]);
   m_tabOuterJoins.RemoveAll();
   for (i64 i = 0; i < m_tabUnions.nGetCount(); ++i) m_clAllocateur.Destroy(m_tabUnions[i]);
@@ -47,6 +74,7 @@ void CJoinPlanifier::__FreeAll() {
 CTableInfo* CJoinPlanifier::pclAddTable(int nTable, IDataAccess* piAcces) {
   if (nTable < 0 || nTable >= 64 || pclGetTableInfo(nTable) != nullptr) return nullptr;
   CTableInfo* pcl = m_clAllocateur.Create<CTableInfo>();
+  m_pstGardes->clRestrictions.Prete(pcl->tabGetBaseRestrictions());
   *m_tabTables.GetAt(nTable) = pcl;
   pcl->InitTable(this, nTable, piAcces);
   m_stAllTables.SetBit(nTable);
@@ -56,6 +84,7 @@ CTableInfo* CJoinPlanifier::pclAddTable(int nTable, IDataAccess* piAcces) {
 CTableInfo* CJoinPlanifier::xpclInitTable(int nTable, signed char bFlag, CCorrecteurSqlQBExec* pclCorrecteur) {
   if (nTable < 0 || nTable >= 64 || pclGetTableInfo(nTable) != nullptr) return nullptr;
   CTableInfo* pcl = m_clAllocateur.Create<CTableInfo>();
+  m_pstGardes->clRestrictions.Prete(pcl->tabGetBaseRestrictions());
   *m_tabTables.GetAt(nTable) = pcl;  // freed with the planner, even when the set-up fails
   m_stAllTables.SetBit(nTable);
   pcl->xInitTable(this, m_piCommande, m_piTableManager, nTable, bFlag, pclCorrecteur);
@@ -66,6 +95,7 @@ CTableInfo* CJoinPlanifier::pclAddDuplicateTable(int nTable, int nOriginal) {
   CTableInfo* pclOriginal = pclGetTableInfo(nOriginal);
   if (pclOriginal == nullptr || nTable < 0 || nTable >= 64 || pclGetTableInfo(nTable) != nullptr) return nullptr;
   CTableInfo* pcl = m_clAllocateur.Create<CTableInfo>();
+  m_pstGardes->clRestrictions.Prete(pcl->tabGetBaseRestrictions());
   *m_tabTables.GetAt(nTable) = pcl;
   pcl->xInitTable(this, m_piTableManager, nTable, pclOriginal);
   return pcl;

@@ -35,6 +35,7 @@
 #include <atomic>
 #include <vector>
 
+#include "sql/optimizer/CGardeStockage.h"
 #include "sql/optimizer/CJoinInfo.h"
 #include "sql/optimizer/COptimizerTree.h"
 #include "sql/optimizer/CRestriction.h"
@@ -92,6 +93,20 @@ class CJoinPlanifier {
   // search stays within its bound however fast the machine runs it.
   static unsigned long s_nGetNbCheminsFaits() { return ms_nCheminsFaits.load(std::memory_order_relaxed); }
 
+  // The rooms of the arrays a plan makes and ends, kept by the thread
+  // from one plan to its next: the planner's tables, a table's own
+  // restrictions, the execution tree's root's conditions. Each array that
+  // takes one is to every reader what a new one is (CGardeStockage). A
+  // planner is made, run and ended on one thread, its tables and tree
+  // with it: the rooms it reads are that thread's.
+  struct STGardes {
+    CGardeStockage<CTableInfo*> clTables;
+    CGardeStockage<CRestriction*> clRestrictions;
+    CGardeStockage<CInfoRestriction> clConditions;
+  };
+  // The thread's rooms, read once a planner.
+  STGardes& stGetGardes() { return *m_pstGardes; }
+
   CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTableManager);
   CJoinPlanifier(const CJoinPlanifier&) = delete;
   CJoinPlanifier& operator=(const CJoinPlanifier&) = delete;
@@ -122,6 +137,9 @@ class CJoinPlanifier {
   CPath* xpclPlanifie(signed char bOuverture, CCorrecteurSqlQBExec* pclCorrecteur);
   // Frees everything the run made but the result access.
   void __FreeAll();
+  // Nothing held that __FreeAll frees: every member it empties as it
+  // leaves it.
+  bool __bToutLibere() const;
 
   // ---- The steps of the run, apart for their tests.
   void __SimplifyOuterJoin();
@@ -296,6 +314,7 @@ class CJoinPlanifier {
 
   ICommandeForOp* m_piCommande;
   ITableManager* m_piTableManager;
+  STGardes* m_pstGardes;
   IDataAccess* m_piResultat = nullptr;
   bool m_bUneTable = false;
   COpExpression* m_pclWhere = nullptr;

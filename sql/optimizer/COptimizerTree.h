@@ -82,6 +82,7 @@ class COptimizerTree {
   const CFixedBitSet<64u>& stGetTables() const { return m_stTables; }
   const CDynamicBitSet& clGetColonnes() const { return m_clColonnes; }
   const CTabInfoRestriction& tabGetConditions() const { return m_tabConditions; }
+  CTabInfoRestriction& tabGetConditions() { return m_tabConditions; }
   signed char bDuplicate() const { return m_bDuplicate; }
 
  protected:

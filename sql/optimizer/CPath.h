@@ -58,6 +58,9 @@ struct CInfoRestriction {
   CRestriction* pclRestriction = nullptr;
   COptimizerTree* pclOwner = nullptr;
 };
+// Two pointers: moved as bytes, the empty item all zero.
+template <>
+struct CXArrayRawStorage<CInfoRestriction> : std::true_type {};
 using CTabInfoRestriction = CXArraySingle<CInfoRestriction>;
 
 // Appends when absent (compared by identity); true when appended.

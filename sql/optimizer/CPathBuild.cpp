@@ -137,6 +137,7 @@ COptimizerTree* CTablePath::__BuildSelection(CJoinPlanifier* pclPlanner, ITableM
     throw;
   }
   if (piSecond != nullptr) piSecond->dwRelease();  // the node holds its own
+  pclPlanner->stGetGardes().clConditions.Prete(pcl->tabGetConditions());
   pcl->AddCondition(pclTable->tabGetBaseRestrictions());
   if (piSecond == nullptr && !bDuplicate) {
     const CRestriction* pclRestriction = nullptr;

@@ -190,6 +190,36 @@ class CXArraySingle : public _CXArrayOwnner_<T> {
     this->m_nStep = other.m_nStep;
   }
 
+  // Empties the array and hands its storage to the caller with its
+  // capacity (null and 0 when it has none); the array is left without
+  // storage, as RemoveAll leaves it. The caller frees the storage with
+  // XMALLOC_Del_ or gives it to another array of T by PrendStockage.
+  // Raw items only.
+  T* pCedeStockage(i64* pnCapacite) noexcept {
+    static_assert(Base::kRaw, "a storage handed over is a raw one");
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+      for (i64 i = 0; i < this->m_nCapacity; ++i) this->m_pItems[i].~T();
+    }
+    T* p = this->m_pItems;
+    *pnCapacite = p != nullptr ? this->m_nCapacity : 0;
+    this->m_pItems = nullptr;
+    this->m_nCount = 0;
+    this->m_nCapacity = 0;
+    return p;
+  }
+
+  // Takes p, a storage of nCapacite items that pCedeStockage gave up, as
+  // its own, every slot empty: the array then holds what a growth to that
+  // capacity would have made for it. REQUIRES: the array has no storage.
+  void PrendStockage(T* p, i64 nCapacite) noexcept {
+    static_assert(Base::kRaw, "a storage handed over is a raw one");
+    assert(this->m_pItems == nullptr);
+    std::memset(static_cast<void*>(p), 0, static_cast<std::size_t>(nCapacite) * sizeof(T));
+    this->m_pItems = p;
+    this->m_nCount = 0;
+    this->m_nCapacity = nCapacite;
+  }
+
  private:
   void __xAgrandit(i64 nCapacite) {
     if constexpr (Base::kRaw) {

@@ -32,6 +32,27 @@ class ConditionTest : public CTestArbresSQL {
     pcl->AjouteColonne(n);
     return pcl;
   }
+  // pszPrefixe<nDebut> + ... + pszPrefixe<nDebut + nNombre - 1> = 1 over T's
+  // columns of those names (0 = 1 without a column), held by the test.
+  COpExpression* SommeEgaleUn(const wchar_t* pszPrefixe, int nDebut, int nNombre) {
+    COpExpression* pclSomme = nullptr;
+    for (int i = nDebut; i < nDebut + nNombre; ++i) {
+      const std::wstring sNom = pszPrefixe + std::to_wstring(i);
+      COpColonne* pclX = Colonne(L"T", sNom.c_str(), false);
+      if (pclSomme == nullptr) {
+        pclSomme = pclX;
+      } else {
+        auto* pclPlus = new COpExpression(op::kPLUS, pclSomme, pclX, &m_clCommande);
+        pclPlus->AjouteTableColonne(pclSomme);
+        pclPlus->AjouteTableColonne(pclX);
+        pclSomme = pclPlus;
+      }
+    }
+    if (pclSomme == nullptr) pclSomme = Lit(0);
+    auto* pcl = new COpExpression(op::kEGAL, pclSomme, Lit(1), &m_clCommande);
+    pcl->AjouteTableColonne(pclSomme);
+    return Tient(pcl);
+  }
   CAccesDonneesScripte m_clAcces{L"T"};
   CAccesDonneesScripte m_clAccesPrincipal{L"M"};
   CCommandeScriptee m_clPrincipale;
@@ -92,25 +113,7 @@ TEST_F(ConditionTest, EachItemDataKeepsItsColumnNumberPastTheNumbersHeldInPlace)
     const std::wstring sNom = L"X" + std::to_wstring(i);
     tabItems.push_back(m_clAcces.Ajoute(sNom.c_str(), 4));
   }
-  const auto Condition = [&](int nDebut, int nNombre) {
-    COpExpression* pclSomme = nullptr;
-    std::vector<int> tabNumeros;
-    for (int i = nDebut; i < nDebut + nNombre; ++i) {
-      const std::wstring sNom = L"X" + std::to_wstring(i);
-      COpColonne* pclX = Colonne(L"T", sNom.c_str(), false);
-      if (pclSomme == nullptr) {
-        pclSomme = pclX;
-      } else {
-        auto* pclPlus = new COpExpression(op::kPLUS, pclSomme, pclX, &m_clCommande);
-        pclPlus->AjouteTableColonne(pclSomme);
-        pclPlus->AjouteTableColonne(pclX);
-        pclSomme = pclPlus;
-      }
-    }
-    auto* pcl = new COpExpression(op::kEGAL, pclSomme, Lit(1), &m_clCommande);
-    pcl->AjouteTableColonne(pclSomme);
-    return Tient(pcl);
-  };
+  const auto Condition = [&](int nDebut, int nNombre) { return SommeEgaleUn(L"X", nDebut, nNombre); };
   // The column-access numbers are given in the order the columns are made.
   int nNumero = 0;
   for (int nNombre : {1, 4, 5, 7}) {
@@ -147,6 +150,44 @@ TEST_F(ConditionTest, EachItemDataKeepsItsColumnNumberPastTheNumbersHeldInPlace)
     EXPECT_EQ(pclPremiere->pclGetItemData(nNumero + i), tabItems[static_cast<std::size_t>(2 + i)]) << i;
   pclAutre->dwRelease();
   pclPremiere->dwRelease();
+}
+
+TEST_F(ConditionTest, AConditionMadeAfterAnotherEndedReadsItsOwnItemsAlone) {
+  // Conditions of 7, 1, 0, 3 and 2 columns of T made in turn, each after the
+  // last ended (the list of items the last one grew left to the next), then
+  // two alive at once: each reads its own columns' items, nothing past them.
+  std::vector<IItemData*> tabItems;
+  for (int i = 0; i < 7; ++i) {
+    const std::wstring sNom = L"Y" + std::to_wstring(i);
+    tabItems.push_back(m_clAcces.Ajoute(sNom.c_str(), 4));
+  }
+  const auto Condition = [&](int nDebut, int nNombre) {
+    auto* pclCondition = new CConditionSimple(SommeEgaleUn(L"Y", nDebut, nNombre));
+    pclCondition->dwAddRef();
+    pclCondition->xSetDataAccess(&m_clAcces, true, false);
+    return pclCondition;
+  };
+  const auto Verifie = [&](CConditionSimple* pcl, int nDebut, int nNombre) {
+    ASSERT_EQ(pcl->nGetNbItemData(), nNombre);
+    for (int i = 0; i < nNombre; ++i)
+      EXPECT_EQ(pcl->piGetItemData(i), tabItems[static_cast<std::size_t>(nDebut + i)]) << nNombre << ", " << i;
+  };
+  const int tabCas[][2] = {{0, 7}, {3, 1}, {0, 0}, {4, 3}, {1, 2}};
+  for (const auto& c : tabCas) {
+    CConditionSimple* pcl = Condition(c[0], c[1]);
+    Verifie(pcl, c[0], c[1]);
+    pcl->dwRelease();
+  }
+  CConditionSimple* pclA = Condition(0, 5);
+  CConditionSimple* pclB = Condition(5, 2);
+  Verifie(pclA, 0, 5);
+  Verifie(pclB, 5, 2);
+  pclA->dwRelease();
+  CConditionSimple* pclC = Condition(2, 3);
+  Verifie(pclB, 5, 2);
+  Verifie(pclC, 2, 3);
+  pclB->dwRelease();
+  pclC->dwRelease();
 }
 
 TEST_F(ConditionTest, MergingIntoAnEmptyConditionMakesNoAnd) {

@@ -18,6 +18,7 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/module/ErrorDef28.h"
+#include "sql/optimizer/CGardeStockage.h"
 #include "sql/optimizer/CJoinSelectivity.h"
 #include "sql/optimizer/COutterJoinInfo.h"
 #include "sql/optimizer/CTableInfo.h"
@@ -704,6 +705,64 @@ TEST_F(JoinPlanifierTest, AnOrInsideTheNullableSideOfAnOuterJoinCopiesOnlyThatSi
   EXPECT_EQ(m_pclPlanner->nGetNbTable(), 7);
   // The outer join's null-supplying side names the copies too.
   EXPECT_EQ(m_pclPlanner->tabGetOutterJoinInfos()[0]->m_clMinRight, Ens({1, 2, 3, 4, 5, 6}));
+}
+
+// The thread's kept storage of an array: kept from an array that ends when
+// none is kept and its room is at most 64 items, lent to a new array
+// without storage only, and every array it refuses emptied as RemoveAll
+// empties it.
+TEST(GardeStockage, KeepsOneRoomOfAtMostSixtyFourItemsAndLendsItToAnArrayWithoutStorage) {
+  using CTab = CXArraySingle<int*>;
+  int n = 0;
+  const auto Remplie = [&n](CTab& tab, i64 nItems) {
+    for (i64 i = 0; i < nItems; ++i) *tab.GetAt(i) = &n;
+  };
+  struct STCas {
+    i64 nItems;    // items of the array that ends (0: no storage)
+    bool bGardee;  // its storage kept
+  };
+  // Rooms of 2 (1 and 2 items), 40, 61 (41 and 61 items), 92 (62 items)
+  // and 209 items as the growth makes them.
+  const STCas tabCas[] = {{0, false}, {1, true}, {2, true}, {40, true}, {41, true}, {61, true}, {62, false}, {200, false}};
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(c.nItems);
+    CGardeStockage<int*> clGarde;
+    CTab a;
+    Remplie(a, c.nItems);
+    int* const* pA = a.pGetData();
+    const i64 nCapacite = a.nGetCapacity();
+    clGarde.Reprend(a);
+    EXPECT_EQ(a.nGetCount(), 0);
+    EXPECT_EQ(a.nGetCapacity(), 0);
+    EXPECT_EQ(a.pGetData(), nullptr);
+    EXPECT_EQ(clGarde.pGetGarde(), c.bGardee ? pA : nullptr);
+    // An array holding a storage of its own keeps it, the kept one stays.
+    CTab b;
+    Remplie(b, 1);
+    int* const* pB = b.pGetData();
+    clGarde.Prete(b);
+    EXPECT_EQ(b.pGetData(), pB);
+    EXPECT_EQ(clGarde.pGetGarde(), c.bGardee ? pA : nullptr);
+    // A second array ending while one storage is kept is emptied.
+    clGarde.Reprend(b);
+    EXPECT_EQ(b.pGetData(), nullptr);
+    EXPECT_EQ(clGarde.pGetGarde(), c.bGardee ? pA : pB);
+    // The kept storage lent: every slot empty, the count 0, the room whole.
+    CTab d;
+    clGarde.Prete(d);
+    EXPECT_EQ(clGarde.pGetGarde(), nullptr);
+    EXPECT_EQ(d.pGetData(), c.bGardee ? pA : pB);
+    EXPECT_EQ(d.nGetCount(), 0);
+    EXPECT_EQ(d.nGetCapacity(), c.bGardee ? nCapacite : 2);
+    for (i64 i = 0; i < d.nGetCapacity(); ++i) EXPECT_EQ(d[i], nullptr);
+    Remplie(d, 3);
+    EXPECT_EQ(d.nGetCount(), 3);
+    for (i64 i = 0; i < 3; ++i) EXPECT_EQ(d[i], &n);
+    // Nothing kept: an array without storage stays so.
+    CTab e;
+    clGarde.Prete(e);
+    EXPECT_EQ(e.pGetData(), nullptr);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,60 @@ TEST(CXArraySingle, RawGetAtGrowsWithMarginAndZeroes) {
   EXPECT_EQ(a.nGetCount(), 0);
   EXPECT_EQ(a.nGetCapacity(), 0);
   EXPECT_EQ(a.pGetData(), nullptr);
+}
+
+// A storage handed from one array to another: the first left as
+// RemoveAll leaves it, its items destroyed; the second holding every slot
+// empty at the first's capacity, growing within it without a new block
+// and as a new array would past it.
+TEST(CXArraySingle, AStorageHandedOverLeavesTheGiverEmptyAndTheTakerEveryEmptySlot) {
+  struct STCas {
+    int nItems;  // items appended by GetAt before the storage is given
+    i64 nPris;   // items the taker then sets by GetAt
+  };
+  const STCas tabCas[] = {{0, 3}, {1, 1}, {1, 2}, {2, 2}, {2, 7}, {5, 1}, {64, 64}, {64, 100}};
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(c.nItems);
+    int nCompte = 0;
+    CXArraySingle<CRefHandle> a;
+    for (int i = 0; i < c.nItems; ++i) *a.GetAt(i) = CRefHandle(&nCompte);
+    EXPECT_EQ(nCompte, c.nItems);
+    const i64 nCapaciteAvant = a.nGetCapacity();
+    CRefHandle* pAvant = a.pGetData();
+    i64 nCapacite = -1;
+    CRefHandle* p = a.pCedeStockage(&nCapacite);
+    EXPECT_EQ(p, pAvant);
+    EXPECT_EQ(nCapacite, nCapaciteAvant);
+    EXPECT_EQ(nCompte, 0);  // every item destroyed with its hold
+    EXPECT_EQ(a.nGetCount(), 0);
+    EXPECT_EQ(a.nGetCapacity(), 0);
+    EXPECT_EQ(a.pGetData(), nullptr);
+    if (p == nullptr) {
+      EXPECT_EQ(nCapacite, 0);
+      continue;
+    }
+    // Slots of removed items, written over with garbage, read empty once taken.
+    std::memset(static_cast<void*>(p), 0x5A, static_cast<std::size_t>(nCapacite) * sizeof(CRefHandle));
+    CXArraySingle<CRefHandle> b;
+    b.PrendStockage(p, nCapacite);
+    EXPECT_EQ(b.nGetCount(), 0);
+    EXPECT_EQ(b.nGetCapacity(), nCapacite);
+    EXPECT_EQ(b.pGetData(), p);
+    for (i64 i = 0; i < nCapacite; ++i) EXPECT_EQ(b[i].pCompte, nullptr);
+    int nCompteB = 0;
+    for (i64 i = 0; i < c.nPris; ++i) *b.GetAt(i) = CRefHandle(&nCompteB);
+    EXPECT_EQ(b.nGetCount(), c.nPris);
+    EXPECT_EQ(nCompteB, c.nPris);
+    if (c.nPris <= nCapacite) {
+      EXPECT_EQ(b.pGetData(), p);
+      EXPECT_EQ(b.nGetCapacity(), nCapacite);
+    } else {
+      EXPECT_GE(b.nGetCapacity(), c.nPris);
+    }
+    for (i64 i = 0; i < c.nPris; ++i) EXPECT_EQ(b[i].pCompte, &nCompteB);
+    b.RemoveAll();
+    EXPECT_EQ(nCompteB, 0);
+  }
 }
 
 TEST(CXArraySingle, AppendingOneByOneStaysLinear) {

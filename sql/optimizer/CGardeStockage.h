@@ -1,0 +1,66 @@
+// CGardeStockage<T>: a thread's kept storage of one array of T, for the
+// planner's arrays that every statement makes and ends (the planner's
+// tables, a table's own restrictions, a selection's conditions).
+//
+// Reprend empties an array that ends and keeps its storage when none is
+// kept and its capacity is at most kCAPACITE_MAX; Prete gives the kept
+// storage, its slots empty, to a new array without storage. An array
+// holding the storage lent is to every reader what a new array grown to
+// that capacity is: its count 0, every slot empty. One storage at most is
+// kept, freed with the thread's object; after that object ended nothing is
+// kept. Declared thread_local by its users: a thread's arrays only.
+//
+// REQUIRES: T is an item of raw storage (CXArrayRawStorage).
+#pragma once
+
+#include "util/containers/CXArray.h"
+#include "util/platform/XMalloc.h"
+
+namespace vj {
+
+template <class T>
+class CGardeStockage {
+ public:
+  // A statement of up to 64 tables, a table or a selection of up to 64
+  // restrictions: past that the storage goes back to the heap.
+  static constexpr i64 kCAPACITE_MAX = 64;
+
+  CGardeStockage() = default;
+  CGardeStockage(const CGardeStockage&) = delete;
+  CGardeStockage& operator=(const CGardeStockage&) = delete;
+  ~CGardeStockage() {
+    m_bVivant = false;
+    if (m_p != nullptr) XMALLOC_Del_(m_p);
+    m_p = nullptr;
+    m_nCapacite = 0;
+  }
+
+  // Gives the kept storage to tab when tab has none.
+  template <class A>
+  void Prete(A& tab) noexcept {
+    if (m_p == nullptr || tab.nGetCapacity() != 0 || tab.pGetData() != nullptr) return;
+    tab.PrendStockage(m_p, m_nCapacite);
+    m_p = nullptr;
+    m_nCapacite = 0;
+  }
+
+  // Empties tab (RemoveAll), keeping its storage when it may.
+  template <class A>
+  void Reprend(A& tab) noexcept {
+    if (!m_bVivant || m_p != nullptr || tab.pGetData() == nullptr || tab.nGetCapacity() > kCAPACITE_MAX) {
+      tab.RemoveAll();
+      return;
+    }
+    m_p = tab.pCedeStockage(&m_nCapacite);
+  }
+
+  // The storage kept (null when none), for the tests.
+  const T* pGetGarde() const { return m_p; }
+
+ private:
+  T* m_p = nullptr;
+  i64 m_nCapacite = 0;
+  bool m_bVivant = true;
+};
+
+}  // namespace vj
