@@ -244,6 +244,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
 
   // ---- Current and original records (one reference each; null: none).
   CRecord* vpclGetCurrentRecord() const override { return m_pclCourant; }
+  // Whether the access is a table access (of any kind: each answers its
+  // current record as CTableAccess does, whose answer is final), by the
+  // mark its constructors write and its end takes back: pclRecordCourantDe
+  // (CTableAccess.h) reads such an access's record in line.
+  bool bEstTableAccess() const { return m_bAccesTable; }
   void SetCurrentRecord(CRecord* pcl) { __Remplace(&m_pclCourant, pcl); }
   virtual CRecord* vpclGetOriginalRecord() const { return m_pclOriginal; }
   void SetOriginalRecord(CRecord* pcl) { __Remplace(&m_pclOriginal, pcl); }
@@ -354,6 +359,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The routing the access's kind makes for a query (owned; none drops it).
   void _SetRecordRouting(CRecordRouting* pcl) { m_pclRouting.reset(pcl); }
   bool _bHasSavedRouting() const { return m_pclRoutingSauve != nullptr; }
+  // CTableAccess's constructors and end write its mark (bEstTableAccess).
+  void _MarqueTableAccess(bool b) { m_bAccesTable = b; }
 
  private:
   std::unique_ptr<CRecordRouting> m_pclRouting;
@@ -1545,6 +1552,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   u8 m_byEtat1 = kETAT1_MOT_DE_PASSE_UTILISATEUR | kETAT1_EN_DEHORS;
   u8 m_byEtat2 = kETAT2_NOUVEL_ENREGISTREMENT;
   u8 m_byEtat3 = 0;
+  bool m_bAccesTable = false;  // bEstTableAccess
   // The integrity cut: written by the program's thread (a view made, an
   // import's start and end), read by a view's filling thread; no other
   // value hangs on it, so relaxed.

@@ -24,6 +24,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/ISQLFilter.h"
 #include "include/ISQLInterval.h"
@@ -512,7 +513,7 @@ bool CDataAccess::__xbBornesDeLaCle(CItemData* pclCle, const wchar_t* pszCle, IS
 }
 
 void CDataAccess::DonneTestEnregistrement(const CItemData* pclCle, bool bTrouve, bool bIntervalle) {
-  const CRecord* pclRecord = vpclGetCurrentRecord();
+  const CRecord* pclRecord = pclRecordCourantDe(this);
   if (pclCle == nullptr || pclRecord == nullptr) {
     OublieTestEnregistrement();
     return;
@@ -528,7 +529,7 @@ bool CDataAccess::bPrendTestEnregistrement(const CItemData* pclCle, bool* pbTrou
   const STTestDonne st = m_stTestDonne;
   OublieTestEnregistrement();
   if (st.pclCle == nullptr || st.pclCle != pclCle) return false;
-  const CRecord* pclRecord = vpclGetCurrentRecord();
+  const CRecord* pclRecord = pclRecordCourantDe(this);
   if (pclRecord == nullptr || pclRecord != st.pclRecord || pclRecord->vllGetRecnum() != st.nEnr) return false;
   *pbTrouve = st.bTrouve;
   *pbIntervalle = st.bIntervalle;

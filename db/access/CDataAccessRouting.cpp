@@ -4,7 +4,9 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessRoutingTable.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "db/tables/CTableAccess.h"
 #include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
@@ -68,9 +70,12 @@ void CDataAccessRoutingTable::xInitRouting() {
 void CDataAccessRoutingTable::SerializeRouting(CRecord* pclResultat) {
   CSection cs(this);
   const u32 nOffset = nRoutingTableSlot(*this, pclResultat);
-  const CRecord* pcl = vpclGetCurrentRecord();
+  // At every row a view keeps: a table access's record, and a data file
+  // record's place, read without their calls.
+  const CRecord* pcl = pclRecordCourantDe(this);
   const i64 ll = pcl != nullptr ? pcl->vllGetRecnum() : -1;
-  std::memcpy((*pclResultat)[nOffset], &ll, sizeof(ll));
+  CRecordQB* pclQB = pclCommeRecordQB(pclResultat);
+  std::memcpy(pclQB != nullptr ? (*pclQB)[nOffset] : (*pclResultat)[nOffset], &ll, sizeof(ll));
 }
 
 void CDataAccessRoutingTable::SerializeRoutingNewRecord(CRecord* pclResultat) {

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "db/access/CDataAccess.h"
+#include "db/tables/CTableAccess.h"
 #include "db/access/CItemManagment.h"
 #include "db/access/CStatusItem.h"
 #include "db/context/CContext.h"
@@ -314,7 +315,7 @@ const wchar_t* CItemData::__pszNomAcces() const {
 }
 
 CRecord* CItemData::__pclRecordCourant() const {
-  CRecord* pcl = m_pclAcces != nullptr ? m_pclAcces->vpclGetCurrentRecord() : nullptr;
+  CRecord* pcl = m_pclAcces != nullptr ? pclRecordCourantDe(m_pclAcces) : nullptr;
   if (pcl == nullptr) xThrowError(kITEMDATA_FICHIER, 34, kQB_ERREUR_GPF);
   return pcl;
 }
@@ -668,7 +669,7 @@ void CItemData::vxGetValue(CAny* pclValeur, const CRecord* pclRecord, int nIndic
   // flag changes what such an item reads), else through the item's general
   // reading. A data file's record (a view's, a table's: nearly every read)
   // is told once by its own answer and read by its class's final calls.
-  if (const CRecordQB* pclQB = const_cast<CRecord*>(pcl)->vpclCommeRecordQB()) {
+  if (const CRecordQB* pclQB = pclCommeRecordQB(pcl)) {
     if (!pclQB->xbLitNombreFixeQB(pclValeur, m_pclItem, nIndice) &&
         !pclQB->xbLitTexteAnsiQB(pclValeur, m_pclItem, nIndice))
       m_pclItem->CopyValueTo(pclValeur, pcl, nIndice, nFlag);
@@ -1910,7 +1911,7 @@ const u8* CItemData::__xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab, 
   // record just read keeps none) is its bytes reordered: written into
   // pbyEntier as the generic key computation writes it, without the key
   // table's entry made for one test.
-  const CRecordQB* pclQB = pclRecord->vpclCommeRecordQB();
+  const CRecordQB* pclQB = pclCommeRecordQB(pclRecord);
   if ((pclQB == nullptr || !pclQB->bKeyValueKept(m_pclItem)) &&
       CTableGeneric::bIntegerKeyOfRecord(m_pclItem, pbyEntier, pclRecord))
     return pbyEntier;

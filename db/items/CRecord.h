@@ -62,7 +62,8 @@ class CRecord : public IRecord {
 
   u32 vAddRef() override { return dwAddRef(); }
   u32 vdwRelease() override { return dwRelease(); }
-  i64 vllGetRecnum() const override { return m_llNumero; }
+  // Every kind's number is this one: final, read in line through a record.
+  i64 vllGetRecnum() const final { return m_llNumero; }
   bool vbIsRecordGeneric() const override { return false; }
   // The record as a data file's record (CRecordQB or a class of it), as a
   // memory record (CRecordGeneric or a class of it), null for another kind:
@@ -71,6 +72,12 @@ class CRecord : public IRecord {
   // took a string comparison whenever the record was of the other kind).
   virtual CRecordQB* vpclCommeRecordQB() { return nullptr; }
   virtual CRecordGeneric* vpclCommeRecordGeneric() { return nullptr; }
+  // The same answers without the call (pclCommeRecordQB and
+  // pclCommeRecordGeneric read them; a range's row asks them a dozen
+  // times): the mark those classes' constructors write and their ends
+  // take back, so that it says what the call would at every moment.
+  bool bEstRecordQB() const { return (m_byClasse & kCLASSE_QB) != 0; }
+  bool bEstRecordGeneric() const { return (m_byClasse & kCLASSE_GENERIQUE) != 0; }
   virtual u32 nGetSizeOnDisk() const { return m_nTailleDonnees; }
   u32 nGetDataSize() const { return m_nTailleDonnees; }
   virtual void vReset() {}
@@ -352,6 +359,10 @@ class CRecord : public IRecord {
   stMEMODEFINE& __stEntree(u32 n);
   std::vector<stMEMODEFINE> m_tabMemo;
   u32 m_nTailleDonnees;
+  // The classes the record is of, among those two (bEstRecordQB).
+  static constexpr u8 kCLASSE_QB = 0x01;
+  static constexpr u8 kCLASSE_GENERIQUE = 0x02;
+  u8 m_byClasse = 0;
 };
 
 }  // namespace vj

@@ -41,11 +41,15 @@ class CRecordGeneric : public CRecordQB {
     LibereRecycleOuTas<CRecordGeneric, kMAX_RECORDS_LIBRES>(p, nTaille);
   }
 
-  CRecordGeneric(u32 nTailleDonnees, u32 nNbNull) : CRecordQB(nTailleDonnees, nNbNull, nNbNull) {}
+  CRecordGeneric(u32 nTailleDonnees, u32 nNbNull) : CRecordQB(nTailleDonnees, nNbNull, nNbNull) {
+    m_byClasse |= kCLASSE_GENERIQUE;
+  }
   // The image of clSource, as CRecordQB's copy of an image.
   CRecordGeneric(const CRecordQB& clSource, bool bCopieImage)
-      : CRecordQB(clSource, clSource.nGetNullCount(), bCopieImage) {}
-  ~CRecordGeneric() override = default;
+      : CRecordQB(clSource, clSource.nGetNullCount(), bCopieImage) {
+    m_byClasse |= kCLASSE_GENERIQUE;
+  }
+  ~CRecordGeneric() override { m_byClasse &= static_cast<u8>(~kCLASSE_GENERIQUE); }
   CRecordGeneric* vpclCommeRecordGeneric() final { return this; }
 
   bool vbIsRecordGeneric() const override { return true; }
@@ -112,7 +116,7 @@ class CRecordGeneric : public CRecordQB {
 // A record as a memory record, null when it is of another kind, by the
 // record's own answer (asked at every row a view keeps and copies).
 inline CRecordGeneric* pclCommeRecordGeneric(CRecord* pcl) {
-  return pcl != nullptr ? pcl->vpclCommeRecordGeneric() : nullptr;
+  return pcl != nullptr && pcl->bEstRecordGeneric() ? static_cast<CRecordGeneric*>(pcl) : nullptr;
 }
 inline const CRecordGeneric* pclCommeRecordGeneric(const CRecord* pcl) {
   return pclCommeRecordGeneric(const_cast<CRecord*>(pcl));

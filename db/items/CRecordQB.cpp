@@ -23,6 +23,7 @@ CRecordQB::CRecordQB(u32 nTaille, u32 nNbNull)
     : CRecord(nTaille > s_nTailleEntete(nNbNull) ? nTaille - s_nTailleEntete(nNbNull) : 0),
       m_tabImage(nTaille),
       m_nNbNull(nNbNull) {
+  m_byClasse |= kCLASSE_QB;
   SetAllPresent();  // the image was made zero
 }
 
@@ -31,6 +32,7 @@ CRecordQB::CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles)
       m_tabImage(static_cast<std::size_t>(s_nTailleEntete(nNbNull)) + m_nTailleDonnees),
       m_nNbNull(nNbNull),
       m_nNbCles(nNbCles) {
+  m_byClasse |= kCLASSE_QB;
   SetAllPresent();  // the image was made zero
 }
 
@@ -38,7 +40,9 @@ CRecordQB::CRecordQB(const CRecordQB& clSource, u32 nNbCles, bool /*bCopieImage*
     : CRecord(clSource.m_nTailleDonnees),
       m_tabImage(clSource.m_tabImage),
       m_nNbNull(clSource.m_nNbNull),
-      m_nNbCles(nNbCles) {}
+      m_nNbCles(nNbCles) {
+  m_byClasse |= kCLASSE_QB;
+}
 
 bool CRecordQB::bImageDeDisposition(u32 nTailleDonnees, u32 nNbNull) const {
   const u32 nDonnees = nTailleDonnees < kDONNEES_MIN ? kDONNEES_MIN : nTailleDonnees;

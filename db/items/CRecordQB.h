@@ -64,7 +64,7 @@ class CRecordQB : public CRecord {
   // The same from the data size (raised to 8), the null-flag count and
   // the key count.
   CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles);
-  ~CRecordQB() override = default;
+  ~CRecordQB() override { m_byClasse &= static_cast<u8>(~kCLASSE_QB); }
 
   // A statement's accesses each make their default and current records,
   // its query's description its own, and every read clones the record
@@ -547,7 +547,9 @@ class CRecordQBStack : public CRecordQB {
 // A record as a data file's record, null when it is of another kind, by
 // the record's own answer (no search of the class tree, no comparison of
 // type names).
-inline CRecordQB* pclCommeRecordQB(CRecord* pcl) { return pcl != nullptr ? pcl->vpclCommeRecordQB() : nullptr; }
+inline CRecordQB* pclCommeRecordQB(CRecord* pcl) {
+  return pcl != nullptr && pcl->bEstRecordQB() ? static_cast<CRecordQB*>(pcl) : nullptr;
+}
 inline const CRecordQB* pclCommeRecordQB(const CRecord* pcl) { return pclCommeRecordQB(const_cast<CRecord*>(pcl)); }
 
 }  // namespace vj

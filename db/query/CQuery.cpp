@@ -40,10 +40,15 @@ CRecordedPosition* CQuery::xQueryMode_pclHSauvePosition(u32 /*nOptions*/) { retu
 
 // A source tells itself a node or a table access: no search of the class
 // tree at each step of a browse.
-CQuery* CQuery::s_pclNoeud(CDataAccess* pcl) { return pcl != nullptr ? pcl->vpclCastToQuery() : nullptr; }
+// A table access (no kind is both a node and one) told by its mark, without
+// the casts' calls: a node's loops ask them of their sides at every step.
+CQuery* CQuery::s_pclNoeud(CDataAccess* pcl) {
+  return pcl != nullptr && !pcl->bEstTableAccess() ? pcl->vpclCastToQuery() : nullptr;
+}
 
 CTableAccess* CQuery::s_pclTableAccess(CDataAccess* pcl) {
-  return pcl != nullptr ? pcl->vpclCastToTableAccess() : nullptr;
+  if (pcl == nullptr) return nullptr;
+  return pcl->bEstTableAccess() ? static_cast<CTableAccess*>(pcl) : pcl->vpclCastToTableAccess();
 }
 
 void CQuery::s_xParseTable(CDataAccess* pcl, int eDirection, i64 nNombre, u64 nOptions,

@@ -21,6 +21,12 @@ constexpr unsigned kQUERYCARTESIAN_FICHIER = 35;
 // A source that makes no copy of itself.
 constexpr unsigned kQUERYCARTESIAN_SANS_COPIE = 72326;
 
+// A side's found mark, a table access's (its answer final) read in line:
+// the nested loops ask it several times at each outer record.
+bool bTrouveDe(const CDataAccess* pcl) {
+  return pcl->bEstTableAccess() ? static_cast<const CTableAccess*>(pcl)->bGetHTrouve() : pcl->bGetHTrouve();
+}
+
 }  // namespace
 
 CQueryCartesianNewQueryOptimizer::CQueryCartesianNewQueryOptimizer(const wchar_t* pszNom,
@@ -103,9 +109,9 @@ bool CQueryCartesianNewQueryOptimizer::vbIsOpen() { return s_bIsOpen(m_pclGauche
 // ---- Found and out states.
 
 bool CQueryCartesianNewQueryOptimizer::bGetHTrouve() const {
-  const bool bGauche = m_pclGauche != nullptr && m_pclGauche->bGetHTrouve();
+  const bool bGauche = m_pclGauche != nullptr && bTrouveDe(m_pclGauche);
   if (m_eOptionJointure != kJOINTURE_INTERNE) return bGauche;
-  return bGauche && m_pclDroite != nullptr && m_pclDroite->bGetHTrouve();
+  return bGauche && m_pclDroite != nullptr && bTrouveDe(m_pclDroite);
 }
 
 bool CQueryCartesianNewQueryOptimizer::bGetHEnDehors() const {
@@ -137,10 +143,10 @@ void CQueryCartesianNewQueryOptimizer::_xParseProduit(int eDirection, i64 nNombr
   const u64 nPas = nOptions & kOPTIONS_PAS;
   if (eDirection == 0 || eDirection == 1) {
     s_xParseTable(m_pclGauche, eDirection, nNombre, nReprise, pstOperation, false);
-    if (!m_pclGauche->bGetHTrouve()) return;
+    if (!bTrouveDe(m_pclGauche)) return;
     __xResetAllFilter();
     s_xParseTable(m_pclDroite, eDirection, nNombre, nReprise, nullptr, false);
-    if (m_pclDroite->bGetHTrouve()) return;
+    if (bTrouveDe(m_pclDroite)) return;
     if (m_eOptionJointure == kJOINTURE_GAUCHE) {
       // The left record without a right partner.
       __xSetRightToNull();
@@ -150,19 +156,19 @@ void CQueryCartesianNewQueryOptimizer::_xParseProduit(int eDirection, i64 nNombr
   }
   const int eReprise = eDirection == 2 ? 0 : 1;
   do {
-    if (m_pclDroite->bGetHTrouve()) {
+    if (bTrouveDe(m_pclDroite)) {
       s_xParseTable(m_pclDroite, eDirection, 1, nPas, nullptr, false);
     } else {
       s_xParseTable(m_pclGauche, eDirection, 1, nPas, pstOperation, false);
-      if (!m_pclGauche->bGetHTrouve()) return;
+      if (!bTrouveDe(m_pclGauche)) return;
       __xResetAllFilter();
       s_xParseTable(m_pclDroite, eReprise, 1, nReprise, nullptr, false);
-      if (!m_pclDroite->bGetHTrouve() && m_eOptionJointure == kJOINTURE_GAUCHE) {
+      if (!bTrouveDe(m_pclDroite) && m_eOptionJointure == kJOINTURE_GAUCHE) {
         __xSetRightToNull();
         return;
       }
     }
-  } while (!m_pclDroite->bGetHTrouve());
+  } while (!bTrouveDe(m_pclDroite));
 }
 
 void CQueryCartesianNewQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions,

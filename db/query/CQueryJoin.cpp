@@ -107,7 +107,7 @@ bool CQueryJoinNewQueryOptimizer::__CInfoFilter::bKeyChanged() {
     // A stored item of fixed size in a data file's record (a join's whole
     // number key): its place, size and null flag read by that record's
     // final calls, without the item value's search of its place.
-    if (const CRecordQB* pclQB = pclCourant->vpclCommeRecordQB(); pclQB != nullptr) {
+    if (const CRecordQB* pclQB = pclCommeRecordQB(pclCourant); pclQB != nullptr) {
       if (const u8* pby = QJ_pbyPlaceFixe(*pclQB, *pclDesc); pby != nullptr)
         return __bGardeSiChangee(pby, pclDesc->nGetItemSize(), pclQB->vbItemValueDefined(pclDesc));
     }

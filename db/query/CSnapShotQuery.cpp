@@ -1477,7 +1477,7 @@ void CSnapShotQuery::__ResoudRoutes() {
 bool CSnapShotQuery::__bPlieLigneEntiers() {
   // A file record (a memory one is one too) reads its whole numbers by
   // its own final steps, called without the table of its class.
-  const CRecordQB* pclLu = pclCommeRecordQB(m_pclAccesLigne->vpclGetCurrentRecord());
+  const CRecordQB* pclLu = pclCommeRecordQB(pclRecordCourantDe(m_pclAccesLigne));
   if (pclLu == nullptr) return false;
   // The probe's values and mix, as __nLitSondeEntiers reads them.
   const std::size_t nGroupes = m_tabGroupes.size();

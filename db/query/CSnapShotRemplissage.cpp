@@ -446,7 +446,7 @@ CRecord* CSnapShot::__CopyRecordFromTAToSS() {
         pclSource->pclGetDataAccess() != nullptr ? pclSource->pclGetDataAccess() : m_pclSource;
     if (pclAcces != pclAccesLu) {
       pclAccesLu = pclAcces;
-      pclRecordLu = pclAcces->vpclGetCurrentRecord();
+      pclRecordLu = pclRecordCourantDe(pclAcces);
       pclRecordLuQB = pclCibleQB != nullptr ? pclCommeRecordQB(pclRecordLu) : nullptr;
     }
     if (pclRecordLu == nullptr) continue;

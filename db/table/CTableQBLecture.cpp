@@ -19,6 +19,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj {
@@ -180,7 +181,7 @@ void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLoc
   try {
     if (bLire) {
       __xReadRecord(pclAccess, n, nOptions, pclLibre);
-    } else if (CRecord* pcl = pclAccess->vpclGetCurrentRecord()) {
+    } else if (CRecord* pcl = pclRecordCourantDe(pclAccess)) {
       pcl->m_llNumero = n;
     }
   } catch (...) {
@@ -210,7 +211,7 @@ int CTableQB::xeHEtat(CDataAccess* pclAccess, i64 n, u32 /*nOptions*/) {
   CSectionTable cs(this);
   // Record 0: the access's current record, the file unread.
   if (n == 0 && pclAccess != nullptr) {
-    if (const CRecord* pcl = pclAccess->vpclGetCurrentRecord()) return pcl->eGetState();
+    if (const CRecord* pcl = pclRecordCourantDe(pclAccess)) return pcl->eGetState();
   }
   return m_pclFic->xeGetRecordState(n, nullptr);
 }
@@ -309,7 +310,7 @@ namespace {
   if (pclEtat->nGetFullKeyLength() < nCle || pclEtat->tabGetStart().size() > nCle ||
       pclEtat->tabGetEnd().size() > nCle || !bCleEntiereDeLArbre(pclArbre, pclItem, nCle))
     return false;
-  const CRecordQB* pclQB = pclCommeRecordQB(pclAccess->vpclGetCurrentRecord());
+  const CRecordQB* pclQB = pclCommeRecordQB(pclRecordCourantDe(pclAccess));
   return pclQB != nullptr && static_cast<u64>(pclItem->nGetOffset(0)) + nCle <= pclQB->nGetDataSize() &&
          !pclQB->bKeyValueKept(pclItem);
 }
@@ -492,7 +493,7 @@ i64 CTableQB::__llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* p
   i64 nCourant = -1;
   if (CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr) {
     nCourant = pclEtat->llGetRecNum();
-  } else if (const CRecord* pcl = pclAccess->vpclGetCurrentRecord()) {
+  } else if (const CRecord* pcl = pclRecordCourantDe(pclAccess)) {
     nCourant = pcl->vllGetRecnum();
   }
   switch (eDirection) {
@@ -539,7 +540,7 @@ void CTableQB::__xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle
       if (pclEtat == nullptr || !pclEtat->bNeedTestParseSuccess()) {
         bAccepte = true;
       } else {
-        const CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+        const CRecord* pcl = pclRecordCourantDe(pclAccess);
         const CItem* pclItem = pclCle->pclGetItem();
         if (pcl != nullptr && pclItem != nullptr && pcl->nGetDataSize() >= pclItem->m_nOffset + pclItem->m_nTaille)
           bAccepte = pclEtat->xbTestParseSuccess((*pcl)[0] + pclItem->m_nOffset, pclItem->m_nTaille);
@@ -603,7 +604,7 @@ void CTableQB::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirec
     if (!m_pclFic->xbIsActiveRecord(nRec, nullptr)) continue;
     if (pclEtat != nullptr && pclEtat->bActiveCondition() && pclEtat->bNeedTestParseSuccess()) {
       __xGoToRecord(pclAccess, nRec, true, CLocks::LT_AUCUN, nullptr, 0);
-      const CRecord* pcl = pclAccess->vpclGetCurrentRecord();
+      const CRecord* pcl = pclRecordCourantDe(pclAccess);
       const CItem* pclIt = pclCle->pclGetItem();
       if (pcl == nullptr || pclIt == nullptr || pcl->nGetDataSize() < pclIt->m_nOffset + pclIt->m_nTaille ||
           !pclEtat->xbTestParseSuccess((*pcl)[0] + pclIt->m_nOffset, pclIt->m_nTaille))

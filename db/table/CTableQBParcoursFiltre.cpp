@@ -15,6 +15,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
 #include "util/any/CAny.h"
 #include "util/files/CXException_EOF.h"
 
@@ -39,7 +40,7 @@ bool bTrouveSelonEntree(const CDataAccess* pclAccess, const CItemData* pclCle, c
   const u8 byTests = clEtat.byGetTestFlags();
   constexpr u8 kConnus = CLastItem::kTEST_RECHERCHE_CONNU | CLastItem::kTEST_INTERVALLE_CONNU;
   if ((byTests & kConnus) == kConnus) return (byTests & CLastItem::kTEST_RECHERCHE_OK) != 0;
-  const CRecord* pclCourant = pclAccess->vpclGetCurrentRecord();
+  const CRecord* pclCourant = pclRecordCourantDe(pclAccess);
   const CItem* pcl = pclCle->pclGetItem();
   return (pcl->m_wCle & 0xF000) != 0 || pclCourant == nullptr || pclCourant->bIsActive();
 }

@@ -106,6 +106,8 @@ STNomsTrouvesFil* pstNomsTrouvesFil() {
 }  // namespace
 
 CTableAccess::~CTableAccess() {
+  // Past here the access answers as the kind it is made of, asked.
+  _MarqueTableAccess(false);
   _vTerminate();
   __OublieOriginalDiffere();
 }
@@ -260,15 +262,6 @@ void CTableAccess::_vTerminate() {
 }
 
 // ---- Records.
-
-CRecord* CTableAccess::vpclGetCurrentRecord() const {
-  if (m_pclSuivant != nullptr) return m_pclSuivant;
-  // The thread's question apart: an access without a fill record (every
-  // table access a view reads) answers without the frame it needs.
-  if (CRecord* pcl = m_pclRemplissage.load(std::memory_order_acquire); pcl != nullptr)
-    return __pclRemplissageOuCourant(pcl);
-  return CDataAccess::vpclGetCurrentRecord();
-}
 
 CRecord* CTableAccess::__pclRemplissageOuCourant(CRecord* pclRemplissage) const {
   if (m_idRemplissage.load(std::memory_order_relaxed) == std::this_thread::get_id()) return pclRemplissage;

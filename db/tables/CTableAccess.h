@@ -61,9 +61,11 @@ class CTableAccess : public CDataAccessRoutingTable {
   static constexpr int kCONFLIT_PROPRE = 2012;
 
   // An unbound access (the context copy makes its copies so).
-  CTableAccess() = default;
+  CTableAccess() { _MarqueTableAccess(true); }
   CTableAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte, int nCacheMode)
-      : CDataAccessRoutingTable(pszNom, pclParametres, pclContexte, nCacheMode) {}
+      : CDataAccessRoutingTable(pszNom, pclParametres, pclContexte, nCacheMode) {
+    _MarqueTableAccess(true);
+  }
   ~CTableAccess() override;
 
   // An access of a statement's is past the heap's per-thread cache of
@@ -200,23 +202,35 @@ class CTableAccess : public CDataAccessRoutingTable {
   // ---- Records. The current record is the next current record while a
   // step reads ahead, else the fill record of a filling kind (to the
   // thread that installed it alone: a reader of the rows already filled
-  // reads its own record meanwhile), else the access's own.
-  CRecord* vpclGetCurrentRecord() const override;
+  // reads its own record meanwhile), else the access's own. These answers
+  // and the found mark are every kind of table access's (a view's among
+  // them): final, so that the accesses' own steps, which ask them at every
+  // record, call them without the dispatch, in line.
+  CRecord* vpclGetCurrentRecord() const final {
+    if (m_pclSuivant != nullptr) return m_pclSuivant;
+    // The thread's question apart: an access without a fill record (every
+    // table access a view reads) answers without the frame it needs.
+    if (CRecord* pcl = m_pclRemplissage.load(std::memory_order_acquire); pcl != nullptr)
+      return __pclRemplissageOuCourant(pcl);
+    return CDataAccess::vpclGetCurrentRecord();
+  }
   // The original record; where the last step put off its copy of the
   // record it read (_vxCopyAndFreeNextCurrentRecord), that copy is made
   // first, so that every reader and writer of the original, asking for it
   // here, finds the record that step read.
-  CRecord* vpclGetOriginalRecord() const override {
+  CRecord* vpclGetOriginalRecord() const final {
     if (m_pclOriginalDiffere.load(std::memory_order_acquire) != nullptr) return __pclOriginalFait();
     return CDataAccess::vpclGetOriginalRecord();
   }
+  bool bGetHTrouve() const final { return CDataAccess::bGetHTrouve(); }
+  void SetHTrouve(bool b) final { CDataAccess::SetHTrouve(b); }
   // In place of CDataAccess's: an original put in place (or none) leaves
   // no copy put off to be made over it.
   void SetOriginalRecord(CRecord* pcl) {
     __OublieOriginalDiffere();
     CDataAccess::SetOriginalRecord(pcl);
   }
-  CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
+  CRecord* vpclGetNextCurrentRecord() const final { return m_pclSuivant; }
   // Null releases it.
   void vSetNextCurrentRecord(CRecord* pcl) override;
   // The reference handed over kept as the next record's own (a browse
@@ -1103,5 +1117,13 @@ class CTableAccess : public CDataAccessRoutingTable {
   std::wstring xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
                           bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions, bool bConvertir);
 };
+
+// The current record of an access: a table access's (its answer final)
+// read in line, any other kind's asked of it (an item value's read of a
+// view's row, a fill's copy of its source's record, a step's tests).
+inline CRecord* pclRecordCourantDe(const CDataAccess* pcl) {
+  return pcl->bEstTableAccess() ? static_cast<const CTableAccess*>(pcl)->vpclGetCurrentRecord()
+                                : pcl->vpclGetCurrentRecord();
+}
 
 }  // namespace vj

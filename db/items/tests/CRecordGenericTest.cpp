@@ -303,6 +303,9 @@ TEST(RecordGeneric, ARecordTellsItsKindAsTheCastDoes) {
   for (CRecord* pcl : tabRecords) {
     EXPECT_EQ(pclCommeRecordQB(pcl), dynamic_cast<CRecordQB*>(pcl));
     EXPECT_EQ(pclCommeRecordGeneric(pcl), dynamic_cast<CRecordGeneric*>(pcl));
+    // The marks the helpers read say what the calls answer.
+    EXPECT_EQ(pclCommeRecordQB(pcl), pcl->vpclCommeRecordQB());
+    EXPECT_EQ(pclCommeRecordGeneric(pcl), pcl->vpclCommeRecordGeneric());
     const CRecord* pclConst = pcl;
     EXPECT_EQ(pclCommeRecordQB(pclConst), dynamic_cast<const CRecordQB*>(pclConst));
     EXPECT_EQ(pclCommeRecordGeneric(pclConst), dynamic_cast<const CRecordGeneric*>(pclConst));

@@ -145,6 +145,46 @@ TEST_F(TableAcces, AFillRecordIsTheCurrentRecordOfTheThreadThatInstalledItAlone)
   EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pclPropre);
 }
 
+// The record an item value, a fill or a step reads in line is the one the
+// access answers when asked, in each of the states that answer follows: its
+// own record, a step's record read ahead, a fill record on the thread that
+// installed it and on another, and after the step.
+TEST_F(TableAcces, TheCurrentRecordReadInLineIsTheOneTheAccessAnswers) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  ASSERT_EQ(Ajoute("MARTIN"), 2);
+  const CDataAccess* pclDonnees = m_pclAcces;
+  EXPECT_TRUE(pclDonnees->bEstTableAccess());
+  const auto Meme = [&](const char* pszCas) {
+    SCOPED_TRACE(pszCas);
+    ASSERT_NE(pclDonnees->vpclGetCurrentRecord(), nullptr);
+    EXPECT_EQ(pclRecordCourantDe(pclDonnees), pclDonnees->vpclGetCurrentRecord());
+  };
+  Meme("its own record");
+  m_pclAcces->xHLit(1, 1, 0, false);
+  Meme("a record read");
+  m_pclTable->xHLit(m_pclAcces, 2, 1, 0, nullptr);
+  ASSERT_NE(m_pclAcces->vpclGetNextCurrentRecord(), nullptr);
+  Meme("a step's record read ahead");
+  EXPECT_EQ(pclRecordCourantDe(pclDonnees), m_pclAcces->vpclGetNextCurrentRecord());
+  m_pclAcces->_vxCopyAndFreeNextCurrentRecord(false, false);
+  Meme("after the step");
+  EXPECT_EQ(Nom(pclRecordCourantDe(pclDonnees)), "MARTIN");
+  CRecord* pclRemplissage = m_pclEcrivain->vpclGetCurrentRecord();
+  std::thread clRemplissage([&] {
+    m_pclAcces->SetFillRecord(pclRemplissage);
+    Meme("a fill record on its thread");
+    EXPECT_EQ(pclRecordCourantDe(pclDonnees), pclRemplissage);
+    std::thread clLecteur([&] {
+      Meme("a fill record on another thread");
+      EXPECT_NE(pclRecordCourantDe(pclDonnees), pclRemplissage);
+    });
+    clLecteur.join();
+    m_pclAcces->SetFillRecord(nullptr);
+  });
+  clRemplissage.join();
+  Meme("the fill over");
+}
+
 TEST_F(TableAcces, ADeletedRecordGivesOnlyItsHeaderAndNumber) {
   ASSERT_EQ(Ajoute("DUPONT"), 1);
   ASSERT_EQ(Ajoute("MARTIN"), 2);
