@@ -15,6 +15,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExecNouvelle.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CFramesGardeesThread.h"
 #include "vm/code/CGestVarReprise.h"
 #include "vm/code/CPlanDeclaration.h"
 #include "vm/code/FormatCode.h"
@@ -65,6 +66,8 @@ void CodeExecOublieDerniere(CCodeTraitement* pclTraitement, CCodeExec* pclFrame)
     }
     return;
   }
+  // (Read first: another frame named, the word is left unwritten.)
+  if (pclTraitement->m_pclDerniereFrame.load(std::memory_order_relaxed) != pclFrame) return;
   void* pclAttendu = pclFrame;
   pclTraitement->m_pclDerniereFrame.compare_exchange_strong(pclAttendu, nullptr, std::memory_order_relaxed);
 }
@@ -157,13 +160,34 @@ CCodeExec* CCodeExec::__s_pclCree(CCodeTraitement* pclTraitement, const std::not
   }
 }
 
+CCodeExec* CCodeExec::__s_pclRepriseMT(CCodeTraitement* pclTraitement) {
+  CCodeExec* pclFrame = CFramesGardeesThread::s_pclPrend(pclTraitement);
+  if (pclFrame == nullptr) {
+    codeexec::CVerrouFramesLibres clVerrou(pclTraitement, true);
+    pclFrame = __s_pclDepile(pclTraitement);
+  }
+  if (pclFrame != nullptr) pclFrame->__Reprend(pclTraitement, true);
+  return pclFrame;
+}
+
 void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
+  // The threads' caches first: one that gave its frame back there before
+  // the last reference went made the mark seen (the count's acquire).
+  CCodeExec* const pclDesThreads = pclTraitement->m_bFramesDansThreads.load(std::memory_order_relaxed)
+                                      ? CFramesGardeesThread::s_pclRetireTraitement(pclTraitement)
+                                      : nullptr;
   CCodeExec* pclFrame = nullptr;
   {
     codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
     pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
     pclTraitement->m_pFramesLibres = nullptr;
     pclTraitement->m_nNbFramesLibres.store(0, std::memory_order_relaxed);
+  }
+  if (pclDesThreads != nullptr) {
+    CCodeExec* pclDerniere = pclDesThreads;
+    while (pclDerniere->m_pclFrameLibreSuivante != nullptr) pclDerniere = pclDerniere->m_pclFrameLibreSuivante;
+    pclDerniere->m_pclFrameLibreSuivante = pclFrame;
+    pclFrame = pclDesThreads;
   }
   while (pclFrame != nullptr) {
     CCodeExec* pclSuivante = pclFrame->m_pclFrameLibreSuivante;
@@ -223,16 +247,18 @@ bool CCodeExec::__bRendDirectPlusieursThreads() {
   // gone as the direct road finds them (a manager kept declared holds
   // nothing, by its mark) and no capture left (one held by another thread
   // holds a reference too: the run's is the last). Its emptying then writes
-  // what the direct road's reset writes (the rest a new frame's already),
-  // and the treatment's last frame is forgotten as the general end forgets
-  // it, the other threads' frames reading it meanwhile.
+  // what the direct road's reset writes (the rest a new frame's already).
+  // The treatment's last frame may stay this one, as on the direct road of
+  // one thread: a kept frame stays with its treatment (in its list or in a
+  // thread's cache) until it is taken, which names it again, or deleted,
+  // which forgets it; the word, which every thread calling the treatment
+  // writes, is not written a second time at each call.
   CCodeTraitement* const pclTraitement = m_pclTraitement;
   if (m_pclParent != nullptr || m_clInstance.bDesigne() || bCacheAlloue() ||
       m_nNbVariableCapture.load(std::memory_order_relaxed) != 0 ||
       !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer())) {
     return false;
   }
-  CodeExecOublieDerniere(pclTraitement, this);
   // (The count of kept frames read under their lock: other threads keep
   // and take frames of the treatment meanwhile.)
   __RemetPourReprise(pclTraitement, false);

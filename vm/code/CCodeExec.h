@@ -606,6 +606,12 @@ class CCodeExec : public CGestVar,
   // once the treatment is found to keep frames).
   template <class FnMT>
   static inline CCodeExec* __s_pclReprise(CCodeTraitement* pclTraitement, FnMT fnMT);
+  // Its road while several threads run: the thread's own kept frames
+  // first (CFramesGardeesThread), then the treatment's list under its flag.
+  [[gnu::noinline]] static CCodeExec* __s_pclRepriseMT(CCodeTraitement* pclTraitement);
+  // The list's first frame taken off it (null when empty).
+  // REQUIRES: the list is the caller's alone (its flag held, or one thread).
+  static inline CCodeExec* __s_pclDepile(CCodeTraitement* pclTraitement);
   // Its new frame; the nothrow form answers null when memory is refused.
   static inline CCodeExec* __s_pclCree(CCodeTraitement* pclTraitement);
   static CCodeExec* __s_pclCree(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
@@ -651,6 +657,8 @@ class CCodeExec : public CGestVar,
   bool __bDeclarationVariableGenerale(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
                                       CContexteElement* pclContexteElement);
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
+  // A thread's own kept frames chain and end them as the treatment's list does.
+  friend class CFramesGardeesThread;
   // The two marks of the give-back, side by side: its direct road tests
   // both at once.
   struct STMarques {

@@ -11,6 +11,7 @@
 
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CFramesGardeesThread.h"
 #include "vm/code/CGestVarReprise.h"
 #include "vm/types/CompteMT.h"
 
@@ -80,24 +81,27 @@ class CVerrouFramesLibres {
   return bRepriseDeclarationChainesEnLigne(clPlan, pclSommet, pstLocale);
 }
 
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::__s_pclDepile(CCodeTraitement* pclTraitement) {
+  auto* pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+  if (pclFrame != nullptr) {
+    // (Its link stays: only the list reads it, and the next give-back
+    // writes it.)
+    pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
+    pclTraitement->m_nNbFramesLibres.store(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) - 1,
+                                           std::memory_order_relaxed);
+  }
+  return pclFrame;
+}
+
 template <class FnMT>
 [[gnu::always_inline]] inline CCodeExec* CCodeExec::__s_pclReprise(CCodeTraitement* pclTraitement, FnMT fnMT) {
   if (pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr) return nullptr;
-  CCodeExec* pclFrame = nullptr;
-  // (Read once: with one thread running, no other can start one.)
-  const bool bMT = fnMT();
-  {
-    codeexec::CVerrouFramesLibres clVerrou(pclTraitement, bMT);
-    pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-    if (pclFrame != nullptr) {
-      pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
-      pclTraitement->m_nNbFramesLibres.store(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) - 1,
-                                             std::memory_order_relaxed);
-    }
-  }
-  // (Its link stays: only the list reads it, and the next give-back
-  // writes it.)
-  if (pclFrame != nullptr) pclFrame->__Reprend(pclTraitement, bMT);
+  // (Read once: with one thread running, no other can start one. While
+  // several run, their road, out of line.)
+  if (fnMT()) return __s_pclRepriseMT(pclTraitement);
+  // (One thread: nothing else reaches the list.)
+  CCodeExec* pclFrame = __s_pclDepile(pclTraitement);
+  if (pclFrame != nullptr) pclFrame->__Reprend(pclTraitement, false);
   return pclFrame;
 }
 
@@ -143,8 +147,15 @@ template <class FnMT>
   bool bGardee = bSansCode;
   if (bSansCode) {
     Empile(nNbGardees);
+  } else if (bMTEnCours()) {
+    // While several threads run, the frame stays with its thread, for the
+    // thread's next call of the treatment (up to the treatment's cap of its
+    // own): the list, which every thread calling the treatment would write
+    // at each call, is left to the frames the threads send back.
+    bGardee = CFramesGardeesThread::s_bGarde(pclTraitement, this,
+                                             pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed));
   } else {
-    codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
+    // (One thread: nothing else reaches the list, as read just above.)
     const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
     if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
       Empile(nNb);

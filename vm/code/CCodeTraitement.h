@@ -383,6 +383,9 @@ class CCodeTraitement {
   // takes its frames back at every level; the list never holds more than
   // the frames that were live at once.
   std::atomic<u32> m_nMaxFramesLibres{32};
+  // Set once a thread's cache kept one of its frames (CFramesGardeesThread):
+  // its end then looks for them in every thread's cache.
+  std::atomic<bool> m_bFramesDansThreads{false};
   int m_nLigneDefaut = 0xFFFF;
 
   ~CCodeTraitement();

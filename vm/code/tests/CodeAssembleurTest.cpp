@@ -38,6 +38,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CFramesGardeesThread.h"
 #include "vm/code/CPlanDeclaration.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/utilities/CRecyclageThread.h"
@@ -1653,6 +1654,9 @@ TEST_F(CodeAssembleurFrame, APurgeFromAnotherThreadLeavesEveryOwnersSearchesWhol
 TEST_F(CodeAssembleurFrame, AnEndedFrameIsKeptByItsTreatmentAndServesItsNextCallAsANewOne) {
   CChargement cl(".traitement P objet=1 code=1\n.locale x I4\n  Return\n");
   ASSERT_TRUE(cl.bCharge());
+  // (One thread's road: the treatment's own list. While several run, each
+  // keeps its frames: see below.)
+  test::CUnSeulThread clUnThread;
   CCodeTraitement* pclTraitement = cl.pclTraitement(1, 1);
   ASSERT_NE(pclTraitement, nullptr);
   pclTraitement->m_nMaxFramesLibres = 8;
@@ -1705,7 +1709,8 @@ TEST_F(CodeAssembleurFrame, AnEndedFrameIsKeptByItsTreatmentAndServesItsNextCall
 
 // While several threads run, a run's end (RendRun) gives a frame back to
 // its treatment as the frame's general end does: a frame that holds
-// nothing kept as new up to the treatment's cap and deleted past it, the
+// nothing kept as new up to the treatment's cap and deleted past it (kept
+// by the thread: see the next test), the
 // treatment's references given back either way, a captured parent's counts
 // given back; threads taking and giving back frames of one treatment at
 // once lose none and keep no more than the cap.
@@ -1721,6 +1726,11 @@ TEST_F(CodeAssembleurFrame, WhileSeveralThreadsRunARunsEndGivesItsFrameBackAsThe
     EXPECT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
     return pcl;
   };
+  // The frames kept: the treatment's list and the thread's own.
+  const auto nGardees = [&] {
+    return pclTraitement->m_nNbFramesLibres.load() +
+           static_cast<u32>(CFramesGardeesThread::s_nNbFramesThread(pclTraitement));
+  };
   // A run's end: its variable count given back, then its reference.
   const auto Rend = [](CCodeExec* pcl) {
     pcl->LibereVariableLocale(nullptr);
@@ -1735,7 +1745,7 @@ TEST_F(CodeAssembleurFrame, WhileSeveralThreadsRunARunsEndGivesItsFrameBackAsThe
   tab[1]->m_nNbRepetition = 5;
   tab[1]->m_pbyCode += 1;
   for (CCodeExec* pcl : tab) Rend(pcl);
-  EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), 2u);
+  EXPECT_EQ(nGardees(), 2u);
   EXPECT_EQ(pclTraitement->nGetRef(), nRef);
   CCodeExec* pclSuivant = pclPrend();
   ASSERT_EQ(pclSuivant, tab[1]);
@@ -1759,7 +1769,7 @@ TEST_F(CodeAssembleurFrame, WhileSeveralThreadsRunARunsEndGivesItsFrameBackAsThe
   EXPECT_EQ(pclParent->nGetNbVariableCapture(), 1);
   Rend(pclParent);
   EXPECT_EQ(pclTraitement->nGetRef(), nRef);
-  EXPECT_LE(pclTraitement->m_nNbFramesLibres.load(), 2u);
+  EXPECT_LE(nGardees(), 2u);
   // Four threads at once, each taking and giving back frames in turn.
   pclTraitement->m_nMaxFramesLibres = 3;
   std::atomic<int> nEchecs{0};
@@ -1784,16 +1794,102 @@ TEST_F(CodeAssembleurFrame, WhileSeveralThreadsRunARunsEndGivesItsFrameBackAsThe
   EXPECT_EQ(pclTraitement->nGetRef(), nRef);
   EXPECT_LE(pclTraitement->m_nNbFramesLibres.load(), 3u);
   // Every frame kept serves a take again, then the list is empty.
-  const u32 nGardees = pclTraitement->m_nNbFramesLibres.load();
+  const u32 nNbGardees = nGardees();
   std::vector<CCodeExec*> tabRepris;
-  for (u32 i = 0; i < nGardees; ++i) {
+  for (u32 i = 0; i < nNbGardees; ++i) {
     tabRepris.push_back(pclPrend());
     EXPECT_EQ(tabRepris.back()->nGetRef(), 1);
   }
-  EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), 0u);
+  EXPECT_EQ(nGardees(), 0u);
   EXPECT_EQ(pclTraitement->m_pFramesLibres, nullptr);
   for (CCodeExec* pcl : tabRepris) Rend(pcl);
   EXPECT_EQ(pclTraitement->nGetRef(), nRef);
+}
+
+// While several threads run, each thread keeps the frames it gives back
+// for its own next calls, the treatment's cap of them at most, the oldest
+// sent back to its treatment's list when the thread's places are all
+// taken; a thread's end sends its frames back to their lists (within their
+// caps), and a treatment's end finds its frames in every living thread's
+// cache (the address checker sees none left).
+TEST_F(CodeAssembleurFrame, EachThreadKeepsItsFramesWhichItsEndOrTheirTreatmentsEndFinds) {
+  CChargement cl(".traitement P objet=1 code=1\n.locale x I4\n  Return\n"
+                 ".traitement Q objet=1 code=2\n.locale x I4\n  Return\n"
+                 ".traitement R objet=1 code=3\n.locale x I4\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CCodeTraitement* tabTraitement[3] = {cl.pclTraitement(1, 1), cl.pclTraitement(1, 2), cl.pclTraitement(1, 3)};
+  for (CCodeTraitement* pcl : tabTraitement) {
+    ASSERT_NE(pcl, nullptr);
+    pcl->m_nMaxFramesLibres = 4;
+  }
+  test::CPlusieursThreads clMT;
+  const auto Prend = [&](u32 dwCode) {
+    CCodeExec* pcl = nullptr;
+    EXPECT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, dwCode), pcl, nullptr), 0);
+    return pcl;
+  };
+  const auto Rend = [](CCodeExec* pcl) {
+    pcl->LibereVariableLocale(nullptr);
+    pcl->RendRun();
+  };
+  const auto nListe = [&](int i) { return tabTraitement[i]->m_nNbFramesLibres.load(); };
+  // One thread: six frames of P taken at once and given back, four kept
+  // by the thread (its cap), two deleted; taken again, the last given back
+  // first; then four of Q and one of R: the thread's eight places full, the
+  // oldest (a frame of P) goes back to P's list.
+  std::thread([&] {
+    std::vector<CCodeExec*> tab;
+    for (int i = 0; i < 6; ++i) tab.push_back(Prend(1));
+    for (CCodeExec* pcl : tab) Rend(pcl);
+    EXPECT_EQ(CFramesGardeesThread::s_nNbFramesThread(tabTraitement[0]), 4);
+    EXPECT_EQ(nListe(0), 0u);
+    EXPECT_EQ(Prend(1), tab[3]);
+    Rend(tab[3]);
+    std::vector<CCodeExec*> tabQ;
+    for (int i = 0; i < 4; ++i) tabQ.push_back(Prend(2));
+    for (CCodeExec* pcl : tabQ) Rend(pcl);
+    CCodeExec* pclR = Prend(3);
+    Rend(pclR);
+    EXPECT_EQ(CFramesGardeesThread::s_nNbFramesThread(tabTraitement[0]), 3);
+    EXPECT_EQ(CFramesGardeesThread::s_nNbFramesThread(tabTraitement[1]), 4);
+    EXPECT_EQ(CFramesGardeesThread::s_nNbFramesThread(tabTraitement[2]), 1);
+    EXPECT_EQ(nListe(0), 1u);
+    EXPECT_EQ(nListe(1), 0u);
+  }).join();
+  // Its end: every frame on its treatment's list, no reference left.
+  EXPECT_EQ(nListe(0), 4u);
+  EXPECT_EQ(nListe(1), 4u);
+  EXPECT_EQ(nListe(2), 1u);
+  EXPECT_EQ(CFramesGardeesThread::s_nNbFramesThread(tabTraitement[0]), 0);
+  // Four threads keep frames of all three, then wait while the block is
+  // unloaded: the treatments' ends take every frame out of their caches.
+  std::atomic<int> nPrets{0};
+  std::atomic<bool> bDecharge{false};
+  std::atomic<int> nRestes{0};
+  std::vector<std::thread> tabThread;
+  for (int t = 0; t < 4; ++t) {
+    tabThread.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        CCodeExec* tab[3] = {Prend(1), Prend(2), Prend(3)};
+        CCodeExec* pclImbrique = Prend(1);
+        Rend(pclImbrique);
+        for (CCodeExec* pcl : tab) Rend(pcl);
+      }
+      int n = 0;
+      for (CCodeTraitement* pcl : tabTraitement) n += CFramesGardeesThread::s_nNbFramesThread(pcl);
+      if (n != 4) nRestes.fetch_add(100);
+      nPrets.fetch_add(1);
+      while (!bDecharge.load()) std::this_thread::yield();
+      for (CCodeTraitement* pcl : tabTraitement) nRestes.fetch_add(CFramesGardeesThread::s_nNbFramesThread(pcl));
+    });
+  }
+  while (nPrets.load() != 4) std::this_thread::yield();
+  for (CCodeTraitement* pcl : tabTraitement) EXPECT_EQ(pcl->nGetRefPartagee(), 1);
+  EXPECT_TRUE(cl.m_cl.bDechargeCode(cl.m_clElement.m_nBlocCode));
+  EXPECT_EQ(cl.pclInfo(1, 1), nullptr);
+  bDecharge.store(true);
+  for (std::thread& t : tabThread) t.join();
+  EXPECT_EQ(nRestes.load(), 0);
 }
 
 TEST_F(CodeAssembleurFrame, FramesComeFromTheThreadsPoolAndAFullPoolFreesToTheHeap) {

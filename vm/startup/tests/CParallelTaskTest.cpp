@@ -28,6 +28,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/containers/CTLotBlocs.h"
 #include "util/strings/CXYString.h"
@@ -39,6 +40,7 @@
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeTraitement.h"
 #include "vm/code/CDelegue.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/context/CElementExecution.h"
@@ -179,7 +181,9 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
                                           "    MulI4\n"
                                           "    PushVarLocI4 e\n"
                                           "    AddI4\n"
-                                          "    Return\n",
+                                          "    Return\n"
+                                          ".traitement FIB objet=0x705 code=0x2000A\n" +
+                                              std::string(test::kFIB_LOCALE),
                                           v, &err))
         << err.nLigne << ": " << err.sMessage;
     CVJBufferMark b;
@@ -838,6 +842,57 @@ TEST_F(CParallelTaskTest, TasksStartedIntoAFullPoolWhileItsWorkersGoIdleAreAllRu
     if (nSecondes != i + 1) break;
   }
   EXPECT_EQ(nSecondes, kPAIRES);
+}
+
+// Tasks of a recursive procedure (each level's parameter read again after
+// its nested call returns) run at once on four workers: every call, nested
+// or on another worker, has a frame of its own, each result the known one.
+// The frames the workers kept for themselves go back to the treatment's
+// list when the workers end; unloaded after the tasks ran, the treatment
+// frees every frame it kept and that any thread kept (the address checker
+// sees none left).
+TEST_F(CParallelTaskTest, TasksOfARecursiveProcedureOnFourWorkersEachCallInAFrameOfItsOwn) {
+  m_pclScheduler->SetMaximum(4);
+  constexpr int kFIB[] = {1, 2, 3, 5, 8, 13, 21, 34};  // fib(2) to fib(9)
+  constexpr int kNB = 400;
+  // A round: every task started before the first is waited for; the
+  // results that are the known ones.
+  const auto nJustes = [&] {
+    std::vector<CParallelTask*> tab;
+    for (int i = 0; i < kNB; ++i) {
+      CParallelTask* pcl = pclTache(L"FIB", {2 + i % 8});
+      if (pcl == nullptr || !bLance(pcl)) break;
+      tab.push_back(pcl);
+    }
+    int n = 0;
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      n += nResultat(tab[i]) == kFIB[i % 8] ? 1 : 0;
+      tab[i]->LibereReference(m_vm.pcl());
+    }
+    return n;
+  };
+  EXPECT_EQ(nJustes(), kNB);
+  EXPECT_EQ(nJustes(), kNB);
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  CCodeTraitement* pclFib = pclBloc->pclGetCodeTraitement(0x705, 0x2000A);
+  ASSERT_NE(pclFib, nullptr);
+  ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+  EXPECT_EQ(pclFib->nGetRefPartagee(), 1);
+  // The workers' ends: their frames back on the list, within its cap.
+  CParallelTaskScheduler::s_Arrete();
+  m_pclScheduler = nullptr;
+  ASSERT_TRUE(CCompteThreadSysteme::s_bAttendFin(5000));
+  EXPECT_GT(pclFib->m_nNbFramesLibres.load(), 0u);
+  EXPECT_LE(pclFib->m_nNbFramesLibres.load(), pclFib->m_nMaxFramesLibres.load());
+  // Again on new workers, which keep frames of their own, then the
+  // treatment unloaded while they still live.
+  m_pclScheduler = CParallelTaskScheduler::s_Demarre();
+  ASSERT_NE(m_pclScheduler, nullptr);
+  m_pclScheduler->SetMaximum(4);
+  EXPECT_EQ(nJustes(), kNB);
+  ASSERT_TRUE(bAttendQue([&] { return m_pclScheduler->nGetNbOccupe() == 0; }));
+  EXPECT_TRUE(pclBloc->bDechargeCode(m_clElement.m_nBlocCode));
+  EXPECT_EQ(pclBloc->pclGetCodeTraitement(0x705, 0x2000A), nullptr);
 }
 
 // Three threads start tasks at once into a full pool of two workers (the
