@@ -902,7 +902,8 @@ class CTableManager : public ITableManager {
   // Forgets the names found under another locale than pLocale (null: all),
   // or found to pcl.
   void __OublieParametresRetenus(const void* pLocale, const CDataAccessParameters* pcl);
-  CHashTableBounce m_hashTableRef{7};              // CTable* to count
+  CHashTableBounce m_hashTableRef{7};              // CTable* to count (0 kept: ReleaseTableByContext)
+  static constexpr unsigned int kREF_TABLES_GARDEES = 8;  // entries past which a count at zero goes
   mutable CSectionReentrante m_clSection;  // the critical section
   mutable std::recursive_mutex m_mutexTableRef;
   CQBClient* m_pclServeur = nullptr;
