@@ -364,6 +364,28 @@ void CTableManager::__RendTenueSousAcces(CDataAccess* pclAcces, CTable* pclTable
   ReleaseTable(pclTable, eCache);
 }
 
+namespace {
+
+// The table whose reference the thread's close keeps beside the access it
+// ends (CloseDataAccess), null outside such a close.
+thread_local const CTable* tl_pclTableTenueACote = nullptr;
+
+}  // namespace
+
+CTableManager::CTenueACote::CTenueACote(const CTable* pclTable) noexcept : m_pclAvant(tl_pclTableTenueACote) {
+  tl_pclTableTenueACote = pclTable;
+}
+
+CTableManager::CTenueACote::~CTenueACote() { tl_pclTableTenueACote = m_pclAvant; }
+
+void CTableManager::ReleaseTableDAcces(CTable* pclTable, int eCache) {
+  if (pclTable != nullptr && pclTable == tl_pclTableTenueACote) {
+    (void)pclTable->dwReleaseQBManager(eCache);
+    return;
+  }
+  ReleaseTable(pclTable, eCache);
+}
+
 void CTableManager::ReleaseTable(CTable* pclTable, int eCache) {
   if (pclTable == nullptr) return;
   if (gpclQBManager != nullptr) {

@@ -434,6 +434,9 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   const bool bReference = pclAcces->bReferenceRegistre() && pclAcces->nGetClesRegistre() > 0;
   pclAcces->SetReferenceRegistre(false);
   try {
+    // The access, ended here, gives its own reference back beside the
+    // close's.
+    const CTenueACote clTenue(bCompte ? pclTable : nullptr);
     // Out of the registry before its holds go, so that no lookup finds it.
     if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
   } catch (...) {
