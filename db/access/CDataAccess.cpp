@@ -1,6 +1,7 @@
 #include "db/access/CDataAccess.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
 #include <cwchar>
 #include <new>
@@ -83,10 +84,46 @@ void CDataAccess::xSetAliasNameInQuery(const wchar_t* pszAlias) {
   m_pLocaleALIAS = pLocale;
 }
 
+namespace {
+
+// The last abbreviation the thread's accesses took and the first three
+// characters of its standard form, under the locale information that made
+// it: a table's access takes its description's abbreviation at each
+// statement, its form made again the same (the form rests on the text and
+// that information alone, as an alias's does).
+struct STAbreviationFil {
+  static constexpr std::size_t kTEXTE = 8;
+  const void* pLocale = nullptr;
+  wchar_t szTexte[kTEXTE] = {};  // terminated; empty: none yet
+  wchar_t szForme[4] = {};
+};
+thread_local STAbreviationFil tl_stAbreviation;
+
+}  // namespace
+
 void CDataAccess::SetAbbreviation(const wchar_t* psz) {
   std::wmemset(m_szAbreviation, L'\0', 4);
+  const void* pLocale = &STR_InfoLocale();
+  STAbreviationFil& st = tl_stAbreviation;
+  // The text's length if it is the one kept (compared in line: a few
+  // characters), else past the kept room.
+  std::size_t n = 0;
+  if (psz != nullptr) {
+    while (n < STAbreviationFil::kTEXTE && psz[n] != L'\0' && psz[n] == st.szTexte[n]) ++n;
+    if (n != 0 && n < STAbreviationFil::kTEXTE && psz[n] == L'\0' && st.szTexte[n] == L'\0' &&
+        st.pLocale == pLocale) {
+      std::wmemcpy(m_szAbreviation, st.szForme, 3);
+      return;
+    }
+    while (n < STAbreviationFil::kTEXTE && psz[n] != L'\0') ++n;
+  }
   const std::wstring s = DataAccess_sStandard(psz);
   std::wmemcpy(m_szAbreviation, s.c_str(), s.size() < 3 ? s.size() : 3);
+  if (n != 0 && n < STAbreviationFil::kTEXTE) {
+    std::wmemcpy(st.szTexte, psz, n + 1);
+    std::wmemcpy(st.szForme, m_szAbreviation, 4);
+    st.pLocale = pLocale;
+  }
 }
 
 void CDataAccess::_vTerminate() {

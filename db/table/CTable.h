@@ -94,7 +94,8 @@ class CTable : public CTableE {
   // The engine manager's counts, changed under its tables mutex, or by a
   // holder beside a reference of its own it keeps meanwhile (an access's
   // binding beside its finder's hold, its finder's given back beside the
-  // access's, a close's beside the access's): such a change is never the
+  // access's, a close's beside the access's, the access's own given back at
+  // its end beside the close's): such a change is never the
   // registry's last reference the mutex tells. Its references (the
   // registry's included) and its ordinary users (users whose cache mode
   // lacks the bit value 2). One reference more (with a

@@ -384,6 +384,13 @@ class CTableManager : public ITableManager {
                        int eCache);
   // Gives back a reference the road or the caller took on a shared table.
   static void ReleaseTable(CTable* pclTable, int eCache);
+  // A bound access's own reference given back at its end: by the table's
+  // count alone while the calling thread keeps a reference of that very
+  // table beside it (a close's, CloseDataAccess: the release can then be
+  // neither the table's last nor the one that leaves the registry's alone,
+  // the two ReleaseTable tells apart under the engine manager's mutex),
+  // else by ReleaseTable.
+  static void ReleaseTableDAcces(CTable* pclTable, int eCache);
   // The full path of a table's data file: the directory of its parameters,
   // else of the defaults, else of the description; its parameters'
   // physical name, else the description's; name and extension in lower
@@ -796,6 +803,19 @@ class CTableManager : public ITableManager {
   // count alone when the access is bound to that table (see the function),
   // else as ReleaseTable gives it.
   static void __RendTenueSousAcces(CDataAccess* pclAcces, CTable* pclTable, int eCache);
+  // For its life, the calling thread keeps a reference of the table beside
+  // the accesses it ends (ReleaseTableDAcces); the one it replaced comes
+  // back at its end (a close inside a close).
+  class CTenueACote {
+   public:
+    explicit CTenueACote(const CTable* pclTable) noexcept;
+    ~CTenueACote();
+    CTenueACote(const CTenueACote&) = delete;
+    CTenueACote& operator=(const CTenueACote&) = delete;
+
+   private:
+    const CTable* m_pclAvant;
+  };
   // ReleaseTableAndDescription, the context's count of the table given
   // (null: asked).
   void __ReleaseTableAndDescription(CTable* pclTable, const wchar_t* pszNom, signed char bGardeDernier, int eCache,
@@ -902,7 +922,8 @@ class CTableManager : public ITableManager {
   // Forgets the names found under another locale than pLocale (null: all),
   // or found to pcl.
   void __OublieParametresRetenus(const void* pLocale, const CDataAccessParameters* pcl);
-  CHashTableBounce m_hashTableRef{7};              // CTable* to count
+  CHashTableBounce m_hashTableRef{7};              // CTable* to count (0 kept: ReleaseTableByContext)
+  static constexpr unsigned int kREF_TABLES_GARDEES = 8;  // entries past which a count at zero goes
   mutable CSectionReentrante m_clSection;  // the critical section
   mutable std::recursive_mutex m_mutexTableRef;
   CQBClient* m_pclServeur = nullptr;

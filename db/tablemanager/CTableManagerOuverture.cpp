@@ -282,13 +282,15 @@ CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTab
   // The abbreviation the access carries, and the name it takes: a name of
   // two characters that is the description's abbreviation stands for the
   // table's logical name. An alias carries none of the description's.
-  std::wstring sNom = pszNom;
+  // The name read where it lies, the caller's or the description's (both
+  // stand through the making), not copied.
+  const wchar_t* pszNomAcces = pszNom;
   std::wstring sAbreviation;
   const bool bAlias = m_clAlias.pzSearch(pszNom, nullptr) != nullptr;
   if (!bAlias && pclDesc != nullptr) {
     sAbreviation = pclDesc->vpszGetAbbreviation();
     if (std::wcslen(pszNom) == 2) {
-      if (TMO_bMemeNom(sAbreviation.c_str(), pszNom)) sNom = pclDesc->pszGetLogicalName();
+      if (TMO_bMemeNom(sAbreviation.c_str(), pszNom)) pszNomAcces = pclDesc->pszGetLogicalName();
     } else if (!sAbreviation.empty()) {
       CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
       if (__pclGetTableDesc(pszNom, &eOrigine) != nullptr && eOrigine == CHashTableDesc::eORIGINE_EXTERNE &&
@@ -297,22 +299,22 @@ CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTab
     }
   }
   CDataAccessParameters* pclParametres =
-      xpclGetDataAccessParameters(sNom.c_str(), sAbreviation.empty() ? nullptr : sAbreviation.c_str(), true, true);
+      xpclGetDataAccessParameters(pszNomAcces, sAbreviation.empty() ? nullptr : sAbreviation.c_str(), true, true);
   if (bAlias) xSetOriginalPasswordInAlias(pclParametres);
   CDataAccess* pcl = nullptr;
   switch (eKind) {
     case 0:
-      pcl = CTableAccess::pclCreateTableAccess(sNom.c_str(), pclTable, pclParametres, m_pclContext, 1, eCache);
+      pcl = CTableAccess::pclCreateTableAccess(pszNomAcces, pclTable, pclParametres, m_pclContext, 1, eCache);
       break;
     case 2:
-      pcl = CTableAccessNative::pclCreateTableAccessNative(sNom.c_str(), pclTable, pclParametres, m_pclContext, 1,
+      pcl = CTableAccessNative::pclCreateTableAccessNative(pszNomAcces, pclTable, pclParametres, m_pclContext, 1,
                                                            eCache);
       break;
     case 4:
-      pcl = CTableAccessJnl::pclCreateTableAccessJnl(sNom.c_str(), pclTable, pclParametres, m_pclContext, 1, eCache);
+      pcl = CTableAccessJnl::pclCreateTableAccessJnl(pszNomAcces, pclTable, pclParametres, m_pclContext, 1, eCache);
       break;
     case CDataAccessQBClient::kTYPE: {
-      auto* pclServeur = new CDataAccessQBClient(sNom.c_str(), pclParametres, m_pclContext,
+      auto* pclServeur = new CDataAccessQBClient(pszNomAcces, pclParametres, m_pclContext,
                                                  (nFlags & kFLAG_ACCES_UTILISATEUR) != 0);
       try {
         pclServeur->xConstructor();
@@ -356,6 +358,28 @@ void CTableManager::__RendTenueSousAcces(CDataAccess* pclAcces, CTable* pclTable
   // another table) gives the hold back by that road.
   const CTableAccess* pclTA = pclAcces != nullptr ? pclAcces->vpclCastToTableAccess() : nullptr;
   if (pclTA != nullptr && pclTA->pclGetTable() == pclTable) {
+    (void)pclTable->dwReleaseQBManager(eCache);
+    return;
+  }
+  ReleaseTable(pclTable, eCache);
+}
+
+namespace {
+
+// The table whose reference the thread's close keeps beside the access it
+// ends (CloseDataAccess), null outside such a close.
+thread_local const CTable* tl_pclTableTenueACote = nullptr;
+
+}  // namespace
+
+CTableManager::CTenueACote::CTenueACote(const CTable* pclTable) noexcept : m_pclAvant(tl_pclTableTenueACote) {
+  tl_pclTableTenueACote = pclTable;
+}
+
+CTableManager::CTenueACote::~CTenueACote() { tl_pclTableTenueACote = m_pclAvant; }
+
+void CTableManager::ReleaseTableDAcces(CTable* pclTable, int eCache) {
+  if (pclTable != nullptr && pclTable == tl_pclTableTenueACote) {
     (void)pclTable->dwReleaseQBManager(eCache);
     return;
   }

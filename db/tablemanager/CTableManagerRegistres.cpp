@@ -20,6 +20,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "util/strings/CNomCourt.h"
 #include "util/strings/NomsRetenus.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -402,7 +403,9 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   CTableAccess* pclTA = pclAcces->vpclCastToTableAccess();
   CTable* pclTable = pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
   const bool bCompte = pclTable != nullptr && dwGetRefTableByContext(pclTable) > 0;
-  std::wstring sNom;
+  // Held in place for a table's name of a few characters (a wide string
+  // took a block past three).
+  CNomCourt sNom;
   if (bCompte) {
     sNom = pclAcces->pszGetName();
     // Taken beside the access's own reference (the access is bound to the
@@ -431,6 +434,9 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   const bool bReference = pclAcces->bReferenceRegistre() && pclAcces->nGetClesRegistre() > 0;
   pclAcces->SetReferenceRegistre(false);
   try {
+    // The access, ended here, gives its own reference back beside the
+    // close's.
+    const CTenueACote clTenue(bCompte ? pclTable : nullptr);
     // Out of the registry before its holds go, so that no lookup finds it.
     if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
   } catch (...) {
@@ -740,8 +746,16 @@ unsigned int CTableManager::ReleaseTableByContext(const CTable* pclTable) {
   const std::lock_guard<std::recursive_mutex> cs(m_mutexTableRef);
   void** pp = m_hashTableRef.pGetElement(pclTable);
   if (pp == nullptr) return 0;
-  const auto n = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(*pp) - 1);
-  if (n == 0) {
+  const auto n0 = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(*pp));
+  if (n0 == 0) return 0;  // an entry kept at zero counts nothing
+  const unsigned int n = n0 - 1;
+  // A count that falls to zero keeps its entry while the table holds few:
+  // a statement's access adds one and takes it back at every statement,
+  // the entry made and taken out each time. An entry at zero answers as
+  // none (dwGetRefTableByContext, this release) and the next add finds
+  // it; past the few, the entries go as before, so that the tables a
+  // program opened once do not keep theirs.
+  if (n == 0 && m_hashTableRef.dwGetNumElement() > kREF_TABLES_GARDEES) {
     m_hashTableRef.bDeleteElement(pclTable, nullptr, nullptr);
   } else {
     *pp = reinterpret_cast<void*>(std::uintptr_t{n});

@@ -233,8 +233,9 @@ void CTableAccess::_vTerminate() {
       }
       // Through the engine manager, so that a table whose last hold this was
       // leaves its registry (else the next open of the file would find it
-      // there, with the description it had).
-      CTableManager::ReleaseTable(m_pclTable, _eGetCacheTableOption(m_nCacheMode != 0));
+      // there, with the description it had); by the count alone when the
+      // close that ends the access keeps the table beside it.
+      CTableManager::ReleaseTableDAcces(m_pclTable, _eGetCacheTableOption(m_nCacheMode != 0));
     } catch (...) {
     }
     m_pclTable = nullptr;

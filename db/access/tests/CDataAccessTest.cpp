@@ -433,6 +433,52 @@ TEST(DataAccess, AnAliasGivenAgainKeepsItsFormUnderTheSameLocaleInformationAndMa
   EXPECT_STREQ(clAutre.pszGetALIASNAMEINQUERY(), L"C");
 }
 
+TEST(DataAccess, AnAbbreviationGivenAgainTakesTheFormOfItsTextUnderTheLocaleInformationThatAnswers) {
+  // Of static storage: the thread's kept form is found by the locale
+  // information's address, which no earlier test's can have had.
+  static test::CFakeInfoLocale clDefaut;
+  static CLocaleEnK clEnK;
+  const std::wstring sPlein(7, L'c');   // the longest text kept
+  const std::wstring sPasse(8, L'c');   // past the room: made each time
+  const struct {
+    const char* pszCas;
+    IInfoLocale* piLocale;
+    const wchar_t* psz;
+    const wchar_t* pszAttendu;
+  } cas[] = {
+      {"a first text", &clDefaut, L"cli", L"CLI"},
+      {"the same text again", &clDefaut, L"cli", L"CLI"},
+      {"the same text under another locale", &clEnK, L"cli", L"KLI"},
+      {"again under that locale", &clEnK, L"cli", L"KLI"},
+      {"back under the first", &clDefaut, L"cli", L"CLI"},
+      {"a text the kept one begins with", &clDefaut, L"cl", L"CL"},
+      {"the kept one begins with the text", &clDefaut, L"cli", L"CLI"},
+      {"a longer text of the same three", &clDefaut, L"clip", L"CLI"},
+      {"an accent", &clDefaut, L"\u00e9tu", L"ETU"},
+      {"differing by case alone", &clDefaut, L"\u00c9TU", L"ETU"},
+      {"the longest text kept", &clDefaut, sPlein.c_str(), L"CCC"},
+      {"again", &clDefaut, sPlein.c_str(), L"CCC"},
+      {"under the other locale", &clEnK, sPlein.c_str(), L"KKK"},
+      {"a text past the room", &clEnK, sPasse.c_str(), L"KKK"},
+      {"again under the first", &clDefaut, sPasse.c_str(), L"CCC"},
+      {"one character", &clDefaut, L"x", L"X"},
+      {"empty", &clDefaut, L"", L""},
+      {"none", &clDefaut, nullptr, L""},
+      {"the first text last", &clEnK, L"cli", L"KLI"},
+  };
+  CDataAccess cl(L"client", nullptr, nullptr);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.pszCas);
+    const test::CInfoLocaleScope clLocale(c.piLocale);
+    cl.SetAbbreviation(c.psz);
+    EXPECT_EQ(cl.sGetAbbreviation(), c.pszAttendu);
+    // A new access given the same text answers the same.
+    CDataAccess clNeuf(L"autre", nullptr, nullptr);
+    clNeuf.SetAbbreviation(c.psz);
+    EXPECT_EQ(clNeuf.sGetAbbreviation(), c.pszAttendu);
+  }
+}
+
 TEST(DataAccess, TheAliasAnAccessTookFromItsNameStaysThatNameThroughRenamesAndCopies) {
   // Each step is done to an access and to its copy (made at that step, then
   // given the steps after it too): both answer the alias, its form and the

@@ -314,6 +314,42 @@ TEST_F(TableManager, TheContextCountsItsUsesOfASharedTable) {
   EXPECT_EQ(m_pclTM->ReleaseTableByContext(pclTable), 0u);
 }
 
+TEST_F(TableManager, TheContextsCountOfEachTableStaysRightWhileFewOrManyTablesComeAndGo) {
+  // Tables by their addresses alone, fewer and more than the counts kept at
+  // zero: each opened and closed again in turns, others held meanwhile.
+  static char acTables[24];
+  const auto Table = [](int i) { return reinterpret_cast<const CTable*>(&acTables[i]); };
+  const struct {
+    const char* pszCas;
+    int nTables;
+    int nTenues;  // held throughout, beside those that come and go
+  } cas[] = {{"one table", 1, 0}, {"a few", 4, 2}, {"more than are kept", 20, 3}, {"all held", 24, 24}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.pszCas);
+    for (int i = 0; i < c.nTenues; ++i) m_pclTM->xAddRefTableByContext(Table(i));
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      for (int i = 0; i < c.nTables; ++i) {
+        const unsigned int nAvant = i < c.nTenues ? 1u : 0u;
+        EXPECT_EQ(m_pclTM->dwGetRefTableByContext(Table(i)), nAvant);
+        m_pclTM->xAddRefTableByContext(Table(i));
+        m_pclTM->xAddRefTableByContext(Table(i));
+        EXPECT_EQ(m_pclTM->dwGetRefTableByContext(Table(i)), nAvant + 2);
+        EXPECT_EQ(m_pclTM->ReleaseTableByContext(Table(i)), nAvant + 1);
+        EXPECT_EQ(m_pclTM->ReleaseTableByContext(Table(i)), nAvant);
+        EXPECT_EQ(m_pclTM->dwGetRefTableByContext(Table(i)), nAvant);
+      }
+      // A table at zero asked to give back more gives nothing, and counts
+      // from zero again.
+      for (int i = c.nTenues; i < c.nTables; ++i) {
+        EXPECT_EQ(m_pclTM->ReleaseTableByContext(Table(i)), 0u);
+        EXPECT_EQ(m_pclTM->dwGetRefTableByContext(Table(i)), 0u);
+      }
+    }
+    for (int i = 0; i < c.nTenues; ++i) EXPECT_EQ(m_pclTM->ReleaseTableByContext(Table(i)), 0u);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(m_pclTM->dwGetRefTableByContext(Table(i)), 0u);
+  }
+}
+
 TEST_F(TableManager, NamesFollowTheirRules) {
   struct Cas {
     const wchar_t* psz;
