@@ -12,6 +12,7 @@
 // services (CRequeteManagerTexte) are handed on to the one it keeps.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ class CRequeteManager : public IRequeteManager {
   virtual ~CRequeteManager() = default;
   CRequeteManager(const CRequeteManager&) = delete;
   CRequeteManager& operator=(const CRequeteManager&) = delete;
+  // A request's object (one made and destroyed a request) takes its block
+  // from a recycler of its size; a derived class's goes to the heap.
+  static constexpr std::size_t kMAX_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- IRequeteManager (CRequeteManagerRequetes.cpp). Each operation
   // that takes an error object copies the library's errors into it and

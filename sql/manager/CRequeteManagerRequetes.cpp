@@ -33,6 +33,8 @@
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CRequeteTransaction.h"
 #include "sql/statements/CRequeteUpdate.h"
+#include "util/containers/CListesRendues.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -119,14 +121,20 @@ IVM* RMR_piVM(ITableManager* piTables) {
 
 eOptimizerVersion RMR_eVersion(int nMode) { return CRequeteManagerTexte::__eGetQueryOptimizer(nMode); }
 
-// The statements of a parse, one reference each, released with the holder.
+// The rooms of the lists of statements the thread's requests ended, for
+// the next ones: each took a block of the heap and gave it back.
+thread_local CListesRendues<2, 8, CCommandeSql*> tg_clListesRequetes;
+
+// The statements of a parse, one reference each, released with the holder;
+// the list's room the thread's.
 struct RMR_STRequetes {
   std::vector<CCommandeSql*> tab;
-  RMR_STRequetes() = default;
+  RMR_STRequetes() { tg_clListesRequetes.Prend(tab); }
   RMR_STRequetes(const RMR_STRequetes&) = delete;
   RMR_STRequetes& operator=(const RMR_STRequetes&) = delete;
   ~RMR_STRequetes() {
     for (CCommandeSql* pcl : tab) pcl->dwRelease();
+    tg_clListesRequetes.Rend(tab);
   }
   void Prend(const CParserSql& clParser) {
     tab.reserve(static_cast<std::size_t>(clParser.nGetNbRequete()));
@@ -196,6 +204,14 @@ T* RMR_pclDe(CCommandeSql* pcl) {
 bool CRequeteManager::__bValeursDansLArbre(const CCommandeSql* pclRequete) const {
   const auto* pclRub = dynamic_cast<const CCommandeSqlRub*>(pclRequete);
   return m_bValeursParametres && pclRub != nullptr && pclRub->nGetNbParametresPropres() > 0;
+}
+
+void* CRequeteManager::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CRequeteManager, kMAX_LIBRES>(nTaille);
+}
+
+void CRequeteManager::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CRequeteManager, kMAX_LIBRES>(p, nTaille);
 }
 
 int CRequeteManager::Release() {

@@ -4,6 +4,7 @@
 
 #include "sql/expressions/CopieContexte.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CListesRendues.h"
 #include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -79,6 +80,22 @@ int CTableauAccesQB::__nAjoute(CInfoAccesQB* pcl) {
   pcl->dwAddRef();
   m_tab.push_back(pcl);
   return nGetNbAcces() - 1;
+}
+
+namespace {
+
+// The rooms of the access lists the thread's statements ended, for the
+// next ones: each took a block of the heap at its first access and gave it
+// back at its end.
+thread_local CListesRendues<4, 32, CInfoAccesQB*> tg_clListesAcces;
+
+}  // namespace
+
+CTableauAccesQB::CTableauAccesQB() { tg_clListesAcces.Prend(m_tab); }
+
+CTableauAccesQB::~CTableauAccesQB() {
+  Clear();
+  tg_clListesAcces.Rend(m_tab);
 }
 
 void CTableauAccesQB::Clear() {

@@ -166,10 +166,14 @@ class CInfoAccesQB : public CInfoRubrique {
 
 class CTableauAccesQB {
  public:
-  CTableauAccesQB() = default;
+  // The list starts in the room of one the thread ended last (a
+  // statement's list, one a statement), when one is kept.
+  CTableauAccesQB();
   CTableauAccesQB(const CTableauAccesQB&) = delete;
   CTableauAccesQB& operator=(const CTableauAccesQB&) = delete;
-  ~CTableauAccesQB() { Clear(); }
+  // Gives back every access; the list's room is kept for the thread's next
+  // list (a few of at most 32 accesses).
+  ~CTableauAccesQB();
 
   int nGetNbAcces() const { return static_cast<int>(m_tab.size()); }
   // Null outside the list.

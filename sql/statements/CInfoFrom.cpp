@@ -9,6 +9,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeSql.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CListesRendues.h"
 #include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -163,6 +164,22 @@ void CInfoFrom::s_OublieCopie(CInfoFrom* pclSource, CInfoFrom* pclCopie, CHashTa
 }
 
 // ---- CTableauFrom.
+
+namespace {
+
+// The rooms of the FROM lists the thread's statements ended, for the next
+// ones: each took a block of the heap at its first entry and gave it back
+// at its end.
+thread_local CListesRendues<4, 32, CInfoFrom*> tg_clListesFrom;
+
+}  // namespace
+
+CTableauFrom::CTableauFrom() { tg_clListesFrom.Prend(m_tab); }
+
+CTableauFrom::~CTableauFrom() {
+  Vide();
+  tg_clListesFrom.Rend(m_tab);
+}
 
 int CTableauFrom::nAjoute(CInfoFrom* pcl) {
   ReserveUnDePlus(m_tab);

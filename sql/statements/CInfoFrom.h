@@ -149,11 +149,14 @@ class CTableauFrom {
   static constexpr int kAUCUNE = -2;          // no entry matches
   static constexpr int kPLUSIEURS_ALIAS = -3;  // two aliases match
 
-  CTableauFrom() = default;
+  // The list starts in the room of one the thread ended last (a
+  // statement's FROM, one a statement), when one is kept.
+  CTableauFrom();
   CTableauFrom(const CTableauFrom&) = delete;
   CTableauFrom& operator=(const CTableauFrom&) = delete;
-  // Releases every entry.
-  ~CTableauFrom() { Vide(); }
+  // Releases every entry; the list's room is kept for the thread's next
+  // list (a few of at most 32 entries).
+  ~CTableauFrom();
 
   int nGetNbTable() const { return static_cast<int>(m_tab.size()); }
   // Null outside the list.

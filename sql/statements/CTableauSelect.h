@@ -37,7 +37,13 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   CTableauSelect();
   CTableauSelect(const CTableauSelect&) = delete;
   CTableauSelect& operator=(const CTableauSelect&) = delete;
+  // The storage goes to the thread's kept room when it is free and the
+  // storage is of the first growth's size or less, for the next list.
   ~CTableauSelect() override;
+
+  // A list's first growth takes the thread's kept room, when there is one,
+  // with the capacity it had; any other growth is the base's.
+  bool Agrandir() override;
 
   int nGetNb() const { return nGetNbElement(); }
   CInfoSelect* pclGet(int i) const { return i >= 0 && i < nGetNbElement() ? GetAt(i) : nullptr; }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cwctype>
 #include <map>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sql/expressions/CColonne.h"
@@ -19,6 +21,7 @@
 #include "sql/statements/CTableauSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
+#include "tests/support/EchecAllocation.h"
 #include "tests/support/FakeInfoLocale.h"
 
 namespace vj {
@@ -135,6 +138,49 @@ class CTableauSelectTest : public test::CTestArbresSQL {
   CCorrecteurTables m_clCorrecteur{&m_clErreur};
   CTableauSelect m_clListe;
 };
+
+// A list ended on a thread leaves its storage to that thread's next list:
+// each list, of any length, holds its entries in order with the capacity
+// the growth rule gives a list grown from none (the same array type that
+// keeps nothing, filled the same way, says which), a list past the kept
+// room's size keeps its own; a refused allocation still refuses a first
+// growth that the kept room would serve, the room staying for the next.
+TEST_F(CTableauSelectTest, AListEndedLeavesItsRoomToTheThreadsNextWithTheCapacityOfTheGrowthRule) {
+  std::thread([this] {
+    for (const int n : {4, 1, 30, 31, 4, 0, 2, 61, 30}) {
+      SCOPED_TRACE(n);
+      auto* pcl = new CTableauSelect;
+      CTTableau<CInfoSelect*> clTemoin(30, 10);
+      std::wstring sAttendu;
+      for (int i = 0; i < n; ++i) {
+        const std::wstring sNom = L"c" + std::to_wstring(i);
+        CInfoSelect* pclEntree = Colonne(nullptr, sNom.c_str(), sNom.c_str());
+        pcl->xAdd(pclEntree);
+        clTemoin.xAjoute(pclEntree);
+        sAttendu += (i > 0 ? L"|" : L"") + sNom;
+        ASSERT_EQ(pcl->nGetNbAlloue(), clTemoin.nGetNbAlloue());
+      }
+      std::wstring sNoms;
+      for (int i = 0; i < pcl->nGetNb(); ++i) {
+        EXPECT_EQ(pcl->pclGet(i), clTemoin.GetAt(i));
+        sNoms += (i > 0 ? L"|" : L"") + std::wstring(pcl->pclGet(i)->vpszGetNomAlias());
+      }
+      EXPECT_EQ(sNoms, sAttendu);
+      delete pcl;
+    }
+    CTableauSelect clRefusee;
+    {
+      test::CEchecAllocation clEchec(0);
+      CInfoSelect* pclEntree = Colonne(nullptr, L"r", L"r");
+      EXPECT_THROW(clRefusee.xAdd(pclEntree), std::bad_alloc);
+      pclEntree->dwRelease();
+    }
+    EXPECT_EQ(clRefusee.nGetNb(), 0);
+    clRefusee.xAdd(Colonne(nullptr, L"r", L"r"));
+    EXPECT_EQ(clRefusee.nGetNbAlloue(), 30);
+    EXPECT_STREQ(clRefusee.pclGet(0)->vpszGetNomAlias(), L"r");
+  }).join();
+}
 
 TEST_F(CTableauSelectTest, EntriesAnswerTheirNamesIndexAndKind) {
   CInfoSelect* pclColonne = Colonne(nullptr, L"Name");
