@@ -274,10 +274,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
    public:
     explicit CClesDeModification(CTableQB* pcl) : m_pcl(pcl), m_bAvant(pcl->m_bClesDeModification) {
       m_pcl->__OublieClesDeModification();
+      m_pcl->__OublieClesDuControle();
       m_pcl->m_bClesDeModification = true;
     }
     ~CClesDeModification() {
       m_pcl->__OublieClesDeModification();
+      m_pcl->__OublieClesDuControle();
       m_pcl->m_bClesDeModification = m_bAvant;
     }
     CClesDeModification(const CClesDeModification&) = delete;
@@ -1221,6 +1223,20 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   const CRecord* m_pclClesApres = nullptr;
   std::vector<u8> m_tabClesDeModification;
   void __OublieClesDeModification();
+  // What a modification's duplicate check hands to its index deletes while
+  // a CClesDeModification lives: bit i set, the unique key of tree i (one
+  // of the first 64) has alike stored bytes in both records; a bit clear
+  // says nothing. Set for the check's pair (the old record, the new one)
+  // and taken at the deletes' first look, which come next with nothing
+  // written between.
+  const CRecord* m_pclControleAvant = nullptr;
+  const CRecord* m_pclControleApres = nullptr;
+  u64 m_nClesDuControle = 0;
+  void __OublieClesDuControle() noexcept {
+    m_pclControleAvant = nullptr;
+    m_pclControleApres = nullptr;
+    m_nClesDuControle = 0;
+  }
   // The whole copies a modification makes for its own use (its current
   // record's, to give it back on a failure; the file's record before the
   // change), each carrying the caller's reference: the table's kept record

@@ -73,6 +73,7 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
   // check, made before its deletes, never meets).
   m_pclClesAvant = nullptr;
   m_pclClesApres = nullptr;
+  __OublieClesDuControle();
   const bool bTous = (nOptions & kOPT_TOUS_DOUBLONS) != 0;
   if (!bTous && !bCTableQBIndexDoublonsTable(pclAccess)) return;
   if ((nOptions & kOPT_SANS_DOUBLONS) != 0) return;
@@ -97,7 +98,11 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     // left in the tree's buffer for the search (no kept key value read).
     const u8* pCle = nullptr;
     if (pclAncien != nullptr) {
-      if (CTableGeneric::bKeyStoredBytesAlike(pclItem, pclNouveau, pclAncien)) continue;
+      if (CTableGeneric::bKeyStoredBytesAlike(pclItem, pclNouveau, pclAncien)) {
+        // Handed to the deletes on the modification's road (below).
+        if (i < 64) m_nClesDuControle |= u64{1} << i;
+        continue;
+      }
       u8* pNouvelle = __pTamponCle(i, pclItem);
       if (!CTableGeneric::xbMadeKeysDiffer(pclAccess, pclItem, pclNouveau, pclAncien,
                                            static_cast<int>(vxdwGetCharset(pclAccess)), pNouvelle,
@@ -146,6 +151,11 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
   }
   if (!tabLibres.empty()) __xRefuseClesSupprimeesEnTransaction(pclAccess, pclNouveau, tabLibres);
   m_tabClesLibres = std::move(tabLibres);
+  // The modification's road hands its deletes the keys found alike.
+  if (pclAncien != nullptr && m_bClesDeModification) {
+    m_pclControleAvant = pclAncien;
+    m_pclControleApres = pclNouveau;
+  }
 }
 
 void CTableQB::__xRefuseClesSupprimeesEnTransaction(CDataAccess* pclAccess, CRecord* pclNouveau,
@@ -299,8 +309,13 @@ void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* p
   const std::size_t nArbres =
       std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
                 static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
-  // What an earlier road handed on is no longer of use.
+  // What an earlier road handed on is no longer of use; the duplicate
+  // check of this very pair told which unique keys' stored bytes are alike
+  // (taken once).
   __OublieClesDeModification();
+  const u64 nPareilles =
+      pclNouveau != nullptr && pclEnr == m_pclControleAvant && pclNouveau == m_pclControleApres ? m_nClesDuControle : 0;
+  __OublieClesDuControle();
   const bool bRemet = m_bClesDeModification && pclNouveau != nullptr;
   if (bRemet) m_tabClesDeModification.assign(nArbres, 0);
   for (std::size_t i = 0; i < nArbres; ++i) {
@@ -310,7 +325,8 @@ void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* p
     // tells whether the key changed by the stored bytes it is made of, and
     // where they differ by both keys made as the tree holds them (the new
     // one in the tree's buffer); it takes out the old one it made.
-    if (pclNouveau != nullptr && CTableGeneric::bKeyStoredBytesAlike(pclItem, pclEnr, pclNouveau)) {
+    if (pclNouveau != nullptr && ((i < 64 && (nPareilles >> i & 1) != 0) ||
+                                  CTableGeneric::bKeyStoredBytesAlike(pclItem, pclEnr, pclNouveau))) {
       if (bRemet) m_tabClesDeModification[i] = 2;
       continue;
     }

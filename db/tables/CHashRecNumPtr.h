@@ -7,9 +7,12 @@
 // numbers live in the object itself and a new one is compared with each,
 // so that an operation of a few records makes and frees no table. Past
 // eight, a hash table of the numbers made then answers whether a number is
-// there already (no walk of the list at each add). The access makes the
-// object at an operation's start and frees it at its end.
-// Not thread-safe: the access's section serialises it.
+// there already (no walk of the list at each add). The access takes the
+// object at an operation's start and gives it back at its end: each
+// thread keeps one given back, emptied, for its next operation, so that a
+// statement after statement makes and frees none (s_xpclPrend, s_Rend).
+// Not thread-safe: the access's section serialises it; the kept one is
+// its thread's own.
 #pragma once
 
 #include <memory>
@@ -58,8 +61,20 @@ class CHashRecNumPtr {
     return true;
   }
 
-  // Empty, the list's heap array and the table freed.
+  // An empty object: the one this thread kept, else a new one. Throws
+  // std::bad_alloc.
+  static CHashRecNumPtr* s_xpclPrend();
+  // The object emptied and kept for this thread's next s_xpclPrend, or
+  // freed when the thread keeps one already. Null is nothing.
+  static void s_Rend(CHashRecNumPtr* pcl) noexcept;
+
+  // Empty, the list's heap array and the table freed: a list within its
+  // room has only its count to set.
   void Vide() noexcept {
+    if (m_pclIndex == nullptr && m_tabNumeros.capacity() <= kEN_PLACE) {
+      m_tabNumeros.clear();
+      return;
+    }
     m_tabNumeros = CVecteurCourt<i64, kEN_PLACE>();
     m_pclIndex.reset();
   }

@@ -250,7 +250,7 @@ void CTableAccess::_vTerminate() {
   SetCurrentRecord(nullptr);
   __Remplace(&m_pclSauveCourant, nullptr);
   __Remplace(&m_pclSauveOriginal, nullptr);
-  delete m_pclNumerosRequete;
+  CHashRecNumPtr::s_Rend(m_pclNumerosRequete);
   m_pclNumerosRequete = nullptr;
   if (m_pclPositionVirtuelle != nullptr) {
     m_pclPositionVirtuelle->dwRelease();

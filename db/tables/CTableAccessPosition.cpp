@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -480,7 +481,7 @@ void CTableAccess::xQueryMode_StartOperation(u32 nFlags) {
   CDataAccess::CSection cs(this);
   // A start again without the last operation's end drops its numbers.
   if (m_pclNumerosRequete == nullptr)
-    m_pclNumerosRequete = new CHashRecNumPtr();
+    m_pclNumerosRequete = CHashRecNumPtr::s_xpclPrend();
   else
     m_pclNumerosRequete->Vide();
   xPrepareStatutsRequete((nFlags & kREQ_GARDE_STATUTS) != 0, (nFlags & kREQ_GARDE_INTEGRITE) != 0);
@@ -630,8 +631,30 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
 
 void CTableAccess::xQueryMode_EndOperation() {
   CDataAccess::CSection cs(this);
-  delete m_pclNumerosRequete;
+  CHashRecNumPtr::s_Rend(m_pclNumerosRequete);
   m_pclNumerosRequete = nullptr;
+}
+
+// ---- The numbers' object a thread keeps between its operations.
+
+namespace {
+// The thread's object given back last, empty; freed with the thread.
+thread_local std::unique_ptr<CHashRecNumPtr> tl_pclNumerosRendus;
+}  // namespace
+
+CHashRecNumPtr* CHashRecNumPtr::s_xpclPrend() {
+  if (tl_pclNumerosRendus != nullptr) return tl_pclNumerosRendus.release();
+  return new CHashRecNumPtr();
+}
+
+void CHashRecNumPtr::s_Rend(CHashRecNumPtr* pcl) noexcept {
+  if (pcl == nullptr) return;
+  if (tl_pclNumerosRendus != nullptr) {
+    delete pcl;
+    return;
+  }
+  pcl->Vide();
+  tl_pclNumerosRendus.reset(pcl);
 }
 
 void CTableAccess::xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions,

@@ -437,6 +437,44 @@ TEST_F(EcritureTableLocale, ModificationsInARowWriteTheirOwnValuesAndARefusedOne
   pclLu->dwRelease();
 }
 
+// A modification's keys, unique or not, changed or kept, in turns, the
+// duplicate check asked or not: each tree holds the record under its new
+// value alone, the old value of a key that changed found no more.
+TEST_F(EcritureTableLocale, AModificationTakesOutOfEachTreeTheKeysThatChangedAlone) {
+  nAjoute("A1", "DUPONT");
+  nAjoute("B2", "DURAND");
+  struct STPas {
+    const char* pszCode;
+    const char* pszNom;
+    u64 nOptions;
+  };
+  const STPas tab[] = {
+      {"A1", "LEROY", 0},                          // the unique key kept, the other changed
+      {"C3", "LEROY", 0},                          // the unique key changed, the other kept
+      {"C3", "LEROY", 0},                          // both kept
+      {"D4", "PETIT", 0},                          // both changed
+      {"D4", "ROUX", CTableQB::kOPT_SANS_DOUBLONS},  // unchecked: the deletes compare alone
+      {"E5", "ROUX", CTableQB::kOPT_SANS_DOUBLONS},
+  };
+  std::string sCode = "A1";
+  std::string sNom = "DUPONT";
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    const STPas& st = tab[i];
+    SCOPED_TRACE(std::to_string(i));
+    m_pclAcces->xHLit(1, 1, 0, false);
+    Valeurs(m_pclAcces, st.pszCode, st.pszNom);
+    m_pclAcces->xHModifie(1, st.nOptions);
+    if (sCode != st.pszCode) EXPECT_EQ(nCherche(0, sCode.c_str()), -1);
+    if (sNom != st.pszNom) EXPECT_EQ(nCherche(1, sNom.c_str()), -1);
+    sCode = st.pszCode;
+    sNom = st.pszNom;
+    EXPECT_EQ(nCherche(0, st.pszCode), 1);
+    EXPECT_EQ(nCherche(1, st.pszNom), 1);
+    EXPECT_EQ(nCherche(0, "B2"), 2);
+    EXPECT_EQ(nCherche(1, "DURAND"), 2);
+  }
+}
+
 // A modification past the end refused on its keys: the file is cut back
 // to its records, and no count changes (active, deleted, crossed out, the
 // deleted chain).

@@ -1,8 +1,10 @@
 // The record numbers a query-mode operation keeps: each once, walked in
 // the order first met, whether the list holds them in place or past its
-// room with a table of them, and empty again after Vide.
+// room with a table of them, and empty again after Vide; the object a
+// thread gives back handed again to that thread alone, empty.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "db/tables/CHashRecNumPtr.h"
@@ -59,6 +61,48 @@ TEST(CHashRecNumPtr, AThousandNumbersTwiceAfterAnEmptying) {
     EXPECT_EQ(Parcours(cl), tabAttendus);
     cl.Vide();
   }
+}
+
+TEST(CHashRecNumPtr, AnObjectGivenBackIsHandedEmptyToItsThreadAlone) {
+  // Whatever the thread kept before: one taken leaves none kept.
+  CHashRecNumPtr* pclPremier = CHashRecNumPtr::s_xpclPrend();
+  ASSERT_NE(pclPremier, nullptr);
+  EXPECT_EQ(pclPremier->nGetCount(), 0u);
+  // Given back within its room, then past it (its table made): handed
+  // again empty either way, the very object.
+  for (const i64 nNombre : {i64{3}, i64{20}}) {
+    for (i64 n = 0; n < nNombre; ++n) pclPremier->xAjoute(n);
+    CHashRecNumPtr::s_Rend(pclPremier);
+    CHashRecNumPtr* pcl = CHashRecNumPtr::s_xpclPrend();
+    EXPECT_EQ(pcl, pclPremier);
+    EXPECT_EQ(pcl->nGetCount(), 0u);
+    EXPECT_TRUE(Parcours(*pcl).empty());
+    pcl->xAjoute(5);
+    pcl->xAjoute(5);
+    EXPECT_EQ(Parcours(*pcl), std::vector<i64>{5});
+  }
+  // Another thread keeps none of this one's: it is handed another object.
+  CHashRecNumPtr::s_Rend(pclPremier);
+  CHashRecNumPtr* pclAutre = nullptr;
+  std::thread([&] {
+    pclAutre = CHashRecNumPtr::s_xpclPrend();
+    CHashRecNumPtr::s_Rend(pclAutre);  // freed with that thread
+  }).join();
+  EXPECT_NE(pclAutre, pclPremier);
+  // Two given back: the thread keeps one, the other is freed (no leak, no
+  // object handed twice).
+  CHashRecNumPtr* pclA = CHashRecNumPtr::s_xpclPrend();
+  CHashRecNumPtr* pclB = CHashRecNumPtr::s_xpclPrend();
+  EXPECT_NE(pclA, pclB);
+  CHashRecNumPtr::s_Rend(pclA);
+  CHashRecNumPtr::s_Rend(pclB);
+  CHashRecNumPtr::s_Rend(nullptr);
+  CHashRecNumPtr* pclC = CHashRecNumPtr::s_xpclPrend();
+  CHashRecNumPtr* pclD = CHashRecNumPtr::s_xpclPrend();
+  EXPECT_EQ(pclC, pclA);
+  EXPECT_NE(pclD, pclA);
+  delete pclC;
+  delete pclD;
 }
 
 }  // namespace
