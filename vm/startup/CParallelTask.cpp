@@ -864,6 +864,12 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
       m_idThreadExecution.store(idAvant, std::memory_order_relaxed);
       if (e == RESULTATCODE_ECHEC) {
         pclVM->__ErreurHorsExecution(pclVM->pclGetErreur());
+      } else if (pclThread != nullptr && pclThread->bEtatFinRun()) {
+        // An error nobody took (a limit of the runs among them) was
+        // reported by the machine, kept as the thread's, and unwound the
+        // runs to here with success: the run failed. The record forgets it,
+        // for a worker's next task.
+        pclThread->OublieFinRun();
       } else {
         bSucces = true;
       }
