@@ -864,15 +864,15 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
       m_idThreadExecution.store(idAvant, std::memory_order_relaxed);
       if (e == RESULTATCODE_ECHEC) {
         pclVM->__ErreurHorsExecution(pclVM->pclGetErreur());
-      } else if (pclThread != nullptr && pclThread->bEtatFinRun()) {
+      } else {
         // An error nobody took (a limit of the runs among them) was
         // reported by the machine, kept as the thread's, and unwound the
-        // runs to here with success: the run failed. The record forgets it,
-        // for a worker's next task.
-        pclThread->OublieFinRun();
-      } else {
-        bSucces = true;
+        // runs to here with success: the run failed.
+        bSucces = pclThread == nullptr || !pclThread->bEtatFinRun();
       }
+      // The record forgets an error it ended on, here or in the report
+      // above, for a worker's next task.
+      if (pclThread != nullptr && pclThread->bEtatFinRun()) pclThread->OublieFinRun();
     }
   }
   // 6. to 8.

@@ -340,8 +340,9 @@ TEST_F(CParallelTaskTest, ATaskRunsOnAWorkerAndItsValueIsWaitedFor) {
 // then gave an empty value as the result), and the worker runs its next
 // tasks as a new thread would (it kept the error its task ended on, and
 // took every later error as one already reported: those tasks ended
-// normally with nothing). FIB is fib(n) by a call of itself through a
-// local; SANSFIN calls itself without end.
+// normally with nothing), whether the run was refused inside or failed
+// before it ran (FIB without its parameter). FIB is fib(n) by a call of
+// itself through a local; SANSFIN calls itself without end.
 TEST_F(CParallelTaskTest, ARecursiveTaskEndsWithItsValueOrFailsAtTheRunsLimitNeverNormallyWithout) {
   constexpr i32 kFIB[] = {0, 1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584, 4181, 6765};
   constexpr i32 kREFUSEE = -1;
@@ -355,7 +356,9 @@ TEST_F(CParallelTaskTest, ARecursiveTaskEndsWithItsValueOrFailsAtTheRunsLimitNev
   const STCas tabCas[] = {
       {L"SOMME", {2, 3}, 5},      {L"SANSFIN", {1}, kREFUSEE}, {L"SOMME", {2, 3}, 5},
       {L"SANSFIN", {1}, kREFUSEE}, {L"SANSFIN", {1}, kREFUSEE}, {L"FIB", {6}, 8},
-      {L"SANSFIN", {1}, kREFUSEE}, {L"TROIS", {1, 2, 3}, 123},
+      {L"SANSFIN", {1}, kREFUSEE}, {L"TROIS", {1, 2, 3}, 123}, {L"FIB", {}, kREFUSEE},
+      {L"SOMME", {2, 3}, 5},      {L"FIB", {}, kREFUSEE},      {L"SANSFIN", {1}, kREFUSEE},
+      {L"FIB", {7}, 13},
   };
   m_pclScheduler->SetMaximum(1);
   for (const STCas& st : tabCas) {
