@@ -78,11 +78,7 @@ constexpr int kNB_REMPLACEMENT_MAX = 32;
 // The run status of a thread being stopped: no call by identifier runs.
 constexpr int kETAT_THREAD_ARRET = 2;
 // The thread's exception states that end a run by identifier.
-bool bEtatExceptionFin(const CThread* pclThread) {
-  if (pclThread == nullptr) return false;
-  const int n = pclThread->m_nEtatException;
-  return n == 2 || n == 3 || n == 5;
-}
+bool bEtatExceptionFin(const CThread* pclThread) { return pclThread != nullptr && pclThread->bEtatFinRun(); }
 
 // The count slot of a run.
 void EmpileCompte(CVM* pclVM, int n) {

@@ -30,6 +30,18 @@ class CExceptionManager {
   u32 m_nEtatExceptionMot = 0;                // the word that goes with it
   CVM* m_pclVMException = nullptr;            // the machine that handles that exception
   CXError m_clErreur;                         // the exception being handled, or the error the thread ended on
+  // Whether the state ends the runs below it (2, 3, 5): a run that returned
+  // success in it did not finish its code.
+  bool bEtatFinRun() const { return m_nEtatException == 2 || m_nEtatException == 3 || m_nEtatException == 5; }
+  // Back to no exception, as a new thread has (a worker's next task must
+  // not find the error its last task ended on: an error found in an ending
+  // state is taken as already reported, and passes unseen).
+  void OublieFinRun() {
+    m_nEtatException = 0;
+    m_nEtatExceptionMot = 0;
+    m_pclVMException = nullptr;
+    m_clErreur.RAZ();
+  }
   // The last exception handler entered: its machine, its frame (one
   // reference held) and the address of the instruction that entered it.
   struct STReactivation {

@@ -865,8 +865,14 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
       if (e == RESULTATCODE_ECHEC) {
         pclVM->__ErreurHorsExecution(pclVM->pclGetErreur());
       } else {
-        bSucces = true;
+        // An error nobody took (a limit of the runs among them) was
+        // reported by the machine, kept as the thread's, and unwound the
+        // runs to here with success: the run failed.
+        bSucces = pclThread == nullptr || !pclThread->bEtatFinRun();
       }
+      // The record forgets an error it ended on, here or in the report
+      // above, for a worker's next task.
+      if (pclThread != nullptr && pclThread->bEtatFinRun()) pclThread->OublieFinRun();
     }
   }
   // 6. to 8.

@@ -29,6 +29,7 @@
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
+#include "vm/Source/CParametrePile.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/containers/CTLotBlocs.h"
 #include "util/strings/CXYString.h"
@@ -116,7 +117,7 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
     g_pstPorte = &m_stPorte;
     std::vector<u8> v;
     assembleur::STErreurAsm err;
-    EXPECT_TRUE(assembleur::bAssembleBloc(".traitement SOMME objet=0x700 code=0x20005\n"
+    EXPECT_TRUE(assembleur::bAssembleBloc(std::string(".traitement SOMME objet=0x700 code=0x20005\n"
                                           ".parametre a I4\n"
                                           ".parametre b I4\n"
                                           "    PushVarLocI4 a\n"
@@ -182,8 +183,15 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
                                           "    PushVarLocI4 e\n"
                                           "    AddI4\n"
                                           "    Return\n"
-                                          ".traitement FIB objet=0x705 code=0x2000A\n" +
-                                              std::string(test::kFIB_LOCALE),
+                                          ".traitement SANSFIN objet=0x706 code=0x2000B\n"
+                                          ".parametre n I4\n"
+                                          "    PushVoid\n"
+                                          "    PushVarLocI4 n\n"
+                                          "    PushInt 1\n"
+                                          "    AppelProcInterne w:-1 d:2\n"
+                                          "    Return\n"
+                                          ".traitement FIB objet=0x705 code=0x2000A\n") +
+                                              test::kFIB_LOCALE,
                                           v, &err))
         << err.nLigne << ": " << err.sMessage;
     CVJBufferMark b;
@@ -267,6 +275,28 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
     }
     return pcl;
   }
+  // FIB(n) run directly by the machine on the test's thread (no native
+  // stack guard there), its value, or -1 when the run failed.
+  i32 nFibDirect(i32 n) {
+    CDelegue* pclFib = pclProcedure(L"FIB");
+    if (pclFib == nullptr) return -1;
+    CSLevel clParam;
+    clParam.SetTypeSimple(8, false);
+    clParam.Ecrit<i32>(n);
+    CParametrePile clEmpile(&clParam, 1);
+    CCodeAExecuter clCode;
+    clCode.nIdElement = pclFib->m_nIdElement;
+    clCode.nTraitement = pclFib->m_nTraitement;
+    clCode.pclInfo = pclFib->m_pclInfo;
+    CSLevel clRetour;
+    _CXErrorModule0 clErreur;
+    const int e = m_vm->eExecuteProcedure(clCode, clEmpile, &clRetour, nullptr, nullptr, nullptr, nullptr, 0,
+                                          m_vm.pcl(), &clErreur);
+    pclFib->Release();
+    const i32 nValeur = e == RESULTATCODE_EXECUTE ? clRetour.Lit<i32>() : -1;
+    clRetour.PurgeEtVide(nullptr);
+    return nValeur;
+  }
   i32 nResultat(CParallelTask* pcl) {
     CSLevel cl;
     _CXErrorModule0 clErreur;
@@ -299,6 +329,86 @@ TEST_F(CParallelTaskTest, ATaskRunsOnAWorkerAndItsValueIsWaitedFor) {
   EXPECT_FALSE(pcl->bExecute(m_vm.pcl(), &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ETAT);
   pcl->LibereReference(m_vm.pcl());
+}
+
+
+
+// A recursive task ends normally with its value, or, refused by a limit of
+// the runs (here the native stack guard of its worker, 512 KiB below the
+// thread's first frame, which a deep enough recursion passes in any build),
+// fails: it ends cancelled and its wait gives 2939. It never ends normally
+// without its value (a refused run unwound to the task with success, which
+// then gave an empty value as the result), and the worker runs its next
+// tasks as a new thread would (it kept the error its task ended on, and
+// took every later error as one already reported: those tasks ended
+// normally with nothing), whether the run was refused inside or failed
+// before it ran (FIB without its parameter). FIB is fib(n) by a call of
+// itself through a local; SANSFIN calls itself without end.
+TEST_F(CParallelTaskTest, ARecursiveTaskEndsWithItsValueOrFailsAtTheRunsLimitNeverNormallyWithout) {
+  constexpr i32 kFIB[] = {0, 1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584, 4181, 6765};
+  constexpr i32 kREFUSEE = -1;
+  struct STCas {
+    const wchar_t* pszProcedure;
+    std::initializer_list<i32> tabParam;
+    i32 nAttendu;  // kREFUSEE: the run is refused
+  };
+  // One worker runs the rows one after the other: the refused ones, and
+  // those after them.
+  const STCas tabCas[] = {
+      {L"SOMME", {2, 3}, 5},      {L"SANSFIN", {1}, kREFUSEE}, {L"SOMME", {2, 3}, 5},
+      {L"SANSFIN", {1}, kREFUSEE}, {L"SANSFIN", {1}, kREFUSEE}, {L"FIB", {6}, 8},
+      {L"SANSFIN", {1}, kREFUSEE}, {L"TROIS", {1, 2, 3}, 123}, {L"FIB", {}, kREFUSEE},
+      {L"SOMME", {2, 3}, 5},      {L"FIB", {}, kREFUSEE},      {L"SANSFIN", {1}, kREFUSEE},
+      {L"FIB", {7}, 13},
+  };
+  m_pclScheduler->SetMaximum(1);
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << "row " << (&st - tabCas));
+    CParallelTask* pcl = pclTache(st.pszProcedure, st.tabParam);
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_TRUE(bLance(pcl));
+    CSLevel cl;
+    _CXErrorModule0 clErreur;
+    const bool bFin = pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur);
+    if (st.nAttendu == kREFUSEE) {
+      EXPECT_FALSE(bFin);
+      EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+      EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+    } else {
+      EXPECT_TRUE(bFin) << clErreur.pszGetUserMessage();
+      EXPECT_EQ(cl.Lit<i32>(), st.nAttendu);
+      EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+    }
+    cl.PurgeEtVide(nullptr);
+    pcl->LibereReference(m_vm.pcl());
+  }
+  // fib(0) to fib(20), called directly by the machine, then as tasks on one
+  // worker and on four: a task gives fib(n) or is refused (how deep the
+  // native runs go before the guard depends on the build's frames and on
+  // how many calls the light road took); the shallow ones always run.
+  for (i32 n = 0; n <= 20; ++n) EXPECT_EQ(nFibDirect(n), kFIB[n]) << n;
+  for (const int nMaximum : {1, 4}) {
+    m_pclScheduler->SetMaximum(nMaximum);
+    for (i32 n = 0; n <= 20; ++n) {
+      SCOPED_TRACE(testing::Message() << "workers " << nMaximum << ", fib(" << n << ")");
+      CParallelTask* pcl = pclTache(L"FIB", {n});
+      ASSERT_NE(pcl, nullptr);
+      ASSERT_TRUE(bLance(pcl));
+      CSLevel cl;
+      _CXErrorModule0 clErreur;
+      if (pcl->bAttendFin(&cl, -1, &m_env.m_clThread, &clErreur)) {
+        EXPECT_TRUE(cl.wGetType() == 8 || cl.wGetType() == 9) << cl.wGetType();
+        EXPECT_EQ(cl.Lit<i32>(), kFIB[n]);
+        EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+      } else {
+        EXPECT_GE(n, 5) << "refused as shallow as this";
+        EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_TACHE_ANNULEE);
+        EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_ANNULE);
+      }
+      cl.PurgeEtVide(nullptr);
+      pcl->LibereReference(m_vm.pcl());
+    }
+  }
 }
 
 // A task's parameters: up to the room a task holds (four slots) they are
@@ -2632,15 +2742,15 @@ TEST_F(CVMEnPlaceTest, AMachineAnotherHolderTookIsNeverKeptForARunInPlace) {
   pclTenue.exchange(nullptr)->Release();
   EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes);
   // A procedure that failed (its error left in its machine, as on a
-  // worker). (The next machine may take the ended one's block: counted,
-  // not compared.)
+  // worker): the task ends cancelled. (The next machine may take the ended
+  // one's block: counted, not compared.)
   m_fnEnPlace = [](CVM*) {
     _CXErrorModule0 clErreur;
     clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
     throw clErreur;
   };
   nFaites = CVMTache::ms_nNbFaites.load();
-  EXPECT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_TERMINE);
+  EXPECT_EQ(nLanceEnPlace(pclPorte, pclThread), CParallelTask::ETAT_ANNULE);
   m_fnEnPlace = nullptr;
   EXPECT_EQ(pclDerniere(), pclTroisieme);
   EXPECT_EQ(CVMTache::ms_nNbVivantes.load(), nVivantes - 1);
