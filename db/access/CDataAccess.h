@@ -1302,7 +1302,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void SerializeRoutingNewRecord(CRecord* pclResultat);
   virtual void DeserializeRouting(const CRecord* pclResultat);
   // The record number the result record itself holds.
-  virtual i64 vllGetOriginalRecNum(const CRecord* pcl) const { return pcl != nullptr ? pcl->vllGetRecnum() : -1; }
+  // Final (no kind has its own): a view's routing asks it at every row.
+  virtual i64 vllGetOriginalRecNum(const CRecord* pcl) const final {
+    return pcl != nullptr ? pcl->vllGetRecnum() : -1;
+  }
   virtual u32 nGetRecordRoutingSizeFromSource() const { return 0; }
   virtual u32 nGetRecordRoutingOffsetFromSource() const { return 0; }
   CRecordRouting* pclGetRecordRouting() const { return m_pclRouting.get(); }
