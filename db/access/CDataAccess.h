@@ -249,6 +249,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // mark its constructors write and its end takes back: pclRecordCourantDe
   // (CTableAccess.h) reads such an access's record in line.
   bool bEstTableAccess() const { return m_bAccesTable; }
+  // Whether the access is a node (CQuery or a kind of it, whose cast to a
+  // node is CQuery's alone), by the mark CQuery's constructors write and
+  // its end takes back: CQuery::s_pclNoeud reads it instead of the cast.
+  bool bEstNoeud() const { return m_bNoeud; }
   void SetCurrentRecord(CRecord* pcl) { __Remplace(&m_pclCourant, pcl); }
   virtual CRecord* vpclGetOriginalRecord() const { return m_pclOriginal; }
   void SetOriginalRecord(CRecord* pcl) { __Remplace(&m_pclOriginal, pcl); }
@@ -361,6 +365,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   bool _bHasSavedRouting() const { return m_pclRoutingSauve != nullptr; }
   // CTableAccess's constructors and end write its mark (bEstTableAccess).
   void _MarqueTableAccess(bool b) { m_bAccesTable = b; }
+  // CQuery's constructors and end write its mark (bEstNoeud).
+  void _MarqueNoeud(bool b) { m_bNoeud = b; }
 
  private:
   std::unique_ptr<CRecordRouting> m_pclRouting;
@@ -625,8 +631,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
 
   // ---- The browse key (none: the default browse item) and its order.
   void xSetQueryParseKey(const wchar_t* pszItem, int eOrdre) override;
-  // Read back, the default item's name when none was set.
-  const wchar_t* pszGetQueryParseKey() const override;
+  // Read back, the default item's name when none was set. Final and in
+  // line: a table access's step of a query asks it at every record.
+  const wchar_t* pszGetQueryParseKey() const final {
+    return m_bCleParcours ? m_sCleParcours.c_str() : pszGetDefaultParsingItemName();
+  }
   // The default browse item's item value.
   IItemData* piGetDefaultParsingItem() override;
   // Browses through the SQL library: xHLitxxx with load and generic
@@ -907,7 +916,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
 
   // ---- SQL filter, record count and filter property (one reference on
   // each; null: none), the filter items (not counted).
-  ISQLFilter* piGetFilter() const override { return m_piFiltre; }
+  // Final: a table's step asks it of its access at every record.
+  ISQLFilter* piGetFilter() const final { return m_piFiltre; }
   void vxSetFilter(ISQLFilter* pi, bool bGardePosition = false, bool bCompteEnregistrements = false) override;
   bool bActiveISQLFilter() const { return m_piFiltre != nullptr && m_bFiltreActif; }
   void ActivateISQLFilter() { m_bFiltreActif = true; }
@@ -1292,7 +1302,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void SerializeRoutingNewRecord(CRecord* pclResultat);
   virtual void DeserializeRouting(const CRecord* pclResultat);
   // The record number the result record itself holds.
-  virtual i64 vllGetOriginalRecNum(const CRecord* pcl) const { return pcl != nullptr ? pcl->vllGetRecnum() : -1; }
+  // Final (no kind has its own): a view's routing asks it at every row.
+  virtual i64 vllGetOriginalRecNum(const CRecord* pcl) const final {
+    return pcl != nullptr ? pcl->vllGetRecnum() : -1;
+  }
   virtual u32 nGetRecordRoutingSizeFromSource() const { return 0; }
   virtual u32 nGetRecordRoutingOffsetFromSource() const { return 0; }
   CRecordRouting* pclGetRecordRouting() const { return m_pclRouting.get(); }
@@ -1553,6 +1566,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   u8 m_byEtat2 = kETAT2_NOUVEL_ENREGISTREMENT;
   u8 m_byEtat3 = 0;
   bool m_bAccesTable = false;  // bEstTableAccess
+  bool m_bNoeud = false;       // bEstNoeud
   // The integrity cut: written by the program's thread (a view made, an
   // import's start and end), read by a view's filling thread; no other
   // value hangs on it, so relaxed.

@@ -149,10 +149,6 @@ void CDataAccess::xSetQueryParseKey(const wchar_t* pszNom, int eOrdre) {
   m_eOrdre = kHORDRE_ASCENDANT;
 }
 
-const wchar_t* CDataAccess::pszGetQueryParseKey() const {
-  return m_bCleParcours ? m_sCleParcours.c_str() : pszGetDefaultParsingItemName();
-}
-
 CItemData* CDataAccess::pclGetDefaultParsingItem() const {
   if (m_tabItemData.empty()) return nullptr;
   for (CItemData* pcl : m_tabItemData) {

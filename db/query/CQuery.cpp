@@ -12,13 +12,19 @@ namespace vj {
 CQuery::CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte)
     : CDataAccess(pszNom, pclParametres, pclContexte) {
   SetSourceType(kSOURCE_NOEUD);
+  _MarqueNoeud(true);
 }
 
-CQuery::CQuery() { SetSourceType(kSOURCE_NOEUD); }
+CQuery::CQuery() {
+  SetSourceType(kSOURCE_NOEUD);
+  _MarqueNoeud(true);
+}
 
 CQuery::~CQuery() {
   __ReleaseListQuery();
   __RendSallesColonnes();
+  // Past here the access is a CDataAccess, which is no node.
+  _MarqueNoeud(false);
 }
 
 void CQuery::_vTerminate() {
@@ -40,12 +46,9 @@ CRecordedPosition* CQuery::xQueryMode_pclHSauvePosition(u32 /*nOptions*/) { retu
 
 // A source tells itself a node or a table access: no search of the class
 // tree at each step of a browse.
-// A table access (no kind is both a node and one) told by its mark, without
-// the casts' calls: a node's loops ask them of their sides at every step.
-CQuery* CQuery::s_pclNoeud(CDataAccess* pcl) {
-  return pcl != nullptr && !pcl->bEstTableAccess() ? pcl->vpclCastToQuery() : nullptr;
-}
-
+// A table access (no kind is both a node and one) told by its mark, as a
+// node is by its own (CQuery.h), without the casts' calls: a node's loops
+// ask them of their sides at every step.
 CTableAccess* CQuery::s_pclTableAccess(CDataAccess* pcl) {
   if (pcl == nullptr) return nullptr;
   return pcl->bEstTableAccess() ? static_cast<CTableAccess*>(pcl) : pcl->vpclCastToTableAccess();

@@ -52,7 +52,8 @@ class CQuery : public CDataAccess {
   void _vTerminate() override;
 
   bool vbQuery() const override { return true; }
-  CQuery* vpclCastToQuery() override { return this; }
+  // Final: the node's mark (bEstNoeud) tells the same answer.
+  CQuery* vpclCastToQuery() final { return this; }
   // A node's records are its sources': each kind asks them.
   void vGetTabCurrentRecId(const std::vector<CDataAccess*>& /*tabAcces*/, std::vector<u64>* /*ptabIds*/,
                            std::size_t /*nPremier*/) const override {}
@@ -131,7 +132,9 @@ class CQuery : public CDataAccess {
   // the two kinds every row of a statement passes through, a selection and
   // a table access, told by their type alone without a search of the class
   // tree; any other kind as dynamic_cast tells it.
-  static CQuery* s_pclNoeud(CDataAccess* pcl);
+  static CQuery* s_pclNoeud(CDataAccess* pcl) {
+    return pcl != nullptr && pcl->bEstNoeud() ? static_cast<CQuery*>(pcl) : nullptr;
+  }
   static const CQuery* s_pclNoeud(const CDataAccess* pcl) { return s_pclNoeud(const_cast<CDataAccess*>(pcl)); }
   static CTableAccess* s_pclTableAccess(CDataAccess* pcl);
 

@@ -249,6 +249,33 @@ TEST_F(FeuilleRequete, AFillsStepOfANodeOfOneTableLeavesWhatTheDispatchedStepLea
   delete pclHaut;
 }
 
+// A source is told a node or a table access by its marks, as the casts
+// tell it: a selection, a selection on it, the table access and none.
+TEST_F(FeuilleRequete, ASourceIsToldANodeOrATableAccessByItsMarksAsTheCastsTellIt) {
+  auto* pclHaut = new CQueryAccess(L"REQ2", L"SELECT * FROM REQ", m_pclFeuille, nullptr, nullptr);
+  const struct {
+    const char* pszCas;
+    CDataAccess* pcl;
+    CQuery* pclNoeudAttendu;
+    CTableAccess* pclTableAttendue;
+  } tabCas[] = {
+      {"a selection", m_pclFeuille, m_pclFeuille, nullptr},
+      {"a selection on a selection", pclHaut, pclHaut, nullptr},
+      {"the table access", m_pclAcces, nullptr, m_pclAcces},
+      {"none", nullptr, nullptr, nullptr},
+  };
+  for (const auto& st : tabCas) {
+    SCOPED_TRACE(st.pszCas);
+    EXPECT_EQ(CQuery::s_pclNoeud(st.pcl), st.pclNoeudAttendu);
+    EXPECT_EQ(CQuery::s_pclTableAccess(st.pcl), st.pclTableAttendue);
+    if (st.pcl == nullptr) continue;
+    EXPECT_EQ(st.pcl->bEstNoeud(), st.pcl->vpclCastToQuery() != nullptr);
+    EXPECT_EQ(CQuery::s_pclNoeud(st.pcl), st.pcl->vpclCastToQuery());
+    EXPECT_EQ(CQuery::s_pclTableAccess(st.pcl), st.pcl->vpclCastToTableAccess());
+  }
+  delete pclHaut;
+}
+
 TEST_F(FeuilleRequete, ASelectionOnASelectionNestsItsPositionsAndGoesBackToThem) {
   auto* pclHaut = new CQueryAccess(L"REQ2", L"SELECT * FROM REQ", m_pclFeuille, nullptr, nullptr);
   CFakeEnumInfoRubrique clEnum;
