@@ -66,7 +66,10 @@ void COpColonne::Evalue(CAny* pclResultat) {
 
 CAny* COpColonne::pclGetValeur() {
   if (m_piItem == nullptr) return nullptr;
-  if (m_pclValeur == nullptr) m_pclValeur = new CAny();
+  if (m_pclValeur == nullptr) {
+    m_pclValeur = &m_clValeurLue;
+    m_bValeurInterne = true;
+  }
   auto* piAcces = static_cast<IDataAccess*>(m_piItem->piGetDataAccess());
   if (piAcces != nullptr && piAcces->bGetHEnDehors()) {
     m_pclValeur->SetNull(true);

@@ -197,6 +197,10 @@ class COpColonne : public COpExpression {
   bool m_bParamInterne = false;
   IItemData* m_piItem = nullptr;
   mutable CXYString<wchar_t> m_sNomComplet;
+  // The value read of the column, held in the node: a reference is read at
+  // every statement that folds or filters by it, and a block of its own
+  // would be made and freed with each statement's tree.
+  CAny m_clValeurLue;
 };
 
 }  // namespace vj

@@ -483,8 +483,8 @@ class COpExpression : public CVJUnknown, public CNoeud {
   CAny m_clValeur1;
   CAny m_clValeur2;
   CAny* m_pclValeur = nullptr;
-  // The value is a member of the node itself (a literal's): never freed as
-  // a value of its own.
+  // The value is a member of the node itself (a literal's, a column
+  // reference's): never freed as a value of its own.
   bool m_bValeurInterne = false;
   eOPEXPRESSION m_eOp = 0;
   COpExpression* m_pclOp1 = nullptr;

@@ -25,6 +25,7 @@
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "util/containers/Croissance.h"
+#include "util/containers/CListesRendues.h"
 #include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
@@ -79,6 +80,14 @@ CInfoAffectation::CInfoAffectation(CColonne* pclColonne, COpExpression* pclExpre
 }
 
 CInfoAffectation::~CInfoAffectation() { SetExpression(nullptr); }
+
+void* CInfoAffectation::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CInfoAffectation, kMAX_BLOCS_LIBRES>(nTaille);
+}
+
+void CInfoAffectation::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CInfoAffectation, kMAX_BLOCS_LIBRES>(p, nTaille);
+}
 
 void CInfoAffectation::SetExpression(COpExpression* pcl) {
   if (pcl == m_pclExpression) return;
@@ -163,7 +172,21 @@ bool CInfoAffectation::bUpdate(IDataAccess* piAcces, CXError* pclErreur) {
 
 // ---- CTableauAffectation.
 
-CTableauAffectation::~CTableauAffectation() { Vide(); }
+namespace {
+
+// The rooms of the SET lists the thread's UPDATEs ended, for the next
+// ones: each took a block of the heap at its first entry and gave it back
+// at its end.
+thread_local CListesRendues<4, 32, CInfoAffectation*> tg_clListesAffectations;
+
+}  // namespace
+
+CTableauAffectation::CTableauAffectation() { tg_clListesAffectations.Prend(m_tab); }
+
+CTableauAffectation::~CTableauAffectation() {
+  Vide();
+  tg_clListesAffectations.Rend(m_tab);
+}
 
 void CTableauAffectation::xAjoute(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {
   ReserveUnDePlus(m_tab);

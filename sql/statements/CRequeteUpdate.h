@@ -38,6 +38,12 @@ class CInfoAffectation {
   ~CInfoAffectation();
   CInfoAffectation(const CInfoAffectation&) = delete;
   CInfoAffectation& operator=(const CInfoAffectation&) = delete;
+  // Its blocks come from the library's recycler of blocks of its size (at
+  // most kMAX_BLOCS_LIBRES kept): an UPDATE makes one per SET column at
+  // each parse and frees them at its end.
+  static constexpr std::size_t kMAX_BLOCS_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   CColonne* pclGetColonne() const { return m_pclColonne; }
   void SetColonne(CColonne* pcl) { m_pclColonne = pcl; }
@@ -68,7 +74,11 @@ class CInfoAffectation {
 
 class CTableauAffectation : public IUpdate {
  public:
-  CTableauAffectation() = default;
+  // The list starts in the room of one the thread ended last (an
+  // UPDATE's SET, one a statement), when one is kept.
+  CTableauAffectation();
+  // Deletes every entry; the list's room is kept for the thread's next
+  // list (a few of at most 32 entries).
   ~CTableauAffectation();
   CTableauAffectation(const CTableauAffectation&) = delete;
   CTableauAffectation& operator=(const CTableauAffectation&) = delete;

@@ -516,6 +516,31 @@ TEST_F(CNoeudColonneReelTest, OutsideItsFileTheValueIsNull) {
   EXPECT_FALSE(pcl->pclGetValeur()->bEstNull());
 }
 
+TEST_F(CNoeudColonneReelTest, TheValueReadIsTheNodesOwnUntilAValueIsGivenAndAfterItIsTaken) {
+  CAccesMemoire clAcces(L"CLIENT", {{L"NUM", CAccesMemoire::kENTIER_4, 4}});
+  const CAny a = AnyEntier32(5);
+  ASSERT_TRUE(clAcces.Ajoute({&a}));
+  COpColonne* pcl = Colonne(L"CLIENT", L"NUM");
+  pcl->xpiInitItemData(clAcces.pi());
+  // Unread, the node has no value: a fold does not take it for a constant.
+  EXPECT_FALSE(pcl->bHasValeur());
+  CAny* pclLue = pcl->pclGetValeur();
+  ASSERT_NE(pclLue, nullptr);
+  EXPECT_EQ(test::Lit<i32>(*pclLue), 5);
+  EXPECT_TRUE(pcl->bHasValeur());
+  // A value given replaces the one read (the node frees the given one).
+  CAny* pclDonnee = new CAny(AnyEntier32(9));
+  pcl->SetValeur(pclDonnee);
+  EXPECT_EQ(test::Lit<i32>(*pcl->pclGetValeur()), 5);
+  pcl->SetValeur(nullptr);
+  EXPECT_FALSE(pcl->bHasValeur());
+  // Read again: the node's own room, the same as at the first read.
+  const CAny b = AnyEntier32(6);
+  ASSERT_TRUE(clAcces.Ajoute({&b}));
+  EXPECT_EQ(pcl->pclGetValeur(), pclLue);
+  EXPECT_EQ(test::Lit<i32>(*pclLue), 6);
+}
+
 TEST_F(CNoeudColonneReelTest, AnOuterColumnPrintsAsItsCurrentValueForAnInnerAccess) {
   CAccesMemoire clClient(L"CLIENT", {{L"NOM", CAccesMemoire::kTEXTE, 20, 1, 2}, {L"NUM", CAccesMemoire::kENTIER_4, 4, 1, 4}});
   CAccesMemoire clLigne(L"LIGNE", {{L"NUM", CAccesMemoire::kENTIER_4, 4, 1, 4}});

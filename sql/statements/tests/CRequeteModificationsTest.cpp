@@ -1461,5 +1461,40 @@ TEST_F(CRequeteInsertionUnUtilisateurTest, KilledInTheMiddleOfItsStatementsLoses
   EXPECT_GT(nCoupees, 0);
 }
 
+// SET lists made in turn, several at once and on two threads at once
+// (each thread keeps the rooms of its own ended lists) hold their own
+// entries; a list past a kept room's size grows as any list.
+TEST_F(CRequeteModificationsTest, SetListsMadeInTurnAtOnceAndOnTwoThreadsHoldTheirOwnEntries) {
+  CColonne aclColonnes[3] = {CColonne(L"A"), CColonne(L"B"), CColonne(L"C")};
+  auto Remplit = [&](CTableauAffectation& cl, int n, int nDecalage) {
+    for (int i = 0; i < n; ++i) cl.xAjoute(&aclColonnes[(i + nDecalage) % 3], nullptr, nullptr);
+  };
+  auto Verifie = [&](const CTableauAffectation& cl, int n, int nDecalage) {
+    ASSERT_EQ(cl.nGetNb(), n);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(cl.pclGet(i)->pclGetColonne(), &aclColonnes[(i + nDecalage) % 3]) << i;
+  };
+  auto Tourne = [&](int nDecalage) {
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      CTableauAffectation atab[6];
+      for (int n = 1; n <= 6; ++n) Remplit(atab[n - 1], n, nDecalage);
+      {
+        CTableauAffectation clGrande;
+        Remplit(clGrande, 40, nDecalage);
+        Verifie(clGrande, 40, nDecalage);
+        clGrande.Supprime(0);
+        EXPECT_EQ(clGrande.nGetNb(), 39);
+      }
+      // Made after an end, over the room it kept.
+      CTableauAffectation clApres;
+      Remplit(clApres, 2, nDecalage + 1);
+      for (int n = 1; n <= 6; ++n) Verifie(atab[n - 1], n, nDecalage);
+      Verifie(clApres, 2, nDecalage + 1);
+    }
+  };
+  std::thread clAutre(Tourne, 1);
+  Tourne(0);
+  clAutre.join();
+}
+
 }  // namespace
 }  // namespace vj
