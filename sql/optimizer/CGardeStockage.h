@@ -7,14 +7,14 @@
 // storage, its slots empty, to a new array without storage. An array
 // holding the storage lent is to every reader what a new array grown to
 // that capacity is: its count 0, every slot empty. One storage at most is
-// kept, freed with the thread's object; after that object ended nothing is
-// kept. Declared thread_local by its users: a thread's arrays only.
+// kept (a CBlocGarde), freed with the thread's object; after that object
+// ended nothing is kept. Declared thread_local by its users: a thread's arrays only.
 //
 // REQUIRES: T is an item of raw storage (CXArrayRawStorage).
 #pragma once
 
+#include "util/containers/CBlocGarde.h"
 #include "util/containers/CXArray.h"
-#include "util/platform/XMalloc.h"
 
 namespace vj {
 
@@ -28,39 +28,33 @@ class CGardeStockage {
   CGardeStockage() = default;
   CGardeStockage(const CGardeStockage&) = delete;
   CGardeStockage& operator=(const CGardeStockage&) = delete;
-  ~CGardeStockage() {
-    m_bVivant = false;
-    if (m_p != nullptr) XMALLOC_Del_(m_p);
-    m_p = nullptr;
-    m_nCapacite = 0;
-  }
 
   // Gives the kept storage to tab when tab has none.
   template <class A>
   void Prete(A& tab) noexcept {
-    if (m_p == nullptr || tab.nGetCapacity() != 0 || tab.pGetData() != nullptr) return;
-    tab.PrendStockage(m_p, m_nCapacite);
-    m_p = nullptr;
-    m_nCapacite = 0;
+    if (m_clBloc.pGetGarde() == nullptr || tab.nGetCapacity() != 0 || tab.pGetData() != nullptr) return;
+    i64 nCapacite = 0;
+    T* p = static_cast<T*>(m_clBloc.pPrend(&nCapacite));
+    tab.PrendStockage(p, nCapacite);
   }
 
   // Empties tab (RemoveAll), keeping its storage when it may.
   template <class A>
   void Reprend(A& tab) noexcept {
-    if (!m_bVivant || m_p != nullptr || tab.pGetData() == nullptr || tab.nGetCapacity() > kCAPACITE_MAX) {
+    if (tab.pGetData() == nullptr || !m_clBloc.bPeutGarder(tab.nGetCapacity(), kCAPACITE_MAX)) {
       tab.RemoveAll();
       return;
     }
-    m_p = tab.pCedeStockage(&m_nCapacite);
+    i64 nCapacite = 0;
+    T* p = tab.pCedeStockage(&nCapacite);
+    m_clBloc.bGarde(p, nCapacite, kCAPACITE_MAX);
   }
 
   // The storage kept (null when none), for the tests.
-  const T* pGetGarde() const { return m_p; }
+  const T* pGetGarde() const { return static_cast<const T*>(m_clBloc.pGetGarde()); }
 
  private:
-  T* m_p = nullptr;
-  i64 m_nCapacite = 0;
-  bool m_bVivant = true;
+  CBlocGarde m_clBloc;
 };
 
 }  // namespace vj

@@ -16,6 +16,7 @@
 #include "sql/functions/CParameterList.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CInfoFrom.h"
+#include "util/containers/CBlocGarde.h"
 #include "util/containers/CHashTableBounce.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/containers/Croissance.h"
@@ -34,41 +35,10 @@ constexpr int kTAILLE_NOM = 257;
 // list's first growth: a statement's list is made at its parse and ended
 // with its tree, one a statement, and its storage otherwise went back to
 // the heap and was asked for again at the next statement's first entry.
-// One room of at most kCAPACITE_GARDEE entries (the first growth's 30 is
-// 240 bytes), freed with the thread.
-class CPlaceSelectGardee {
- public:
-  static constexpr int kCAPACITE_GARDEE = 30;
-  CPlaceSelectGardee() = default;
-  CPlaceSelectGardee(const CPlaceSelectGardee&) = delete;
-  CPlaceSelectGardee& operator=(const CPlaceSelectGardee&) = delete;
-  ~CPlaceSelectGardee() {
-    XMALLOC_Del_(m_p);
-    m_p = nullptr;
-    m_bVivant = false;
-  }
-  // The kept room and its capacity, which leave it; null when none.
-  void* pPrend(int* pnCapacite) {
-    void* p = m_p;
-    *pnCapacite = m_nCapacite;
-    m_p = nullptr;
-    return p;
-  }
-  // Keeps p of n entries when the room is free (and the thread's end has
-  // not come); false otherwise: the caller frees it.
-  bool bGarde(void* p, int n) {
-    if (!m_bVivant || m_p != nullptr || p == nullptr || n <= 0 || n > kCAPACITE_GARDEE) return false;
-    m_p = p;
-    m_nCapacite = n;
-    return true;
-  }
-
- private:
-  void* m_p = nullptr;
-  int m_nCapacite = 0;
-  bool m_bVivant = true;
-};
-thread_local CPlaceSelectGardee tg_clPlaceSelect;
+// One room of at most kCAPACITE_GARDEE_SELECT entries (the first growth's
+// 30 is 240 bytes), freed with the thread.
+constexpr i64 kCAPACITE_GARDEE_SELECT = 30;
+thread_local CBlocGarde tg_clPlaceSelect;
 
 bool bMemeNom(const wchar_t* psz1, const wchar_t* psz2) {
   return psz1 != nullptr && psz2 != nullptr && bMemeNomLogique(psz1, psz2);
@@ -174,7 +144,7 @@ void CTableauSelect::Clear() {
   }
   // The storage, emptied, to the thread's room when it is free; the
   // base's end then frees nothing.
-  if (tg_clPlaceSelect.bGarde(m_pBuffer, m_nNbAlloue)) {
+  if (tg_clPlaceSelect.bGarde(m_pBuffer, m_nNbAlloue, kCAPACITE_GARDEE_SELECT)) {
     m_pBuffer = nullptr;
     m_nNbElement = 0;
     m_nNbAlloue = 0;
@@ -188,21 +158,21 @@ bool CTableauSelect::Agrandir() {
   // base's rule from none, at this call's step): the list's capacity is
   // then what the base's growth gives.
   if (m_pBuffer == nullptr && m_nNbAlloue == 0) {
-    int n = 0;
+    i64 n = 0;
     void* p = tg_clPlaceSelect.pPrend(&n);
     if (p != nullptr && n != nCapaciteCroissante(0, __nPasCroissance())) {
-      tg_clPlaceSelect.bGarde(p, n);
+      tg_clPlaceSelect.bGarde(p, n, kCAPACITE_GARDEE_SELECT);
       p = nullptr;
     }
     if (p != nullptr) {
       // Asked of the allocator all the same, as the base's growth asks it
       // for a block: a refused allocation refuses the growth.
       if (xmalloc::bRefuse()) {
-        tg_clPlaceSelect.bGarde(p, n);
+        tg_clPlaceSelect.bGarde(p, n, kCAPACITE_GARDEE_SELECT);
         return false;
       }
       m_pBuffer = p;
-      m_nNbAlloue = n;
+      m_nNbAlloue = static_cast<int>(n);
       return true;
     }
   }
