@@ -201,6 +201,10 @@ CVM::~CVM() {
   // No longer alive for the element instances that find it in their list
   // before step 2 takes it out.
   m_nMarqueValide.store(kMARQUE_TERMINEE, std::memory_order_seq_cst);
+  // A thread's record of a handler entered here holds one of this
+  // machine's frames, whose release ends its locals here: it goes while
+  // the machine is whole.
+  CExceptionManager::s_OublieReactivation(this);
   // A thread that stops another may have read this machine as that
   // thread's current one just before the thread left it.
   CThread::s_AttendArrets();

@@ -173,6 +173,7 @@ class CProprieteComposante;
 class CSLevel;
 class CSubInt;
 class CTString;
+class CExceptionManager;
 class CThread;
 class CTypeCommun;
 class CObjetTableau;
@@ -4305,6 +4306,12 @@ class CVM : public IVM,
   // handler's, and none of those writes the guard (see m_nGenerationGarde).
   u64 m_nNonProuveesGardeVide = ~u64{1};
   CCacheMembre m_clCacheMembre;  // where the reads of members by name found them
+
+ public:
+  // The thread's record of the last handler entered that names this
+  // machine, if any (moved under that record's lock, see
+  // CExceptionManager): the machine's end clears it.
+  std::atomic<CExceptionManager*> m_pclDetenteurReactivation{nullptr};
 };
 
 // A machine of kind 15 for one parallel task: it answers its instance

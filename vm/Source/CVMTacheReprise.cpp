@@ -23,8 +23,9 @@
 //   machine is not kept: another holder of the machine, a mode other than
 //   running, a frame, a save or a nested run left, an error (level, number
 //   or module) or a handler (error and exception frames, their machines,
-//   the exception's dump), a non-fatal error's flags, globals of its own,
-//   the users of its globals, child machines, timers, started threads,
+//   the exception's dump, a thread's record of a handler entered), a
+//   non-fatal error's flags, globals of its own, the users of its
+//   globals, child machines, timers, started threads,
 //   external threads' machines, deferred treatments, owned objects,
 //   callbacks, information slots, attached objects (report, object, window,
 //   access, element object, child window), hooks, the engine contexts
@@ -57,8 +58,8 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 // CVM or CVMTache changes these sizes: sort it into one of the rule's three
 // groups (reset below, taken again, or refused unless as new), then write
 // the new size here.
-static_assert(sizeof(CVM) == 9888, "a member of the machine not sorted into the kept machine's rule");
-static_assert(sizeof(CVMTache) == 9888, "a member of the task machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVM) == 9896, "a member of the machine not sorted into the kept machine's rule");
+static_assert(sizeof(CVMTache) == 9896, "a member of the task machine not sorted into the kept machine's rule");
 
 namespace {
 
@@ -128,6 +129,8 @@ bool CVMTache::bRemetANeuf() {
                  m_bRemplitPileEnCours, m_bRechercheFenetreAppelante, m_nMarqueAppelInterne)) {
     return false;
   }
+  // (Cleared at its task's end: found only if that failed.)
+  if (m_pclDetenteurReactivation.load(std::memory_order_relaxed) != nullptr) return false;
   // Globals: the instance machine's in use, none of its own.
   if (m_pclVMParent == nullptr || m_pclGestVar != &m_pclVMParent->m_clGestVar || m_clGestVar.nGetNbVariable() != 0 ||
       m_nNbUtilisateurGestVar.load(std::memory_order_acquire) != 1) {

@@ -12,6 +12,7 @@
 // machine; 3 taken by a local exception block; 4 an exception procedure
 // runs; 5 the thread ended on an unhandled error; 6 an error is being shown.
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -387,15 +388,65 @@ void CVM::SetDumpException(CDumpBuffer* pclDump) {
 
 CExceptionManager::CExceptionManager() : m_clErreur(&gstMyModuleInfo0) {}
 
+namespace {
+// Guards every record's machine and every machine's record.
+std::mutex& __clMutexReactivation() {
+  static std::mutex s_clMutex;
+  return s_clMutex;
+}
+
+// Takes the record out and unlinks its machine; the caller holds the lock
+// and releases the frame once it is let go.
+CCodeExec* __pclDetacheReactivation(CExceptionManager::STReactivation& st) {
+  CCodeExec* pclFrame = st.pclFrame;
+  if (st.pclVM != nullptr) st.pclVM->m_pclDetenteurReactivation.store(nullptr, std::memory_order_relaxed);
+  st = CExceptionManager::STReactivation{};
+  return pclFrame;
+}
+}  // namespace
+
 void CExceptionManager::EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse) {
   if (pclFrame != nullptr) pclFrame->AddRef();
-  VideReactivation();
-  m_stReactivation = STReactivation{pclVM, pclFrame, pbyAdresse};
+  CCodeExec* pclAncienne = nullptr;
+  CCodeExec* pclAutre = nullptr;
+  {
+    const std::lock_guard<std::mutex> clVerrou(__clMutexReactivation());
+    pclAncienne = __pclDetacheReactivation(m_stReactivation);
+    // A machine is named by one record: the one an earlier thread of it
+    // kept forgets it.
+    if (pclVM != nullptr) {
+      if (CExceptionManager* pclDetenteur = pclVM->m_pclDetenteurReactivation.load(std::memory_order_relaxed)) {
+        pclAutre = __pclDetacheReactivation(pclDetenteur->m_stReactivation);
+      }
+      pclVM->m_pclDetenteurReactivation.store(this, std::memory_order_release);
+    }
+    m_stReactivation = STReactivation{pclVM, pclFrame, pbyAdresse};
+  }
+  if (pclAncienne != nullptr) pclAncienne->Release();
+  if (pclAutre != nullptr) pclAutre->Release();
 }
 
 void CExceptionManager::VideReactivation() {
-  CCodeExec* pclFrame = m_stReactivation.pclFrame;
-  m_stReactivation = STReactivation{};
+  CCodeExec* pclFrame = nullptr;
+  {
+    const std::lock_guard<std::mutex> clVerrou(__clMutexReactivation());
+    pclFrame = __pclDetacheReactivation(m_stReactivation);
+  }
+  if (pclFrame != nullptr) pclFrame->Release();
+}
+
+void CExceptionManager::s_OublieReactivation(CVM* pclVM) {
+  // Named by no record: the usual case, without the lock (a record names a
+  // machine only from a thread that runs it, which is not the case while
+  // the machine's run or its life ends).
+  if (pclVM->m_pclDetenteurReactivation.load(std::memory_order_acquire) == nullptr) return;
+  CCodeExec* pclFrame = nullptr;
+  {
+    const std::lock_guard<std::mutex> clVerrou(__clMutexReactivation());
+    if (CExceptionManager* pclDetenteur = pclVM->m_pclDetenteurReactivation.load(std::memory_order_relaxed)) {
+      pclFrame = __pclDetacheReactivation(pclDetenteur->m_stReactivation);
+    }
+  }
   if (pclFrame != nullptr) pclFrame->Release();
 }
 

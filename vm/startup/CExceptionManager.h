@@ -44,6 +44,13 @@ class CExceptionManager {
   }
   // The last exception handler entered: its machine, its frame (one
   // reference held) and the address of the instruction that entered it.
+  // The machine knows the record that names it (CVM's
+  // m_pclDetenteurReactivation), and whichever of the two ends first
+  // clears the other's side: the frame's release ends its locals on a
+  // machine that still exists, whether the machine or the thread goes
+  // first. The links move under one lock, since a machine may end on
+  // another thread than the one whose record names it (a parallel task's);
+  // the frame is released outside it (its locals' ends may run code).
   struct STReactivation {
     CVM* pclVM = nullptr;
     CCodeExec* pclFrame = nullptr;
@@ -52,6 +59,8 @@ class CExceptionManager {
   STReactivation m_stReactivation;
   void EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse);
   void VideReactivation();
+  // At a machine's end: the record that names it, if any, is cleared.
+  static void s_OublieReactivation(CVM* pclVM);
   // ExceptionActive for the machine: arms the recorded handler again and
   // clears the record; with nothing to re-arm, warning 1179 when the
   // machine wants it.

@@ -862,6 +862,10 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
                                              clInstance.bDesigne() ? &clInstance : nullptr, piObjet, piObjet,
                                              pclContexteQB, 0, pclVM, pclVM->pclGetErreur());
       m_idThreadExecution.store(idAvant, std::memory_order_relaxed);
+      // A handler the task entered is not armed again from this worker's
+      // next task: its record (and the frame it holds) goes with the run,
+      // here, rather than at the machine's end on another thread.
+      CExceptionManager::s_OublieReactivation(pclVM);
       if (e == RESULTATCODE_ECHEC) {
         pclVM->__ErreurHorsExecution(pclVM->pclGetErreur());
       } else {

@@ -86,6 +86,42 @@ TEST_F(vmException, LeavingTheHandlingCodeEmptiesTheThreadsException) {
   EXPECT_EQ(m_env.m_clThread.m_stReactivation.pclFrame, nullptr);
 }
 
+// The thread's record of the last handler entered holds the frame, whose
+// release ends its locals on its machine: a machine that ends before the
+// thread (as the application's end and the server's threads do) takes the
+// record with it, and a record cleared first unlinks its machine.
+TEST_F(vmException, AMachineThatEndsBeforeItsThreadTakesTheRecordOfItsHandlerWithIt) {
+  for (const bool bMachineDAbord : {true, false}) {
+    SCOPED_TRACE(bMachineDAbord);
+    CVMTenue vm{m_env.pclCreeProjet()};
+    {
+      CProgrammeAsm p(
+          ".locale s DSTRW\n"
+          " InstructionException b:0 o:gestion\n"
+          " PushInt 5\n PushInt 0\n DivI4\n"
+          " Return\n"
+          "gestion:\n"
+          " InstructionException b:4\n"
+          " PushInt 9\n"
+          " Return");
+      ASSERT_EQ(p.sErreur(), "");
+      ASSERT_TRUE(p.bExecute(vm.pcl()));
+      EXPECT_EQ(p.clResultat().Lit<i32>(), 9);
+    }
+    ASSERT_NE(m_env.m_clThread.m_stReactivation.pclFrame, nullptr);
+    EXPECT_EQ(vm->m_pclDetenteurReactivation.load(), &m_env.m_clThread);
+    if (!bMachineDAbord) {
+      m_env.m_clThread.VideReactivation();
+      EXPECT_EQ(vm->m_pclDetenteurReactivation.load(), nullptr);
+    }
+    vm.Libere();
+    EXPECT_EQ(m_env.m_clThread.m_stReactivation.pclFrame, nullptr);
+    EXPECT_EQ(m_env.m_clThread.m_stReactivation.pclVM, nullptr);
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+}
+
 TEST_F(vmException, TheTreatmentsExceptionCodeTakesTheErrorOnceAndTheHandlingMachineIsKept) {
   CProgrammeAsm p(
       " InstructionException b:1 j:suite\n"

@@ -190,6 +190,18 @@ class CParallelTaskTest : public test::CTestAllocateurCompte {
                                           "    PushInt 1\n"
                                           "    AppelProcInterne w:-1 d:2\n"
                                           "    Return\n"
+                                          ".traitement GARDE objet=0x707 code=0x2000C\n"
+                                          ".locale s DSTRW\n"
+                                          "    InstructionException b:0 o:gestion\n"
+                                          "    PushInt 5\n"
+                                          "    PushInt 0\n"
+                                          "    DivI4\n"
+                                          "    Return\n"
+                                          "gestion:\n"
+                                          "    InstructionException b:4\n"
+                                          "    InstructionException b:5\n"
+                                          "    PushInt 9\n"
+                                          "    Return\n"
                                           ".traitement FIB objet=0x705 code=0x2000A\n") +
                                               test::kFIB_LOCALE,
                                           v, &err))
@@ -1603,6 +1615,27 @@ TEST_F(CParallelTaskTest, ATaskWhoseProcedureThrowsEndsAndItsWorkerRunsTheNext) 
   pcl->LibereReference(m_vm.pcl());
   pclSuite->LibereReference(m_vm.pcl());
   pclApres->LibereReference(m_vm.pcl());
+}
+
+// A task whose code entered an exception handler leaves the worker's record
+// of that handler (which holds one of its frames, whose release ends its
+// locals on the task's machine) with its run: the machine may end on
+// another thread, or be kept for the worker's next task.
+TEST_F(CParallelTaskTest, ATaskThatEnteredAHandlerTakesTheWorkersRecordOfItWithItsRun) {
+  struct STCas {
+    const wchar_t* pszNom;
+    std::initializer_list<i32> tabParam;
+    i32 nAttendu;
+  };
+  const STCas tabCas[] = {{L"GARDE", {}, 9}, {L"SOMME", {2, 3}, 5}, {L"GARDE", {}, 9},
+                          {L"GARDE", {}, 9}, {L"SOMME", {4, 5}, 9}};
+  for (const STCas& st : tabCas) {
+    CParallelTask* pcl = pclTache(st.pszNom, st.tabParam);
+    ASSERT_TRUE(bLance(pcl));
+    EXPECT_EQ(nResultat(pcl), st.nAttendu);
+    EXPECT_EQ(pcl->GetEtatExterne(), CParallelTask::ETAT_TERMINE);
+    pcl->LibereReference(m_vm.pcl());
+  }
 }
 
 // A task that waits for itself without a limit could only end after its
