@@ -11,6 +11,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CCompteThreadSysteme.h"
+#include "vm/code/CFramesGardeesThread.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CObjetSynchroKL.h"
@@ -287,6 +288,10 @@ void* CThread::__nStartThread(void* pRecord) {
   // The record may be gone from here.
   CMainVM::s_TermThread();
   s_SetThreadCourant(nullptr);
+  // The frames this thread kept go before it is counted ended (its
+  // thread-locals' ends come after that count, when whoever waited for it
+  // may already be ending the treatments and the frames' list).
+  CFramesGardeesThread::s_VideThread();
   CCompteThreadSysteme::s_Fin();
   return nullptr;
 }
