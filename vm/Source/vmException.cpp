@@ -397,10 +397,12 @@ std::mutex& __clMutexReactivation() {
 
 // Takes the record out and unlinks its machine; the caller holds the lock
 // and releases the frame once it is let go.
-CCodeExec* __pclDetacheReactivation(CExceptionManager::STReactivation& st) {
+CCodeExec* __pclDetacheReactivation(CExceptionManager& clDetenteur) {
+  CExceptionManager::STReactivation& st = clDetenteur.m_stReactivation;
   CCodeExec* pclFrame = st.pclFrame;
   if (st.pclVM != nullptr) st.pclVM->m_pclDetenteurReactivation.store(nullptr, std::memory_order_relaxed);
   st = CExceptionManager::STReactivation{};
+  clDetenteur.m_bReactivation.store(false, std::memory_order_relaxed);
   return pclFrame;
 }
 }  // namespace
@@ -411,26 +413,29 @@ void CExceptionManager::EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, 
   CCodeExec* pclAutre = nullptr;
   {
     const std::lock_guard<std::mutex> clVerrou(__clMutexReactivation());
-    pclAncienne = __pclDetacheReactivation(m_stReactivation);
+    pclAncienne = __pclDetacheReactivation(*this);
     // A machine is named by one record: the one an earlier thread of it
     // kept forgets it.
     if (pclVM != nullptr) {
       if (CExceptionManager* pclDetenteur = pclVM->m_pclDetenteurReactivation.load(std::memory_order_relaxed)) {
-        pclAutre = __pclDetacheReactivation(pclDetenteur->m_stReactivation);
+        pclAutre = __pclDetacheReactivation(*pclDetenteur);
       }
       pclVM->m_pclDetenteurReactivation.store(this, std::memory_order_release);
     }
     m_stReactivation = STReactivation{pclVM, pclFrame, pbyAdresse};
+    m_bReactivation.store(true, std::memory_order_relaxed);
   }
   if (pclAncienne != nullptr) pclAncienne->Release();
   if (pclAutre != nullptr) pclAutre->Release();
 }
 
 void CExceptionManager::VideReactivation() {
+  // Nothing held: the usual case (a thread's end, a handler left twice).
+  if (!m_bReactivation.load(std::memory_order_relaxed)) return;
   CCodeExec* pclFrame = nullptr;
   {
     const std::lock_guard<std::mutex> clVerrou(__clMutexReactivation());
-    pclFrame = __pclDetacheReactivation(m_stReactivation);
+    pclFrame = __pclDetacheReactivation(*this);
   }
   if (pclFrame != nullptr) pclFrame->Release();
 }
@@ -444,7 +449,7 @@ void CExceptionManager::s_OublieReactivation(CVM* pclVM) {
   {
     const std::lock_guard<std::mutex> clVerrou(__clMutexReactivation());
     if (CExceptionManager* pclDetenteur = pclVM->m_pclDetenteurReactivation.load(std::memory_order_relaxed)) {
-      pclFrame = __pclDetacheReactivation(pclDetenteur->m_stReactivation);
+      pclFrame = __pclDetacheReactivation(*pclDetenteur);
     }
   }
   if (pclFrame != nullptr) pclFrame->Release();

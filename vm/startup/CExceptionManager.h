@@ -8,8 +8,12 @@
 // or handling code runs; 5 the thread ended on an unhandled error; 6 an
 // error of the thread is being shown.
 //
-// Used by the thread's own machines only (one thread at a time).
+// Used by the thread's own machines only (one thread at a time), but for
+// the record of the last handler entered, which a machine's end on another
+// thread may clear (see STReactivation).
 #pragma once
+
+#include <atomic>
 
 #include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
@@ -57,6 +61,10 @@ class CExceptionManager {
     u8* pbyAdresse = nullptr;
   };
   STReactivation m_stReactivation;
+  // Whether a record is held: set only by the record's own thread, so that
+  // the thread reads it without the lock (a clear by another thread may
+  // leave it set a moment: the lock then finds the record empty).
+  std::atomic<bool> m_bReactivation{false};
   void EnregistreReactivation(CVM* pclVM, CCodeExec* pclFrame, u8* pbyAdresse);
   void VideReactivation();
   // At a machine's end: the record that names it, if any, is cleared.
