@@ -129,7 +129,8 @@ bool CVMTache::bRemetANeuf() {
                  m_bRemplitPileEnCours, m_bRechercheFenetreAppelante, m_nMarqueAppelInterne)) {
     return false;
   }
-  // (Cleared at its task's end: found only if that failed.)
+  // (Its task's run clears it after the procedure: set only by code run
+  // after that.)
   if (m_pclDetenteurReactivation.load(std::memory_order_relaxed) != nullptr) return false;
   // Globals: the instance machine's in use, none of its own.
   if (m_pclVMParent == nullptr || m_pclGestVar != &m_pclVMParent->m_clGestVar || m_clGestVar.nGetNbVariable() != 0 ||
